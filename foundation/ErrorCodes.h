@@ -1,0 +1,45 @@
+#pragma once
+// Every result code the library returns or raises, in one place. The error
+// information file (errorinfo.json) has a message for each of them.
+#include "platform/Types.h"
+
+namespace wf {
+
+// Standard codes.
+constexpr HRESULT kOk = S_OK;
+constexpr HRESULT kNothingDone = S_FALSE;
+constexpr HRESULT kNoContainer = E_INVALIDARG;     // 0x80070057
+constexpr HRESULT kGenericFailure = E_FAIL;        // 0x80004005
+
+// Nested JSON member access.
+constexpr HRESULT kJsonMemberAbsent = MakeResult(0x85040001u);
+constexpr HRESULT kJsonMemberWrongType = MakeResult(0x85040002u);
+
+// The JSON object component: reading and writing text and files.
+constexpr HRESULT kJsonParseError = MakeResult(0x85040010u);      // malformed text (offset in message)
+constexpr HRESULT kJsonNotObject = MakeResult(0x85040011u);       // the root value is not an object
+constexpr HRESULT kJsonTooDeep = MakeResult(0x85040012u);         // nesting deeper than kMaxJsonDepth
+constexpr HRESULT kJsonInvalidEncoding = MakeResult(0x85040013u); // text is not valid UTF-8
+constexpr HRESULT kJsonFileOpen = MakeResult(0x85040014u);        // file missing or unreadable
+constexpr HRESULT kJsonFileWrite = MakeResult(0x85040015u);       // file could not be written whole
+constexpr HRESULT kJsonFileTooLarge = MakeResult(0x85040016u);    // file larger than kMaxJsonFileSize
+
+// Workflow rules.
+constexpr HRESULT kWfEmpty = MakeResult(0x88000000u);
+constexpr HRESULT kWfNoStartNode = MakeResult(0x88000001u);
+constexpr HRESULT kWfIsolatedNode = MakeResult(0x88000002u);
+constexpr HRESULT kWfStepWithoutOut = MakeResult(0x88000004u);
+constexpr HRESULT kWfOperationToStep = MakeResult(0x88000005u);
+constexpr HRESULT kWfMultipleSuccessors = MakeResult(0x88000006u);
+constexpr HRESULT kWfNoStartCandidate = MakeResult(0x88000007u);
+constexpr HRESULT kWfFinalOperationCount = MakeResult(0x88000008u);
+constexpr HRESULT kWfCycle = MakeResult(0x88000009u);             // a directed cycle among the nodes
+
+// Nesting depth accepted when parsing JSON text: deeper text is refused
+// before it is parsed, so neither the parser, the writer nor the value
+// destructor (both recursive) can exhaust the stack.
+constexpr int kMaxJsonDepth = 256;
+// Largest JSON file read (1 GiB).
+constexpr long long kMaxJsonFileSize = 1LL << 30;
+
+}  // namespace wf
