@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/CStackCapture.h"
@@ -78,6 +79,22 @@ TEST(StackCapture, MarkerFilesDecideTheStackText) {
     EXPECT_EQ(lines.back().rfind("vantorcoreservice!VantorRespond", 0), 0u) << text;
     EXPECT_EQ(text.find("RaiseThroughService"), std::string::npos) << text;
     EXPECT_EQ(text.back(), lines.back().back()) << "no line end after the last frame";
+
+    {
+        SCOPED_TRACE("threads raising at once each get their own complete walk");
+        std::vector<std::u16string> texts(4);
+        std::vector<std::thread> threads;
+        for (std::u16string& t : texts) {
+            threads.emplace_back([&t] { t = RaiseThroughService().GetStackInfo(); });
+        }
+        for (std::thread& t : threads) t.join();
+        for (const std::u16string& t : texts) {
+            const std::vector<std::string> own = Lines(t);
+            ASSERT_FALSE(own.empty());
+            EXPECT_NE(platform::ToUtf8(t).find("RaiseInsideService"), std::string::npos);
+            EXPECT_EQ(own.back().rfind("vantorcoreservice!VantorRespond", 0), 0u) << platform::ToUtf8(t);
+        }
+    }
 }
 
 TEST(StackCapture, ModuleNameDropsLibPrefixAndSharedObjectSuffix) {
