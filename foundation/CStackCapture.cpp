@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cstring>
 #include <chrono>
 #include <mutex>
 #include <system_error>
@@ -26,6 +27,8 @@ std::mutex g_captureLock;
 
 // A corrupt stack could make the walk go round for ever.
 constexpr int kMaxFrames = 1024;
+// Longest symbol name written; longer (template) names are cut.
+constexpr size_t kMaxSymbolName = 2000;
 
 std::string ToLower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -122,7 +125,13 @@ __attribute__((noinline)) bool CStackCapture::RunWorker(Work work) {
     std::thread worker;
     try {
         worker = std::thread([this, work, &ended] {
-            (this->*work)();
+            try {
+                (this->*work)();
+            } catch (const std::exception&) {
+                // Out of memory mid-capture: nothing half-made is handed on.
+                m_strStackText.clear();
+                m_strDumpPath.clear();
+            }
             ended.store(true, std::memory_order_release);
         });
     } catch (const std::system_error&) {
@@ -184,7 +193,7 @@ void CStackCapture::AppendFrameText(unsigned long address, std::string& text, st
     }
     const char* symbol = mod != nullptr ? dwfl_module_addrname(mod, address) : nullptr;
     if (symbol != nullptr) {
-        function = symbol;
+        function.assign(symbol, strnlen(symbol, kMaxSymbolName));
         text += function;
     } else {
         text += "<no symbol>error:" + std::to_string(dwfl_errno());

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <string>
 
 #include "foundation/CStackCapture.h"
@@ -126,7 +127,14 @@ std::u16string CaptureDiagnostic() {
 }  // namespace
 
 void RaiseVantorException(HRESULT code, const std::u16string& message) {
-    const std::u16string diagnostic = CaptureDiagnostic();
+    // A capture that fails in any way, even for want of memory, only leaves
+    // the diagnostic empty: the coded exception is what the caller gets.
+    std::u16string diagnostic;
+    try {
+        diagnostic = CaptureDiagnostic();
+    } catch (const std::exception&) {
+        diagnostic.clear();
+    }
     if (diagnostic.empty()) throw CVantorException(code, message);
     CVantorException error(code, message);
     error.SetStackInfo(diagnostic);
