@@ -78,7 +78,7 @@ TEST(StackCapture, MarkerFilesDecideTheStackText) {
     EXPECT_NE(callback->find("test_stack_capture.cpp:"), std::string::npos) << *callback;
     EXPECT_EQ(lines.back().rfind("vantorcoreservice!VantorRespond", 0), 0u) << text;
     EXPECT_EQ(text.find("RaiseThroughService"), std::string::npos) << text;
-    EXPECT_EQ(text.back(), lines.back().back()) << "no line end after the last frame";
+    EXPECT_NE(text.back(), '\n') << "no line end after the last frame";
 
     {
         SCOPED_TRACE("threads raising at once each get their own complete walk");
