@@ -34,6 +34,7 @@ constexpr HRESULT kWfMultipleSuccessors = MakeResult(0x88000006u);
 constexpr HRESULT kWfNoStartCandidate = MakeResult(0x88000007u);
 constexpr HRESULT kWfFinalOperationCount = MakeResult(0x88000008u);
 constexpr HRESULT kWfCycle = MakeResult(0x88000009u);             // a directed cycle among the nodes
+constexpr HRESULT kWfElementNotFound = MakeResult(0x88000010u);   // no element of the route has the "id" asked for
 
 // Nesting depth accepted when parsing JSON text: deeper text is refused
 // before it is parsed, so neither the parser, the writer nor the value
