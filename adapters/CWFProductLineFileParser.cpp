@@ -1,7 +1,10 @@
 #include "adapters/CWFProductLineFileParser.h"
 
-#include <unordered_map>
+#include <cstdint>
+#include <functional>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "foundation/ErrorCodes.h"
@@ -12,37 +15,68 @@
 // walk into a hash look-up, so that ordering n nodes and m lines is
 // O(n + m) instead of O(m * (n + listed)). The index answers exactly what
 // the plain walk would: the first node of an identifier, the lines leaving
-// an identifier in line order, and whether a node has been listed.
+// an identifier in line order, and whether an identifier has been listed.
+//
+// Identifiers are compared as the UTF-8 text of the records' own "id",
+// "StartID" and "EndID" members, read in place: that is the text GetID,
+// GetStartID and GetEndID decode, and equal texts decode to equal wide
+// strings, so the order is the same without a wide copy of every
+// identifier. The views stay valid because nothing writes to the records
+// while the index lives.
 class CWFProductLineFileParser::CSerialIndex {
 public:
+    using Index = std::uint32_t;
+    static constexpr Index kNone = UINT32_MAX;
+
     struct Entry {
+        std::string_view id;
+        std::size_t hash = 0;
         CDrawWorkNode* first = nullptr;  // first node with this "id", null when none has it
-        std::vector<Entry*> next;        // end entries of the lines leaving this "id", in line order
+        Index nextBegin = 0;             // [nextBegin, nextEnd) in m_next: end entries of the
+        Index nextEnd = 0;               // lines leaving this "id", in line order
         bool end = false;                // first is the end of some line
         bool linked = false;             // first is the start or the end of some line
         bool listed = false;             // an element of the output list has this "id"
     };
 
     CSerialIndex(const std::list<CDrawWorkNode*>& nodes, const std::list<CDrawLine*>& lines) {
-        m_entries.reserve(nodes.size() + nodes.size() / 4 + 1);
+        std::size_t slots = 16;
+        while (slots < 2 * nodes.size()) slots *= 2;
+        m_slots.assign(slots, kNone);
+        m_entries.reserve(nodes.size());
         m_nodeEntries.reserve(nodes.size());
         for (CDrawWorkNode* node : nodes) {
-            Entry& entry = m_entries[node->GetID()];
-            if (!entry.first) entry.first = node;
-            m_nodeEntries.push_back(&entry);
+            const Index e = Intern(IdOf(*node));
+            if (!m_entries[e].first) m_entries[e].first = node;
+            m_nodeEntries.push_back(e);
         }
+
+        // (start entry, end entry) of every line that ends at a node, in line order.
+        std::vector<std::pair<Index, Index>> edges;
+        edges.reserve(lines.size());
         for (const CDrawLine* line : lines) {
-            const std::u16string startId = line->GetStartID();
-            Entry* start = FindNode(startId);
-            Entry* end = FindNode(line->GetEndID());
-            if (end) {
-                if (!end->end) ++m_distinctEnds;
-                end->end = end->linked = true;
+            const std::string_view startId = EndIdOf(*line, line->GetStartObj(), "StartID");
+            const Index start = FindNode(startId);
+            const Index end = FindNode(EndIdOf(*line, line->GetEndObj(), "EndID"));
+            if (end != kNone) {
+                if (!m_entries[end].end) ++m_distinctEnds;
+                m_entries[end].end = m_entries[end].linked = true;
             }
-            if (start) start->linked = true;
+            if (start != kNone) m_entries[start].linked = true;
             // A line to an unknown identifier leads nowhere in the walk.
-            if (end) (start ? *start : m_entries[startId]).next.push_back(end);
+            if (end != kNone) edges.emplace_back(start != kNone ? start : Intern(startId), end);
         }
+
+        // Group the edges by start entry, keeping line order within a group.
+        for (const auto& edge : edges) ++m_entries[edge.first].nextEnd;
+        Index offset = 0;
+        for (Entry& entry : m_entries) {
+            const Index count = entry.nextEnd;
+            entry.nextBegin = entry.nextEnd = offset;
+            offset += count;
+        }
+        m_next.resize(edges.size());
+        for (const auto& [from, to] : edges) m_next[m_entries[from].nextEnd++] = to;
     }
 
     LONG Check(const std::list<CDrawWorkNode*>& nodes) const {
@@ -50,23 +84,29 @@ public:
         auto entry = m_nodeEntries.begin();
         for (CDrawWorkNode* node : nodes) {
             // A later node sharing an earlier node's "id" is never found, so never linked.
-            if ((*entry)->first != node || !(*entry)->linked) return wf::kWfIsolatedNode;
-            ++entry;
+            const Entry& e = m_entries[*entry++];
+            if (e.first != node || !e.linked) return wf::kWfIsolatedNode;
         }
         return wf::kOk;
     }
 
-    Entry& EntryOf(const CDrawWorkNode* node) { return m_entries[node->GetStringValue(u"id")]; }
-    bool IsStart(std::size_t nodeIndex) const { return !m_nodeEntries[nodeIndex]->end; }
-    Entry& NodeEntry(std::size_t nodeIndex) { return *m_nodeEntries[nodeIndex]; }
+    // The entry of an element's "id", kNone when no node or line names it.
+    Index EntryOf(const CDrawWorkNode& element) const { return Find(IdOf(element)); }
+    Index NodeEntry(std::size_t nodeIndex) const { return m_nodeEntries[nodeIndex]; }
+    bool IsStart(std::size_t nodeIndex) const { return !m_entries[m_nodeEntries[nodeIndex]].end; }
+    void SetListed(Index e) {
+        if (e != kNone) m_entries[e].listed = true;
+    }
 
     // Appends the unlisted end nodes of entry's lines and queues their entries.
-    static void AppendNext(const Entry& entry, std::list<CDrawWorkNode*>& out, bool copy, std::vector<Entry*>* queue) {
-        for (Entry* next : entry.next) {
-            if (next->listed) continue;
-            next->listed = true;
-            Append(next->first, out, copy);
-            if (queue) queue->push_back(next);
+    void AppendNext(Index e, std::list<CDrawWorkNode*>& out, bool copy, std::vector<Index>* queue) {
+        if (e == kNone) return;
+        for (Index k = m_entries[e].nextBegin; k < m_entries[e].nextEnd; ++k) {
+            Entry& next = m_entries[m_next[k]];
+            if (next.listed) continue;
+            next.listed = true;
+            Append(next.first, out, copy);
+            if (queue) queue->push_back(m_next[k]);
         }
     }
 
@@ -81,14 +121,59 @@ public:
     }
 
 private:
-    Entry* FindNode(const std::u16string& id) {
-        auto it = m_entries.find(id);
-        return it != m_entries.end() && it->second.first ? &it->second : nullptr;
+    static std::string_view StringMember(const CJsonObject& record, std::string_view key) {
+        const GenericValue2* v = record.FindMemberValue(key);
+        return v && v->IsString() ? std::string_view(v->GetString(), v->GetStringLength()) : std::string_view();
+    }
+    static std::string_view IdOf(const CJsonObject& record) { return StringMember(record, "id"); }
+    // A line's end as GetStartID / GetEndID give it: the attached node's
+    // "id", else the identifier the line stores.
+    static std::string_view EndIdOf(const CDrawLine& line, const CDrawWorkNode* attached, std::string_view stored) {
+        return attached ? IdOf(*attached) : StringMember(line, stored);
     }
 
-    // Node-based, so entry addresses survive rehashing.
-    std::unordered_map<std::u16string, Entry> m_entries;
-    std::vector<Entry*> m_nodeEntries;  // entry of each node, in node order
+    // Open addressing with linear probing; the table is at most half full.
+    std::size_t SlotOf(std::string_view id, std::size_t hash) const {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = hash & mask;
+        while (m_slots[slot] != kNone) {
+            const Entry& e = m_entries[m_slots[slot]];
+            if (e.hash == hash && e.id == id) break;
+            slot = (slot + 1) & mask;
+        }
+        return slot;
+    }
+    Index Find(std::string_view id) const { return m_slots[SlotOf(id, std::hash<std::string_view>{}(id))]; }
+    Index FindNode(std::string_view id) const {
+        const Index e = Find(id);
+        return e != kNone && m_entries[e].first ? e : kNone;
+    }
+    Index Intern(std::string_view id) {
+        const std::size_t hash = std::hash<std::string_view>{}(id);
+        std::size_t slot = SlotOf(id, hash);
+        if (m_slots[slot] != kNone) return m_slots[slot];
+        if (2 * (m_entries.size() + 1) > m_slots.size()) {
+            Grow();
+            slot = SlotOf(id, hash);
+        }
+        m_slots[slot] = static_cast<Index>(m_entries.size());
+        m_entries.push_back(Entry{id, hash});
+        return m_slots[slot];
+    }
+    void Grow() {
+        m_slots.assign(2 * m_slots.size(), kNone);
+        const std::size_t mask = m_slots.size() - 1;
+        for (Index e = 0; e < m_entries.size(); ++e) {
+            std::size_t slot = m_entries[e].hash & mask;
+            while (m_slots[slot] != kNone) slot = (slot + 1) & mask;
+            m_slots[slot] = e;
+        }
+    }
+
+    std::vector<Entry> m_entries;
+    std::vector<Index> m_slots;
+    std::vector<Index> m_next;
+    std::vector<Index> m_nodeEntries;  // entry of each node, in node order
     std::size_t m_distinctEnds = 0;
 };
 
@@ -99,24 +184,23 @@ LONG CWFProductLineFileParser::Order(const std::list<CDrawWorkNode*>& nodes, con
 
     // The walk covers the whole output list, elements the caller put there
     // included: they count as listed and their lines are followed as well.
-    std::vector<CSerialIndex::Entry*> queue;
+    std::vector<CSerialIndex::Index> queue;
     queue.reserve(out.size() + nodes.size());
     for (const CDrawWorkNode* element : out) {
-        CSerialIndex::Entry& entry = index.EntryOf(element);
-        entry.listed = true;
-        queue.push_back(&entry);
+        const CSerialIndex::Index e = index.EntryOf(*element);
+        index.SetListed(e);
+        queue.push_back(e);
     }
     std::size_t i = 0;
     for (CDrawWorkNode* node : nodes) {
         if (index.IsStart(i)) {
-            CSerialIndex::Entry& entry = index.NodeEntry(i);
-            entry.listed = true;
+            index.SetListed(index.NodeEntry(i));
             CSerialIndex::Append(node, out, copy);
-            queue.push_back(&entry);
+            queue.push_back(index.NodeEntry(i));
         }
         ++i;
     }
-    for (std::size_t q = 0; q < queue.size(); ++q) CSerialIndex::AppendNext(*queue[q], out, copy, &queue);
+    for (std::size_t q = 0; q < queue.size(); ++q) index.AppendNext(queue[q], out, copy, &queue);
     return wf::kOk;
 }
 
@@ -129,8 +213,8 @@ void CWFProductLineFileParser::GetNextNodes(CDrawWorkNode* node, const std::list
                                             const std::list<CDrawLine*>& lines, std::list<CDrawWorkNode*>& out,
                                             bool copy) {
     CSerialIndex index(nodes, lines);
-    for (const CDrawWorkNode* element : out) index.EntryOf(element).listed = true;
-    CSerialIndex::AppendNext(index.EntryOf(node), out, copy, nullptr);
+    for (const CDrawWorkNode* element : out) index.SetListed(index.EntryOf(*element));
+    index.AppendNext(index.EntryOf(*node), out, copy, nullptr);
 }
 
 void CWFProductLineFileParser::FindNodeByID(const std::u16string& id, CDrawWorkNode*& found,
