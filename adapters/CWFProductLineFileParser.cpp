@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -178,7 +179,7 @@ private:
 };
 
 LONG CWFProductLineFileParser::Order(const std::list<CDrawWorkNode*>& nodes, const std::list<CDrawLine*>& lines,
-                                     std::list<CDrawWorkNode*>& out, bool copy) {
+                                     std::list<CDrawWorkNode*>& out) {
     CSerialIndex index(nodes, lines);
     if (const LONG hr = index.Check(nodes); hr != wf::kOk) return hr;
 
@@ -195,18 +196,18 @@ LONG CWFProductLineFileParser::Order(const std::list<CDrawWorkNode*>& nodes, con
     for (CDrawWorkNode* node : nodes) {
         if (index.IsStart(i)) {
             index.SetListed(index.NodeEntry(i));
-            CSerialIndex::Append(node, out, copy);
+            out.push_back(node);
             queue.push_back(index.NodeEntry(i));
         }
         ++i;
     }
-    for (std::size_t q = 0; q < queue.size(); ++q) index.AppendNext(queue[q], out, copy, &queue);
+    for (std::size_t q = 0; q < queue.size(); ++q) index.AppendNext(queue[q], out, false, &queue);
     return wf::kOk;
 }
 
 LONG CWFProductLineFileParser::SortWorkNodes(const std::list<CDrawWorkNode*>& nodes,
                                              const std::list<CDrawLine*>& lines, std::list<CDrawWorkNode*>& out) {
-    return Order(nodes, lines, out, false);
+    return Order(nodes, lines, out);
 }
 
 void CWFProductLineFileParser::GetNextNodes(CDrawWorkNode* node, const std::list<CDrawWorkNode*>& nodes,
@@ -238,7 +239,7 @@ LONG CWFProductLineFileParser::GetSerialWorkNodes(std::list<CDrawWorkNode*>& out
     // JSON, which is what the caller is to receive: the listed ones are
     // handed over instead of being copied a second time.
     const std::size_t before = out.size();
-    const LONG hr = Order(nodes, lines, out, false);
+    const LONG hr = Order(nodes, lines, out);
     if (hr != wf::kOk) return hr;
     std::unordered_set<const CDrawWorkNode*> handedOver;
     handedOver.reserve(out.size() - before);

@@ -41,6 +41,7 @@ protected:
 
 private:
     class CSerialIndex;
+    // The whole walk, appending the given nodes themselves.
     static LONG Order(const std::list<CDrawWorkNode*>& nodes, const std::list<CDrawLine*>& lines,
-                      std::list<CDrawWorkNode*>& out, bool copy);
+                      std::list<CDrawWorkNode*>& out);
 };
