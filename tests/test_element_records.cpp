@@ -84,7 +84,8 @@ TEST(ElementRecords, GetImageAddsTheObjectWhenAbsent) {
     std::unique_ptr<CJsonObject> image(node.GetImage());
     image->SetStringValue(u"image", u"node_l.bmp");
     image.reset();
-    EXPECT_EQ(node.GetImage()->GetStringValue(u"image"), u"node_l.bmp");
+    image.reset(node.GetImage());
+    EXPECT_EQ(image->GetStringValue(u"image"), u"node_l.bmp");
 }
 
 TEST(ElementRecords, NodeGeometryRoundTripsThroughItsArrays) {
