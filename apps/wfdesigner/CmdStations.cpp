@@ -33,7 +33,7 @@ constexpr const char* kStationFileHelp =
 
 constexpr const char* kCatalogueDirHelp =
     "Folder that holds ProductLine/WFStationItem.json (default: the current folder), "
-    "e.g. the bundled config/";
+    "e.g. the bundled config/; a missing catalogue file is created there, empty";
 
 int Fail(HRESULT code, const std::u16string& message) {
     std::fprintf(stderr, "wfdesigner: error 0x%08x: %s\n", static_cast<unsigned>(code), ToUtf8(message).c_str());
