@@ -2,6 +2,7 @@
 
 #include <asm/prctl.h>
 #include <elfutils/libdwfl.h>
+#include <link.h>
 // Local unwinding only: the walk reads this process's own stacks.
 #define UNW_LOCAL_ONLY
 #include <libunwind.h>
@@ -77,9 +78,28 @@ bool CStackCapture::InitSymbolEngine() {
     if (m_hProcess == 0) m_hProcess = getpid();
     m_dwfl = dwfl_begin(&kSymbolCallbacks);
     if (m_dwfl == nullptr) return false;
-    // Reporting reads the module list only; symbols and lines are loaded
-    // when a frame first asks for them.
-    if (dwfl_linux_proc_report(m_dwfl, m_hProcess) != 0 || dwfl_report_end(m_dwfl, nullptr, nullptr) != 0) {
+    // The module list comes from the dynamic loader's own list, which it
+    // hands out under its lock: reading /proc/self/maps instead can miss or
+    // split lines while other threads map memory, and a frame of a module
+    // seen that way finds no symbol. Symbols and lines are loaded when a
+    // frame first asks for them.
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) -> int {
+            auto* dwfl = static_cast<Dwfl*>(data);
+            std::string file = info->dlpi_name ? info->dlpi_name : "";
+            if (file.empty()) {
+                char exe[4096];
+                const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+                if (n <= 0) return 0;
+                file.assign(exe, static_cast<size_t>(n));
+            }
+            // The vDSO has no file; frames in it read "<no module>".
+            if (access(file.c_str(), R_OK) != 0) return 0;
+            dwfl_report_elf(dwfl, file.c_str(), file.c_str(), -1, info->dlpi_addr, false);
+            return 0;
+        },
+        m_dwfl);
+    if (dwfl_report_end(m_dwfl, nullptr, nullptr) != 0) {
         dwfl_end(m_dwfl);
         m_dwfl = nullptr;
         return false;
