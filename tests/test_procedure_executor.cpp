@@ -216,6 +216,12 @@ TEST_F(ProcedureExecutor, CheckStationLooksTheStationUpInTheCatalogue) {
     EXPECT_EQ(Run(u"CheckStation", leak.get()), wf::kOk);
     EXPECT_FALSE(m_args->GetPropertyBoolValue(u"__result__").second);
     EXPECT_EQ(Message(), u"气密检测工序未设定测试压力(test_pressure)");
+    leak->SetStringValue(u"test_pressure", u"250kPa");
+    EXPECT_EQ(Run(u"CheckStation", leak.get()), wf::kOk);
+    EXPECT_FALSE(m_args->GetPropertyBoolValue(u"__result__").second);
+    leak->SetStringValue(u"test_pressure", u"250");
+    EXPECT_EQ(Run(u"CheckStation", leak.get()), wf::kOk);
+    EXPECT_TRUE(m_args->GetPropertyBoolValue(u"__result__").second);
     leak->SetDoubleValue(u"test_pressure", 250.0);
     EXPECT_EQ(Run(u"CheckStation", leak.get()), wf::kOk);
     EXPECT_TRUE(m_args->GetPropertyBoolValue(u"__result__").second);

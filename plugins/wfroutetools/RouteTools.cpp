@@ -11,6 +11,8 @@
 // passed), "message" (why, for the planner) and each procedure's own
 // members. Bad input (no element, or the wrong kind of element) returns
 // E_INVALIDARG with a "message".
+#include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -81,6 +83,19 @@ std::int32_t CheckStationOf(CJsonObject* element, CJsonObject& args, bool& passe
     return Answer(args, true, u"工位[" + station + u"]在工位目录中");
 }
 
+// The node's "test_pressure" in kPa, a number or the text of one (as a
+// property grid may store it); 0 when absent or not a number.
+double TestPressure(const CJsonObject& element) {
+    const GenericValue2* v = element.FindMemberValue("test_pressure");
+    if (!v) return 0;
+    if (v->IsNumber()) return v->GetDouble();
+    if (!v->IsString()) return 0;
+    const std::string text(v->GetString(), v->GetStringLength());
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return end != text.c_str() && *end == '\0' && std::isfinite(value) ? value : 0;
+}
+
 std::u16string UtcTimestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -101,8 +116,7 @@ WF_EXPORT_PROCEDURE(CheckLeakTestStation)(CJsonObject* element, CJsonObject& arg
     bool passed = false;
     const std::int32_t hr = CheckStationOf(element, args, passed);
     if (hr != wf::kOk || !passed) return hr;
-    const auto pressure = element->GetPropertyDoubleValue(u"test_pressure");
-    if (!pressure.first || pressure.second <= 0) return Answer(args, false, u"气密检测工序未设定测试压力(test_pressure)");
+    if (TestPressure(*element) <= 0) return Answer(args, false, u"气密检测工序未设定测试压力(test_pressure)");
     return Answer(args, true, u"气密检测工位及测试压力已设定");
 }
 
