@@ -46,19 +46,22 @@ public:
         m_slots.assign(slots, kNone);
         m_entries.reserve(nodes.size());
         m_nodeEntries.reserve(nodes.size());
+        m_nodeSlots.assign(slots, NodeSlot{});
         for (CDrawWorkNode* node : nodes) {
             const Index e = Intern(IdOf(*node));
             if (!m_entries[e].first) m_entries[e].first = node;
             m_nodeEntries.push_back(e);
+            RememberNode(node, e);
         }
 
         // (start entry, end entry) of every line that ends at a node, in line order.
         std::vector<std::pair<Index, Index>> edges;
         edges.reserve(lines.size());
         for (const CDrawLine* line : lines) {
-            const std::string_view startId = EndIdOf(*line, line->GetStartObj(), "StartID");
-            const Index start = FindNode(startId);
-            const Index end = FindNode(EndIdOf(*line, line->GetEndObj(), "EndID"));
+            std::string_view startId;
+            const Index start = LineEnd(*line, line->GetStartObj(), "StartID", startId);
+            std::string_view endId;
+            const Index end = LineEnd(*line, line->GetEndObj(), "EndID", endId);
             if (end != kNone) {
                 if (!m_entries[end].end) ++m_distinctEnds;
                 m_entries[end].end = m_entries[end].linked = true;
@@ -127,10 +130,42 @@ private:
         return v && v->IsString() ? std::string_view(v->GetString(), v->GetStringLength()) : std::string_view();
     }
     static std::string_view IdOf(const CJsonObject& record) { return StringMember(record, "id"); }
-    // A line's end as GetStartID / GetEndID give it: the attached node's
-    // "id", else the identifier the line stores.
-    static std::string_view EndIdOf(const CDrawLine& line, const CDrawWorkNode* attached, std::string_view stored) {
-        return attached ? IdOf(*attached) : StringMember(line, stored);
+    // The node entry of a line's end as GetStartID / GetEndID name it (the
+    // attached node's "id", else the identifier the line stores), kNone when
+    // no node has it; id := that identifier. An attached node of the list is
+    // known by its address, so its record is not read again.
+    Index LineEnd(const CDrawLine& line, const CDrawWorkNode* attached, std::string_view stored,
+                  std::string_view& id) const {
+        if (attached) {
+            if (const Index e = KnownNode(attached); e != kNone) {
+                id = m_entries[e].id;
+                return e;
+            }
+        }
+        id = attached ? IdOf(*attached) : StringMember(line, stored);
+        return FindNode(id);
+    }
+
+    // Node address -> entry of its "id", open addressing like the identifiers.
+    struct NodeSlot {
+        const CDrawWorkNode* node = nullptr;
+        Index entry = kNone;
+    };
+    static std::size_t AddressHash(const CDrawWorkNode* node) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(node) >> 4) * 0x9E3779B97F4A7C15ull);
+    }
+    void RememberNode(const CDrawWorkNode* node, Index e) {
+        const std::size_t mask = m_nodeSlots.size() - 1;
+        std::size_t slot = AddressHash(node) & mask;
+        while (m_nodeSlots[slot].node && m_nodeSlots[slot].node != node) slot = (slot + 1) & mask;
+        m_nodeSlots[slot] = NodeSlot{node, e};
+    }
+    Index KnownNode(const CDrawWorkNode* node) const {
+        const std::size_t mask = m_nodeSlots.size() - 1;
+        for (std::size_t slot = AddressHash(node) & mask; m_nodeSlots[slot].node; slot = (slot + 1) & mask) {
+            if (m_nodeSlots[slot].node == node) return m_nodeSlots[slot].entry;
+        }
+        return kNone;
     }
 
     // Open addressing with linear probing; the table is at most half full.
@@ -173,6 +208,8 @@ private:
 
     std::vector<Entry> m_entries;
     std::vector<Index> m_slots;
+    // Sized once for the nodes (at most half full); not grown with m_slots.
+    std::vector<NodeSlot> m_nodeSlots;
     std::vector<Index> m_next;
     std::vector<Index> m_nodeEntries;  // entry of each node, in node order
     std::size_t m_distinctEnds = 0;

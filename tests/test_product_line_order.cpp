@@ -258,6 +258,22 @@ TEST(ProductLineOrderLive, AgreesWithThePlainWalkOnRandomRoutes) {
         const int m = n + static_cast<int>(random() % (n + 1));
         for (int i = 0; i < m; ++i) pairs.emplace_back(pick(), pick());
         LiveRoute route(ids, pairs);
+        // Some ends are attached, as in the designer: to a node of the route
+        // (any one, duplicates included) or to a node outside it.
+        LiveRoute outside({"N0", "N" + std::to_string(n), "Q"}, {});
+        std::vector<CDrawWorkNode*> inside(route.nodes.begin(), route.nodes.end());
+        std::vector<CDrawWorkNode*> others(outside.nodes.begin(), outside.nodes.end());
+        auto attachment = [&]() -> CDrawWorkNode* {
+            switch (random() % 8) {
+                case 0: case 1: return inside[random() % inside.size()];
+                case 2: return others[random() % others.size()];
+                default: return nullptr;
+            }
+        };
+        for (CDrawLine* line : route.lines) {
+            if (CDrawWorkNode* a = attachment()) line->SetStartObj(a);
+            if (CDrawWorkNode* a = attachment()) line->SetEndObj(a);
+        }
         std::list<CDrawWorkNode*> expected, actual;
         const LONG want = ReferenceOrder(route.nodes, route.lines, expected);
         ASSERT_EQ(CWFProductLineFileParser::SortWorkNodes(route.nodes, route.lines, actual), want) << RouteText(ids, pairs);
