@@ -58,4 +58,11 @@ inline bool OnlyEntries(const std::string& folder, std::initializer_list<std::st
     return !ec;
 }
 
+// The text a JSON file load parses: the file's bytes without a leading
+// UTF-8 byte-order mark.
+inline std::string_view WithoutByteOrderMark(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    return bytes;
+}
+
 }  // namespace wffuzz

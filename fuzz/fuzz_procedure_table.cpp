@@ -7,7 +7,8 @@
 // look up a function the plug-in does not document, is rewritten to name a
 // library that does not exist ("./no-such-plugin.so") or a function that
 // does not ("NoSuchProcedure"). Bytes that are not a JSON object are
-// written as they are: the executor must then find nothing configured.
+// written as they are: the executor must then find nothing configured (it
+// is checked to hold no table before anything is executed).
 //
 // Each Execute is checked against the result the look-up rules give for
 // that table: 1 when nothing is configured, 0x85040002 for an entry that is
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     CJsonObject table;
     bool parsed = true;
     try {
-        table.CreateFromUtf8(input);
+        table.CreateFromUtf8(wffuzz::WithoutByteOrderMark(input));
     } catch (const CVantorException& e) {
         RequireCoded(e);
         parsed = false;

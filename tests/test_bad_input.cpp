@@ -1,0 +1,119 @@
+// Bad input that the readers must survive with a coded result and without
+// losing what was saved: the cases found by fuzzing, and those of the
+// reliability table that no other test program covers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "foundation/CJsonObject.h"
+#include "foundation/CVantorException.h"
+#include "foundation/ErrorCodes.h"
+#include "model/CDrawProcess.h"
+#include "model/CDrawWorkNode.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CDrawWorkNode* AddNode(CDrawProcess& process, const char16_t* id, LONG type, LONG serial = -1) {
+    auto* node = new CDrawWorkNode();
+    node->SetID(id);
+    node->SetObjectType(type);
+    if (serial >= 0) node->SetLongValue(u"SerialNo", serial);
+    process.AddElement(node);
+    return node;
+}
+
+LONG Serial(const CDrawWorkNode* node) {
+    const auto serial = node->GetPropertyLongValue(u"SerialNo");
+    return serial.first ? serial.second : -1;
+}
+
+}  // namespace
+
+// A zero whose decimal exponent lies beyond the reader's fast range used to
+// read as an arbitrary tiny number (0e-199 as -1.88e-183), different from
+// run to run (found by fuzzing).
+TEST(BadInput, ZeroNumbersOfAnyExponentReadAsZero) {
+    struct Case {
+        const char* text;
+        const char* written;
+    };
+    const Case cases[] = {
+        {R"({"a":0e-199})", R"({"a":0.0})"},
+        {R"({"a":-0e-300})", R"({"a":-0.0})"},
+        {R"({"a":0.0E-23})", R"({"a":0.0})"},
+        {R"({"a":0.000000000000000000000000})", R"({"a":0.0})"},
+        {R"({"a":0e40})", R"({"a":0.0})"},
+        {R"({"a":[0,-0,0.0,0e5,5e-31]})", R"({"a":[0,0,0.0,0.0,5e-31]})"},
+        // Text inside strings is not a number.
+        {R"({"0e-30":"0e-30","b":0e-30})", R"({"0e-30":"0e-30","b":0.0})"},
+    };
+    for (const auto& c : cases) {
+        CJsonObject json;
+        json.CreateFromUtf8(c.text);
+        EXPECT_EQ(json.ToJsonUtf8(), c.written) << c.text;
+    }
+    CJsonObject negative;
+    negative.CreateFromUtf8(R"({"a":-0.0e-99})");
+    const double a = negative.GetPropertyDoubleValue(u"a").second;
+    EXPECT_EQ(a, 0.0);
+    EXPECT_TRUE(std::signbit(a));
+
+    // A number cut short after its zero still fails as before.
+    CJsonObject bad;
+    EXPECT_THROW(bad.CreateFromUtf8(R"({"a":0e-199e})"), CVantorException);
+    EXPECT_THROW(bad.CreateFromUtf8(R"({"a":-0e-1111111111111111111111E00111})"), CVantorException);
+}
+
+// A numbered route (its first operation has a "SerialNo") that holds nodes
+// without one: those get numbers after the highest, so that the route saved
+// from it is numbered throughout and keeps its order when opened again
+// (found by fuzzing: a second save reordered the operations).
+TEST(BadInput, NodesWithoutSerialNumberInANumberedRouteAreNumberedLast) {
+    CDrawProcess process;
+    CDrawWorkNode* o1 = AddNode(process, u"O1", 0, 5);
+    CDrawWorkNode* o3 = AddNode(process, u"O3", 0);
+    CDrawWorkNode* o2 = AddNode(process, u"O2", 0);
+    CDrawWorkNode* s1 = AddNode(process, u"S1", 1, 4);
+    CDrawWorkNode* s2 = AddNode(process, u"S2", 1);
+    process.InitSerialNo();
+    // The unnumbered ones in identifier order, after the highest number.
+    EXPECT_EQ(Serial(o1), 5);
+    EXPECT_EQ(Serial(o2), 6);
+    EXPECT_EQ(Serial(o3), 7);
+    EXPECT_EQ(process.GetOperationSerial(), 7);
+    EXPECT_EQ(Serial(s1), 4);
+    EXPECT_EQ(Serial(s2), 5);
+    EXPECT_EQ(process.GetStepSerial(), 5);
+
+    // A route whose first operation has no number is numbered afresh.
+    CDrawProcess fresh;
+    CDrawWorkNode* b = AddNode(fresh, u"B", 0);
+    CDrawWorkNode* a = AddNode(fresh, u"A", 0, 9);
+    fresh.InitSerialNo();
+    EXPECT_EQ(Serial(a), 1);
+    EXPECT_EQ(Serial(b), 2);
+}
+
+// A folder that cannot be written (simulated, since the tests run as root:
+// the parent of the file is a file): the save raises and nothing is made.
+TEST(BadInput, SaveWhereTheFolderCannotBeWrittenRaisesAndKeepsWhatIsThere) {
+    wftest::TempDir dir;
+    wftest::WriteFile(dir / "ProductLine", "not a folder");
+    CJsonObject route;
+    route.SetStringValue(u"ProcessName", u"壳体");
+    try {
+        route.SaveToFile((dir / "ProductLine/route.json").u16string());
+        FAIL() << "no exception";
+    } catch (const CVantorException& e) {
+        EXPECT_EQ(e.GetCode(), wf::kJsonFileWrite);
+    }
+    EXPECT_EQ(wftest::ReadFile(dir / "ProductLine"), "not a folder");
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++entries;
+    EXPECT_EQ(entries, 1u);
+}
