@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <limits>
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -14,6 +13,7 @@
 #include "foundation/AtomicFile.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
+#include "foundation/JsonTextReader.h"
 #include "platform/CString.h"
 
 namespace {
@@ -29,95 +29,6 @@ std::u16string U16(const std::string& s) { return platform::FromUtf8(s); }
 
 [[noreturn]] void Raise(HRESULT code, const std::string& message) {
     throw CVantorException(code, U16(message));
-}
-
-// The end of the run of number characters starting at text[i] ('-' or a
-// digit outside a string).
-size_t NumberTokenEnd(std::string_view text, size_t i) {
-    while (i < text.size()) {
-        const char c = text[i];
-        if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) break;
-        ++i;
-    }
-    return i;
-}
-
-// The length of the number at the start of t, as the reader takes it, when
-// all its digits are zero and its decimal exponent (exponent less fraction
-// digits) lies outside the reader's fast range of -22 to 22: "0e-30",
-// "-0.00E+40", "0." followed by 23 zeros. Otherwise 0.
-size_t SlowZeroLength(std::string_view t) {
-    size_t i = 0;
-    if (i < t.size() && t[i] == '-') ++i;
-    if (i >= t.size() || t[i] != '0') return 0;
-    ++i;
-    long long fraction = 0;
-    if (i < t.size() && t[i] == '.') {
-        const size_t start = ++i;
-        while (i < t.size() && t[i] == '0') ++i;
-        if (i == start || (i < t.size() && t[i] >= '1' && t[i] <= '9')) return 0;
-        fraction = static_cast<long long>(i - start);
-    }
-    long long exponent = 0;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        size_t j = i + 1;
-        bool negative = false;
-        if (j < t.size() && (t[j] == '+' || t[j] == '-')) negative = t[j++] == '-';
-        const size_t digits = j;
-        while (j < t.size() && t[j] >= '0' && t[j] <= '9') {
-            if (exponent < 1000000) exponent = exponent * 10 + (t[j] - '0');
-            ++j;
-        }
-        if (j > digits) {
-            i = j;
-            if (negative) exponent = -exponent;
-        }
-    }
-    const long long p = exponent - fraction;
-    return p < -22 || p > 22 ? i : 0;
-}
-
-// The full-precision number reader takes a zero whose decimal exponent is
-// beyond its fast range into a path that normalises zero, which is
-// undefined and in practice reads as some tiny, arbitrary number ("0e-30"
-// read as -1.7e-192). Such numbers are zero whatever their exponent, so they
-// are given to the reader as "0.0" / "-0.0". Returns false, leaving out
-// alone, when the text holds none (the usual case: the text is not copied).
-bool RewriteZeroNumbers(std::string_view text, std::string& out) {
-    bool rewritten = false;
-    size_t copied = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-            continue;
-        }
-        if (c != '-' && (c < '0' || c > '9')) continue;
-        // The reader starts a number only at the start of such a run (after
-        // a separator), and takes the longest number there.
-        const size_t end = NumberTokenEnd(text, i);
-        const size_t zero = SlowZeroLength(text.substr(i, end - i));
-        if (zero > 0) {
-            if (!rewritten) out.clear();
-            rewritten = true;
-            out.append(text.substr(copied, i - copied));
-            out.append(c == '-' ? "-0.0" : "0.0");
-            // More number characters after the number make the text invalid
-            // there; a space keeps them from joining the replacement into a
-            // new number ("0e-30E99" must not become "0.0E99").
-            if (i + zero < end) out.push_back(' ');
-            copied = i + zero;
-        }
-        i = end - 1;
-    }
-    if (rewritten) out.append(text.substr(copied));
-    return rewritten;
 }
 
 }  // namespace
@@ -211,19 +122,12 @@ bool ToLong(const GenericValue2& v, LONG& out) {
 void CJsonObject::ParseInto(std::string_view text) {
     wfjson::CheckNestingDepth(text);
     auto parsed = std::make_unique<OwnedDocument>(text.size() > 4 * kSmallChunk ? kLargeChunk : kSmallChunk);
-    // Full precision: numbers written back must parse to the same value, or a
-    // saved and reloaded document would drift.
-    constexpr unsigned kFlags =
-        rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
-    std::string zeroed;
-    if (RewriteZeroNumbers(text, zeroed)) text = zeroed;
-    parsed->document.Parse<kFlags>(text.data(), text.size());
-    if (parsed->document.HasParseError()) {
-        const auto err = parsed->document.GetParseError();
-        const HRESULT code = err == rapidjson::kParseErrorStringInvalidEncoding ? wf::kJsonInvalidEncoding
-                                                                                 : wf::kJsonParseError;
-        Raise(code, std::string("JSON parse error at offset ") + std::to_string(parsed->document.GetErrorOffset()) +
-                        ": " + rapidjson::GetParseError_En(err));
+    // Numbers are read to the exact value they were written with, or a saved
+    // and reloaded document would drift (see JsonTextReader.h).
+    const wfjson::TextReadResult read = wfjson::ReadText(text, parsed->document);
+    if (!read.ok) {
+        Raise(read.invalidEncoding ? wf::kJsonInvalidEncoding : wf::kJsonParseError,
+              "JSON parse error at offset " + std::to_string(read.offset) + ": " + read.message);
     }
     if (!parsed->document.IsObject()) {
         Raise(wf::kJsonNotObject, "JSON text is not an object");

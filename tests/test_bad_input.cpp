@@ -34,10 +34,13 @@ LONG Serial(const CDrawWorkNode* node) {
 
 }  // namespace
 
-// A zero whose decimal exponent lies beyond the reader's fast range used to
-// read as an arbitrary tiny number (0e-199 as -1.88e-183), different from
-// run to run (found by fuzzing).
-TEST(BadInput, ZeroNumbersOfAnyExponentReadAsZero) {
+// Numbers the reader's own conversion got wrong (found by fuzzing): a zero
+// with a far exponent read as an arbitrary tiny number (0e-199 as
+// -1.88e-183, different from run to run), and long significands with far
+// exponents read outside its table of powers. Every number now reads as the
+// correctly rounded value, integers keep their kinds, and a number beyond
+// the range of a double is refused.
+TEST(BadInput, NumbersReadAsTheirCorrectlyRoundedValue) {
     struct Case {
         const char* text;
         const char* written;
@@ -47,8 +50,11 @@ TEST(BadInput, ZeroNumbersOfAnyExponentReadAsZero) {
         {R"({"a":-0e-300})", R"({"a":-0.0})"},
         {R"({"a":0.0E-23})", R"({"a":0.0})"},
         {R"({"a":0.000000000000000000000000})", R"({"a":0.0})"},
-        {R"({"a":0e40})", R"({"a":0.0})"},
-        {R"({"a":[0,-0,0.0,0e5,5e-31]})", R"({"a":[0,0,0.0,0.0,5e-31]})"},
+        {R"({"a":[0,-0,0.0,0e5,5e-31,0.1,1e-400,4.9e-324]})", R"({"a":[0,0,0.0,0.0,5e-31,0.1,0.0,5e-324]})"},
+        {R"({"a":1234567890123456789012345678901234567890e-340})", R"({"a":1.2345678901234568e-301})"},
+        {R"({"a":[4294967295,4294967296,-2147483648,-2147483649]})", R"({"a":[4294967295,4294967296,-2147483648,-2147483649]})"},
+        {R"({"a":[18446744073709551615,18446744073709551616]})", R"({"a":[18446744073709551615,18446744073709553000.0]})"},
+        {R"({"a":1.7976931348623157e308})", R"({"a":1.7976931348623157e308})"},
         // Text inside strings is not a number.
         {R"({"0e-30":"0e-30","b":0e-30})", R"({"0e-30":"0e-30","b":0.0})"},
     };
@@ -62,11 +68,24 @@ TEST(BadInput, ZeroNumbersOfAnyExponentReadAsZero) {
     const double a = negative.GetPropertyDoubleValue(u"a").second;
     EXPECT_EQ(a, 0.0);
     EXPECT_TRUE(std::signbit(a));
+    CJsonObject integer;
+    integer.CreateFromUtf8(R"({"a":-2147483648,"b":4294967295})");
+    EXPECT_TRUE(integer.FindMemberValue("a")->IsInt());
+    EXPECT_TRUE(integer.FindMemberValue("b")->IsUint());
 
-    // A number cut short after its zero still fails as before.
-    CJsonObject bad;
-    EXPECT_THROW(bad.CreateFromUtf8(R"({"a":0e-199e})"), CVantorException);
-    EXPECT_THROW(bad.CreateFromUtf8(R"({"a":-0e-1111111111111111111111E00111})"), CVantorException);
+    // Too large for a double, or cut short: refused, content kept.
+    for (const char* bad : {R"({"a":30000002000000000000000080000400000000000000000000000000000E000000307})",
+                            R"({"a":1.8e308})", R"({"a":0e-199e})"}) {
+        CJsonObject json;
+        json.SetLongValue(u"kept", 1);
+        try {
+            json.CreateFromUtf8(bad);
+            ADD_FAILURE() << "accepted " << bad;
+        } catch (const CVantorException& e) {
+            EXPECT_EQ(e.GetCode(), wf::kJsonParseError) << bad;
+        }
+        EXPECT_EQ(json.ToJsonUtf8(), R"({"kept":1})");
+    }
 }
 
 // A numbered route (its first operation has a "SerialNo") that holds nodes

@@ -1,0 +1,128 @@
+#include "foundation/JsonTextReader.h"
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include <locale.h>
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/reader.h>
+
+namespace wfjson {
+namespace {
+
+// The "C" locale, for the rare numbers std::from_chars cannot represent.
+locale_t CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+// A number beyond the range of a double: std::from_chars leaves the value
+// alone, so strtod decides between underflow (a zero or subnormal, which is
+// the value) and overflow (infinity, which JSON cannot hold).
+bool OutOfRangeDouble(const char* text, size_t length, double& out) {
+    const std::string copy(text, length);
+    out = strtod_l(copy.c_str(), nullptr, CLocale());
+    return std::isfinite(out);
+}
+
+// Forwards the reader's events to the document, converting numbers.
+class NumberConvertingHandler {
+public:
+    explicit NumberConvertingHandler(GenericDocument2& document) : m_document(document) {}
+
+    bool Null() { return m_document.Null(); }
+    bool Bool(bool b) { return m_document.Bool(b); }
+    bool Int(int i) { return m_document.Int(i); }
+    bool Uint(unsigned u) { return m_document.Uint(u); }
+    bool Int64(std::int64_t i) { return m_document.Int64(i); }
+    bool Uint64(std::uint64_t u) { return m_document.Uint64(u); }
+    bool Double(double d) { return m_document.Double(d); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return m_document.String(s, n, copy); }
+    bool StartObject() { return m_document.StartObject(); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return m_document.Key(s, n, copy); }
+    bool EndObject(rapidjson::SizeType members) { return m_document.EndObject(members); }
+    bool StartArray() { return m_document.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) { return m_document.EndArray(elements); }
+
+    // The text has the JSON number grammar (the reader checked it).
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+        const char* end = s + n;
+        const bool negative = n > 0 && s[0] == '-';
+        bool integral = true;
+        for (const char* p = s; p != end; ++p) {
+            if (*p == '.' || *p == 'e' || *p == 'E') {
+                integral = false;
+                break;
+            }
+        }
+        if (integral) {
+            std::uint64_t magnitude = 0;
+            const char* digits = negative ? s + 1 : s;
+            const auto [p, ec] = std::from_chars(digits, end, magnitude);
+            if (ec == std::errc() && p == end) {
+                if (!negative) {
+                    if (magnitude <= std::numeric_limits<unsigned>::max())
+                        return m_document.Uint(static_cast<unsigned>(magnitude));
+                    return m_document.Uint64(magnitude);
+                }
+                if (magnitude <= 0x80000000ull) return m_document.Int(static_cast<int>(-static_cast<std::int64_t>(magnitude)));
+                if (magnitude <= 0x8000000000000000ull)
+                    return m_document.Int64(static_cast<std::int64_t>(0 - magnitude));
+            }
+            // Larger integers are doubles, as the reader makes them.
+        }
+        double value = 0;
+        const auto [p, ec] = std::from_chars(s, end, value);
+        if (ec == std::errc::result_out_of_range) {
+            if (!OutOfRangeDouble(s, n, value)) {
+                m_tooLarge = true;
+                return false;
+            }
+        } else if (ec != std::errc() || p != end) {
+            m_tooLarge = true;  // not expected after the reader's own check
+            return false;
+        }
+        return m_document.Double(value);
+    }
+
+    bool TooLarge() const { return m_tooLarge; }
+
+private:
+    GenericDocument2& m_document;
+    bool m_tooLarge = false;
+};
+
+}  // namespace
+
+TextReadResult ReadText(std::string_view text, GenericDocument2& document) {
+    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
+                                rapidjson::kParseNumbersAsStringsFlag;
+    TextReadResult result;
+    rapidjson::ParseResult parsed;
+    bool tooLarge = false;
+    auto generate = [&](GenericDocument2& target) {
+        NumberConvertingHandler handler(target);
+        rapidjson::MemoryStream bytes(text.data(), text.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(bytes);
+        rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator> reader;
+        parsed = reader.Parse<kFlags>(input, handler);
+        tooLarge = handler.TooLarge();
+        return !parsed.IsError();
+    };
+    document.Populate(generate);
+    if (!parsed.IsError()) return result;
+    result.ok = false;
+    result.offset = parsed.Offset();
+    result.invalidEncoding = parsed.Code() == rapidjson::kParseErrorStringInvalidEncoding;
+    result.message = tooLarge ? "Number too big to be stored in double." : rapidjson::GetParseError_En(parsed.Code());
+    return result;
+}
+
+}  // namespace wfjson

@@ -1,0 +1,32 @@
+#pragma once
+// Reading JSON text into a RapidJSON document, with numbers converted by the
+// standard library rather than by the reader's own conversion.
+//
+// The reader's full-precision conversion misbehaves on unusual numbers: a
+// zero with a far exponent ("0e-30") reads as an arbitrary tiny number, and
+// long significands with far exponents read outside its table of powers. Its
+// plain conversion loses the last bits, so a saved document would drift. The
+// reader therefore hands every number over as text; integers become the same
+// integer kinds the reader gives them (32-bit, then 64-bit, signed when
+// negative), everything else the correctly rounded double
+// (std::from_chars, independent of the process's locale).
+#include <string>
+#include <string_view>
+
+#include "foundation/CJsonObject.h"
+
+namespace wfjson {
+
+struct TextReadResult {
+    bool ok = true;
+    bool invalidEncoding = false;  // the text is not valid UTF-8
+    size_t offset = 0;             // byte offset of the failure
+    std::string message;           // what failed, in English
+};
+
+// Replaces the document's content by the value of text (iterative parsing,
+// so nesting does not recurse; UTF-8 is validated). A number too large for
+// a double fails the read. On failure the document's content is unspecified.
+TextReadResult ReadText(std::string_view text, GenericDocument2& document);
+
+}  // namespace wfjson
