@@ -3,7 +3,6 @@
 #include <memory>
 #include <new>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
@@ -113,8 +112,7 @@ void C3DWfDataAdapter::GetStartNodes(CDrawObject* node, CNodeList& out) const {
 }
 
 void C3DWfDataAdapter::GetSiblingNodes(CDrawObject* node, CNodeList& out, const CNodeList& placed) const {
-    const std::unordered_set<const CDrawObject*> set(placed.begin(), placed.end());
-    CSerialOrderWalk(m_mapPrevNodes, m_mapNextNodes).SiblingNodes(node, out, set);
+    CSerialOrderWalk(m_mapPrevNodes, m_mapNextNodes).SiblingNodes(node, out, CNodeMarks(placed.begin(), placed.end()));
 }
 
 void C3DWfDataAdapter::GetSerialNodes(CNodeList& starts, const CNodeList&, CNodeList& out) const {

@@ -63,5 +63,8 @@ protected:
 private:
     // The rules; 0 when the workflow may be written.
     LONG CheckRules(CNodeList& startOperations);
+    // Whether the successor relation holds a directed cycle (each node
+    // having one successor at most).
+    bool HasCycle() const;
     void WriteDocument(const CNodeList& startOperations, CJsonObject& result);
 };

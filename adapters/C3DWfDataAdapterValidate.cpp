@@ -2,6 +2,8 @@
 // route, and the writing of the ordered document.
 #include <memory>
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 #include "adapters/C3DWfDataAdapter.h"
 #include "foundation/CVantorException.h"
@@ -77,17 +79,24 @@ LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations) {
         wfwalk::InsertOrdered(m_mapNextNodes[start], end);
     }
 
+    // Object types in node order, read once.
+    std::vector<LONG> types;
+    types.reserve(m_listWorkNodes.size());
+    for (CDrawObject* n : m_listWorkNodes) types.push_back(n->GetObjectType());
+
     size_t finalOperations = 0;
+    size_t i = 0;
     for (CDrawObject* n : m_listWorkNodes) {
-        if (n->GetObjectType() == kOperation && !m_mapNextNodes.count(n)) ++finalOperations;
+        if (types[i++] == kOperation && !m_mapNextNodes.count(n)) ++finalOperations;
     }
     if (finalOperations != 1) return wf::kWfFinalOperationCount;
 
     for (const auto& [node, successors] : m_mapNextNodes) {
         if (successors.size() > 1) return wf::kWfMultipleSuccessors;
     }
+    i = 0;
     for (CDrawObject* n : m_listWorkNodes) {
-        if (n->GetObjectType() == kStep && !m_mapNextNodes.count(n)) return wf::kWfStepWithoutOut;
+        if (types[i++] == kStep && !m_mapNextNodes.count(n)) return wf::kWfStepWithoutOut;
     }
     // The predecessor map has one entry per distinct line end.
     if (m_mapPrevNodes.size() == m_listWorkNodes.size()) return wf::kWfNoStartNode;
@@ -96,27 +105,54 @@ LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations) {
     }
 
     bool anyCandidate = false;
+    i = 0;
     for (CDrawObject* n : m_listWorkNodes) {
-        if (n->GetObjectType() == kStep) continue;
+        const LONG type = types[i++];
+        if (type == kStep) continue;
         bool operationBefore = false;
         if (auto it = m_mapPrevNodes.find(n); it != m_mapPrevNodes.end()) {
             for (CDrawObject* p : it->second) operationBefore = operationBefore || p->GetObjectType() == kOperation;
         }
         if (operationBefore) continue;
         anyCandidate = true;
-        if (n->GetObjectType() == kOperation) startOperations.push_back(n);
+        if (type == kOperation) startOperations.push_back(n);
     }
     if (!anyCandidate) return wf::kWfNoStartCandidate;
 
     // Beyond the grammar: only operations and work steps are written, so a
     // node of another object type would vanish from the saved document; and
     // the walks only terminate, and only reach every node, without cycles.
-    for (CDrawObject* n : m_listWorkNodes) {
-        const LONG type = n->GetObjectType();
+    for (LONG type : types) {
         if (type != kOperation && type != kStep) return wf::kWfUnknownObjectType;
     }
-    if (!m_pProcess->CheckCycle()) return wf::kWfCycle;
+    if (HasCycle()) return wf::kWfCycle;
     return wf::kOk;
+}
+
+bool C3DWfDataAdapter::HasCycle() const {
+    // Every node has one successor at most by now, so a cycle is a chain that
+    // runs into itself. Each node is followed once: 1 while on the chain
+    // being followed, 2 once its chain is known to end.
+    std::unordered_map<const CDrawObject*, char> state;
+    state.reserve(m_mapNextNodes.size());
+    std::vector<const CDrawObject*> chain;
+    for (const auto& entry : m_mapNextNodes) {
+        chain.clear();
+        const CDrawObject* n = entry.first;
+        while (true) {
+            auto [it, fresh] = state.try_emplace(n, 1);
+            if (!fresh) {
+                if (it->second == 1) return true;
+                break;
+            }
+            chain.push_back(n);
+            auto next = m_mapNextNodes.find(const_cast<CDrawObject*>(n));
+            if (next == m_mapNextNodes.end()) break;
+            n = next->second.front();
+        }
+        for (const CDrawObject* c : chain) state[c] = 2;
+    }
+    return false;
 }
 
 void C3DWfDataAdapter::WriteDocument(const CNodeList& startOperations, CJsonObject& result) {

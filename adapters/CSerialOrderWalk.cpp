@@ -5,6 +5,23 @@
 
 #include "model/CDrawObject.h"
 
+bool CNodeMarks::Contains(const CDrawObject* node) const {
+    if (!m_large.empty()) return m_large.count(node) != 0;
+    return std::find(m_small.begin(), m_small.end(), node) != m_small.end();
+}
+
+bool CNodeMarks::Insert(const CDrawObject* node) {
+    if (!m_large.empty()) return m_large.insert(node).second;
+    if (std::find(m_small.begin(), m_small.end(), node) != m_small.end()) return false;
+    if (m_small.size() < kSmall) {
+        m_small.push_back(node);
+        return true;
+    }
+    m_large.insert(m_small.begin(), m_small.end());
+    m_small.clear();
+    return m_large.insert(node).second;
+}
+
 namespace wfwalk {
 
 void InsertOrdered(CNodeSet& set, CDrawObject* node) {
@@ -63,14 +80,13 @@ void CSerialOrderWalk::StartNodes(CDrawObject* node, CNodeList& out) const {
     }
 }
 
-void CSerialOrderWalk::SiblingNodes(CDrawObject* node, CNodeList& out,
-                                    const std::unordered_set<const CDrawObject*>& placed) const {
+void CSerialOrderWalk::SiblingNodes(CDrawObject* node, CNodeList& out, const CNodeMarks& placed) const {
     const CNodeSet* next = Successors(node);
     if (!next) return;
     const CNodeSet* preds = Predecessors(next->front());
     if (!preds) return;
     for (CDrawObject* p : *preds) {
-        if (p != node && !placed.count(p)) out.push_back(p);
+        if (p != node && !placed.Contains(p)) out.push_back(p);
     }
 }
 
@@ -79,10 +95,10 @@ void CSerialOrderWalk::SerialNodes(CNodeList& starts, CNodeList& out) const {
     wfwalk::SortBySerial(sorted);
     starts.assign(sorted.begin(), sorted.end());
 
-    std::unordered_set<const CDrawObject*> placed(out.begin(), out.end());
-    std::unordered_set<const CDrawObject*> walked;
+    CNodeMarks placed(out.begin(), out.end());
+    CNodeMarks walked;
     auto place = [&](CDrawObject* n) {
-        if (placed.insert(n).second) out.push_back(n);
+        if (placed.Insert(n)) out.push_back(n);
     };
 
     // Each task is one step of the walk: Visit places a node and schedules
@@ -113,7 +129,7 @@ void CSerialOrderWalk::SerialNodes(CNodeList& starts, CNodeList& out) const {
             continue;
         }
         place(n);
-        if (!walked.insert(n).second) continue;
+        if (!walked.Insert(n)) continue;
         if (!Successors(n)) continue;
         stack.emplace_back(Task::Advance, n);
 
@@ -135,7 +151,7 @@ void CSerialOrderWalk::SerialNodes(CNodeList& starts, CNodeList& out) const {
 }
 
 void CSerialOrderWalk::StepNodes(CDrawObject* node, CNodeList& out, const CNodeRelationMap& prevNodes) const {
-    std::unordered_set<const CDrawObject*> found(out.begin(), out.end());
+    CNodeMarks found(out.begin(), out.end());
     // Frames of (node, index of the next predecessor to look at): the
     // membership test happens when a predecessor is reached, as in a
     // depth-first descent.
@@ -148,7 +164,7 @@ void CSerialOrderWalk::StepNodes(CDrawObject* node, CNodeList& out, const CNodeR
             continue;
         }
         CDrawObject* p = (*preds)[index++];
-        if (p->GetObjectType() != 1 || !found.insert(p).second) continue;
+        if (p->GetObjectType() != 1 || !found.Insert(p)) continue;
         out.push_back(p);
         if (const CNodeSet* deeper = Find(prevNodes, p)) stack.emplace_back(deeper, 0);
     }

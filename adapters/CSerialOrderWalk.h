@@ -9,6 +9,7 @@
 // length can be ordered. A node's chain is walked only the first time the
 // node is reached: walking it again could only meet nodes that are placed
 // already, so the order is the same as that of walking it every time.
+#include <cstddef>
 #include <list>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,6 +25,25 @@ using CNodeSet = std::vector<CDrawObject*>;
 // node -> related nodes. Only nodes with at least one relation have an entry.
 using CNodeRelationMap = std::unordered_map<CDrawObject*, CNodeSet>;
 using CNodeList = std::list<CDrawObject*>;
+
+// A set of nodes that stays a short vector while small (the work steps of one
+// operation, walked once per operation) and becomes a hash set when it grows.
+class CNodeMarks {
+public:
+    CNodeMarks() = default;
+    template <class It>
+    CNodeMarks(It first, It last) {
+        for (; first != last; ++first) Insert(*first);
+    }
+    bool Contains(const CDrawObject* node) const;
+    // True when the node was not marked before.
+    bool Insert(const CDrawObject* node);
+
+private:
+    static constexpr std::size_t kSmall = 16;
+    std::vector<const CDrawObject*> m_small;
+    std::unordered_set<const CDrawObject*> m_large;
+};
 
 namespace wfwalk {
 
@@ -49,8 +69,7 @@ public:
     void StartNodes(CDrawObject* node, CNodeList& out) const;
     // Appends the other predecessors of node's first successor, in address
     // order, leaving out node and the placed nodes.
-    void SiblingNodes(CDrawObject* node, CNodeList& out,
-                      const std::unordered_set<const CDrawObject*>& placed) const;
+    void SiblingNodes(CDrawObject* node, CNodeList& out, const CNodeMarks& placed) const;
     // Sorts starts by the ordering key and appends the serial order walked
     // from them to out (nodes already in out are not appended again).
     void SerialNodes(CNodeList& starts, CNodeList& out) const;

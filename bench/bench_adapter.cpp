@@ -1,7 +1,8 @@
 // Load + validate + save of generated routes against RapidJSON alone parsing
 // the same input text and writing the same output text, measured in the same
 // run. Routes: chains of operations, three work steps in a chain before each
-// operation, one line per node (the last operation ends the route).
+// operation, one line per node (the last operation ends the route). The input
+// text is compact (/0) or indented as the tool saves route files (/1).
 //
 // Counters:
 //   x_rapidjson  our time / RapidJSON's time for the same texts
@@ -22,6 +23,7 @@
 #include <string>
 
 #include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -203,15 +205,26 @@ struct Fixture {
     rapidjson::Document output;
 };
 
+std::string Indented(const std::string& compact) {
+    rapidjson::Document d;
+    d.Parse(compact.c_str(), compact.size());
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buffer);
+    w.SetIndent(' ', 2);
+    d.Accept(w);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
 // The route of a size, its file and the output our save writes for it.
-Fixture& Route(int nodes) {
-    static std::map<int, Fixture> cache;
-    auto [it, fresh] = cache.try_emplace(nodes);
+Fixture& Route(int nodes, bool indented) {
+    static std::map<std::pair<int, bool>, Fixture> cache;
+    auto [it, fresh] = cache.try_emplace({nodes, indented});
     Fixture& f = it->second;
     if (!fresh) return f;
-    f.input = MakeRoute(nodes);
+    f.input = indented ? Indented(MakeRoute(nodes)) : MakeRoute(nodes);
     f.path = (std::filesystem::temp_directory_path() /
-              ("bench_adapter_" + std::to_string(getpid()) + "_" + std::to_string(nodes) + ".json"))
+              ("bench_adapter_" + std::to_string(getpid()) + "_" + std::to_string(nodes) + "_" +
+               std::to_string(indented) + ".json"))
                  .string();
     std::ofstream(f.path, std::ios::binary) << f.input;
     CDrawProcess p;
@@ -247,7 +260,8 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 
 void BM_LoadValidateSave(benchmark::State& state) {
     const int nodes = static_cast<int>(state.range(0));
-    Fixture& f = Route(nodes);
+    const bool indented = state.range(1) != 0;
+    Fixture& f = Route(nodes, indented);
 
     // Peak heap of one run, apart from the timed ones.
     {
@@ -274,17 +288,19 @@ void BM_LoadValidateSave(benchmark::State& state) {
         // The container's teardown is not part of the measured path.
     }
     const double n = static_cast<double>(state.iterations());
-    static std::map<int, double> perSize;
-    perSize[nodes] = ours / n;
+    static std::map<std::pair<int, bool>, double> perSize;
+    perSize[{nodes, indented}] = ours / n;
     state.counters["ms_ours"] = 1000 * ours / n;
     state.counters["ms_rapidjson"] = 1000 * anchor / n;
     state.counters["x_rapidjson"] = ours / anchor;
-    if (auto it = perSize.find(nodes / 10); it != perSize.end()) state.counters["x_previous"] = (ours / n) / it->second;
+    if (auto it = perSize.find({nodes / 10, indented}); it != perSize.end()) {
+        state.counters["x_previous"] = (ours / n) / it->second;
+    }
     state.counters["input_MB"] = f.input.size() / 1e6;
 }
 
 BENCHMARK(BM_LoadValidateSave)
-    ->Arg(1000)->Arg(10000)->Arg(100000)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -72,6 +72,7 @@ TEST(DataAdapter, EachRuleHasItsCode) {
         {"a cycle the walks would never reach", "O1 O2 O3 O4", "1>2 3>4 4>3", wf::kWfCycle},
         {"a cycle on the walk", "O1 O2 O3 S4 O5", "1>2 2>3 3>2 4>5", wf::kWfCycle},
         {"a step cycle leading nowhere", "O1 O2 S3 S4", "1>2 3>4 4>3", wf::kWfCycle},
+        {"a line from a node to itself", "O1 O2 O3", "1>3 2>2", wf::kWfCycle},
     };
     for (const Case& c : cases) {
         Route r(RouteText(c.nodes, c.lines, "\"Keep\":1"));
@@ -309,11 +310,18 @@ TEST(DataAdapter, ChainsOfAHundredThousandNodes) {
     order << "]";
     EXPECT_TRUE(r.Order() == order.str());
 
-    // Closing the chain into a ring is found, not walked forever.
-    Route ring(RouteText(nodes.str(), lines.str() + " " + std::to_string(kLength - 1) + ">1"));
-    EXPECT_EQ(ring.Save(), wf::kWfMultipleSuccessors);
-    Route loop(RouteText("O0 " + nodes.str(), lines.str() + " 0>1 " + std::to_string(kLength) + ">1"));
-    EXPECT_EQ(loop.Save(), wf::kWfFinalOperationCount);
+    // A ring of the same length beside a valid route passes every rule of
+    // the grammar; it is found as a cycle, not walked.
+    std::ostringstream ringNodes, ringLines;
+    ringNodes << "O1 O2";
+    ringLines << "1>2";
+    for (int i = 3; i < kLength + 3; ++i) {
+        ringNodes << " O" << i;
+        ringLines << " " << i << ">" << (i + 1 < kLength + 3 ? i + 1 : 3);
+    }
+    Route ring(RouteText(ringNodes.str(), ringLines.str()));
+    ASSERT_EQ(ring.loadCode, 0);
+    EXPECT_EQ(ring.Save(), wf::kWfCycle);
 }
 
 // ---------------------------------------------------------------------------
