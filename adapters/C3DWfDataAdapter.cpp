@@ -1,5 +1,6 @@
 #include "adapters/C3DWfDataAdapter.h"
 
+#include <functional>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -38,22 +39,19 @@ LONG Guarded(F&& body) {
 }  // namespace
 
 LONG C3DWfDataAdapter::LoadWFFromFile(const std::u16string& path, CJsonObject&) {
-    if (!m_pProcess) return wf::kNoContainer;
-    return Guarded([&] {
-        m_pProcess->RemoveAllElement();
-        CJsonObject document;
-        document.CreateFromFile(path);
-        LoadWFFromObject(document);
-        return wf::kOk;
-    });
+    return LoadParsed([&path](CJsonObject& document) { document.CreateFromFile(path); });
 }
 
 LONG C3DWfDataAdapter::LoadWFFromString(const std::u16string& text, CJsonObject&) {
+    return LoadParsed([&text](CJsonObject& document) { document.CreateFrom(text); });
+}
+
+LONG C3DWfDataAdapter::LoadParsed(const std::function<void(CJsonObject&)>& parse) {
     if (!m_pProcess) return wf::kNoContainer;
     return Guarded([&] {
         m_pProcess->RemoveAllElement();
         CJsonObject document;
-        document.CreateFrom(text);
+        parse(document);
         LoadWFFromObject(document);
         return wf::kOk;
     });

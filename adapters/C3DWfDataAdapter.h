@@ -11,6 +11,7 @@
 //
 // The adapter never owns the container or its elements. The node and line
 // lists and the two relation maps are the working state of ValidateWF.
+#include <functional>
 #include <list>
 #include <string>
 
@@ -61,6 +62,8 @@ protected:
     CNodeRelationMap m_mapNextNodes;
 
 private:
+    // Empties the container, fills a document with parse and loads it.
+    LONG LoadParsed(const std::function<void(CJsonObject&)>& parse);
     // The rules; 0 when the workflow may be written.
     LONG CheckRules(CNodeList& startOperations);
     // Whether the successor relation holds a directed cycle (each node
