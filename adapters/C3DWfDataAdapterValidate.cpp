@@ -1,6 +1,5 @@
 // Validation of the container's workflow against the grammar of a process
 // route, and the writing of the ordered document.
-#include <memory>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -57,7 +56,8 @@ LONG C3DWfDataAdapter::ValidateWF(CJsonObject& result) {
 }
 
 LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations) {
-    const CDrawProcess::ElementList elements = m_pProcess->GetAllElements();
+    // PrevSave changes records, never the list, so the list is walked as it is.
+    const CDrawProcess::ElementList& elements = m_pProcess->GetAllElements();
     if (elements.empty()) return wf::kWfEmpty;
     for (CDrawObject* e : elements) {
         e->PrevSave();
