@@ -21,6 +21,8 @@ public:
     // The text ReportError shows: the entry's "info" ("" when the entry has
     // none), or "未知错误！" for a code without an entry.
     std::u16string GetErrorMessage(LONG code) const;
+    // Whether the error information file has an entry for the code.
+    bool HasEntry(LONG code) const { return m_errorInfo.IsExist(CodeKey(code)); }
 
     // The member name of a code: "0x%x" of its 32-bit value.
     static std::u16string CodeKey(LONG code);

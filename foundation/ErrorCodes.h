@@ -37,6 +37,13 @@ constexpr HRESULT kWfCycle = MakeResult(0x88000009u);             // a directed 
 // A node whose object type is neither operation (0) nor work step (1): it
 // would have no place in the saved document.
 constexpr HRESULT kWfUnknownObjectType = MakeResult(0x8800000Au);
+constexpr HRESULT kWfElementNotFound = MakeResult(0x88000010u);   // no element of the route has the "id" asked for
+
+// Station catalogue.
+constexpr HRESULT kCatalogueUnreadable = MakeResult(0x85060001u); // not saved: the catalogue file on disk could not be read, and writing would replace it
+constexpr HRESULT kStationNoID = MakeResult(0x85060002u);         // a station entry without an "ID" text
+constexpr HRESULT kStationExists = MakeResult(0x85060003u);       // a station with this "ID" is already in the catalogue
+constexpr HRESULT kStationUnknown = MakeResult(0x85060004u);      // no station with this "ID" in the catalogue
 
 // Nesting depth accepted when parsing JSON text: deeper text is refused
 // before it is parsed, so neither the parser, the writer nor the value

@@ -9,8 +9,8 @@
 #include <rapidjson/writer.h>
 
 #include "Command.h"
+#include "FailureText.h"
 #include "adapters/C3DWfDataAdapter.h"
-#include "foundation/CErrorInfoReporter.h"
 #include "foundation/CVantorException.h"
 #include "foundation/JsonMemberAccess.h"
 #include "model/CDrawProcess.h"
@@ -44,15 +44,6 @@ std::string Hex(HRESULT code) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(code));
     return text;
-}
-
-std::string Message(HRESULT code) {
-    if (code == 0) return "ok";
-    try {
-        return platform::ToUtf8(CErrorInfoReporter::GetInstance()->GetErrorMessage(code));
-    } catch (const CVantorException&) {
-        return "";  // an entry of the error file that is not an object
-    }
 }
 
 struct Operation {
@@ -106,7 +97,7 @@ void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& s
         w.Key("code");
         w.String(Hex(code).c_str());
         w.Key("message");
-        w.String(Message(code).c_str());
+        w.String(code == 0 ? "ok" : FailureMessage(code).c_str());
         if (code == 0 && options.summary) {
             w.Key("operations");
             w.StartArray();
@@ -116,7 +107,12 @@ void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& s
         w.EndObject();
         std::cout << buffer.GetString() << "\n";
     } else {
-        std::cout << (code == 0 ? "ok" : Hex(code) + " " + Message(code)) << "\n";
+        if (code != 0) {
+            std::cout << std::flush;
+            ReportFailure(code);
+            return;
+        }
+        std::cout << "ok\n";
         int n = 0;
         for (const Operation& op : ops) {
             std::cout << ++n << ". " << op.name << " [id " << op.id << ", 工序号 " << op.serial << "]\n";

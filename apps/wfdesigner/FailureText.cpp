@@ -1,0 +1,32 @@
+#include "FailureText.h"
+
+#include <cstdio>
+
+#include "Command.h"
+#include "foundation/CErrorInfoReporter.h"
+#include "foundation/CVantorException.h"
+#include "platform/CString.h"
+
+namespace wfcli {
+
+std::string FailureMessage(HRESULT code, const std::string& detail) {
+    const CErrorInfoReporter* reporter = CErrorInfoReporter::GetInstance();
+    if (!reporter->HasEntry(code)) return detail;
+    try {
+        return platform::ToUtf8(reporter->GetErrorMessage(code));
+    } catch (const CVantorException&) {
+        return detail;  // an entry of the error file that is not an object
+    }
+}
+
+void ReportFailure(HRESULT code, const std::string& detail) {
+    const std::string message = FailureMessage(code, detail);
+    if (message.empty()) {
+        std::printf("0x%08x\n", static_cast<unsigned>(code));
+    } else {
+        std::printf("0x%08x %s\n", static_cast<unsigned>(code), message.c_str());
+    }
+    SetExitCode(1);
+}
+
+}  // namespace wfcli
