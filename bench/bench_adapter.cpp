@@ -199,6 +199,10 @@ std::string MakeRoute(int nodes) {
 }
 
 struct Fixture {
+    ~Fixture() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove(path, ec);
+    }
     std::string input;
     std::string path;
     std::string expectedOutput;
