@@ -70,4 +70,7 @@ private:
     // having one successor at most).
     bool HasCycle() const;
     void WriteDocument(const CNodeList& startOperations, CJsonObject& result);
+
+    // The object types of the nodes, read once per validation run.
+    CNodeTypes m_nodeTypes;
 };

@@ -65,6 +65,22 @@ LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations) {
         else if (e->IsKindOf(RUNTIME_CLASS(CDrawLine))) m_listWorkLines.push_back(e);
     }
 
+    // Object types in node order, read once; lines ending at nodes the
+    // container does not hold add theirs.
+    std::vector<LONG> types;
+    types.reserve(m_listWorkNodes.size());
+    m_nodeTypes.clear();
+    m_nodeTypes.reserve(m_listWorkNodes.size());
+    for (CDrawObject* n : m_listWorkNodes) {
+        types.push_back(n->GetObjectType());
+        m_nodeTypes.emplace(n, types.back());
+    }
+    auto typeOf = [this](CDrawObject* n) {
+        auto [it, fresh] = m_nodeTypes.try_emplace(n, 0);
+        if (fresh) it->second = n->GetObjectType();
+        return it->second;
+    };
+
     m_mapPrevNodes.clear();
     m_mapNextNodes.clear();
     m_mapPrevNodes.reserve(m_listWorkNodes.size());
@@ -74,15 +90,10 @@ LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations) {
         CDrawWorkNode* start = line->GetStartObj();
         CDrawWorkNode* end = line->GetEndObj();
         if (!start || !end) continue;
-        if (start->GetObjectType() == kOperation && end->GetObjectType() == kStep) return wf::kWfOperationToStep;
+        if (typeOf(start) == kOperation && typeOf(end) == kStep) return wf::kWfOperationToStep;
         wfwalk::InsertOrdered(m_mapPrevNodes[end], start);
         wfwalk::InsertOrdered(m_mapNextNodes[start], end);
     }
-
-    // Object types in node order, read once.
-    std::vector<LONG> types;
-    types.reserve(m_listWorkNodes.size());
-    for (CDrawObject* n : m_listWorkNodes) types.push_back(n->GetObjectType());
 
     size_t finalOperations = 0;
     size_t i = 0;
@@ -111,7 +122,7 @@ LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations) {
         if (type == kStep) continue;
         bool operationBefore = false;
         if (auto it = m_mapPrevNodes.find(n); it != m_mapPrevNodes.end()) {
-            for (CDrawObject* p : it->second) operationBefore = operationBefore || p->GetObjectType() == kOperation;
+            for (CDrawObject* p : it->second) operationBefore = operationBefore || typeOf(p) == kOperation;
         }
         if (operationBefore) continue;
         anyCandidate = true;
@@ -159,7 +170,7 @@ void C3DWfDataAdapter::WriteDocument(const CNodeList& startOperations, CJsonObje
     // Both arrays are built aside with the result's allocator and put in at
     // the end, so a failure on the way leaves the result as it was.
     auto& alloc = result.GetAllocator();
-    CSerialOrderWalk walk(m_mapPrevNodes, m_mapNextNodes);
+    CSerialOrderWalk walk(m_mapPrevNodes, m_mapNextNodes, &m_nodeTypes);
 
     CNodeList starts = startOperations;
     CNodeList operations;

@@ -53,6 +53,13 @@ const CNodeSet* Find(const CNodeRelationMap& map, const CDrawObject* node) {
 
 }  // namespace
 
+LONG CSerialOrderWalk::TypeOf(const CDrawObject* node) const {
+    if (m_types) {
+        if (auto it = m_types->find(node); it != m_types->end()) return it->second;
+    }
+    return node->GetObjectType();
+}
+
 const CNodeSet* CSerialOrderWalk::Successors(const CDrawObject* node) const { return Find(m_next, node); }
 const CNodeSet* CSerialOrderWalk::Predecessors(const CDrawObject* node) const { return Find(m_prev, node); }
 
@@ -67,9 +74,9 @@ void CSerialOrderWalk::StartNodes(CDrawObject* node, CNodeList& out) const {
         stack.pop_back();
         same.clear();
         if (const CNodeSet* preds = Predecessors(n)) {
-            const LONG type = n->GetObjectType();
+            const LONG type = TypeOf(n);
             for (CDrawObject* p : *preds) {
-                if (p->GetObjectType() == type) same.push_back(p);
+                if (TypeOf(p) == type) same.push_back(p);
             }
         }
         if (same.empty()) {
@@ -122,7 +129,7 @@ void CSerialOrderWalk::SerialNodes(CNodeList& starts, CNodeList& out) const {
         stack.pop_back();
         if (task == Task::Advance) {
             CDrawObject* s = Successors(n)->front();
-            if (s->GetObjectType() == n->GetObjectType()) {
+            if (TypeOf(s) == TypeOf(n)) {
                 place(s);
                 stack.emplace_back(Task::Visit, s);
             }
@@ -138,10 +145,10 @@ void CSerialOrderWalk::SerialNodes(CNodeList& starts, CNodeList& out) const {
         siblings.assign(siblingList.begin(), siblingList.end());
         wfwalk::SortBySerial(siblings);
         // The branches run in sibling order, so they are pushed last first.
-        const LONG type = n->GetObjectType();
+        const LONG type = TypeOf(n);
         branchStarts.clear();
         for (CDrawObject* sib : siblings) {
-            if (sib->GetObjectType() != type) continue;
+            if (TypeOf(sib) != type) continue;
             roots.clear();
             StartNodes(sib, roots);
             branchStarts.emplace_back(roots.begin(), roots.end());
@@ -164,7 +171,7 @@ void CSerialOrderWalk::StepNodes(CDrawObject* node, CNodeList& out, const CNodeR
             continue;
         }
         CDrawObject* p = (*preds)[index++];
-        if (p->GetObjectType() != 1 || !found.Insert(p)) continue;
+        if (TypeOf(p) != 1 || !found.Insert(p)) continue;
         out.push_back(p);
         if (const CNodeSet* deeper = Find(prevNodes, p)) stack.emplace_back(deeper, 0);
     }

@@ -25,6 +25,9 @@ using CNodeSet = std::vector<CDrawObject*>;
 // node -> related nodes. Only nodes with at least one relation have an entry.
 using CNodeRelationMap = std::unordered_map<CDrawObject*, CNodeSet>;
 using CNodeList = std::list<CDrawObject*>;
+// node -> its object type, read once per validation: the walks ask for the
+// types of the same nodes many times.
+using CNodeTypes = std::unordered_map<const CDrawObject*, LONG>;
 
 // A set of nodes that stays a short vector while small (the work steps of one
 // operation, walked once per operation) and becomes a hash set when it grows.
@@ -60,8 +63,11 @@ void SortBySerial(std::vector<CDrawObject*>& nodes);
 
 class CSerialOrderWalk {
 public:
-    CSerialOrderWalk(const CNodeRelationMap& prevNodes, const CNodeRelationMap& nextNodes)
-        : m_prev(prevNodes), m_next(nextNodes) {}
+    // types, when given, holds the object types of the nodes; others are read
+    // from their records.
+    CSerialOrderWalk(const CNodeRelationMap& prevNodes, const CNodeRelationMap& nextNodes,
+                     const CNodeTypes* types = nullptr)
+        : m_prev(prevNodes), m_next(nextNodes), m_types(types) {}
 
     // Appends the starts of node's chains: node itself when no predecessor
     // has its object type, else the starts of each such predecessor, in
@@ -80,7 +86,10 @@ public:
     const CNodeSet* Successors(const CDrawObject* node) const;
     const CNodeSet* Predecessors(const CDrawObject* node) const;
 
+    LONG TypeOf(const CDrawObject* node) const;
+
 private:
     const CNodeRelationMap& m_prev;
     const CNodeRelationMap& m_next;
+    const CNodeTypes* m_types;
 };
