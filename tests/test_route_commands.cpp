@@ -20,6 +20,7 @@ struct CliRun {
 CliRun Wf(const std::string& args) {
     const std::string command = std::string(WF_CLI_PATH) + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, "cannot start " + command};
     std::string out;
     char buffer[4096];
     size_t n;
