@@ -36,11 +36,16 @@ struct Route {
     LONG loadCode = 0;
 };
 
-// Exposes the loader that reads a document object.
+// Exposes the loader that reads a document object and the ordering walks.
 class CObjectLoader : public C3DWfDataAdapter {
 public:
     using C3DWfDataAdapter::C3DWfDataAdapter;
+    using C3DWfDataAdapter::GetSerialNodes;
+    using C3DWfDataAdapter::GetSiblingNodes;
+    using C3DWfDataAdapter::GetStartNodes;
+    using C3DWfDataAdapter::GetStepNodes;
     using C3DWfDataAdapter::LoadWFFromObject;
+    const CNodeRelationMap& Prev() const { return m_mapPrevNodes; }
 };
 
 std::vector<std::u16string> Ids(const CDrawProcess& p) {
@@ -252,6 +257,46 @@ TEST(DataAdapter, LoadingLeavesTheDocumentUnchanged) {
     // The record holds what was stored, not the defaults of a new record.
     EXPECT_FALSE(p.FindObjByID(u"1")->IsExist(u"Font"));
     EXPECT_FALSE(p.FindObjByID(u"L1")->IsExist(u"LineColor"));
+}
+
+// The walks on the relations the last validation built; out lists are
+// appended to, and sets run in address order.
+TEST(DataAdapter, OrderingWalksOnTheRelations) {
+    CDrawProcess p;
+    CObjectLoader a(&p);
+    CJsonObject doc, saved;
+    doc.CreateFromUtf8(RouteText("O1:2 O2:1 O3:3 O4:4 S5 S6", "1>3 2>3 3>4 5>6 6>3"));
+    a.LoadWFFromObject(doc);
+    ASSERT_EQ(a.SaveWF(saved), 0);
+    auto node = [&p](const char16_t* id) { return p.FindObjByID(id); };
+    auto byAddress = [](std::vector<CDrawObject*> v) {
+        std::sort(v.begin(), v.end(), std::less<CDrawObject*>());
+        return CNodeList(v.begin(), v.end());
+    };
+    CDrawObject* marker = node(u"4");
+
+    CNodeList out{marker};
+    a.GetStartNodes(node(u"4"), out);
+    CNodeList expected = byAddress({node(u"1"), node(u"2")});
+    expected.push_front(marker);
+    EXPECT_EQ(out, expected);
+
+    out.clear();
+    a.GetSiblingNodes(node(u"1"), out, {});
+    EXPECT_EQ(out, byAddress({node(u"2"), node(u"6")}));
+    out.clear();
+    a.GetSiblingNodes(node(u"1"), out, {node(u"6")});
+    EXPECT_EQ(out, CNodeList{node(u"2")});
+
+    out.clear();
+    a.GetStepNodes(node(u"3"), out, a.Prev());
+    EXPECT_EQ(out, (CNodeList{node(u"6"), node(u"5")}));
+
+    CNodeList starts{node(u"1"), node(u"2")};
+    out = {node(u"3")};
+    a.GetSerialNodes(starts, {}, out);
+    EXPECT_EQ(starts, (CNodeList{node(u"2"), node(u"1")}));  // sorted in place by "SerialNo"
+    EXPECT_EQ(out, (CNodeList{node(u"3"), node(u"2"), node(u"1"), node(u"4")}));
 }
 
 TEST(DataAdapter, SavingKeepsOtherMembersAndReplacesTheRoute) {
