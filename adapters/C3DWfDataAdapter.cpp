@@ -93,6 +93,9 @@ void C3DWfDataAdapter::LoadWFFromObject(const CJsonObject& document) {
         auto line = std::make_unique<CDrawLine>();
         line->CreateFromValue(record);
         line->CreateFromObject();
+        // A line that names no end is dropped, even when some node lacks an
+        // "id" too: an absent identifier matches nothing.
+        if (line->GetStoredStartID().empty() || line->GetStoredEndID().empty()) continue;
         if (line->ParseWorkNodeFromID(lastById) && m_pProcess->AddElement(line.get())) line.release();
     }
     m_pProcess->InitSerialNo();

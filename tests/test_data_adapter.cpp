@@ -187,6 +187,13 @@ TEST(DataAdapter, LoadingPlacesStepsAfterTheirOperationAndDropsUnresolvedLines) 
     EXPECT_EQ(r.Order(), "1[3 4] 2");
 }
 
+TEST(DataAdapter, ALineWithoutEndsDoesNotAttachToNodesWithoutIdentifiers) {
+    Route r(R"({"WorkNodes":[{"name":"a"},{"id":"","name":"b"},{"id":"2"}],
+                "WorkLines":[{"id":"3"},{"id":"4","StartID":"","EndID":"2"},{"id":"5","EndID":"2"}]})");
+    ASSERT_EQ(r.loadCode, 0);
+    EXPECT_EQ(r.process.GetAllElements().size(), 3u);
+}
+
 TEST(DataAdapter, DuplicateIdentifiersResolveToTheLastNode) {
     Route r(R"({"WorkNodes":[{"id":"1","name":"first"},{"id":"1","name":"second"},{"id":"2"}],
                 "WorkLines":[{"id":"3","StartID":"1","EndID":"2"}]})");
