@@ -34,6 +34,14 @@ GenericValue2 CopyWithNext(const GenericValue2& record, GenericValue2& next, Gen
     return copy;
 }
 
+// The saved record states the ordering key it was placed by: a node without
+// a "SerialNo" is ordered as 0 and written with "SerialNo" 0. Left out, the
+// saved route could be numbered afresh when opened (when its first
+// operation is such a node) and then saved in another order.
+void StateSerialKey(GenericValue2& copy, GenericAllocator2& alloc) {
+    if (!copy.HasMember("SerialNo")) copy.AddMember("SerialNo", 0, alloc);
+}
+
 }  // namespace
 
 LONG C3DWfDataAdapter::ValidateWF(CJsonObject& result) {
@@ -190,8 +198,14 @@ void C3DWfDataAdapter::WriteDocument(const CNodeList& startOperations, CJsonObje
         walk.SerialNodes(startSteps, serialSteps);
         GenericValue2 next(rapidjson::kArrayType);
         next.Reserve(static_cast<rapidjson::SizeType>(serialSteps.size()), alloc);
-        for (CDrawObject* s : serialSteps) next.PushBack(GenericValue2(*s->GetValue(), alloc), alloc);
-        workNodes.PushBack(CopyWithNext(*op->GetValue(), next, alloc), alloc);
+        for (CDrawObject* s : serialSteps) {
+            GenericValue2 step(*s->GetValue(), alloc);
+            StateSerialKey(step, alloc);
+            next.PushBack(step, alloc);
+        }
+        GenericValue2 operation = CopyWithNext(*op->GetValue(), next, alloc);
+        StateSerialKey(operation, alloc);
+        workNodes.PushBack(operation, alloc);
     }
 
     GenericValue2 workLines(rapidjson::kArrayType);

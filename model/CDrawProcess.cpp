@@ -1,7 +1,6 @@
 #include "model/CDrawProcess.h"
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -135,25 +134,13 @@ void CDrawProcess::InitSerialNo() {
     };
     auto number = [numbered](std::vector<CDrawWorkNode*>& nodes, LONG& counter) {
         LONG k = 0;
-        std::vector<CDrawWorkNode*> unnumbered;
         for (auto* n : nodes) {
             if (numbered) {
-                const auto serial = n->GetPropertyLongValue(u"SerialNo");
-                if (serial.first) counter = std::max(counter, serial.second);
-                else unnumbered.push_back(n);
+                counter = std::max(counter, n->GetPropertyLongValue(u"SerialNo").second);
             } else {
                 n->SetLongValue(u"SerialNo", ++k);
                 counter = k;
             }
-        }
-        // A numbered route may still hold nodes without a number (written by
-        // hand). They are numbered after the others: left without one they
-        // would sort as 0 when saved, and the saved route, whose first node
-        // then has no number, would be renumbered and reordered when it is
-        // opened again.
-        for (auto* n : unnumbered) {
-            if (counter < std::numeric_limits<LONG>::max()) ++counter;
-            n->SetLongValue(u"SerialNo", counter);
         }
     };
     sortById(ops);

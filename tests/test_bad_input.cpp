@@ -10,27 +10,14 @@
 #include "foundation/CJsonObject.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
+#include "adapters/C3DWfDataAdapter.h"
 #include "model/CDrawProcess.h"
-#include "model/CDrawWorkNode.h"
+#include "platform/CString.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-CDrawWorkNode* AddNode(CDrawProcess& process, const char16_t* id, LONG type, LONG serial = -1) {
-    auto* node = new CDrawWorkNode();
-    node->SetID(id);
-    node->SetObjectType(type);
-    if (serial >= 0) node->SetLongValue(u"SerialNo", serial);
-    process.AddElement(node);
-    return node;
-}
-
-LONG Serial(const CDrawWorkNode* node) {
-    const auto serial = node->GetPropertyLongValue(u"SerialNo");
-    return serial.first ? serial.second : -1;
-}
 
 }  // namespace
 
@@ -88,34 +75,33 @@ TEST(BadInput, NumbersReadAsTheirCorrectlyRoundedValue) {
     }
 }
 
-// A numbered route (its first operation has a "SerialNo") that holds nodes
-// without one: those get numbers after the highest, so that the route saved
-// from it is numbered throughout and keeps its order when opened again
-// (found by fuzzing: a second save reordered the operations).
-TEST(BadInput, NodesWithoutSerialNumberInANumberedRouteAreNumberedLast) {
-    CDrawProcess process;
-    CDrawWorkNode* o1 = AddNode(process, u"O1", 0, 5);
-    CDrawWorkNode* o3 = AddNode(process, u"O3", 0);
-    CDrawWorkNode* o2 = AddNode(process, u"O2", 0);
-    CDrawWorkNode* s1 = AddNode(process, u"S1", 1, 4);
-    CDrawWorkNode* s2 = AddNode(process, u"S2", 1);
-    process.InitSerialNo();
-    // The unnumbered ones in identifier order, after the highest number.
-    EXPECT_EQ(Serial(o1), 5);
-    EXPECT_EQ(Serial(o2), 6);
-    EXPECT_EQ(Serial(o3), 7);
-    EXPECT_EQ(process.GetOperationSerial(), 7);
-    EXPECT_EQ(Serial(s1), 4);
-    EXPECT_EQ(Serial(s2), 5);
-    EXPECT_EQ(process.GetStepSerial(), 5);
-
-    // A route whose first operation has no number is numbered afresh.
-    CDrawProcess fresh;
-    CDrawWorkNode* b = AddNode(fresh, u"B", 0);
-    CDrawWorkNode* a = AddNode(fresh, u"A", 0, 9);
-    fresh.InitSerialNo();
-    EXPECT_EQ(Serial(a), 1);
-    EXPECT_EQ(Serial(b), 2);
+// A route where only some nodes carry a "SerialNo" (written by hand): the
+// saved document states the key every node was ordered by, so that opening
+// and saving it again gives the same document. Without it, the saved route's
+// first operation had no number, the whole route was numbered afresh when
+// opened, and the second save reordered the operations (found by fuzzing).
+TEST(BadInput, PartlyNumberedRouteSavesToAFixedPoint) {
+    const char* route = R"({"WorkNodes":[
+        {"id":"O1","__objecttype__":0,"SerialNo":1},
+        {"id":"O2","__objecttype__":0,"SerialNo":2,"Next":[{"id":"S1","__objecttype__":1},{"id":"S2"}]}],
+      "WorkLines":[{"StartID":"O1","EndID":"O2"},{"StartID":"S1","EndID":"S2"},{"StartID":"S2","EndID":"O2"}]})";
+    std::string once, twice;
+    for (std::string* out : {&once, &twice}) {
+        CDrawProcess process;
+        C3DWfDataAdapter adapter(&process);
+        CJsonObject unused, saved;
+        ASSERT_EQ(adapter.LoadWFFromString(platform::FromUtf8(out == &once ? route : once), unused), 0);
+        ASSERT_EQ(adapter.SaveWF(saved), 0);
+        *out = saved.ToJsonUtf8();
+    }
+    EXPECT_EQ(twice, once);
+    // S2 has no object type, so it is an operation joining O1 at O2; ordered
+    // as 0, it comes first and says so.
+    CJsonObject saved;
+    saved.CreateFromUtf8(once);
+    const GenericValue2& first = (*saved.FindMemberValue("WorkNodes"))[0];
+    EXPECT_STREQ(first["id"].GetString(), "S2");
+    EXPECT_EQ(first["SerialNo"].GetInt(), 0);
 }
 
 // A folder that cannot be written (simulated, since the tests run as root:
