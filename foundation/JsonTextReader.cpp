@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include <locale.h>
@@ -44,9 +45,13 @@ public:
     bool Int64(std::int64_t i) { return m_document.Int64(i); }
     bool Uint64(std::uint64_t u) { return m_document.Uint64(u); }
     bool Double(double d) { return m_document.Double(d); }
-    bool String(const char* s, rapidjson::SizeType n, bool copy) { return m_document.String(s, n, copy); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) {
+        return WholeCharacters(s, n) && m_document.String(s, n, copy);
+    }
     bool StartObject() { return m_document.StartObject(); }
-    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return m_document.Key(s, n, copy); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) {
+        return WholeCharacters(s, n) && m_document.Key(s, n, copy);
+    }
     bool EndObject(rapidjson::SizeType members) { return m_document.EndObject(members); }
     bool StartArray() { return m_document.StartArray(); }
     bool EndArray(rapidjson::SizeType elements) { return m_document.EndArray(elements); }
@@ -93,10 +98,29 @@ public:
     }
 
     bool TooLarge() const { return m_tooLarge; }
+    bool LoneSurrogate() const { return m_loneSurrogate; }
 
 private:
+    // The reader validates the bytes of the text but lets an escaped low
+    // surrogate without its high half ("\udc00") through as the three bytes
+    // ED B0 80, which are not UTF-8: the document could be written but never
+    // read again. Such a string fails the read, as a lone high surrogate does.
+    bool WholeCharacters(const char* s, rapidjson::SizeType n) {
+        const char* end = s + n;
+        for (const char* p = s; p < end; ++p) {
+            p = static_cast<const char*>(std::memchr(p, 0xED, static_cast<size_t>(end - p)));
+            if (!p) break;
+            if (p + 1 < end && (static_cast<unsigned char>(p[1]) & 0xE0) == 0xA0) {
+                m_loneSurrogate = true;
+                return false;
+            }
+        }
+        return true;
+    }
+
     GenericDocument2& m_document;
     bool m_tooLarge = false;
+    bool m_loneSurrogate = false;
 };
 
 }  // namespace
@@ -106,7 +130,7 @@ TextReadResult ReadText(std::string_view text, GenericDocument2& document) {
                                 rapidjson::kParseNumbersAsStringsFlag;
     TextReadResult result;
     rapidjson::ParseResult parsed;
-    bool tooLarge = false;
+    bool tooLarge = false, loneSurrogate = false;
     auto generate = [&](GenericDocument2& target) {
         NumberConvertingHandler handler(target);
         rapidjson::MemoryStream bytes(text.data(), text.size());
@@ -114,6 +138,7 @@ TextReadResult ReadText(std::string_view text, GenericDocument2& document) {
         rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator> reader;
         parsed = reader.Parse<kFlags>(input, handler);
         tooLarge = handler.TooLarge();
+        loneSurrogate = handler.LoneSurrogate();
         return !parsed.IsError();
     };
     document.Populate(generate);
@@ -121,7 +146,9 @@ TextReadResult ReadText(std::string_view text, GenericDocument2& document) {
     result.ok = false;
     result.offset = parsed.Offset();
     result.invalidEncoding = parsed.Code() == rapidjson::kParseErrorStringInvalidEncoding;
-    result.message = tooLarge ? "Number too big to be stored in double." : rapidjson::GetParseError_En(parsed.Code());
+    result.message = tooLarge        ? "Number too big to be stored in double."
+                     : loneSurrogate ? rapidjson::GetParseError_En(rapidjson::kParseErrorStringUnicodeSurrogateInvalid)
+                                     : rapidjson::GetParseError_En(parsed.Code());
     return result;
 }
 

@@ -58,6 +58,23 @@ bool HasItem(const std::string& text, const std::u16string& id) {
     return config && config->IsObject() && config->HasMember(platform::ToUtf8(id).c_str());
 }
 
+// An edit's result code and the catalogue file after it.
+struct Edit {
+    HRESULT result;
+    std::string file;
+};
+
+template <class F>
+Edit RunEdit(CWFStationItemHelper& catalogue, F&& edit) {
+    edit();
+    Edit done{catalogue.GetLastResult(), {}};
+    WF_FUZZ_REQUIRE(done.result <= 0);
+    std::optional<std::string> bytes = wffuzz::ReadBytes(kFile);
+    WF_FUZZ_REQUIRE(bytes.has_value());
+    done.file = std::move(*bytes);
+    return done;
+}
+
 void CheckQueries(CWFStationItemHelper& catalogue) {
     std::list<CJsonObject*> all = catalogue.GetAllStations();
     CListAutoClean<CJsonObject> guardAll(all);
@@ -123,44 +140,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     CJsonObject item;
     item.CreateFromUtf8(R"({"name":"新工位","image":{"image":"node_l.bmp"}})");
 
-    const long before = [&] {
-        bool parsed = false;
-        return CountStationsWithId(*onDisk, kNewId, parsed);
-    }();
-    catalogue.AddStation(&station, &item);
-    const HRESULT added = catalogue.GetLastResult();
-    WF_FUZZ_REQUIRE(added <= 0);
-    std::optional<std::string> afterAdd = wffuzz::ReadBytes(kFile);
-    WF_FUZZ_REQUIRE(afterAdd.has_value());
-    if (added == 0) {
-        bool parsed = false;
-        const long n = CountStationsWithId(*afterAdd, kNewId, parsed);
-        WF_FUZZ_REQUIRE(parsed && n == (before < 0 ? 0 : before) + 1);
-        WF_FUZZ_REQUIRE(HasItem(*afterAdd, kNewId));
+    bool parsed = false;
+    const long before = CountStationsWithId(*onDisk, kNewId, parsed);
+    const Edit add = RunEdit(catalogue, [&] { catalogue.AddStation(&station, &item); });
+    if (add.result == 0) {
+        WF_FUZZ_REQUIRE(CountStationsWithId(add.file, kNewId, parsed) == (before < 0 ? 0 : before) + 1 && parsed);
+        WF_FUZZ_REQUIRE(HasItem(add.file, kNewId));
         std::unique_ptr<CWFItemObject> got(catalogue.GetObjectConfigByID(kNewId));
         WF_FUZZ_REQUIRE(got && got->GetStringValue(u"name") == u"新工位");
     } else {
-        WF_FUZZ_REQUIRE(*afterAdd == *onDisk);
+        WF_FUZZ_REQUIRE(add.file == *onDisk);
     }
     CheckQueries(catalogue);
 
-    catalogue.RemoveStation(&station);
-    const HRESULT removed = catalogue.GetLastResult();
-    WF_FUZZ_REQUIRE(removed <= 0);
-    std::optional<std::string> afterRemove = wffuzz::ReadBytes(kFile);
-    WF_FUZZ_REQUIRE(afterRemove.has_value());
-    if (removed == 0) {
-        bool parsed = false;
-        const long n = CountStationsWithId(*afterRemove, kNewId, parsed);
-        WF_FUZZ_REQUIRE(parsed && n >= 0);
-        WF_FUZZ_REQUIRE(!HasItem(*afterRemove, kNewId));
+    const Edit remove = RunEdit(catalogue, [&] { catalogue.RemoveStation(&station); });
+    if (remove.result == 0) {
+        WF_FUZZ_REQUIRE(CountStationsWithId(remove.file, kNewId, parsed) >= 0 && parsed);
+        WF_FUZZ_REQUIRE(!HasItem(remove.file, kNewId));
         // A save that replaced the fuzzed file must have been able to read it.
-        if (added != 0) WF_FUZZ_REQUIRE(loaded == 0);
+        if (add.result != 0) WF_FUZZ_REQUIRE(loaded == 0);
     } else {
-        WF_FUZZ_REQUIRE(*afterRemove == *afterAdd);
+        WF_FUZZ_REQUIRE(remove.file == add.file);
     }
     // A catalogue that could not be read is never replaced.
-    if (loaded != 0) WF_FUZZ_REQUIRE(*afterRemove == input);
+    if (loaded != 0) WF_FUZZ_REQUIRE(remove.file == input);
 
     WF_FUZZ_REQUIRE(wffuzz::OnlyEntries("ProductLine", {"WFStationItem.json"}));
     return 0;

@@ -75,6 +75,30 @@ TEST(BadInput, NumbersReadAsTheirCorrectlyRoundedValue) {
     }
 }
 
+// An escaped low surrogate without its high half used to be read as bytes
+// that are not UTF-8: the document was written with them and could then not
+// be read again, so a saved catalogue or route became unreadable (found by
+// fuzzing). It is refused like a lone high surrogate; a proper pair reads.
+TEST(BadInput, LoneSurrogateEscapesAreRefused) {
+    for (const char* text : {R"({"a":"\udc00"})", R"({"\uDE26":1})", R"({"a":"x\udddDy"})", R"({"a":"\ud800"})"}) {
+        CJsonObject json;
+        json.SetLongValue(u"kept", 1);
+        try {
+            json.CreateFromUtf8(text);
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const CVantorException& e) {
+            EXPECT_EQ(e.GetCode(), wf::kJsonParseError) << text;
+        }
+        EXPECT_EQ(json.ToJsonUtf8(), R"({"kept":1})");
+    }
+    CJsonObject pair;
+    pair.CreateFromUtf8(R"({"a":"\ud83d\ude00 \u5de5"})");
+    EXPECT_EQ(pair.GetStringValue(u"a"), u"\U0001F600 工");
+    CJsonObject again;
+    again.CreateFromUtf8(pair.ToJsonUtf8());
+    EXPECT_EQ(again.ToJsonUtf8(), pair.ToJsonUtf8());
+}
+
 // A route where only some nodes carry a "SerialNo" (written by hand): the
 // saved document states the key every node was ordered by, so that opening
 // and saving it again gives the same document. Without it, the saved route's
