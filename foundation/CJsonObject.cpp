@@ -92,6 +92,13 @@ CJsonObject::CJsonObject(GenericDocument2* document, GenericValue2* value)
     }
 }
 
+CJsonObject::CJsonObject(JsonCopy copy)
+    : m_owned(std::make_unique<OwnedDocument>(CopyChunkFor(copy.value))),
+      m_document(&m_owned->document),
+      m_value(&m_owned->document) {
+    if (copy.value.IsObject()) m_owned->document.CopyFrom(copy.value, m_owned->allocator);
+}
+
 CJsonObject::~CJsonObject() = default;
 
 void CJsonObject::ReplaceOwnedDocument(std::unique_ptr<OwnedDocument> owned) {
@@ -229,17 +236,31 @@ void CJsonObject::CopyMembersFrom(const GenericValue2& value) {
     }
 }
 
+namespace {
+
+// The writer's output goes straight into the string that is returned, so a
+// large document is never held twice (a string buffer and its copy).
+struct StringOutStream {
+    using Ch = char;
+    std::string& out;
+    void Put(char c) { out.push_back(c); }
+    void Flush() {}
+};
+
+}  // namespace
+
 std::string CJsonObject::ToJsonUtf8(bool pretty) const {
-    rapidjson::StringBuffer buffer;
+    std::string text;
+    StringOutStream stream{text};
     if (pretty) {
-        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+        rapidjson::PrettyWriter<StringOutStream> writer(stream);
         writer.SetIndent(' ', 2);
         m_value->Accept(writer);
     } else {
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        rapidjson::Writer<StringOutStream> writer(stream);
         m_value->Accept(writer);
     }
-    return std::string(buffer.GetString(), buffer.GetSize());
+    return text;
 }
 
 std::u16string CJsonObject::ToJson() const { return platform::FromUtf8(ToJsonUtf8()); }
@@ -373,11 +394,19 @@ std::vector<LONG> CJsonObject::GetIntArrayValue(const std::u16string& key) const
 }
 
 void CJsonObject::SetIntArrayValue(const std::u16string& key, const std::vector<LONG>& values) {
+    const std::string k = platform::ToUtf8(key);
+    // An array of the same length is overwritten in place: saving a record
+    // again then takes no memory from its pool, which never gives any back.
+    if (GenericValue2* existing = FindMemberValue(k); existing && existing->IsArray() &&
+                                                      existing->Size() == values.size()) {
+        for (rapidjson::SizeType i = 0; i < existing->Size(); ++i) (*existing)[i].SetInt(values[i]);
+        return;
+    }
     auto& alloc = m_document->GetAllocator();
     GenericValue2 arr(rapidjson::kArrayType);
     arr.Reserve(static_cast<rapidjson::SizeType>(values.size()), alloc);
     for (LONG n : values) arr.PushBack(static_cast<int>(n), alloc);
-    SetMemberValue(platform::ToUtf8(key), arr);
+    SetMemberValue(k, arr);
 }
 
 std::vector<std::u16string> CJsonObject::GetStringArrayValue(const std::u16string& key) const {
