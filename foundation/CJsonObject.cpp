@@ -1,0 +1,352 @@
+#include "foundation/CJsonObject.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "foundation/AtomicFile.h"
+#include "foundation/CVantorException.h"
+#include "foundation/ErrorCodes.h"
+#include "platform/CString.h"
+
+namespace {
+
+// Pool chunk of a small record. RapidJSON's default chunk of 64 KiB per
+// document would make every element record cost 64 KiB.
+constexpr size_t kSmallChunk = 1024;
+constexpr size_t kLargeChunk = 64 * 1024;
+
+using wf::kJsonFileOpen;
+
+std::u16string U16(const std::string& s) { return platform::FromUtf8(s); }
+
+[[noreturn]] void Raise(HRESULT code, const std::string& message) {
+    throw CVantorException(code, U16(message));
+}
+
+}  // namespace
+
+struct CJsonObject::OwnedDocument {
+    explicit OwnedDocument(size_t chunk) : allocator(chunk), document(&allocator, 256) {
+        document.SetObject();
+    }
+    GenericAllocator2 allocator;
+    GenericDocument2 document;
+};
+
+CJsonObject::CJsonObject()
+    : m_owned(std::make_unique<OwnedDocument>(kSmallChunk)),
+      m_document(&m_owned->document),
+      m_value(&m_owned->document) {}
+
+CJsonObject::CJsonObject(GenericDocument2* document, GenericValue2* value)
+    : m_document(document), m_value(value) {
+    if (!m_document || !m_value) {
+        // A view of nothing behaves as an empty object of its own.
+        m_owned = std::make_unique<OwnedDocument>(kSmallChunk);
+        m_document = &m_owned->document;
+        m_value = &m_owned->document;
+    }
+}
+
+CJsonObject::~CJsonObject() = default;
+
+void CJsonObject::ReplaceOwnedDocument(std::unique_ptr<OwnedDocument> owned) {
+    m_owned = std::move(owned);
+    m_document = &m_owned->document;
+    m_value = &m_owned->document;
+}
+
+GenericValue2& CJsonObject::EnsureObject() {
+    if (!m_value->IsObject()) m_value->SetObject();
+    return *m_value;
+}
+
+namespace wfjson {
+
+void CheckNestingDepth(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > wf::kMaxJsonDepth) {
+                Raise(wf::kJsonTooDeep, "JSON text nested deeper than " + std::to_string(wf::kMaxJsonDepth) +
+                                            " levels at offset " + std::to_string(i));
+            }
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+}
+
+bool ToLong(const GenericValue2& v, LONG& out) {
+    if (v.IsInt()) {
+        out = v.GetInt();
+    } else if (v.IsUint()) {
+        out = static_cast<LONG>(v.GetUint());
+    } else if (v.IsInt64()) {
+        out = static_cast<LONG>(static_cast<std::uint32_t>(v.GetInt64()));
+    } else if (v.IsUint64()) {
+        out = static_cast<LONG>(static_cast<std::uint32_t>(v.GetUint64()));
+    } else if (v.IsDouble()) {
+        const double d = std::trunc(v.GetDouble());
+        if (std::isnan(d)) out = 0;
+        else if (d >= static_cast<double>(std::numeric_limits<LONG>::max())) out = std::numeric_limits<LONG>::max();
+        else if (d <= static_cast<double>(std::numeric_limits<LONG>::min())) out = std::numeric_limits<LONG>::min();
+        else out = static_cast<LONG>(d);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace wfjson
+
+// Parses into a fresh document; the content is replaced only when the whole
+// text is a valid object.
+void CJsonObject::ParseInto(std::string_view text) {
+    wfjson::CheckNestingDepth(text);
+    auto parsed = std::make_unique<OwnedDocument>(text.size() > 4 * kSmallChunk ? kLargeChunk : kSmallChunk);
+    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+    parsed->document.Parse<kFlags>(text.data(), text.size());
+    if (parsed->document.HasParseError()) {
+        const auto err = parsed->document.GetParseError();
+        const HRESULT code = err == rapidjson::kParseErrorStringInvalidEncoding ? wf::kJsonInvalidEncoding
+                                                                                 : wf::kJsonParseError;
+        Raise(code, std::string("JSON parse error at offset ") + std::to_string(parsed->document.GetErrorOffset()) +
+                        ": " + rapidjson::GetParseError_En(err));
+    }
+    if (!parsed->document.IsObject()) {
+        Raise(wf::kJsonNotObject, "JSON text is not an object");
+    }
+    if (m_owned && m_value == &m_owned->document) {
+        ReplaceOwnedDocument(std::move(parsed));
+    } else {
+        m_value->CopyFrom(parsed->document, m_document->GetAllocator());
+    }
+}
+
+void CJsonObject::CreateFrom(const std::u16string& text) { ParseInto(platform::ToUtf8(text)); }
+
+void CJsonObject::CreateFromUtf8(std::string_view text) { ParseInto(text); }
+
+void CJsonObject::CreateFromFile(const std::u16string& path) {
+    const std::string p = platform::ToUtf8(path);
+    FILE* f = std::fopen(p.c_str(), "rb");
+    if (!f) Raise(kJsonFileOpen, "cannot open file " + p);
+    struct stat st {};
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        Raise(kJsonFileOpen, "not a regular file: " + p);
+    }
+    if (st.st_size > wf::kMaxJsonFileSize) {
+        std::fclose(f);
+        Raise(wf::kJsonFileTooLarge, "file too large: " + p);
+    }
+    std::string data;
+    data.resize(static_cast<size_t>(st.st_size));
+    const size_t n = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), f);
+    const bool readError = std::ferror(f) != 0;
+    std::fclose(f);
+    if (readError) Raise(kJsonFileOpen, "cannot read file " + p);
+    data.resize(n);
+    std::string_view text(data);
+    // Files saved by editors on other systems may start with a byte-order mark.
+    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    ParseInto(text);
+}
+
+void CJsonObject::CreateFromValue(const GenericValue2& value) {
+    if (&value == m_value) return;
+    if (m_owned && m_value == &m_owned->document) {
+        auto fresh = std::make_unique<OwnedDocument>(kSmallChunk);
+        if (value.IsObject()) fresh->document.CopyFrom(value, fresh->allocator);
+        ReplaceOwnedDocument(std::move(fresh));
+    } else {
+        if (value.IsObject()) m_value->CopyFrom(value, m_document->GetAllocator());
+        else m_value->SetObject();
+    }
+}
+
+void CJsonObject::CopyMembersFrom(const GenericValue2& value) {
+    if (!value.IsObject()) return;
+    for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
+        SetMemberCopy(std::string_view(it->name.GetString(), it->name.GetStringLength()), it->value);
+    }
+}
+
+std::string CJsonObject::ToJsonUtf8(bool pretty) const {
+    rapidjson::StringBuffer buffer;
+    if (pretty) {
+        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+        writer.SetIndent(' ', 2);
+        m_value->Accept(writer);
+    } else {
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        m_value->Accept(writer);
+    }
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::u16string CJsonObject::ToJson() const { return platform::FromUtf8(ToJsonUtf8()); }
+
+void CJsonObject::SaveToFile(const std::u16string& path) const {
+    std::string error;
+    const std::string p = platform::ToUtf8(path);
+    if (!wf::WriteFileAtomically(p, ToJsonUtf8(true), &error)) {
+        Raise(wf::kJsonFileWrite, "cannot write " + p + ": " + error);
+    }
+}
+
+GenericValue2* CJsonObject::FindMemberValue(std::string_view key) const {
+    if (!m_value->IsObject()) return nullptr;
+    for (auto it = m_value->MemberBegin(); it != m_value->MemberEnd(); ++it) {
+        if (it->name.GetStringLength() == key.size() &&
+            std::char_traits<char>::compare(it->name.GetString(), key.data(), key.size()) == 0) {
+            return &it->value;
+        }
+    }
+    return nullptr;
+}
+
+void CJsonObject::SetMemberValue(std::string_view key, GenericValue2& value) {
+    if (GenericValue2* existing = FindMemberValue(key)) {
+        *existing = value;  // moves
+        return;
+    }
+    auto& alloc = m_document->GetAllocator();
+    GenericValue2 name(key.data(), static_cast<rapidjson::SizeType>(key.size()), alloc);
+    EnsureObject().AddMember(name, value, alloc);
+}
+
+void CJsonObject::SetMemberCopy(std::string_view key, const GenericValue2& value) {
+    GenericValue2 copy(value, m_document->GetAllocator());
+    SetMemberValue(key, copy);
+}
+
+bool CJsonObject::IsExist(const std::u16string& key) const {
+    return FindMemberValue(platform::ToUtf8(key)) != nullptr;
+}
+
+bool CJsonObject::IsEmpty() const { return !m_value->IsObject() || m_value->MemberCount() == 0; }
+
+std::pair<bool, std::u16string> CJsonObject::GetPropertyStringValue(const std::u16string& key) const {
+    const GenericValue2* v = FindMemberValue(platform::ToUtf8(key));
+    if (!v || !v->IsString()) return {false, std::u16string()};
+    return {true, platform::FromUtf8(std::string_view(v->GetString(), v->GetStringLength()))};
+}
+
+std::pair<bool, LONG> CJsonObject::GetPropertyLongValue(const std::u16string& key) const {
+    const GenericValue2* v = FindMemberValue(platform::ToUtf8(key));
+    LONG out = 0;
+    if (!v || !wfjson::ToLong(*v, out)) return {false, 0};
+    return {true, out};
+}
+
+std::pair<bool, bool> CJsonObject::GetPropertyBoolValue(const std::u16string& key) const {
+    const GenericValue2* v = FindMemberValue(platform::ToUtf8(key));
+    if (!v) return {false, false};
+    if (v->IsBool()) return {true, v->GetBool()};
+    LONG n = 0;
+    if (wfjson::ToLong(*v, n)) return {true, n != 0};
+    return {false, false};
+}
+
+std::pair<bool, double> CJsonObject::GetPropertyDoubleValue(const std::u16string& key) const {
+    const GenericValue2* v = FindMemberValue(platform::ToUtf8(key));
+    if (!v || !v->IsNumber()) return {false, 0.0};
+    return {true, v->GetDouble()};
+}
+
+std::u16string CJsonObject::GetStringValue(const std::u16string& key) const {
+    return GetPropertyStringValue(key).second;
+}
+
+LONG CJsonObject::GetLongValue(const std::u16string& key) const { return GetPropertyLongValue(key).second; }
+
+void CJsonObject::SetStringValue(const std::u16string& key, const std::u16string& value) {
+    const std::string utf8 = platform::ToUtf8(value);
+    GenericValue2 v(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()), m_document->GetAllocator());
+    SetMemberValue(platform::ToUtf8(key), v);
+}
+
+void CJsonObject::SetLongValue(const std::u16string& key, LONG value) {
+    GenericValue2 v(static_cast<int>(value));
+    SetMemberValue(platform::ToUtf8(key), v);
+}
+
+void CJsonObject::SetBoolValue(const std::u16string& key, bool value) {
+    GenericValue2 v(value);
+    SetMemberValue(platform::ToUtf8(key), v);
+}
+
+void CJsonObject::SetDoubleValue(const std::u16string& key, double value) {
+    // JSON has no NaN or infinity; they are stored as 0.
+    GenericValue2 v(std::isfinite(value) ? value : 0.0);
+    SetMemberValue(platform::ToUtf8(key), v);
+}
+
+void CJsonObject::RemoveMember(const std::u16string& key) {
+    if (!m_value->IsObject()) return;
+    const std::string k = platform::ToUtf8(key);
+    for (auto it = m_value->MemberBegin(); it != m_value->MemberEnd(); ++it) {
+        if (it->name.GetStringLength() == k.size() &&
+            std::char_traits<char>::compare(it->name.GetString(), k.data(), k.size()) == 0) {
+            // EraseMember keeps the order of the remaining members.
+            m_value->EraseMember(it);
+            return;
+        }
+    }
+}
+
+void CJsonObject::GetAllKey(std::list<std::u16string>& keys) const {
+    if (!m_value->IsObject()) return;
+    for (auto it = m_value->MemberBegin(); it != m_value->MemberEnd(); ++it) {
+        keys.push_back(platform::FromUtf8(std::string_view(it->name.GetString(), it->name.GetStringLength())));
+    }
+}
+
+std::vector<LONG> CJsonObject::GetIntArrayValue(const std::u16string& key) const {
+    std::vector<LONG> out;
+    const GenericValue2* v = FindMemberValue(platform::ToUtf8(key));
+    if (!v || !v->IsArray()) return out;
+    out.reserve(v->Size());
+    for (const auto& e : v->GetArray()) {
+        LONG n = 0;
+        if (wfjson::ToLong(e, n)) out.push_back(n);
+    }
+    return out;
+}
+
+void CJsonObject::SetIntArrayValue(const std::u16string& key, const std::vector<LONG>& values) {
+    auto& alloc = m_document->GetAllocator();
+    GenericValue2 arr(rapidjson::kArrayType);
+    arr.Reserve(static_cast<rapidjson::SizeType>(values.size()), alloc);
+    for (LONG n : values) arr.PushBack(static_cast<int>(n), alloc);
+    SetMemberValue(platform::ToUtf8(key), arr);
+}
+
+std::vector<std::u16string> CJsonObject::GetStringArrayValue(const std::u16string& key) const {
+    std::vector<std::u16string> out;
+    const GenericValue2* v = FindMemberValue(platform::ToUtf8(key));
+    if (!v || !v->IsArray()) return out;
+    for (const auto& e : v->GetArray()) {
+        if (e.IsString()) out.push_back(platform::FromUtf8(std::string_view(e.GetString(), e.GetStringLength())));
+    }
+    return out;
+}

@@ -1,0 +1,115 @@
+#pragma once
+// A JSON object value inside a RapidJSON document. A default-constructed
+// object owns a document of its own; one constructed from (document, value)
+// is a view: reads and writes land in that document, and destroying the view
+// frees neither. Keys and strings cross the interface as UTF-16 and are UTF-8
+// inside the document.
+//
+// Parsing (CreateFrom, CreateFromFile) raises CVantorException with the codes
+// of foundation/ErrorCodes.h: kJsonParseError (with the byte offset in the
+// message), kJsonInvalidEncoding, kJsonTooDeep (text nested deeper than
+// kMaxJsonDepth is refused before parsing), kJsonNotObject, kJsonFileOpen,
+// kJsonFileTooLarge. SaveToFile raises kJsonFileWrite and never leaves a
+// half-written file behind.
+#include <memory>
+#include <list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "platform/Types.h"
+
+using GenericAllocator2 = rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>;
+using GenericDocument2 = rapidjson::GenericDocument<rapidjson::UTF8<>, GenericAllocator2, rapidjson::CrtAllocator>;
+using GenericValue2 = rapidjson::GenericValue<rapidjson::UTF8<>, GenericAllocator2>;
+
+class CJsonObject {
+public:
+    CJsonObject();
+    CJsonObject(GenericDocument2* document, GenericValue2* value);
+    virtual ~CJsonObject();
+
+    CJsonObject(const CJsonObject&) = delete;
+    CJsonObject& operator=(const CJsonObject&) = delete;
+
+    // The document the object lives in, for making views of its members.
+    GenericDocument2* Share() const { return m_document; }
+    // The object value this instance reads and writes.
+    GenericValue2* GetValue() const { return m_value; }
+    bool IsView() const { return !m_owned; }
+
+    // Replace the content with parsed JSON text (UTF-16 or UTF-8) or a file.
+    // On failure the content is unchanged.
+    void CreateFrom(const std::u16string& text);
+    void CreateFromUtf8(std::string_view text);
+    void CreateFromFile(const std::u16string& path);
+    // Replace the content with a deep copy of an object value: the same result
+    // as CreateFrom of that value's text, without the text.
+    void CreateFromValue(const GenericValue2& value);
+    // Copy every member of an object value into this object, replacing members
+    // of the same name and appending the others, in the value's member order.
+    void CopyMembersFrom(const GenericValue2& value);
+
+    std::u16string ToJson() const;
+    std::string ToJsonUtf8(bool pretty = false) const;
+    // Writes the text (UTF-8, indented) atomically.
+    void SaveToFile(const std::u16string& path) const;
+
+    bool IsExist(const std::u16string& key) const;
+    bool IsEmpty() const;
+
+    std::pair<bool, std::u16string> GetPropertyStringValue(const std::u16string& key) const;
+    std::pair<bool, LONG> GetPropertyLongValue(const std::u16string& key) const;
+    std::pair<bool, bool> GetPropertyBoolValue(const std::u16string& key) const;
+    std::pair<bool, double> GetPropertyDoubleValue(const std::u16string& key) const;
+    std::u16string GetStringValue(const std::u16string& key) const;
+    LONG GetLongValue(const std::u16string& key) const;
+
+    void SetStringValue(const std::u16string& key, const std::u16string& value);
+    void SetLongValue(const std::u16string& key, LONG value);
+    void SetBoolValue(const std::u16string& key, bool value);
+    void SetDoubleValue(const std::u16string& key, double value);
+
+    void RemoveMember(const std::u16string& key);
+    // Appends the member names, in document order.
+    void GetAllKey(std::list<std::u16string>& keys) const;
+
+    std::vector<LONG> GetIntArrayValue(const std::u16string& key) const;
+    void SetIntArrayValue(const std::u16string& key, const std::vector<LONG>& values);
+    std::vector<std::u16string> GetStringArrayValue(const std::u16string& key) const;
+
+    // The member's value, or null. The key is UTF-8.
+    GenericValue2* FindMemberValue(std::string_view key) const;
+    // Sets a member to a deep copy of value (added at the end when absent).
+    void SetMemberCopy(std::string_view key, const GenericValue2& value);
+    // Sets a member to value, which must use this object's allocator; value
+    // is moved from (left null).
+    void SetMemberValue(std::string_view key, GenericValue2& value);
+    GenericAllocator2& GetAllocator() const { return m_document->GetAllocator(); }
+
+private:
+    struct OwnedDocument;
+    void ReplaceOwnedDocument(std::unique_ptr<OwnedDocument> owned);
+    void ParseInto(std::string_view text);
+    GenericValue2& EnsureObject();
+
+    std::unique_ptr<OwnedDocument> m_owned;
+    GenericDocument2* m_document;
+    GenericValue2* m_value;
+};
+
+namespace wfjson {
+
+// Reads a JSON number as a signed 32-bit long: integers keep their low 32
+// bits (so colours stored unsigned read back), other numbers are truncated
+// toward zero and saturated. Returns false for non-numbers.
+bool ToLong(const GenericValue2& value, LONG& out);
+
+// Throws kJsonTooDeep when the text nests arrays and objects deeper than
+// kMaxJsonDepth (strings are skipped, so brackets inside them do not count).
+void CheckNestingDepth(std::string_view text);
+
+}  // namespace wfjson

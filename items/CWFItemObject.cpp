@@ -1,0 +1,104 @@
+#include "items/CWFItemObject.h"
+
+#include "foundation/JsonMemberAccess.h"
+
+std::u16string CWFItemObject::GetStationID() const { return GetPropertyStringValue(u"station_id").second; }
+CWFItemObject::WFObjectType CWFItemObject::GetObjectType() const {
+    return static_cast<WFObjectType>(GetPropertyLongValue(u"element_type").second);
+}
+LONG CWFItemObject::GetObjectTypeForView() const { return GetPropertyLongValue(u"__objecttype__").second; }
+std::u16string CWFItemObject::GetImage() const { return GetPropertyStringValue(u"image").second; }
+std::u16string CWFItemObject::GetDefaultText() const { return GetPropertyStringValue(u"default_text").second; }
+std::u16string CWFItemObject::GetTextFormat() const { return GetPropertyStringValue(u"text_format").second; }
+
+CJsonObject* CWFItemObject::GetExtendObject() const {
+    if (!IsExist(u"extend_obj")) return nullptr;
+    return GetObjectValue<CJsonObject>(*this, u"extend_obj");
+}
+
+std::list<CWFItemObject::PropertyGroup> CWFItemObject::GetAllProperties() {
+    std::list<PropertyGroup> groups;
+    if (!IsExist(u"properties")) return groups;
+    std::unique_ptr<CJsonObject> properties(GetObjectValue<CJsonObject>(*this, u"properties"));
+    std::list<std::u16string> names;
+    properties->GetAllKey(names);
+    try {
+        for (const auto& name : names) {
+            groups.emplace_back(name, CopyObjectArrayValue<CWFItemProperty>(*properties, name));
+        }
+    } catch (...) {
+        DeleteProperties(groups);
+        throw;
+    }
+    return groups;
+}
+
+void CWFItemObject::DeleteProperties(std::list<PropertyGroup>& groups) {
+    for (auto& group : groups) {
+        for (CWFItemProperty* p : group.second) delete p;
+    }
+    groups.clear();
+}
+
+std::list<CJsonObject*> CWFItemObject::GetKeyObjects(const std::u16string& key) const {
+    if (!IsExist(key)) return {};
+    return CopyObjectArrayValue<CJsonObject>(*this, key);
+}
+
+std::list<CJsonObject*> CWFItemObject::GetAllDevices() const { return GetKeyObjects(u"_devices__"); }
+std::list<CJsonObject*> CWFItemObject::GetAllTools() const { return GetKeyObjects(u"__tools__"); }
+std::list<CJsonObject*> CWFItemObject::GetAllAssJoinTools() const { return GetKeyObjects(u"__assjointools__"); }
+
+void CWFItemObject::AddKeyObject(const std::u16string& key, CJsonObject* object) {
+    std::list<CJsonObject*> list;
+    CListAutoClean<CJsonObject> guard(list);
+    if (IsExist(key)) list = GetObjectArrayValue<CJsonObject>(*this, key);
+    // The given object is appended for the copy only; the caller keeps it.
+    list.push_back(object);
+    try {
+        SetObjectArrayValue(*this, key, list);
+    } catch (...) {
+        list.pop_back();
+        throw;
+    }
+    list.pop_back();
+}
+
+void CWFItemObject::AddDevice(CJsonObject* object) { AddKeyObject(u"_devices__", object); }
+void CWFItemObject::AddTool(CJsonObject* object) { AddKeyObject(u"__tools__", object); }
+void CWFItemObject::AddAssJoinTools(CJsonObject* object) { AddKeyObject(u"__assjointools__", object); }
+void CWFItemObject::SetDevices(const std::list<CJsonObject*>& objects) { SetObjectArrayValue(*this, u"_devices__", objects); }
+void CWFItemObject::SetTools(const std::list<CJsonObject*>& objects) { SetObjectArrayValue(*this, u"__tools__", objects); }
+void CWFItemObject::SetAssJoinTools(const std::list<CJsonObject*>& objects) {
+    SetObjectArrayValue(*this, u"__assjointools__", objects);
+}
+void CWFItemObject::RemoveAllDevices() { RemoveMember(u"_devices__"); }
+void CWFItemObject::RemoveAllTools() { RemoveMember(u"__tools__"); }
+void CWFItemObject::RemoveAllAssJoinTools() { RemoveMember(u"__assjointools__"); }
+
+namespace wfitems {
+
+void FillOperationItem(CWFItemObject& item) {
+    item.SetLongValue(u"element_type", 0);
+    item.SetLongValue(u"__objecttype__", 0);
+    item.SetStringValue(u"default_text", u"工序");
+    item.SetStringValue(u"image", u"node_l.bmp");
+    item.SetLongValue(u"TextPosition", 1);
+}
+
+void FillStepItem(CWFItemObject& item) {
+    item.SetLongValue(u"element_type", 0);
+    item.SetLongValue(u"__objecttype__", 1);
+    item.SetStringValue(u"default_text", u"工步");
+    item.SetStringValue(u"image", u"step_l.bmp");
+    item.SetLongValue(u"TextPosition", 1);
+}
+
+void FillLineItem(CWFItemObject& item) {
+    item.SetLongValue(u"element_type", 1);
+    item.SetLongValue(u"__objecttype__", 2);
+    item.SetStringValue(u"default_text", u"");
+    item.SetLongValue(u"LineWidth", 1);
+}
+
+}  // namespace wfitems

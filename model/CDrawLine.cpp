@@ -1,0 +1,105 @@
+#include "model/CDrawLine.h"
+
+#include "model/CDrawWorkNode.h"
+
+IMPLEMENT_DYNCREATE(CDrawLine, CDrawObject)
+
+CDrawLine::CDrawLine() { CDrawLine::Init(); }
+
+CDrawLine::CDrawLine(GenericDocument2* document, GenericValue2* value) : CDrawObject(document, value) {
+    CDrawLine::Init();
+}
+
+void CDrawLine::Init() {
+    m_ptStartDrag = m_ptEndDrag = m_ptStart = m_ptEnd = CPoint(0, 0);
+    m_pStartObj = m_pEndObj = nullptr;
+    m_listPoint.clear();
+    m_listMovePoint.clear();
+    if (!IsExist(u"LineType")) SetLongValue(u"LineType", 0);
+    if (!IsExist(u"LineColor")) SetLongValue(u"LineColor", 250);
+    if (!IsExist(u"LineWidth")) SetLongValue(u"LineWidth", 1);
+    if (!IsExist(u"DrawLineType")) SetLongValue(u"DrawLineType", WFLDT_STRAIGHT);
+}
+
+LONG CDrawLine::SetStartObj(CDrawObject* node) {
+    m_pStartObj = dynamic_cast<CDrawWorkNode*>(node);
+    m_ptStart = CPoint(0, 0);
+    m_listPoint.insert(m_listPoint.begin(), CPoint(0, 0));
+    return 0;
+}
+
+LONG CDrawLine::SetEndObj(CDrawObject* node) {
+    m_pEndObj = dynamic_cast<CDrawWorkNode*>(node);
+    m_ptEnd = CPoint(0, 0);
+    m_listPoint.push_back(CPoint(0, 0));
+    return 0;
+}
+
+CRect CDrawLine::GetStartRect() const { return m_pStartObj ? m_pStartObj->GetRect() : CRect(); }
+CRect CDrawLine::GetEndRect() const { return m_pEndObj ? m_pEndObj->GetRect() : CRect(); }
+
+std::u16string CDrawLine::GetStartID() const {
+    return m_pStartObj ? m_pStartObj->GetID() : GetPropertyStringValue(u"StartID").second;
+}
+
+std::u16string CDrawLine::GetEndID() const {
+    return m_pEndObj ? m_pEndObj->GetID() : GetPropertyStringValue(u"EndID").second;
+}
+
+void CDrawLine::SetLineWidth(int width) { SetLongValue(u"LineWidth", width); }
+int CDrawLine::GetLineWidth() const { return GetPropertyLongValue(u"LineWidth").second; }
+void CDrawLine::SetLineType(const short& type) { SetLongValue(u"LineType", type); }
+short CDrawLine::GetLineType() const { return static_cast<short>(GetPropertyLongValue(u"LineType").second); }
+void CDrawLine::SetLineColor(ULONG color) { SetLongValue(u"LineColor", static_cast<LONG>(color)); }
+ULONG CDrawLine::GetLineColor() const { return static_cast<ULONG>(GetPropertyLongValue(u"LineColor").second); }
+void CDrawLine::SetDrawLineType(WFLineDrawType type) { SetLongValue(u"DrawLineType", type); }
+CDrawLine::WFLineDrawType CDrawLine::GetDrawLineType() const {
+    return static_cast<WFLineDrawType>(GetPropertyLongValue(u"DrawLineType").second);
+}
+
+bool CDrawLine::ParseWorkNodeFromID(const std::list<CDrawWorkNode*>& nodes) {
+    for (CDrawWorkNode* node : nodes) {
+        const std::u16string id = node->GetID();
+        if (id == m_strStartID) m_pStartObj = node;
+        if (id == m_strEndID) m_pEndObj = node;
+    }
+    return m_pStartObj && m_pEndObj;
+}
+
+bool CDrawLine::ParseWorkNodeFromID(const std::unordered_map<std::u16string, CDrawWorkNode*>& lastNodeById) {
+    if (auto it = lastNodeById.find(m_strStartID); it != lastNodeById.end()) m_pStartObj = it->second;
+    if (auto it = lastNodeById.find(m_strEndID); it != lastNodeById.end()) m_pEndObj = it->second;
+    return m_pStartObj && m_pEndObj;
+}
+
+void CDrawLine::PrevSave() {
+    CDrawObject::PrevSave();
+    // A line whose ends are not attached keeps the identifiers it was loaded with.
+    SetStringValue(u"StartID", m_pStartObj ? m_pStartObj->GetID() : m_strStartID);
+    SetStringValue(u"EndID", m_pEndObj ? m_pEndObj->GetID() : m_strEndID);
+    SetIntArrayValue(u"StartPoint", {m_ptStart.x, m_ptStart.y});
+    SetIntArrayValue(u"EndPoint", {m_ptEnd.x, m_ptEnd.y});
+    std::vector<LONG> flat;
+    flat.reserve(m_listPoint.size() * 2);
+    for (const CPoint& p : m_listPoint) {
+        flat.push_back(p.x);
+        flat.push_back(p.y);
+    }
+    SetIntArrayValue(u"ListPoint", flat);
+}
+
+void CDrawLine::CreateFromObject() {
+    CDrawObject::CreateFromObject();
+    CPointList().swap(m_listPoint);
+    m_strStartID = GetStringValue(u"StartID");
+    m_strEndID = GetStringValue(u"EndID");
+    const auto start = GetIntArrayValue(u"StartPoint");
+    if (!start.empty()) m_ptStart = CPoint(start.front(), start.back());
+    const auto end = GetIntArrayValue(u"EndPoint");
+    if (!end.empty()) m_ptEnd = CPoint(end.front(), end.back());
+    const auto flat = GetIntArrayValue(u"ListPoint");
+    if (flat.size() % 2 == 0) {
+        m_listPoint.reserve(flat.size() / 2);
+        for (size_t i = 0; i + 1 < flat.size(); i += 2) m_listPoint.emplace_back(flat[i], flat[i + 1]);
+    }
+}

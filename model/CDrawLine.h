@@ -1,0 +1,101 @@
+#pragma once
+// A directed work line from one work node to another, routed between the
+// node borders (straight or with one vertical turn).
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/CDrawObject.h"
+
+class CDrawWorkNode;
+
+// Route points from the start node's side to the end node's side. Positions
+// handed out by the hit tests are indexes into it.
+using CPointList = std::vector<CPoint>;
+
+class CDrawLine : public CDrawObject {
+    DECLARE_DYNCREATE(CDrawLine)
+public:
+    enum WFLineDrawType { WFLDT_STRAIGHT = 0, WFLDT_VERT_FROM_TOP = 1, WFLDT_VERT_FROM_BOTTOM = 2 };
+
+    CDrawLine();
+    CDrawLine(GenericDocument2* document, GenericValue2* value);
+    ~CDrawLine() override = default;
+
+    // Attach an end node: its border point becomes (0,0) and a point (0,0) is
+    // added at the head (start) or tail (end) of the route. Return 0.
+    LONG SetStartObj(CDrawObject* node);
+    LONG SetEndObj(CDrawObject* node);
+    CDrawWorkNode* GetStartObj() const { return m_pStartObj; }
+    CDrawWorkNode* GetEndObj() const { return m_pEndObj; }
+    CRect GetStartRect() const;
+    CRect GetEndRect() const;
+    // "id" of the attached node; without one, the stored "StartID"/"EndID".
+    std::u16string GetStartID() const;
+    std::u16string GetEndID() const;
+
+    void SetLineWidth(int width);
+    int GetLineWidth() const;
+    void SetLineType(const short& type);
+    short GetLineType() const;
+    void SetLineColor(ULONG color);
+    ULONG GetLineColor() const;
+    void SetDrawLineType(WFLineDrawType type);
+    WFLineDrawType GetDrawLineType() const;
+
+    CPoint& GetStartPoint() { return m_ptStart; }
+    CPoint& GetEndPoint() { return m_ptEnd; }
+    void SetStartPoint(CPoint p) { m_ptStart = p; }
+    void SetEndPoint(CPoint p) { m_ptEnd = p; }
+    CPointList* GetListPoint() { return &m_listPoint; }
+    std::vector<int>* GetListMovePoint() { return &m_listMovePoint; }
+    CPoint& GetStartDrag() { return m_ptStartDrag; }
+    CPoint& GetEndDrag() { return m_ptEndDrag; }
+    // Index of the route point that ends the segment last hit; -1 when none.
+    int GetHitPointPos() const { return m_posHitPoint; }
+
+    // Resolves the stored end identifiers against the nodes (exact match; the
+    // last match wins). True when both ends are attached afterwards.
+    bool ParseWorkNodeFromID(const std::list<CDrawWorkNode*>& nodes);
+    // The same against an index of identifier to the last node of that
+    // identifier, so that a loader resolves n lines in O(n).
+    bool ParseWorkNodeFromID(const std::unordered_map<std::u16string, CDrawWorkNode*>& lastNodeById);
+    const std::u16string& GetStoredStartID() const { return m_strStartID; }
+    const std::u16string& GetStoredEndID() const { return m_strEndID; }
+
+    // Geometry and hit testing.
+    static void GetCrossPoint(const CPoint& c, const CPoint& d, const CRect& r, CPoint& out);
+    static double GetCrossAngle(const CPoint& a, const CPoint& b, const CPoint& c);
+    void UnionPoint(double tolerance);
+    int IsSelected(CPoint p) override;
+    int IsPointSelected(CPoint& p, int& pos);
+    // The route update that starts every drawing: border points from the
+    // node rectangles, and one corner for orthogonal lines.
+    void UpdateRoute();
+
+    void Draw(CDC* pDC) override;
+    void DrawLineSelected(CDC* pDC);
+    void DrawPointRect(CDC* pDC, CPoint& p);
+
+    void PrevSave() override;
+    void CreateFromObject() override;
+
+protected:
+    void Init() override;
+
+private:
+    void DrawTextW(CDC* pDC);
+
+    CPoint m_ptStartDrag;
+    CPoint m_ptEndDrag;
+    CPointList m_listPoint;
+    std::vector<int> m_listMovePoint;
+    CPoint m_ptStart;
+    CPoint m_ptEnd;
+    std::u16string m_strStartID;
+    std::u16string m_strEndID;
+    CDrawWorkNode* m_pStartObj = nullptr;
+    CDrawWorkNode* m_pEndObj = nullptr;
+    int m_posHitPoint = -1;
+};

@@ -1,0 +1,78 @@
+#include "model/CDrawObject.h"
+
+#include <memory>
+
+#include "foundation/JsonMemberAccess.h"
+
+IMPLEMENT_DYNCREATE(CDrawObject, CGeneralObject)
+
+namespace wfmodel {
+
+LOGFONTW DefaultFont() {
+    LOGFONTW lf;
+    lf.lfHeight = -13;
+    lf.lfWidth = 0;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = GB2312_CHARSET;
+    lf.lfQuality = 1;
+    const std::u16string face = u"宋体";
+    face.copy(lf.lfFaceName, face.size());
+    return lf;
+}
+
+}  // namespace wfmodel
+
+CDrawObject::CDrawObject() { CDrawObject::Init(); }
+
+CDrawObject::CDrawObject(GenericDocument2* document, GenericValue2* value) : CGeneralObject(document, value) {
+    CDrawObject::Init();
+}
+
+void CDrawObject::Init() {
+    m_size = CSize(0, 0);
+    m_nCurSelected = 0;
+    if (!IsExist(u"FontColor")) SetFontColor(0);
+    if (!IsExist(u"Font")) SetFont(wfmodel::DefaultFont());
+}
+
+bool CDrawObject::SetFont(const LOGFONTW& lf) {
+    std::unique_ptr<CJsonObject> font(IsExist(u"Font") ? GetObjectValue<CJsonObject>(*this, u"Font")
+                                                       : AllocateObjectValue(*this, u"Font").second);
+    font->SetLongValue(u"charset", lf.lfCharSet);
+    font->SetLongValue(u"height", lf.lfHeight);
+    font->SetLongValue(u"width", lf.lfWidth);
+    font->SetLongValue(u"weight", lf.lfWeight);
+    font->SetLongValue(u"italic", lf.lfItalic);
+    font->SetLongValue(u"strikethrough", lf.lfStrikeOut);
+    font->SetLongValue(u"underline", lf.lfUnderline);
+    font->SetLongValue(u"quality", lf.lfQuality);
+    size_t len = 0;
+    while (len < LF_FACESIZE && lf.lfFaceName[len] != 0) ++len;
+    font->SetStringValue(u"family", std::u16string(lf.lfFaceName, len));
+    return true;
+}
+
+bool CDrawObject::GetFont(LOGFONTW& lf) const {
+    if (!IsExist(u"Font")) return false;
+    std::unique_ptr<CJsonObject> font(GetObjectValue<CJsonObject>(*this, u"Font"));
+    lf = LOGFONTW();
+    lf.lfCharSet = static_cast<BYTE>(font->GetLongValue(u"charset"));
+    lf.lfHeight = font->GetLongValue(u"height");
+    lf.lfWidth = font->GetLongValue(u"width");
+    lf.lfWeight = font->GetLongValue(u"weight");
+    lf.lfItalic = static_cast<BYTE>(font->GetLongValue(u"italic"));
+    lf.lfStrikeOut = static_cast<BYTE>(font->GetLongValue(u"strikethrough"));
+    lf.lfUnderline = static_cast<BYTE>(font->GetLongValue(u"underline"));
+    lf.lfQuality = static_cast<BYTE>(font->GetLongValue(u"quality"));
+    const std::u16string face = font->GetStringValue(u"family");
+    face.copy(lf.lfFaceName, std::min<size_t>(face.size(), LF_FACESIZE - 1));
+    return true;
+}
+
+void CDrawObject::PrevSave() { SetIntArrayValue(u"Size", {m_size.cx, m_size.cy}); }
+
+void CDrawObject::CreateFromObject() {
+    // A missing or empty array keeps the field's previous value.
+    const auto size = GetIntArrayValue(u"Size");
+    if (!size.empty()) m_size = CSize(size.front(), size.back());
+}

@@ -1,0 +1,58 @@
+#pragma once
+// What the canvas needs of every element: its extent, selection state, the
+// container it belongs to, drawing, hit testing and moving.
+#include "model/CGeneralObject.h"
+#include "platform/CBitmap.h"
+#include "platform/Geometry.h"
+#include "platform/LogFont.h"
+
+class CDC;
+class CDrawProcess;
+class CDrawTemplate;
+
+class CDrawObject : public CGeneralObject {
+    DECLARE_DYNCREATE(CDrawObject)
+public:
+    CDrawObject();
+    CDrawObject(GenericDocument2* document, GenericValue2* value);
+    ~CDrawObject() override = default;
+
+    virtual CDrawProcess* GetBelongedProcess() const { return m_pBelongedProcess; }
+    virtual void SetBelongedProcess(CDrawProcess* process) { m_pBelongedProcess = process; }
+    virtual int IsSelected(CPoint) { return 1; }
+    virtual void Delete(CDC*, CPoint) {}
+    virtual void Draw(CDC*) {}
+    virtual CRect GetRect() const { return CRect(); }
+    virtual void Move(CPoint, CPoint) {}
+    // Memory to JSON before saving ("Size"), JSON to memory after loading.
+    virtual void PrevSave();
+    virtual void CreateFromObject();
+
+    // Caption font in "Font"; GetFont returns false (lf untouched) without it.
+    bool SetFont(const LOGFONTW& lf);
+    bool GetFont(LOGFONTW& lf) const;
+
+    int GetCurSelected() const { return m_nCurSelected; }
+    void SetCurSelected(int selected) { m_nCurSelected = selected; }
+    const CSize& GetSize() const { return m_size; }
+
+    // The four selection marks of a rectangle: 6 x 6 black squares centred
+    // on its corners.
+    void DrawRect(CDC* pDC, CRect rect);
+    // Copies the bitmap at p, leaving out the pixels of the key colour.
+    void DrawTransparentBmp(CDC* pDC, CPoint p, ULONG transparentColor, CBitmap& bitmap);
+
+protected:
+    virtual void Init();
+
+    CSize m_size;
+    int m_nCurSelected = 0;
+    CDrawProcess* m_pBelongedProcess = nullptr;
+};
+
+namespace wfmodel {
+
+// The default caption font: height -13, weight 400, charset 134, quality 1, "宋体".
+LOGFONTW DefaultFont();
+
+}  // namespace wfmodel

@@ -1,0 +1,205 @@
+#include "model/CDrawProcess.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/ErrorCodes.h"
+#include "items/CWFItemObject.h"
+#include "platform/CString.h"
+
+IMPLEMENT_DYNCREATE(CDrawProcess, CGeneralObject)
+
+CDrawProcess::~CDrawProcess() { RemoveAllElement(); }
+
+int CDrawProcess::AddElement(CDrawObject* element) {
+    if (!element || !m_members.insert(element).second) return 0;
+    m_listElement.push_back(element);
+    return 1;
+}
+
+int CDrawProcess::DeleteElement(CDrawObject* element) {
+    if (!element || !Contains(element)) return 0;
+    ElementList lines;
+    if (element->IsKindOf(RUNTIME_CLASS(CDrawWorkNode))) {
+        for (CDrawObject* e : m_listElement) {
+            if (!e->IsKindOf(RUNTIME_CLASS(CDrawLine))) continue;
+            auto* line = static_cast<CDrawLine*>(e);
+            if (line->GetStartObj() == element || line->GetEndObj() == element) lines.push_back(line);
+        }
+    }
+    m_listElement.remove(element);
+    m_members.erase(element);
+    delete element;
+    for (CDrawObject* line : lines) {
+        if (!Contains(line)) continue;
+        m_listElement.remove(line);
+        m_members.erase(line);
+        delete line;
+    }
+    return 1;
+}
+
+void CDrawProcess::RemoveAllElement() {
+    for (CDrawObject* e : m_listElement) delete e;
+    m_listElement.clear();
+    m_members.clear();
+    m_nOperationSerial = 0;
+    m_nStepSerial = 0;
+}
+
+CDrawObject* CDrawProcess::FindObjByID(const std::u16string& id) const {
+    for (CDrawObject* e : m_listElement) {
+        if (e->GetID() == id) return e;
+    }
+    return nullptr;
+}
+
+LONG CDrawProcess::CreateDrawWorkNode(CWFItemObject* item, const CString& name, const CPoint& centre, UINT id,
+                                      CDrawWorkNode*& out, const CComBSTR&) {
+    if (!item) return wf::kGenericFailure;
+    auto node = std::make_unique<CDrawWorkNode>();
+    LONG& counter = item->GetObjectTypeForView() == 0 ? m_nOperationSerial : m_nStepSerial;
+    const LONG serial = ++counter;
+    node->SetName(name + platform::FromUtf8(std::to_string(serial)));
+    if (name.empty()) node->SetName(item->GetDefaultText());
+    node->SetLongValue(u"SerialNo", serial);
+    node->SetID(platform::FromUtf8(std::to_string(id)));
+
+    const CRect r = node->GetRect();
+    int x = centre.x - r.Width() / 2;
+    int y = centre.y - r.Height() / 2;
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    node->SetLocation(CPoint(x, y));
+
+    CDrawWorkNode* raw = node.release();
+    AddElement(raw);
+    std::unique_ptr<CJsonObject> image(raw->GetImage());
+    image->SetStringValue(u"image", item->GetImage());
+    image.reset();
+    raw->SetTextPosition(item->GetPropertyLongValue(u"TextPosition").second);
+    raw->SetRefStationID(item->GetStationID());
+    raw->SetSpecialID(CStringHelper::CreateUUIDString());
+    raw->SetBelongedProcess(this);
+    raw->LoadCustomImage();
+    out = raw;
+    return 0;
+}
+
+LONG CDrawProcess::CreateDrawLine(const CString& name, CDrawObject* start, CDrawObject* end, const CString& id,
+                                  CDrawLine*& out) {
+    // A line needs two work nodes; anything else would break the invariant
+    // that every held line has both ends attached.
+    if (!start || !end || !start->IsKindOf(RUNTIME_CLASS(CDrawWorkNode)) ||
+        !end->IsKindOf(RUNTIME_CLASS(CDrawWorkNode))) {
+        return wf::kNoContainer;
+    }
+    for (CDrawObject* e : m_listElement) {
+        if (!e->IsKindOf(RUNTIME_CLASS(CDrawLine))) continue;
+        auto* line = static_cast<CDrawLine*>(e);
+        const CDrawObject* s = line->GetStartObj();
+        const CDrawObject* t = line->GetEndObj();
+        if ((s == start && t == end) || (s == end && t == start)) return 0;
+    }
+    auto* line = new CDrawLine();
+    line->SetID(id);
+    line->SetName(name);
+    line->SetStartObj(start);
+    line->SetEndObj(end);
+    line->SetBelongedProcess(this);
+    out = line;
+    return 0;
+}
+
+void CDrawProcess::InitSerialNo() {
+    std::vector<CDrawWorkNode*> ops, steps;
+    for (CDrawObject* e : m_listElement) {
+        if (!e->IsKindOf(RUNTIME_CLASS(CDrawWorkNode))) continue;
+        auto* node = static_cast<CDrawWorkNode*>(e);
+        (node->GetObjectType() == 0 ? ops : steps).push_back(node);
+    }
+    if (ops.empty()) return;
+    const bool numbered = ops.front()->IsExist(u"SerialNo");
+
+    // Identifiers compare as text, code unit by code unit (so "10" < "9").
+    auto sortById = [](std::vector<CDrawWorkNode*>& nodes) {
+        std::vector<std::pair<std::u16string, CDrawWorkNode*>> keyed;
+        keyed.reserve(nodes.size());
+        for (auto* n : nodes) keyed.emplace_back(n->GetID(), n);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < nodes.size(); ++i) nodes[i] = keyed[i].second;
+    };
+    auto number = [numbered](std::vector<CDrawWorkNode*>& nodes, LONG& counter) {
+        LONG k = 0;
+        for (auto* n : nodes) {
+            if (numbered) {
+                counter = std::max(counter, n->GetPropertyLongValue(u"SerialNo").second);
+            } else {
+                n->SetLongValue(u"SerialNo", ++k);
+                counter = k;
+            }
+        }
+    };
+    sortById(ops);
+    sortById(steps);
+    number(ops, m_nOperationSerial);
+    number(steps, m_nStepSerial);
+}
+
+void CDrawProcess::GetInLine(CDrawObject* node, ElementList& lines) const {
+    for (CDrawObject* e : m_listElement) {
+        if (e->IsKindOf(RUNTIME_CLASS(CDrawLine)) && static_cast<CDrawLine*>(e)->GetEndObj() == node) {
+            lines.push_back(e);
+        }
+    }
+}
+
+void CDrawProcess::GetOutLine(CDrawObject* node, ElementList& lines) const {
+    for (CDrawObject* e : m_listElement) {
+        if (e->IsKindOf(RUNTIME_CLASS(CDrawLine)) && static_cast<CDrawLine*>(e)->GetStartObj() == node) {
+            lines.push_back(e);
+        }
+    }
+}
+
+void CDrawProcess::MoveElement2Top(CDrawObject* element) {
+    if (!Contains(element)) return;
+    m_listElement.remove(element);
+    m_listElement.push_back(element);
+}
+
+int CDrawProcess::CheckCycle() const {
+    // Kahn's algorithm: the graph is acyclic exactly when every node can be
+    // removed in an order where each has no remaining incoming line.
+    std::unordered_map<const CDrawObject*, std::vector<const CDrawObject*>> next;
+    std::unordered_map<const CDrawObject*, int> indegree;
+    for (CDrawObject* e : m_listElement) {
+        if (e->IsKindOf(RUNTIME_CLASS(CDrawWorkNode))) indegree.emplace(e, 0);
+    }
+    for (CDrawObject* e : m_listElement) {
+        if (!e->IsKindOf(RUNTIME_CLASS(CDrawLine))) continue;
+        auto* line = static_cast<CDrawLine*>(e);
+        if (!line->GetStartObj() || !line->GetEndObj()) continue;
+        next[line->GetStartObj()].push_back(line->GetEndObj());
+        ++indegree[line->GetEndObj()];
+    }
+    std::vector<const CDrawObject*> ready;
+    for (const auto& [n, d] : indegree) {
+        if (d == 0) ready.push_back(n);
+    }
+    size_t removed = 0;
+    while (!ready.empty()) {
+        const CDrawObject* n = ready.back();
+        ready.pop_back();
+        ++removed;
+        if (auto it = next.find(n); it != next.end()) {
+            for (const CDrawObject* m : it->second) {
+                if (--indegree[m] == 0) ready.push_back(m);
+            }
+        }
+    }
+    return removed == indegree.size() ? 1 : 0;
+}

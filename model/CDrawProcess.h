@@ -1,0 +1,67 @@
+#pragma once
+// One workflow in memory: the element records in drawing order (which is
+// also the designer's hit-test priority). The container owns its elements,
+// creates nodes and lines from items, finds them by identifier, deletes a
+// node together with its lines and numbers the nodes on two serial counters.
+#include <list>
+#include <string>
+#include <unordered_set>
+
+#include "foundation/CStringHelper.h"
+#include "model/CDrawLine.h"
+#include "model/CDrawWorkNode.h"
+#include "model/CGeneralObject.h"
+
+class CWFItemObject;
+
+class CDrawProcess : public CGeneralObject {
+    DECLARE_DYNCREATE(CDrawProcess)
+public:
+    using ElementList = std::list<CDrawObject*>;
+
+    CDrawProcess() = default;
+    ~CDrawProcess() override;
+
+    // 1 when appended, 0 when the element was already held.
+    int AddElement(CDrawObject* element);
+    // 1 when the element was held (a node takes its lines with it), else 0.
+    int DeleteElement(CDrawObject* element);
+    void RemoveAllElement();
+    // First element in list order whose "id" equals the text; null if none.
+    CDrawObject* FindObjByID(const std::u16string& id) const;
+
+    LONG CreateDrawWorkNode(CWFItemObject* item, const CString& name, const CPoint& centre, UINT id,
+                            CDrawWorkNode*& out, const CComBSTR& unused = CComBSTR());
+    // Creates a line unless a line between the two nodes exists already, in
+    // either direction (out is then left unchanged). The line is not added to
+    // the container: the caller completes it and calls AddElement.
+    LONG CreateDrawLine(const CString& name, CDrawObject* start, CDrawObject* end, const CString& id,
+                        CDrawLine*& out);
+    // Re-establishes the serial counters, and the serial numbers of nodes that
+    // have none, after a load.
+    void InitSerialNo();
+
+    const ElementList& GetAllElements() const { return m_listElement; }
+    bool Contains(const CDrawObject* element) const { return m_members.count(element) != 0; }
+
+    // The lines that end at / start at the node, appended in list order.
+    void GetInLine(CDrawObject* node, ElementList& lines) const;
+    void GetOutLine(CDrawObject* node, ElementList& lines) const;
+    // Moves the element to the end of the list, so it is drawn over the
+    // others and hit first among equals drawn later.
+    void MoveElement2Top(CDrawObject* element);
+    LONG UploadCustomFile() { return 0; }
+    // 1 when the lines form no directed cycle, 0 when they do.
+    int CheckCycle() const;
+
+    LONG GetOperationSerial() const { return m_nOperationSerial; }
+    LONG GetStepSerial() const { return m_nStepSerial; }
+
+private:
+    ElementList m_listElement;
+    // Membership index of m_listElement, so that appending n loaded elements
+    // "unless present" stays linear.
+    std::unordered_set<const CDrawObject*> m_members;
+    LONG m_nOperationSerial = 0;
+    LONG m_nStepSerial = 0;
+};

@@ -1,0 +1,55 @@
+#include "model/CDrawWorkNode.h"
+
+IMPLEMENT_DYNCREATE(CDrawWorkNode, CDrawObject)
+
+CDrawWorkNode::CDrawWorkNode() { CDrawWorkNode::Init(); }
+
+CDrawWorkNode::CDrawWorkNode(GenericDocument2* document, GenericValue2* value) : CDrawObject(document, value) {
+    CDrawWorkNode::Init();
+}
+
+void CDrawWorkNode::Init() {
+    m_ptLocation = CPoint(0, 0);
+    if (!IsExist(u"TextPosition")) SetLongValue(u"TextPosition", TP_ABOVE);
+    m_rect = CRect(0, 0, 36, 36);
+}
+
+void CDrawWorkNode::SetLocation(CPoint p) {
+    m_ptLocation = p;
+    m_rect.OffsetRect(p);
+}
+
+void CDrawWorkNode::SetRect(const CRect& r) {
+    m_rect = r;
+    m_ptLocation = r.TopLeft();
+    LoadCustomImage();
+}
+
+void CDrawWorkNode::Move(CPoint from, CPoint to) {
+    const CPoint d = to - from;
+    m_ptLocation += d;
+    m_rect = CRect(m_ptLocation, m_rect.Size());
+}
+
+void CDrawWorkNode::SetType(const std::u16string& type) {
+    CDrawObject::SetType(type);
+    LoadCustomImage();
+}
+
+void CDrawWorkNode::SetTextPosition(LONG position) { SetLongValue(u"TextPosition", position); }
+LONG CDrawWorkNode::GetTextPosition() const { return GetPropertyLongValue(u"TextPosition").second; }
+
+void CDrawWorkNode::PrevSave() {
+    CDrawObject::PrevSave();
+    SetIntArrayValue(u"Location", {m_ptLocation.x, m_ptLocation.y});
+    SetIntArrayValue(u"RectShape", {m_rect.left, m_rect.top, m_rect.bottom, m_rect.right});
+}
+
+void CDrawWorkNode::CreateFromObject() {
+    CDrawObject::CreateFromObject();
+    const auto location = GetIntArrayValue(u"Location");
+    if (!location.empty()) m_ptLocation = CPoint(location.front(), location.back());
+    // Stored as [left, top, bottom, right]; fewer than four keeps the rectangle.
+    const auto rect = GetIntArrayValue(u"RectShape");
+    if (rect.size() >= 4) m_rect = CRect(rect[0], rect[1], rect[3], rect[2]);
+}

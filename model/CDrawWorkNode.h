@@ -1,0 +1,48 @@
+#pragma once
+// A work node: an operation or a work step, drawn as a picture with its
+// name as a caption above or below it.
+#include "model/CDrawObject.h"
+
+class CDrawWorkNode : public CDrawObject {
+    DECLARE_DYNCREATE(CDrawWorkNode)
+    friend class CDrawProcess;
+    friend class C3DWfDataAdapter;
+public:
+    enum TextPosition { TP_ABOVE = 0, TP_BELOW = 1 };
+
+    CDrawWorkNode();
+    CDrawWorkNode(GenericDocument2* document, GenericValue2* value);
+    ~CDrawWorkNode() override = default;
+
+    // Location := p, then the rectangle is offset by p itself (this places a
+    // rectangle kept at the origin).
+    void SetLocation(CPoint p);
+    CPoint GetLocation() const { return m_ptLocation; }
+    // Rectangle := r, location := its top-left; the picture is reloaded at
+    // the rectangle's size.
+    void SetRect(const CRect& r);
+    CRect GetRect() const override { return m_rect; }
+    int IsSelected(CPoint p) override { return m_rect.PtInRect(p) ? 1 : 0; }
+    void Move(CPoint from, CPoint to) override;
+    void SetType(const std::u16string& type) override;
+
+    void SetTextPosition(LONG position);
+    LONG GetTextPosition() const;
+
+    void LoadImageW() { LoadCustomImage(); }
+    void Draw(CDC* pDC) override { Draw(pDC, nullptr, nullptr); }
+    void Draw(CDC* pDC, CDrawTemplate* pTemplate, CDrawProcess* pProcess);
+
+    void PrevSave() override;
+    void CreateFromObject() override;
+
+    const CBitmap& GetBitmap() const { return m_bitmap; }
+
+protected:
+    void Init() override;
+    virtual void LoadCustomImage();
+
+    CBitmap m_bitmap;
+    CPoint m_ptLocation;
+    CRect m_rect;
+};

@@ -1,0 +1,4 @@
+#include "model/CDrawWorkNode.h"
+
+void CDrawWorkNode::LoadCustomImage() {}
+void CDrawWorkNode::Draw(CDC*, CDrawTemplate*, CDrawProcess*) {}
