@@ -122,7 +122,10 @@ bool ToLong(const GenericValue2& v, LONG& out) {
 void CJsonObject::ParseInto(std::string_view text) {
     wfjson::CheckNestingDepth(text);
     auto parsed = std::make_unique<OwnedDocument>(text.size() > 4 * kSmallChunk ? kLargeChunk : kSmallChunk);
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+    // Full precision: numbers written back must parse to the same value, or a
+    // saved and reloaded document would drift.
+    constexpr unsigned kFlags =
+        rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
     parsed->document.Parse<kFlags>(text.data(), text.size());
     if (parsed->document.HasParseError()) {
         const auto err = parsed->document.GetParseError();

@@ -27,7 +27,8 @@ std::pair<bool, CJsonObject*> AllocateObjectValue(CJsonObject& json, const std::
     GenericValue2* v = json.FindMemberValue(k);
     bool created = false;
     if (!v) {
-        json.SetMemberCopy(k, GenericValue2(rapidjson::kObjectType));
+        GenericValue2 empty(rapidjson::kObjectType);
+        json.SetMemberValue(k, empty);
         v = json.FindMemberValue(k);
         created = true;
     }

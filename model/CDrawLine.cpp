@@ -15,10 +15,13 @@ void CDrawLine::Init() {
     m_pStartObj = m_pEndObj = nullptr;
     m_listPoint.clear();
     m_listMovePoint.clear();
-    if (!IsExist(u"LineType")) SetLongValue(u"LineType", 0);
-    if (!IsExist(u"LineColor")) SetLongValue(u"LineColor", 250);
-    if (!IsExist(u"LineWidth")) SetLongValue(u"LineWidth", 1);
-    if (!IsExist(u"DrawLineType")) SetLongValue(u"DrawLineType", WFLDT_STRAIGHT);
+    const std::pair<const char*, int> defaults[] = {
+        {"LineType", 0}, {"LineColor", 250}, {"LineWidth", 1}, {"DrawLineType", WFLDT_STRAIGHT}};
+    for (const auto& [key, value] : defaults) {
+        if (FindMemberValue(key)) continue;
+        GenericValue2 v(value);
+        SetMemberValue(key, v);
+    }
 }
 
 LONG CDrawLine::SetStartObj(CDrawObject* node) {

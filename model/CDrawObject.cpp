@@ -31,8 +31,26 @@ CDrawObject::CDrawObject(GenericDocument2* document, GenericValue2* value) : CGe
 void CDrawObject::Init() {
     m_size = CSize(0, 0);
     m_nCurSelected = 0;
-    if (!IsExist(u"FontColor")) SetFontColor(0);
-    if (!IsExist(u"Font")) SetFont(wfmodel::DefaultFont());
+    // Every record is built with these defaults, so they are written straight
+    // into the value: the same members SetFontColor and SetFont write.
+    if (!FindMemberValue("FontColor")) {
+        GenericValue2 color(0);
+        SetMemberValue("FontColor", color);
+    }
+    if (!FindMemberValue("Font")) {
+        auto& alloc = GetAllocator();
+        GenericValue2 font(rapidjson::kObjectType);
+        font.AddMember("charset", GB2312_CHARSET, alloc);
+        font.AddMember("height", -13, alloc);
+        font.AddMember("width", 0, alloc);
+        font.AddMember("weight", FW_NORMAL, alloc);
+        font.AddMember("italic", 0, alloc);
+        font.AddMember("strikethrough", 0, alloc);
+        font.AddMember("underline", 0, alloc);
+        font.AddMember("quality", 1, alloc);
+        font.AddMember("family", "宋体", alloc);
+        SetMemberValue("Font", font);
+    }
 }
 
 bool CDrawObject::SetFont(const LOGFONTW& lf) {

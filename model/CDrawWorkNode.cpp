@@ -10,7 +10,10 @@ CDrawWorkNode::CDrawWorkNode(GenericDocument2* document, GenericValue2* value) :
 
 void CDrawWorkNode::Init() {
     m_ptLocation = CPoint(0, 0);
-    if (!IsExist(u"TextPosition")) SetLongValue(u"TextPosition", TP_ABOVE);
+    if (!FindMemberValue("TextPosition")) {
+        GenericValue2 position(static_cast<int>(TP_ABOVE));
+        SetMemberValue("TextPosition", position);
+    }
     m_rect = CRect(0, 0, 36, 36);
 }
 

@@ -1,0 +1,100 @@
+// Dump mode of the diagnostic capture: an ELF core file under the common
+// documents folder. The marker-file cases are one test, since tests of one
+// program may run at once and share the markers beside the program.
+#include <gtest/gtest.h>
+
+#include <elf.h>
+#include <stdlib.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "foundation/CVantorException.h"
+#include "foundation/ErrorCodes.h"
+#include "foundation/RaiseException.h"
+#include "platform/CString.h"
+#include "support/CaptureMarkers.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+__attribute__((noinline)) CVantorException RaiseForDump() {
+    try {
+        RaiseVantorException(wf::kJsonMemberWrongType, u"json member [Next] is not Array!");
+    } catch (const CVantorException& e) {
+        return e;
+    }
+    return CVantorException(0, u"");
+}
+
+bool HaveGdb() {
+    return std::system("command -v gdb >/dev/null 2>&1") == 0;
+}
+
+std::string RunCommand(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    std::array<char, 4096> buffer;
+    for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), n);
+    pclose(pipe);
+    return output;
+}
+
+}  // namespace
+
+TEST(DumpCapture, DumpModeWritesCoreUnderCommonDocuments) {
+    wftest::CaptureMarkers markers;
+    wftest::TempDir temp;
+    const fs::path documents = temp / "Public/Documents";
+    const fs::path log = temp / "Public/Velmor/Velmor Vantor/1.0/Log";
+    fs::create_directories(documents);
+    ASSERT_EQ(setenv("WFDESIGNER_COMMON_DOCUMENTS", documents.c_str(), 1), 0);
+    // Both markers: dump mode wins.
+    markers.Create(".pdb");
+    markers.Create(".dump");
+
+    {
+        SCOPED_TRACE("the dump folder's parents are missing: no dump, no diagnostic");
+        const CVantorException e = RaiseForDump();
+        EXPECT_EQ(e.GetCode(), wf::kJsonMemberWrongType);
+        EXPECT_TRUE(e.GetStackInfo().empty()) << platform::ToUtf8(e.GetStackInfo());
+        EXPECT_FALSE(fs::exists(temp / "Public/Velmor"));
+    }
+
+    fs::create_directories(log);
+    const CVantorException e = RaiseForDump();
+    EXPECT_EQ(e.GetCode(), wf::kJsonMemberWrongType);
+    EXPECT_EQ(e.GetMessage(), u"json member [Next] is not Array!");
+    const std::string dump = platform::ToUtf8(e.GetStackInfo());
+    const std::string folder =
+        documents.string() + "/../Velmor/Velmor Vantor/1.0/Log/Dump/" + markers.Base() + "/";
+    ASSERT_EQ(dump.substr(0, folder.size()), folder) << dump;
+    const std::regex name(
+        R"(Throw-[0-9]{4}(-[0-9]{2}){5}-[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\.dmp)");
+    EXPECT_TRUE(std::regex_match(dump.substr(folder.size()), name)) << dump;
+
+    // The one file in the folder is the complete core: no temporary left.
+    ASSERT_TRUE(fs::is_regular_file(dump));
+    EXPECT_EQ(std::distance(fs::directory_iterator(log / "Dump" / markers.Base()), fs::directory_iterator()), 1);
+    Elf64_Ehdr header{};
+    std::ifstream(dump, std::ios::binary).read(reinterpret_cast<char*>(&header), sizeof(header));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.e_ident), SELFMAG), std::string(ELFMAG, SELFMAG));
+    EXPECT_EQ(header.e_type, ET_CORE);
+    EXPECT_GT(header.e_phnum, 1);
+
+    if (!HaveGdb()) {
+        GTEST_SKIP() << "gdb is not installed; the core was not opened";
+    }
+    const std::string bt = RunCommand("gdb -nx -batch -ex 'set debuginfod enabled off' -ex bt '" +
+                                      markers.Executable().string() + "' '" + dump + "' 2>&1");
+    EXPECT_NE(bt.find("RaiseVantorException"), std::string::npos) << bt;
+    EXPECT_NE(bt.find("RaiseForDump"), std::string::npos) << bt;
+    EXPECT_NE(bt.find("DumpCapture_DumpModeWritesCoreUnderCommonDocuments"), std::string::npos) << bt;
+}
