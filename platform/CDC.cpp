@@ -211,18 +211,20 @@ CSize CDC::ToLogicalLength(CSize device) const {
             std::abs(RoundDiv(static_cast<__int128>(device.cy) * s.windowExt.cy, s.viewportExt.cy))};
 }
 
-void CDC::DrawTextLine(CPoint p, const CString& text, const LOGFONTW& font, const CRect* clip) {
-    if (m_state.bkMode == OPAQUE) {
-        const CSize ext = DeviceTextExtent(text, font);
-        CRect cell(p, ext);
-        if (clip) {
-            cell.left = std::max(cell.left, clip->left);
-            cell.top = std::max(cell.top, clip->top);
-            cell.right = std::min(cell.right, clip->right);
-            cell.bottom = std::min(cell.bottom, clip->bottom);
-        }
-        if (!cell.IsRectEmpty()) DeviceFill(cell, m_state.bkColor);
+void CDC::DrawTextLine(CPoint p, const CString& text, CSize extent, const LOGFONTW& font, const CRect* clip) {
+    CRect cell(p, extent);
+    if (clip) {
+        cell.left = std::max(cell.left, clip->left);
+        cell.top = std::max(cell.top, clip->top);
+        cell.right = std::min(cell.right, clip->right);
+        cell.bottom = std::min(cell.bottom, clip->bottom);
     }
+    // Text wholly outside the surface (most captions of a large route when
+    // only the visible part is painted) is not shaped at all.
+    const CSize surface = GetSurfaceSize();
+    if (cell.IsRectEmpty() || cell.right <= 0 || cell.bottom <= 0 || cell.left >= surface.cx || cell.top >= surface.cy)
+        return;
+    if (m_state.bkMode == OPAQUE) DeviceFill(cell, m_state.bkColor);
     DeviceText(p, text, font, m_state.textColor, clip);
 }
 
@@ -230,7 +232,8 @@ bool CDC::TextOut(int x, int y, const CString& text) {
     if (text.empty()) return true;
     CPoint p(x, y);
     LPtoDP(&p);
-    DrawTextLine(p, text, DeviceFont(), nullptr);
+    const LOGFONTW font = DeviceFont();
+    DrawTextLine(p, text, DeviceTextExtent(text, font), font, nullptr);
     return true;
 }
 
@@ -264,11 +267,11 @@ int CDC::DrawText(const CString& text, const CRect& rect, UINT format) {
         else if (format & DT_BOTTOM) y = box.bottom - lineHeight;
     }
     for (const CString& line : lines) {
-        const int width = line.empty() ? 0 : DeviceTextExtent(line, font).cx;
+        const CSize extent = line.empty() ? CSize(0, lineHeight) : DeviceTextExtent(line, font);
         int x = box.left;
-        if (format & DT_CENTER) x = box.left + (box.Width() - width) / 2;
-        else if (format & DT_RIGHT) x = box.right - width;
-        if (!line.empty()) DrawTextLine({x, y}, line, font, clip);
+        if (format & DT_CENTER) x = box.left + (box.Width() - extent.cx) / 2;
+        else if (format & DT_RIGHT) x = box.right - extent.cx;
+        if (!line.empty()) DrawTextLine({x, y}, line, extent, font, clip);
         y += lineHeight;
     }
     return ToLogicalLength({0, lineHeight * static_cast<int>(lines.size())}).cy;

@@ -185,7 +185,7 @@ private:
     LOGFONTW DeviceFont() const;
     // Device to logical lengths along each axis (for text extents).
     CSize ToLogicalLength(CSize device) const;
-    void DrawTextLine(CPoint deviceTopLeft, const CString& text, const LOGFONTW& font,
+    void DrawTextLine(CPoint deviceTopLeft, const CString& text, CSize deviceExtent, const LOGFONTW& font,
                       const CRect* clip);
 
     State m_state;
