@@ -35,6 +35,12 @@ constexpr HRESULT kWfNoStartCandidate = MakeResult(0x88000007u);
 constexpr HRESULT kWfFinalOperationCount = MakeResult(0x88000008u);
 constexpr HRESULT kWfCycle = MakeResult(0x88000009u);             // a directed cycle among the nodes
 
+// Station catalogue.
+constexpr HRESULT kCatalogueUnreadable = MakeResult(0x85060001u); // not saved: the catalogue file on disk could not be read, and writing would replace it
+constexpr HRESULT kStationNoID = MakeResult(0x85060002u);         // a station entry without an "ID" text
+constexpr HRESULT kStationExists = MakeResult(0x85060003u);       // a station with this "ID" is already in the catalogue
+constexpr HRESULT kStationUnknown = MakeResult(0x85060004u);      // no station with this "ID" in the catalogue
+
 // Nesting depth accepted when parsing JSON text: deeper text is refused
 // before it is parsed, so neither the parser, the writer nor the value
 // destructor (both recursive) can exhaust the stack.

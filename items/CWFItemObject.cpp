@@ -50,6 +50,7 @@ std::list<CJsonObject*> CWFItemObject::GetAllTools() const { return GetKeyObject
 std::list<CJsonObject*> CWFItemObject::GetAllAssJoinTools() const { return GetKeyObjects(u"__assjointools__"); }
 
 void CWFItemObject::AddKeyObject(const std::u16string& key, CJsonObject* object) {
+    if (!object) return;
     std::list<CJsonObject*> list;
     CListAutoClean<CJsonObject> guard(list);
     if (IsExist(key)) list = GetObjectArrayValue<CJsonObject>(*this, key);

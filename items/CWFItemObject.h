@@ -11,7 +11,9 @@
 
 class CWFItemObject : public CJsonObject {
 public:
-    enum WFObjectType { WFOT_WORKNODE = 0, WFOT_WORKLINE = 1 };
+    // Fixed to 32 bits so that any stored "element_type" (such as the
+    // designer's 2147483647 for "no item") is a valid value of the type.
+    enum WFObjectType : LONG { WFOT_WORKNODE = 0, WFOT_WORKLINE = 1 };
 
     using PropertyGroup = std::pair<std::u16string, std::list<CWFItemProperty*>>;
 
