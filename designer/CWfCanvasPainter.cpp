@@ -7,13 +7,11 @@
 #include "foundation/CVantorException.h"
 #include "model/CDrawLine.h"
 #include "model/CDrawProcess.h"
+#include "platform/SafeInt.h"
+
+using platform::Clamp32;
 
 namespace {
-
-std::int32_t Clamp32(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
 
 }  // namespace
 

@@ -5,26 +5,14 @@
 
 #include "model/CDrawLine.h"
 #include "model/CDrawWorkNode.h"
+#include "platform/SafeInt.h"
+
+using platform::Clamp32;
+using platform::Trunc32;
 
 namespace {
 
 constexpr int kHitDistance = 10;
-
-// Truncation toward zero of a floating-point result; values outside the
-// 32-bit range (possible only for absurd coordinates) are clamped and a
-// non-number becomes 0, where a plain conversion would be undefined.
-std::int32_t Trunc(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-    if (v <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
-}
-
-std::int32_t Clamp32(std::int64_t v) {
-    if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
-}
 
 // 32-bit integer arithmetic that wraps like the machine does, instead of
 // overflowing into undefined behaviour.
@@ -58,11 +46,11 @@ void CDrawLine::GetCrossPoint(const CPoint& c, const CPoint& d, const CRect& r, 
     const double k = (static_cast<double>(d.y) - c.y) / (static_cast<double>(d.x) - c.x);
     CPoint p;
     p.x = d.x > c.x ? r.right : r.left;
-    p.y = Clamp32(static_cast<std::int64_t>(Trunc((static_cast<double>(p.x) - c.x) * k)) + c.y);
+    p.y = Clamp32(static_cast<std::int64_t>(Trunc32((static_cast<double>(p.x) - c.x) * k)) + c.y);
     if (d.y > c.y && p.y > r.bottom)
-        p = CPoint(Clamp32(static_cast<std::int64_t>(Trunc((static_cast<double>(r.bottom) - c.y) / k)) + c.x), r.bottom);
+        p = CPoint(Clamp32(static_cast<std::int64_t>(Trunc32((static_cast<double>(r.bottom) - c.y) / k)) + c.x), r.bottom);
     else if (d.y <= c.y && p.y < r.top)
-        p = CPoint(Clamp32(static_cast<std::int64_t>(Trunc((static_cast<double>(r.top) - c.y) / k)) + c.x), r.top);
+        p = CPoint(Clamp32(static_cast<std::int64_t>(Trunc32((static_cast<double>(r.top) - c.y) / k)) + c.x), r.top);
     out = p;
 }
 
@@ -142,9 +130,9 @@ int CDrawLine::IsSelected(CPoint p) {
             const double angle = std::atan((static_cast<double>(b.y) - a.y) / (static_cast<double>(b.x) - a.x));
             const double s = std::sin(angle), c = std::cos(angle);
             const double rx = static_cast<double>(p.x) - a.x, ry = static_cast<double>(p.y) - a.y;
-            const std::int32_t u = Trunc(rx * c + ry * s);
-            const std::int32_t v = Trunc(-rx * s + ry * c);
-            const std::int32_t len = Trunc(c * (static_cast<double>(b.x) - a.x) + s * (static_cast<double>(b.y) - a.y));
+            const std::int32_t u = Trunc32(rx * c + ry * s);
+            const std::int32_t v = Trunc32(-rx * s + ry * c);
+            const std::int32_t len = Trunc32(c * (static_cast<double>(b.x) - a.x) + s * (static_cast<double>(b.y) - a.y));
             const bool alongSegment = len >= 0 ? (u >= 0 && u < len) : (u >= len && u < 0);
             hit = alongSegment && v >= -kHitDistance && v < kHitDistance;
         }

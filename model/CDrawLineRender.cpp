@@ -5,6 +5,10 @@
 
 #include "model/CDrawLine.h"
 #include "platform/CDC.h"
+#include "platform/SafeInt.h"
+
+using platform::Clamp32;
+using platform::Trunc32;
 
 namespace {
 
@@ -12,16 +16,6 @@ constexpr int kArrowLength = 10;
 constexpr int kArrowHalfWidth = 3;
 constexpr int kStraightThreshold = 1;
 constexpr int kPointMarkHalfSize = 3;
-
-std::int32_t Clamp32(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
-std::int32_t Trunc(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<std::int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
 
 // The two wing points of the open arrow head at tip, coming from prev.
 void ArrowWings(const CPoint& tip, const CPoint& prev, CPoint& w1, CPoint& w2) {
@@ -41,10 +35,10 @@ void ArrowWings(const CPoint& tip, const CPoint& prev, CPoint& w1, CPoint& w2) {
     }
     const double a = std::atan(-(static_cast<double>(dy) / static_cast<double>(dx)));
     const double s = std::sin(a), c = std::cos(a);
-    const std::int64_t e1x = Trunc(-kArrowLength * c - kArrowHalfWidth * s);
-    const std::int64_t e1y = Trunc(-kArrowLength * s + kArrowHalfWidth * c);
-    const std::int64_t e2x = Trunc(kArrowHalfWidth * s - kArrowLength * c);
-    const std::int64_t e2y = Trunc(-kArrowLength * s - kArrowHalfWidth * c);
+    const std::int64_t e1x = Trunc32(-kArrowLength * c - kArrowHalfWidth * s);
+    const std::int64_t e1y = Trunc32(-kArrowLength * s + kArrowHalfWidth * c);
+    const std::int64_t e2x = Trunc32(kArrowHalfWidth * s - kArrowLength * c);
+    const std::int64_t e2y = Trunc32(-kArrowLength * s - kArrowHalfWidth * c);
     if (prev.x < tip.x) {
         w1 = CPoint(Clamp32(tip.x + e1x), Clamp32(tip.y - e1y));
         w2 = CPoint(Clamp32(tip.x + e2x), Clamp32(tip.y - e2y));

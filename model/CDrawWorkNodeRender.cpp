@@ -7,6 +7,9 @@
 #include "model/CDrawWorkNode.h"
 #include "platform/CDC.h"
 #include "platform/CImageCache.h"
+#include "platform/SafeInt.h"
+
+using platform::Clamp32;
 
 namespace {
 
@@ -29,11 +32,6 @@ bool EndsWithIgnoringCase(const std::u16string& s, std::u16string_view ext) {
 bool IsPlainFileName(const std::u16string& name) {
     return name.find_first_of(u"/\\") == std::u16string::npos && name.find(u"..") == std::u16string::npos &&
            name.find(u'\0') == std::u16string::npos;
-}
-
-std::int32_t Clamp32(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 // Restores the background mode however the drawing ends.
