@@ -8,15 +8,15 @@
 
 #include "platform/CDC.h"
 #include "platform/qt/CQtDC.h"
+#include "RenderTestSupport.h"
+
+using wftest::InkOf;
 
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
-
-// The colour of a device pixel, whatever the mapping.
-COLORREF DevicePixel(const CQtDC& dc, int x, int y) { return dc.GetImage().pixel(x, y) & 0x00FFFFFFu; }
 
 // Every pixel of the surface, row by row.
 std::vector<COLORREF> Pixels(const CQtDC& dc) {
@@ -25,25 +25,6 @@ std::vector<COLORREF> Pixels(const CQtDC& dc) {
     for (int y = 0; y < size.cy; ++y)
         for (int x = 0; x < size.cx; ++x) out.push_back(dc.GetPixel({x, y}));
     return out;
-}
-
-// Pixels that are not white, with their bounding box.
-struct Ink {
-    int count = 0;
-    CRect box{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
-};
-Ink InkOf(const CQtDC& dc, const CRect& area) {
-    Ink ink;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            if (DevicePixel(dc, x, y) != 0xFFFFFFu) {
-                ++ink.count;
-                ink.box.left = std::min(ink.box.left, x);
-                ink.box.top = std::min(ink.box.top, y);
-                ink.box.right = std::max(ink.box.right, x + 1);
-                ink.box.bottom = std::max(ink.box.bottom, y + 1);
-            }
-    return ink;
 }
 
 LOGFONTW SongTi(LONG height) {
@@ -231,8 +212,8 @@ TEST(CDC, ChineseCaptionsDrawRealGlyphs) {
     dc.SetBkMode(TRANSPARENT);
     dc.TextOut(10, 10, u"工");
     dc.TextOut(60, 10, u"序");
-    const Ink gong = InkOf(dc, CRect(0, 0, 50, 40));
-    const Ink xu = InkOf(dc, CRect(50, 0, 100, 40));
+    const wftest::Ink gong = InkOf(dc, CRect(0, 0, 50, 40));
+    const wftest::Ink xu = InkOf(dc, CRect(50, 0, 100, 40));
     EXPECT_GT(gong.count, 10);
     EXPECT_GT(xu.count, 10);
     // A missing glyph draws the same empty box for every character.
@@ -257,7 +238,7 @@ TEST(CDC, DrawTextCentresAndClips) {
     const CSize ext = dc.GetTextExtent(text);
     const CRect band(20, 5, 180, 25);
     dc.DrawText(text, band, DT_CENTER);
-    const Ink ink = InkOf(dc, CRect(0, 0, 200, 40));
+    const wftest::Ink ink = InkOf(dc, CRect(0, 0, 200, 40));
     const int expectedLeft = band.left + (band.Width() - ext.cx) / 2;
     EXPECT_NEAR(ink.box.left, expectedLeft, 2);
     EXPECT_NEAR(ink.box.right, expectedLeft + ext.cx, 2);
