@@ -19,23 +19,32 @@ CImageCache& CImageCache::Instance() {
 
 std::shared_ptr<const CBitmapData> CImageCache::Load(const std::string& path, Kind kind, int width,
                                                      int height, const COLORREF* keep) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-    const std::int64_t mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-
     std::string key = path;
     key += kind == Kind::Bmp ? "|bmp|" : "|png|";
     if (kind == Kind::Bmp) {
         key += std::to_string(width) + "x" + std::to_string(height);
         if (keep) key += "|" + std::to_string(*keep);
     }
+    const auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_entries.find(key);
+        if (it != m_entries.end() && now - it->second.checked < m_recheck) return it->second.data;
+    }
+
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    const std::int64_t mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const auto fileSize = static_cast<std::uintmax_t>(st.st_size);
 
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_entries.find(key);
         if (it != m_entries.end()) {
-            if (it->second.fileSize == static_cast<std::uintmax_t>(st.st_size) && it->second.mtime == mtime)
+            if (it->second.fileSize == fileSize && it->second.mtime == mtime) {
+                it->second.checked = now;
                 return it->second.data;
+            }
             m_bytes -= BytesOf(it->second.data);
             m_order.erase(it->second.age);
             m_entries.erase(it);
@@ -56,7 +65,7 @@ std::shared_ptr<const CBitmapData> CImageCache::Load(const std::string& path, Ki
         m_entries.erase(it);
     }
     m_order.push_back(key);
-    m_entries[key] = Entry{static_cast<std::uintmax_t>(st.st_size), mtime, data, std::prev(m_order.end())};
+    m_entries[key] = Entry{fileSize, mtime, now, data, std::prev(m_order.end())};
     m_bytes += BytesOf(data);
     Evict();
     return data;
@@ -76,6 +85,11 @@ void CImageCache::Clear() {
     m_entries.clear();
     m_order.clear();
     m_bytes = 0;
+}
+
+void CImageCache::SetRecheckInterval(std::chrono::milliseconds interval) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_recheck = interval;
 }
 
 std::size_t CImageCache::Size() const {

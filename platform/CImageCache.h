@@ -4,6 +4,12 @@
 // An entry is used only while the file's size and modification time are
 // unchanged, so an edited picture is read again. Failed decodings are
 // remembered the same way, so a bad file is not decoded again and again.
+//
+// The file is looked at again when its entry was last checked longer ago
+// than the recheck interval (250 ms by default): loading a route of 100,000
+// nodes then costs one file status per picture and interval, not one per
+// node. An interval of zero checks on every load.
+#include <chrono>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -30,11 +36,13 @@ public:
                                             int height = 0, const COLORREF* keep = nullptr);
     void Clear();
     std::size_t Size() const;
+    void SetRecheckInterval(std::chrono::milliseconds interval);
 
 private:
     struct Entry {
         std::uintmax_t fileSize = 0;
         std::int64_t mtime = 0;
+        std::chrono::steady_clock::time_point checked;
         std::shared_ptr<const CBitmapData> data;
         std::list<std::string>::iterator age;
     };
@@ -44,4 +52,5 @@ private:
     std::unordered_map<std::string, Entry> m_entries;
     std::list<std::string> m_order;  // oldest first
     std::size_t m_bytes = 0;
+    std::chrono::steady_clock::duration m_recheck = std::chrono::milliseconds(250);
 };

@@ -142,11 +142,14 @@ TEST_F(NodeRender, NodesFromOneFileShareOnePixelBuffer) {
     EXPECT_NE(first->GetBitmap().GetData(), second->GetBitmap().GetData());
     EXPECT_EQ(second->GetBitmap().GetWidth(), 20);
 
-    // A changed file is read again.
+    // A changed file is read again (here checked on every load; by default
+    // at most every 250 ms).
+    CImageCache::Instance().SetRecheckInterval(std::chrono::milliseconds(0));
     wftest::WriteBmp(Pic("a.bmp"), 10, 10, [](int, int) { return kRed; });
     auto third = MakeNode(u"a.bmp");
     EXPECT_NE(third->GetBitmap().GetData(), first->GetBitmap().GetData());
     EXPECT_EQ(third->GetBitmap().GetBits()[0] & 0xFFFFFFu, kRed);
+    CImageCache::Instance().SetRecheckInterval(std::chrono::milliseconds(250));
 }
 
 TEST_F(NodeRender, BadPicturesKeepThePreviousOne) {
