@@ -34,6 +34,7 @@ constexpr HRESULT kWfMultipleSuccessors = MakeResult(0x88000006u);
 constexpr HRESULT kWfNoStartCandidate = MakeResult(0x88000007u);
 constexpr HRESULT kWfFinalOperationCount = MakeResult(0x88000008u);
 constexpr HRESULT kWfCycle = MakeResult(0x88000009u);             // a directed cycle among the nodes
+constexpr HRESULT kWfElementNotFound = MakeResult(0x88000010u);   // no element of the route has the "id" asked for
 
 // Station catalogue.
 constexpr HRESULT kCatalogueUnreadable = MakeResult(0x85060001u); // not saved: the catalogue file on disk could not be read, and writing would replace it

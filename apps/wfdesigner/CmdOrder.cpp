@@ -1,0 +1,45 @@
+// wfdesigner order ROUTE: the order in which a product line passes the work
+// nodes of a route document, one node a line: "id" TAB "name".
+#include <cstdio>
+#include <memory>
+
+#include "Command.h"
+#include "FailureText.h"
+#include "adapters/CWFProductLineFileParser.h"
+#include "foundation/ErrorCodes.h"
+#include "foundation/CVantorException.h"
+#include "platform/AutoClean.h"
+#include "platform/CString.h"
+
+namespace {
+
+void PrintOrder(const std::string& path) {
+    CWFProductLineFileParser parser;
+    std::list<CDrawWorkNode*> order;
+    CListAutoClean<CDrawWorkNode> guard(order);
+    LONG hr = wf::kOk;
+    try {
+        parser.CreateFromFile(platform::FromUtf8(path));
+        hr = parser.GetSerialWorkNodes(order);
+    } catch (const CVantorException& e) {
+        wfcli::ReportFailure(e.GetCode(), e.what());
+        return;
+    }
+    if (hr != wf::kOk) {
+        wfcli::ReportFailure(hr);
+        return;
+    }
+    for (const CDrawWorkNode* node : order) {
+        std::printf("%s\t%s\n", platform::ToUtf8(node->GetID()).c_str(), platform::ToUtf8(node->GetName()).c_str());
+    }
+    wfcli::SetExitCode(0);
+}
+
+const wfcli::CommandRegistrar kRegistrar(30, [](CLI::App& app) {
+    auto* cmd = app.add_subcommand("order", "Print the product-line order of a route's work nodes (id TAB name)");
+    auto path = std::make_shared<std::string>();
+    cmd->add_option("ROUTE", *path, "Route document (JSON with \"WorkNodes\" and \"WorkLines\")")->required();
+    cmd->callback([path] { PrintOrder(*path); });
+});
+
+}  // namespace
