@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 #include "RenderTestSupport.h"
 #include "model/CDrawWorkNode.h"
@@ -221,4 +222,28 @@ TEST_F(NodeRender, AbsurdFontLeavesOnlyTheCaptionOut) {
     node->Draw(&dc);
     EXPECT_EQ(InkOf(dc, CRect(0, 0, 300, 200)).count, 28 * 28 + 4 * 36);
     EXPECT_EQ(node->GetSize(), CSize(172, 86));
+}
+
+TEST_F(NodeRender, MangledPictureFilesNeverBreakTheDecoder) {
+    WriteFramedBmp(Pic("seed.bmp"), 24);
+    wftest::WritePng(Pic("seed.png"), 24, 24, [](int x, int y) { return 0x80000000u | (x * 977 + y * 31337); });
+    std::mt19937 random(20261223);
+    for (const char* seed : {"seed.bmp", "seed.png"}) {
+        const std::string original = wftest::ReadFile(Pic(seed));
+        for (int round = 0; round < 300; ++round) {
+            std::string bytes = original;
+            const int flips = 1 + static_cast<int>(random() % 8);
+            for (int i = 0; i < flips; ++i) bytes[random() % bytes.size()] = static_cast<char>(random());
+            if (round % 3 == 0) bytes.resize(random() % bytes.size());
+            const auto path = Pic(std::string("m") + seed);
+            wftest::WriteFile(path, bytes);
+            const auto data = std::string(seed).ends_with("bmp") ? CImageFile::LoadBmp(path.string(), 36, 36)
+                                                                 : CImageFile::LoadPng(path.string());
+            if (data) {
+                EXPECT_GT(data->width, 0);
+                EXPECT_LE(data->width, CImageFile::kMaxSide);
+                EXPECT_EQ(data->pixels.size(), static_cast<std::size_t>(data->width) * data->height);
+            }
+        }
+    }
 }
