@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cstdio>
 #include <limits>
 
@@ -22,6 +24,7 @@ namespace {
 // document would make every element record cost 64 KiB.
 constexpr size_t kSmallChunk = 1024;
 constexpr size_t kLargeChunk = 64 * 1024;
+constexpr size_t kMinChunk = 256;
 
 using wf::kJsonFileOpen;
 
@@ -29,6 +32,39 @@ std::u16string U16(const std::string& s) { return platform::FromUtf8(s); }
 
 [[noreturn]] void Raise(HRESULT code, const std::string& message) {
     throw CVantorException(code, U16(message));
+}
+
+// Pool chunk for a copy of value: the bytes the copy takes, plus room for the
+// members a record rewrites before it is saved, so that a copied record
+// lives in one chunk instead of spilling into a second, mostly empty one.
+// The walk uses an explicit stack: values built in memory are not bound by
+// the parser's nesting limit.
+size_t CopyChunkFor(const GenericValue2& value) {
+    constexpr size_t kInlineString = 13;  // shorter strings live inside the value
+    auto stringBytes = [](rapidjson::SizeType length) -> size_t {
+        return length > kInlineString ? (length + 8) & ~size_t(7) : 0;
+    };
+    size_t bytes = 0;
+    std::vector<const GenericValue2*> stack{&value};
+    while (!stack.empty()) {
+        const GenericValue2* v = stack.back();
+        stack.pop_back();
+        if (v->IsObject()) {
+            bytes += v->MemberCount() * sizeof(GenericValue2::Member);
+            for (auto it = v->MemberBegin(); it != v->MemberEnd(); ++it) {
+                bytes += stringBytes(it->name.GetStringLength());
+                if (it->value.IsObject() || it->value.IsArray() || it->value.IsString()) stack.push_back(&it->value);
+            }
+        } else if (v->IsArray()) {
+            bytes += v->Size() * sizeof(GenericValue2);
+            for (const auto& e : v->GetArray()) {
+                if (e.IsObject() || e.IsArray() || e.IsString()) stack.push_back(&e);
+            }
+        } else if (v->IsString()) {
+            bytes += stringBytes(v->GetStringLength());
+        }
+    }
+    return std::max(kMinChunk, bytes + 192);
 }
 
 }  // namespace
@@ -177,7 +213,7 @@ void CJsonObject::CreateFromFile(const std::u16string& path) {
 void CJsonObject::CreateFromValue(const GenericValue2& value) {
     if (&value == m_value) return;
     if (m_owned && m_value == &m_owned->document) {
-        auto fresh = std::make_unique<OwnedDocument>(kSmallChunk);
+        auto fresh = std::make_unique<OwnedDocument>(CopyChunkFor(value));
         if (value.IsObject()) fresh->document.CopyFrom(value, fresh->allocator);
         ReplaceOwnedDocument(std::move(fresh));
     } else {

@@ -34,6 +34,9 @@ constexpr HRESULT kWfMultipleSuccessors = MakeResult(0x88000006u);
 constexpr HRESULT kWfNoStartCandidate = MakeResult(0x88000007u);
 constexpr HRESULT kWfFinalOperationCount = MakeResult(0x88000008u);
 constexpr HRESULT kWfCycle = MakeResult(0x88000009u);             // a directed cycle among the nodes
+// A node whose object type is neither operation (0) nor work step (1): it
+// would have no place in the saved document.
+constexpr HRESULT kWfUnknownObjectType = MakeResult(0x8800000Au);
 constexpr HRESULT kWfElementNotFound = MakeResult(0x88000010u);   // no element of the route has the "id" asked for
 
 // Station catalogue.

@@ -183,6 +183,9 @@ int CDrawProcess::CheckCycle() const {
         if (!e->IsKindOf(RUNTIME_CLASS(CDrawLine))) continue;
         auto* line = static_cast<CDrawLine*>(e);
         if (!line->GetStartObj() || !line->GetEndObj()) continue;
+        // An end the list does not hold still counts as a node, so that it
+        // can be removed like any other.
+        indegree.emplace(line->GetStartObj(), 0);
         next[line->GetStartObj()].push_back(line->GetEndObj());
         ++indegree[line->GetEndObj()];
     }

@@ -3,10 +3,21 @@
 #include <cstdio>
 
 #include "Command.h"
+#include "foundation/CErrorInfoReporter.h"
+#include "foundation/CVantorException.h"
+#include "platform/CString.h"
 
 namespace wfcli {
 
-std::string FailureMessage(HRESULT, const std::string& detail) { return detail; }
+std::string FailureMessage(HRESULT code, const std::string& detail) {
+    const CErrorInfoReporter* reporter = CErrorInfoReporter::GetInstance();
+    if (!reporter->HasEntry(code)) return detail;
+    try {
+        return platform::ToUtf8(reporter->GetErrorMessage(code));
+    } catch (const CVantorException&) {
+        return detail;  // an entry of the error file that is not an object
+    }
+}
 
 void ReportFailure(HRESULT code, const std::string& detail) {
     const std::string message = FailureMessage(code, detail);

@@ -7,8 +7,8 @@
 
 namespace wfcli {
 
-// The message of a code for the user; detail (the raised exception's own
-// text) stands in when there is none.
+// The message of a code for the user, from the error information file;
+// detail (the raised exception's own text) stands in when it has none.
 std::string FailureMessage(HRESULT code, const std::string& detail = {});
 
 // Prints the failure line and sets the exit status to 1.

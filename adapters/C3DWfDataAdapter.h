@@ -1,0 +1,76 @@
+#pragma once
+// The data adapter of the designer's process container. Loading replaces the
+// container's elements by those of a workflow document (a file, a text or a
+// JSON object); saving validates the workflow against the grammar of a
+// process route and writes the document with the operations in serial order,
+// each carrying the work steps that lead into it in "Next".
+//
+// Document: "WorkNodes" (array of node records; on save the operations, each
+// with "Next"), "WorkLines" (array of line records, "StartID"/"EndID" naming
+// node "id"s). Other root members are neither read nor touched.
+//
+// The adapter never owns the container or its elements. The node and line
+// lists and the two relation maps are the working state of ValidateWF.
+#include <functional>
+#include <list>
+#include <string>
+
+#include "adapters/CSerialOrderWalk.h"
+#include "adapters/CWfDataAdapter.h"
+
+class CDrawProcess;
+class CDrawObject;
+
+class C3DWfDataAdapter : public CWfDataAdapter {
+public:
+    explicit C3DWfDataAdapter(CDrawProcess* process = nullptr) : m_pProcess(process) {}
+    C3DWfDataAdapter(const C3DWfDataAdapter&) = default;
+    C3DWfDataAdapter& operator=(const C3DWfDataAdapter&) = default;
+    ~C3DWfDataAdapter() override = default;
+
+    // Checks the rules in order; on success writes "WorkNodes" and
+    // "WorkLines" into result (nothing is written on failure).
+    LONG ValidateWF(CJsonObject& result) override;
+    LONG SaveWF(CJsonObject& result) override;
+    // Both leave the result object alone; a failure leaves the container
+    // holding what was loaded before it (nothing, for a bad document).
+    LONG LoadWFFromFile(const std::u16string& path, CJsonObject& result) override;
+    LONG LoadWFFromString(const std::u16string& text, CJsonObject& result) override;
+
+    CDrawProcess* GetProcess() const { return m_pProcess; }
+
+protected:
+    // Raises coded exceptions: 0x85040001 / 0x85040002 when "WorkNodes" or
+    // "WorkLines" is absent or not an array of objects. The document is read
+    // only.
+    virtual void LoadWFFromObject(const CJsonObject& document);
+
+    // The ordering walks over m_mapPrevNodes / m_mapNextNodes (see
+    // CSerialOrderWalk). Out lists are appended to, never cleared.
+    void GetStartNodes(CDrawObject* node, CNodeList& out) const;
+    void GetSiblingNodes(CDrawObject* node, CNodeList& out, const CNodeList& placed) const;
+    // Sorts starts in place by "SerialNo"; all is not read.
+    void GetSerialNodes(CNodeList& starts, const CNodeList& all, CNodeList& out) const;
+    void GetStepNodes(CDrawObject* node, CNodeList& out, const CNodeRelationMap& prevNodes) const;
+
+    CNodeList m_listWorkNodes;
+    CNodeList m_listWorkLines;
+    CDrawProcess* m_pProcess = nullptr;
+    // node -> start nodes of the lines ending at it; node -> end nodes of the
+    // lines starting at it. Sets iterate in address order.
+    CNodeRelationMap m_mapPrevNodes;
+    CNodeRelationMap m_mapNextNodes;
+
+private:
+    // Empties the container, fills a document with parse and loads it.
+    LONG LoadParsed(const std::function<void(CJsonObject&)>& parse);
+    // The rules; 0 when the workflow may be written.
+    LONG CheckRules(CNodeList& startOperations);
+    // Whether the successor relation holds a directed cycle (each node
+    // having one successor at most).
+    bool HasCycle() const;
+    void WriteDocument(const CNodeList& startOperations, CJsonObject& result);
+
+    // The object types of the nodes, read once per validation run.
+    CNodeTypes m_nodeTypes;
+};

@@ -1,0 +1,203 @@
+// Validation of the container's workflow against the grammar of a process
+// route, and the writing of the ordered document.
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+#include "adapters/C3DWfDataAdapter.h"
+#include "foundation/CVantorException.h"
+#include "foundation/ErrorCodes.h"
+#include "model/CDrawProcess.h"
+
+namespace {
+
+constexpr LONG kOperation = 0;
+constexpr LONG kStep = 1;
+
+// A copy of a node record, using the allocator of the document it goes into,
+// with "Next" replaced by next (kept in its place, or appended when the
+// record has none). The record's own "Next", a stale copy of its steps from
+// the last load, is never copied.
+GenericValue2 CopyWithNext(const GenericValue2& record, GenericValue2& next, GenericAllocator2& alloc) {
+    GenericValue2 copy(rapidjson::kObjectType);
+    bool placed = false;
+    for (auto it = record.MemberBegin(); it != record.MemberEnd(); ++it) {
+        GenericValue2 name(it->name, alloc);
+        if (it->name == "Next") {
+            copy.AddMember(name, next, alloc);
+            placed = true;
+        } else {
+            copy.AddMember(name, GenericValue2(it->value, alloc), alloc);
+        }
+    }
+    if (!placed) copy.AddMember("Next", next, alloc);
+    return copy;
+}
+
+}  // namespace
+
+LONG C3DWfDataAdapter::ValidateWF(CJsonObject& result) {
+    if (!m_pProcess) return wf::kNoContainer;
+    try {
+        // The lists are rebuilt on every run, so that a direct call (not
+        // through SaveWF) sees each element once.
+        m_listWorkNodes.clear();
+        m_listWorkLines.clear();
+        CNodeList startOperations;
+        const LONG code = CheckRules(startOperations);
+        if (code != wf::kOk) return code;
+        WriteDocument(startOperations, result);
+        return wf::kOk;
+    } catch (const CVantorException& e) {
+        return e.GetCode();
+    } catch (const std::exception&) {
+        return wf::kGenericFailure;
+    }
+}
+
+LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations) {
+    // PrevSave changes records, never the list, so the list is walked as it is.
+    const CDrawProcess::ElementList& elements = m_pProcess->GetAllElements();
+    if (elements.empty()) return wf::kWfEmpty;
+    for (CDrawObject* e : elements) {
+        e->PrevSave();
+        if (e->IsKindOf(RUNTIME_CLASS(CDrawWorkNode))) m_listWorkNodes.push_back(e);
+        else if (e->IsKindOf(RUNTIME_CLASS(CDrawLine))) m_listWorkLines.push_back(e);
+    }
+
+    // Object types in node order, read once; lines ending at nodes the
+    // container does not hold add theirs.
+    std::vector<LONG> types;
+    types.reserve(m_listWorkNodes.size());
+    m_nodeTypes.clear();
+    m_nodeTypes.reserve(m_listWorkNodes.size());
+    for (CDrawObject* n : m_listWorkNodes) {
+        types.push_back(n->GetObjectType());
+        m_nodeTypes.emplace(n, types.back());
+    }
+    auto typeOf = [this](CDrawObject* n) {
+        auto [it, fresh] = m_nodeTypes.try_emplace(n, 0);
+        if (fresh) it->second = n->GetObjectType();
+        return it->second;
+    };
+
+    m_mapPrevNodes.clear();
+    m_mapNextNodes.clear();
+    m_mapPrevNodes.reserve(m_listWorkNodes.size());
+    m_mapNextNodes.reserve(m_listWorkNodes.size());
+    for (CDrawObject* e : m_listWorkLines) {
+        auto* line = static_cast<CDrawLine*>(e);
+        CDrawWorkNode* start = line->GetStartObj();
+        CDrawWorkNode* end = line->GetEndObj();
+        if (!start || !end) continue;
+        if (typeOf(start) == kOperation && typeOf(end) == kStep) return wf::kWfOperationToStep;
+        wfwalk::InsertOrdered(m_mapPrevNodes[end], start);
+        wfwalk::InsertOrdered(m_mapNextNodes[start], end);
+    }
+
+    size_t finalOperations = 0;
+    size_t i = 0;
+    for (CDrawObject* n : m_listWorkNodes) {
+        if (types[i++] == kOperation && !m_mapNextNodes.count(n)) ++finalOperations;
+    }
+    if (finalOperations != 1) return wf::kWfFinalOperationCount;
+
+    for (const auto& [node, successors] : m_mapNextNodes) {
+        if (successors.size() > 1) return wf::kWfMultipleSuccessors;
+    }
+    i = 0;
+    for (CDrawObject* n : m_listWorkNodes) {
+        if (types[i++] == kStep && !m_mapNextNodes.count(n)) return wf::kWfStepWithoutOut;
+    }
+    // The predecessor map has one entry per distinct line end.
+    if (m_mapPrevNodes.size() == m_listWorkNodes.size()) return wf::kWfNoStartNode;
+    for (CDrawObject* n : m_listWorkNodes) {
+        if (!m_mapPrevNodes.count(n) && !m_mapNextNodes.count(n)) return wf::kWfIsolatedNode;
+    }
+
+    bool anyCandidate = false;
+    i = 0;
+    for (CDrawObject* n : m_listWorkNodes) {
+        const LONG type = types[i++];
+        if (type == kStep) continue;
+        bool operationBefore = false;
+        if (auto it = m_mapPrevNodes.find(n); it != m_mapPrevNodes.end()) {
+            for (CDrawObject* p : it->second) operationBefore = operationBefore || typeOf(p) == kOperation;
+        }
+        if (operationBefore) continue;
+        anyCandidate = true;
+        if (type == kOperation) startOperations.push_back(n);
+    }
+    if (!anyCandidate) return wf::kWfNoStartCandidate;
+
+    // Beyond the grammar: only operations and work steps are written, so a
+    // node of another object type would vanish from the saved document; and
+    // the walks only terminate, and only reach every node, without cycles.
+    for (LONG type : types) {
+        if (type != kOperation && type != kStep) return wf::kWfUnknownObjectType;
+    }
+    if (HasCycle()) return wf::kWfCycle;
+    return wf::kOk;
+}
+
+bool C3DWfDataAdapter::HasCycle() const {
+    // Every node has one successor at most by now, so a cycle is a chain that
+    // runs into itself. Each node is followed once: 1 while on the chain
+    // being followed, 2 once its chain is known to end.
+    std::unordered_map<const CDrawObject*, char> state;
+    state.reserve(m_mapNextNodes.size());
+    std::vector<const CDrawObject*> chain;
+    for (const auto& entry : m_mapNextNodes) {
+        chain.clear();
+        const CDrawObject* n = entry.first;
+        while (true) {
+            auto [it, fresh] = state.try_emplace(n, 1);
+            if (!fresh) {
+                if (it->second == 1) return true;
+                break;
+            }
+            chain.push_back(n);
+            auto next = m_mapNextNodes.find(const_cast<CDrawObject*>(n));
+            if (next == m_mapNextNodes.end()) break;
+            n = next->second.front();
+        }
+        for (const CDrawObject* c : chain) state[c] = 2;
+    }
+    return false;
+}
+
+void C3DWfDataAdapter::WriteDocument(const CNodeList& startOperations, CJsonObject& result) {
+    // Both arrays are built aside with the result's allocator and put in at
+    // the end, so a failure on the way leaves the result as it was.
+    auto& alloc = result.GetAllocator();
+    CSerialOrderWalk walk(m_mapPrevNodes, m_mapNextNodes, &m_nodeTypes);
+
+    CNodeList starts = startOperations;
+    CNodeList operations;
+    walk.SerialNodes(starts, operations);
+
+    GenericValue2 workNodes(rapidjson::kArrayType);
+    workNodes.Reserve(static_cast<rapidjson::SizeType>(operations.size()), alloc);
+    CNodeList steps, startSteps, serialSteps;
+    for (CDrawObject* op : operations) {
+        steps.clear();
+        startSteps.clear();
+        serialSteps.clear();
+        walk.StepNodes(op, steps, m_mapPrevNodes);
+        for (CDrawObject* s : steps) {
+            if (!walk.Predecessors(s)) startSteps.push_back(s);
+        }
+        walk.SerialNodes(startSteps, serialSteps);
+        GenericValue2 next(rapidjson::kArrayType);
+        next.Reserve(static_cast<rapidjson::SizeType>(serialSteps.size()), alloc);
+        for (CDrawObject* s : serialSteps) next.PushBack(GenericValue2(*s->GetValue(), alloc), alloc);
+        workNodes.PushBack(CopyWithNext(*op->GetValue(), next, alloc), alloc);
+    }
+
+    GenericValue2 workLines(rapidjson::kArrayType);
+    workLines.Reserve(static_cast<rapidjson::SizeType>(m_listWorkLines.size()), alloc);
+    for (CDrawObject* line : m_listWorkLines) workLines.PushBack(GenericValue2(*line->GetValue(), alloc), alloc);
+
+    result.SetMemberValue("WorkNodes", workNodes);
+    result.SetMemberValue("WorkLines", workLines);
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The walks that put the nodes of a validated workflow into serial order.
+// They follow the predecessor and successor relations of the data adapter:
+// a chain is emitted node by node, and before the walk passes a node where
+// branches meet, the other branches that join there are emitted from their
+// own starts. Work steps are collected per operation from its predecessors.
+//
+// The walks use explicit stacks, never the call stack, so that chains of any
+// length can be ordered. A node's chain is walked only the first time the
+// node is reached: walking it again could only meet nodes that are placed
+// already, so the order is the same as that of walking it every time.
+#include <cstddef>
+#include <list>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/Types.h"
+
+class CDrawObject;
+
+// The nodes related to one node, ascending by address and without repeats:
+// the order in which the walks visit them.
+using CNodeSet = std::vector<CDrawObject*>;
+// node -> related nodes. Only nodes with at least one relation have an entry.
+using CNodeRelationMap = std::unordered_map<CDrawObject*, CNodeSet>;
+using CNodeList = std::list<CDrawObject*>;
+// node -> its object type, read once per validation: the walks ask for the
+// types of the same nodes many times.
+using CNodeTypes = std::unordered_map<const CDrawObject*, LONG>;
+
+// A set of nodes that stays a short vector while small (the work steps of one
+// operation, walked once per operation) and becomes a hash set when it grows.
+class CNodeMarks {
+public:
+    CNodeMarks() = default;
+    template <class It>
+    CNodeMarks(It first, It last) {
+        for (; first != last; ++first) Insert(*first);
+    }
+    bool Contains(const CDrawObject* node) const;
+    // True when the node was not marked before.
+    bool Insert(const CDrawObject* node);
+
+private:
+    static constexpr std::size_t kSmall = 16;
+    std::vector<const CDrawObject*> m_small;
+    std::unordered_set<const CDrawObject*> m_large;
+};
+
+namespace wfwalk {
+
+// Adds a relation to a set kept in address order.
+void InsertOrdered(CNodeSet& set, CDrawObject* node);
+
+// The ordering key: "SerialNo", a missing member counting as 0.
+LONG SerialKey(const CDrawObject* node);
+
+// Sorts nodes stably by ascending ordering key.
+void SortBySerial(std::vector<CDrawObject*>& nodes);
+
+}  // namespace wfwalk
+
+class CSerialOrderWalk {
+public:
+    // types, when given, holds the object types of the nodes; others are read
+    // from their records.
+    CSerialOrderWalk(const CNodeRelationMap& prevNodes, const CNodeRelationMap& nextNodes,
+                     const CNodeTypes* types = nullptr)
+        : m_prev(prevNodes), m_next(nextNodes), m_types(types) {}
+
+    // Appends the starts of node's chains: node itself when no predecessor
+    // has its object type, else the starts of each such predecessor, in
+    // address order.
+    void StartNodes(CDrawObject* node, CNodeList& out) const;
+    // Appends the other predecessors of node's first successor, in address
+    // order, leaving out node and the placed nodes.
+    void SiblingNodes(CDrawObject* node, CNodeList& out, const CNodeMarks& placed) const;
+    // Sorts starts by the ordering key and appends the serial order walked
+    // from them to out (nodes already in out are not appended again).
+    void SerialNodes(CNodeList& starts, CNodeList& out) const;
+    // Appends the work steps that lead into node, directly or through other
+    // work steps, depth first in address order (those in out are skipped).
+    void StepNodes(CDrawObject* node, CNodeList& out, const CNodeRelationMap& prevNodes) const;
+
+    const CNodeSet* Successors(const CDrawObject* node) const;
+    const CNodeSet* Predecessors(const CDrawObject* node) const;
+
+    LONG TypeOf(const CDrawObject* node) const;
+
+private:
+    const CNodeRelationMap& m_prev;
+    const CNodeRelationMap& m_next;
+    const CNodeTypes* m_types;
+};

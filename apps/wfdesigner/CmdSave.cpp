@@ -1,0 +1,30 @@
+// `wfdesigner save ROUTE OUT`: validate a route and write the ordered
+// document (operations in serial order, their steps in "Next") to OUT. OUT
+// is written atomically and only when the route is valid.
+#include "Command.h"
+#include "RouteCommands.h"
+#include "foundation/CVantorException.h"
+#include "platform/CString.h"
+
+namespace {
+
+wfcli::CommandRegistrar g_save(21, [](CLI::App& app) {
+    auto options = std::make_shared<wfcli::RouteOptions>();
+    CLI::App* cmd = app.add_subcommand("save", "validate a route and write the ordered document to OUT");
+    wfcli::AddRouteOptions(*cmd, *options);
+    cmd->add_option("OUT", options->out, "file the saved document is written to")->required();
+    cmd->callback([options] {
+        CJsonObject saved;
+        HRESULT code = wfcli::LoadAndSaveRoute(*options, saved);
+        if (code == 0) {
+            try {
+                saved.SaveToFile(platform::FromUtf8(options->out));
+            } catch (const CVantorException& e) {
+                code = e.GetCode();
+            }
+        }
+        wfcli::ReportRoute(*options, code, saved);
+    });
+});
+
+}  // namespace

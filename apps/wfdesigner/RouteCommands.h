@@ -1,0 +1,32 @@
+#pragma once
+// What `check` and `save` share: load a route file through the data adapter,
+// validate and save it, and print the outcome.
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+#include "foundation/CJsonObject.h"
+#include "platform/Types.h"
+
+namespace wfcli {
+
+struct RouteOptions {
+    std::string route;
+    std::string out;   // save only
+    bool json = false;
+    bool summary = false;
+};
+
+// Adds the options both commands take: ROUTE, --json, --summary.
+void AddRouteOptions(CLI::App& command, RouteOptions& options);
+
+// Loads options.route with LoadWFFromFile and saves it with SaveWF into
+// saved, which starts as the input document, so that it keeps the input's
+// other root members. Returns 0 or the failing code.
+HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved);
+
+// Prints "ok" or "0x%08x message" (or one JSON object with --json), the
+// summary when asked and the route saved, and sets the exit status.
+void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& saved);
+
+}  // namespace wfcli

@@ -1,0 +1,312 @@
+// Load + validate + save of generated routes against RapidJSON alone parsing
+// the same input text and writing the same output text, measured in the same
+// run. Routes: chains of operations, three work steps in a chain before each
+// operation, one line per node (the last operation ends the route). The input
+// text is compact (/0) or indented as the tool saves route files (/1).
+//
+// Counters:
+//   x_rapidjson  our time / RapidJSON's time for the same texts
+//   x_previous   our time / our time at the previous (10 times smaller) size
+//   peak_x_input peak heap in use during load + validate + save, above what
+//                was in use before, / size of the input text
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "adapters/C3DWfDataAdapter.h"
+#include "model/CDrawProcess.h"
+#include "platform/CString.h"
+
+// ---------------------------------------------------------------------------
+// Heap accounting: the program's malloc family forwards to the C library's and
+// counts usable bytes while counting is on.
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
+}
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long long> g_inUse{0};
+std::atomic<long long> g_peak{0};
+
+void Count(long long delta) {
+    const long long now = g_inUse.fetch_add(delta, std::memory_order_relaxed) + delta;
+    long long peak = g_peak.load(std::memory_order_relaxed);
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+}
+void Allocated(void* p) {
+    if (p && g_counting.load(std::memory_order_relaxed)) Count(static_cast<long long>(malloc_usable_size(p)));
+}
+void Freeing(void* p) {
+    if (p && g_counting.load(std::memory_order_relaxed)) Count(-static_cast<long long>(malloc_usable_size(p)));
+}
+}  // namespace
+
+extern "C" {
+void* malloc(size_t n) {
+    void* p = __libc_malloc(n);
+    Allocated(p);
+    return p;
+}
+void* calloc(size_t n, size_t m) {
+    void* p = __libc_calloc(n, m);
+    Allocated(p);
+    return p;
+}
+void* realloc(void* old, size_t n) {
+    Freeing(old);
+    void* p = __libc_realloc(old, n);
+    Allocated(p ? p : (n ? old : nullptr));  // a failed realloc keeps the old block
+    return p;
+}
+void free(void* p) {
+    Freeing(p);
+    __libc_free(p);
+}
+void* memalign(size_t a, size_t n) {
+    void* p = __libc_memalign(a, n);
+    Allocated(p);
+    return p;
+}
+void* aligned_alloc(size_t a, size_t n) { return memalign(a, n); }
+int posix_memalign(void** out, size_t a, size_t n) {
+    void* p = memalign(a, n);
+    if (!p) return 12;  // ENOMEM
+    *out = p;
+    return 0;
+}
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Generated routes, with records as the designer writes them.
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+void Font(Writer& w) {
+    w.Key("FontColor"); w.Int(0);
+    w.Key("Font"); w.StartObject();
+    for (const auto& [k, v] : {std::pair{"charset", 134}, {"height", -13}, {"width", 0}, {"weight", 400},
+                               {"italic", 0}, {"strikethrough", 0}, {"underline", 0}, {"quality", 1}}) {
+        w.Key(k); w.Int(v);
+    }
+    w.Key("family"); w.String("宋体");
+    w.EndObject();
+}
+
+void Ints(Writer& w, const char* key, std::initializer_list<int> values) {
+    w.Key(key);
+    w.StartArray();
+    for (int v : values) w.Int(v);
+    w.EndArray();
+}
+
+void Node(Writer& w, int id, int type, int serial, int x, int y) {
+    w.StartObject();
+    w.Key("id"); w.String(std::to_string(id).c_str());
+    w.Key("Special_id"); w.String("3f2b8c1e-5d7a-4e9b-a1c2-7d8e9f0a1b2c");
+    w.Key("name"); w.String(type == 0 ? ("工序" + std::to_string(serial)).c_str() : ("工步" + std::to_string(serial)).c_str());
+    w.Key("element_type"); w.Int(0);
+    w.Key("__objecttype__"); w.Int(type);
+    w.Key("SerialNo"); w.Int(serial);
+    w.Key("station_id"); w.String(type == 0 ? "ST-MC-02" : "ST-AS-02");
+    w.Key("TextPosition"); w.Int(1);
+    w.Key("image"); w.StartObject(); w.Key("image"); w.String(type == 0 ? "st_mill.bmp" : "st_torque.bmp"); w.EndObject();
+    Font(w);
+    Ints(w, "Location", {x, y});
+    Ints(w, "RectShape", {x, y, y + 36, x + 36});
+    Ints(w, "Size", {0, 0});
+    w.Key("description"); w.String("");
+    w.EndObject();
+}
+
+void Line(Writer& w, int id, int from, int to) {
+    w.StartObject();
+    w.Key("id"); w.String(std::to_string(id).c_str());
+    w.Key("name"); w.String("");
+    w.Key("element_type"); w.Int(1);
+    w.Key("__objecttype__"); w.Int(2);
+    w.Key("StartID"); w.String(std::to_string(from).c_str());
+    w.Key("EndID"); w.String(std::to_string(to).c_str());
+    w.Key("LineType"); w.Int(0);
+    w.Key("LineColor"); w.Int(10506240);
+    w.Key("LineWidth"); w.Int(1);
+    w.Key("DrawLineType"); w.Int(0);
+    Font(w);
+    Ints(w, "StartPoint", {0, 0});
+    Ints(w, "EndPoint", {0, 0});
+    Ints(w, "ListPoint", {0, 0, 0, 0});
+    Ints(w, "Size", {0, 0});
+    w.EndObject();
+}
+
+// nodes work nodes: operations o = 1..nodes/4, each with steps s1 -> s2 -> s3 -> o
+// (steps nested in the operation's "Next", as saved), operations chained.
+std::string MakeRoute(int nodes) {
+    const int ops = nodes / 4;
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    w.StartObject();
+    w.Key("ProcessName"); w.String("生成的工艺路线");
+    w.Key("WorkNodes");
+    w.StartArray();
+    auto opId = [](int o) { return 4 * o; };
+    for (int o = 1; o <= ops; ++o) {
+        // Close the object by hand to nest the steps in "Next".
+        rapidjson::StringBuffer nb;
+        Writer nw(nb);
+        Node(nw, opId(o), 0, o, 100 * o, 100);
+        std::string text(nb.GetString(), nb.GetSize());
+        text.pop_back();
+        rapidjson::StringBuffer sb;
+        Writer sw(sb);
+        sw.StartArray();
+        for (int s = 1; s <= 3; ++s) Node(sw, opId(o) - 4 + s, 1, 3 * (o - 1) + s, 100 * o, 200 + 60 * s);
+        sw.EndArray();
+        text += ",\"Next\":" + std::string(sb.GetString(), sb.GetSize()) + "}";
+        w.RawValue(text.c_str(), text.size(), rapidjson::kObjectType);
+    }
+    w.EndArray();
+    w.Key("WorkLines");
+    w.StartArray();
+    int lineId = 4 * ops + 1;
+    for (int o = 1; o <= ops; ++o) {
+        for (int s = 1; s <= 3; ++s) Line(w, lineId++, opId(o) - 4 + s, s < 3 ? opId(o) - 3 + s : opId(o));
+        if (o < ops) Line(w, lineId++, opId(o), opId(o + 1));
+    }
+    w.EndArray();
+    w.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+struct Fixture {
+    ~Fixture() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove(path, ec);
+    }
+    std::string input;
+    std::string path;
+    std::string expectedOutput;
+    rapidjson::Document output;
+};
+
+std::string Indented(const std::string& compact) {
+    rapidjson::Document d;
+    d.Parse(compact.c_str(), compact.size());
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buffer);
+    w.SetIndent(' ', 2);
+    d.Accept(w);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+// The route of a size, its file and the output our save writes for it.
+Fixture& Route(int nodes, bool indented) {
+    static std::map<std::pair<int, bool>, Fixture> cache;
+    auto [it, fresh] = cache.try_emplace({nodes, indented});
+    Fixture& f = it->second;
+    if (!fresh) return f;
+    f.input = indented ? Indented(MakeRoute(nodes)) : MakeRoute(nodes);
+    f.path = (std::filesystem::temp_directory_path() /
+              ("bench_adapter_" + std::to_string(getpid()) + "_" + std::to_string(nodes) + "_" +
+               std::to_string(indented) + ".json"))
+                 .string();
+    std::ofstream(f.path, std::ios::binary) << f.input;
+    CDrawProcess p;
+    C3DWfDataAdapter a(&p);
+    CJsonObject result;
+    if (a.LoadWFFromFile(platform::FromUtf8(f.path), result) != 0 || a.SaveWF(result) != 0) {
+        std::fprintf(stderr, "generated route of %d nodes does not save\n", nodes);
+        std::abort();
+    }
+    f.expectedOutput = result.ToJsonUtf8();
+    f.output.Parse(f.expectedOutput.c_str(), f.expectedOutput.size());
+    return f;
+}
+
+// Our path: load the file, validate and save, write the output text.
+size_t LoadValidateSave(const Fixture& f, CDrawProcess& p) {
+    C3DWfDataAdapter a(&p);
+    CJsonObject result;
+    if (a.LoadWFFromFile(platform::FromUtf8(f.path), result) != 0 || a.SaveWF(result) != 0) std::abort();
+    return result.ToJsonUtf8().size();
+}
+
+size_t RapidJsonOnly(const Fixture& f) {
+    rapidjson::Document d;
+    d.Parse(f.input.c_str(), f.input.size());
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    f.output.Accept(w);
+    return buffer.GetSize() + (d.HasParseError() ? 0 : 1);
+}
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void BM_LoadValidateSave(benchmark::State& state) {
+    const int nodes = static_cast<int>(state.range(0));
+    const bool indented = state.range(1) != 0;
+    Fixture& f = Route(nodes, indented);
+
+    // Peak heap of one run, apart from the timed ones.
+    {
+        CDrawProcess p;
+        g_peak = g_inUse.load();
+        const long long before = g_inUse.load();
+        g_counting = true;
+        benchmark::DoNotOptimize(LoadValidateSave(f, p));
+        g_counting = false;
+        state.counters["peak_x_input"] = static_cast<double>(g_peak.load() - before) / f.input.size();
+    }
+
+    double ours = 0, anchor = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(RapidJsonOnly(f));
+        auto t1 = std::chrono::steady_clock::now();
+        CDrawProcess p;
+        benchmark::DoNotOptimize(LoadValidateSave(f, p));
+        auto t2 = std::chrono::steady_clock::now();
+        anchor += Seconds(t1 - t0);
+        ours += Seconds(t2 - t1);
+        state.SetIterationTime(Seconds(t2 - t1));
+        // The container's teardown is not part of the measured path.
+    }
+    const double n = static_cast<double>(state.iterations());
+    static std::map<std::pair<int, bool>, double> perSize;
+    perSize[{nodes, indented}] = ours / n;
+    state.counters["ms_ours"] = 1000 * ours / n;
+    state.counters["ms_rapidjson"] = 1000 * anchor / n;
+    state.counters["x_rapidjson"] = ours / anchor;
+    if (auto it = perSize.find({nodes / 10, indented}); it != perSize.end()) {
+        state.counters["x_previous"] = (ours / n) / it->second;
+    }
+    state.counters["input_MB"] = f.input.size() / 1e6;
+}
+
+BENCHMARK(BM_LoadValidateSave)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

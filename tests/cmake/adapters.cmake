@@ -1,0 +1,12 @@
+# The route notation shared by the adapter and command-line tests; the
+# command-line tests run the built tool.
+foreach(t test_data_adapter test_route_commands)
+  if(TARGET ${t})
+    target_sources(${t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/RouteFixture.cpp)
+  endif()
+endforeach()
+if(TARGET test_route_commands)
+  add_dependencies(test_route_commands wfdesigner_cli)
+  target_compile_definitions(test_route_commands PRIVATE
+    WF_CLI_PATH="$<TARGET_FILE:wfdesigner_cli>")
+endif()

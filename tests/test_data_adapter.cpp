@@ -1,0 +1,557 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "adapters/C3DWfDataAdapter.h"
+#include "foundation/ErrorCodes.h"
+#include "model/CDrawProcess.h"
+#include "platform/CString.h"
+#include "support/RouteFixture.h"
+#include "support/TestSupport.h"
+
+using wftest::RouteText;
+using wftest::SavedOrder;
+
+namespace {
+
+// Loads a route text into a fresh container and saves it.
+struct Route {
+    explicit Route(const std::string& text) : adapter(&process) {
+        CJsonObject unused;
+        loadCode = adapter.LoadWFFromString(platform::FromUtf8(text), unused);
+    }
+    LONG Save() { return adapter.SaveWF(saved); }
+    std::string Order() const { return SavedOrder(saved.ToJsonUtf8()); }
+
+    CDrawProcess process;
+    C3DWfDataAdapter adapter;
+    CJsonObject saved;
+    LONG loadCode = 0;
+};
+
+// Exposes the loader that reads a document object and the ordering walks.
+class CObjectLoader : public C3DWfDataAdapter {
+public:
+    using C3DWfDataAdapter::C3DWfDataAdapter;
+    using C3DWfDataAdapter::GetSerialNodes;
+    using C3DWfDataAdapter::GetSiblingNodes;
+    using C3DWfDataAdapter::GetStartNodes;
+    using C3DWfDataAdapter::GetStepNodes;
+    using C3DWfDataAdapter::LoadWFFromObject;
+    const CNodeRelationMap& Prev() const { return m_mapPrevNodes; }
+};
+
+std::vector<std::u16string> Ids(const CDrawProcess& p) {
+    std::vector<std::u16string> ids;
+    for (CDrawObject* e : p.GetAllElements()) ids.push_back(e->GetID());
+    return ids;
+}
+
+}  // namespace
+
+TEST(DataAdapter, EachRuleHasItsCode) {
+    struct Case {
+        const char* what;
+        const char* nodes;
+        const char* lines;
+        HRESULT code;
+    };
+    const Case cases[] = {
+        {"valid two operations", "O1 O2", "1>2", wf::kOk},
+        {"no element", "", "", wf::kWfEmpty},
+        {"operation to step, before any later rule", "O1 S2 O3 O4", "1>2 2>3", wf::kWfOperationToStep},
+        {"a lone work step: no final operation", "S1", "", wf::kWfFinalOperationCount},
+        {"two final operations", "O1 O2 O3", "1>3", wf::kWfFinalOperationCount},
+        {"a node with two successors", "O1 O2 O3", "1>2 1>3 2>3", wf::kWfMultipleSuccessors},
+        {"a work step leading nowhere", "O1 O2 S3", "1>2", wf::kWfStepWithoutOut},
+        {"a lone operation", "O1", "", wf::kWfIsolatedNode},
+        {"an unlinked node of another type", "O1 O2 X3", "1>2", wf::kWfIsolatedNode},
+        {"a node of another object type", "O1 X2 O3", "1>2 2>3", wf::kWfUnknownObjectType},
+        {"a cycle the walks would never reach", "O1 O2 O3 O4", "1>2 3>4 4>3", wf::kWfCycle},
+        {"a cycle on the walk", "O1 O2 O3 S4 O5", "1>2 2>3 3>2 4>5", wf::kWfCycle},
+        {"a step cycle leading nowhere", "O1 O2 S3 S4", "1>2 3>4 4>3", wf::kWfCycle},
+        {"a line from a node to itself", "O1 O2 O3", "1>3 2>2", wf::kWfCycle},
+    };
+    for (const Case& c : cases) {
+        Route r(RouteText(c.nodes, c.lines, "\"Keep\":1"));
+        ASSERT_EQ(r.loadCode, 0) << c.what;
+        const std::string before = r.saved.ToJsonUtf8();
+        EXPECT_EQ(r.Save(), c.code) << c.what;
+        if (c.code != wf::kOk) EXPECT_EQ(r.saved.ToJsonUtf8(), before) << c.what << ": result written";
+    }
+}
+
+// Every node is the end of a line, and no node qualifies as a start: with a
+// single final operation and one successor per node, both need a line whose
+// start the container does not hold.
+TEST(DataAdapter, RulesOnLinesFromOutsideTheContainer) {
+    CDrawWorkNode outside;
+    outside.SetObjectType(0);
+    auto lineFromOutside = [&](CDrawProcess& p, CDrawWorkNode* end) {
+        auto* line = new CDrawLine();
+        line->SetStartObj(&outside);
+        line->SetEndObj(end);
+        p.AddElement(line);
+    };
+    {
+        CDrawProcess p;
+        auto* f = new CDrawWorkNode();
+        p.AddElement(f);
+        lineFromOutside(p, f);
+        C3DWfDataAdapter a(&p);
+        CJsonObject result;
+        EXPECT_EQ(a.SaveWF(result), wf::kWfNoStartNode);
+    }
+    {
+        CDrawProcess p;
+        auto* f = new CDrawWorkNode();
+        auto* s = new CDrawWorkNode();
+        s->SetObjectType(1);
+        p.AddElement(f);
+        p.AddElement(s);
+        CDrawLine* sf = nullptr;
+        p.CreateDrawLine(u"", s, f, u"", sf);
+        p.AddElement(sf);
+        lineFromOutside(p, f);
+        C3DWfDataAdapter a(&p);
+        CJsonObject result;
+        EXPECT_EQ(a.SaveWF(result), wf::kWfNoStartCandidate);
+    }
+}
+
+TEST(DataAdapter, NoContainer) {
+    C3DWfDataAdapter a(nullptr);
+    CJsonObject result;
+    EXPECT_EQ(a.SaveWF(result), wf::kNoContainer);
+    EXPECT_EQ(a.ValidateWF(result), wf::kNoContainer);
+    EXPECT_EQ(a.LoadWFFromString(u"{}", result), wf::kNoContainer);
+    EXPECT_EQ(a.LoadWFFromFile(u"/nonexistent", result), wf::kNoContainer);
+    EXPECT_TRUE(result.IsEmpty());
+}
+
+TEST(DataAdapter, SerialOrderOfThePartExamples) {
+    struct Case {
+        const char* nodes;
+        const char* lines;
+        const char* order;
+    };
+    const Case cases[] = {
+        {"O1 O2", "1>2", "1 2"},
+        {"O1 O2 O3 S4 S5", "1>2 2>3 4>5 5>2", "1 2[4 5] 3"},
+        // Two branches joining at 3: the lower serial number goes first.
+        {"O1:1 O2:2 O3:3", "1>3 2>3", "1 2 3"},
+        {"O1:2 O2:1 O3:3", "1>3 2>3", "2 1 3"},
+        // Step chains joining before their operation, numbered against the ids.
+        {"O1:1 O2:2 S3:3 S4:1 S5:2", "1>2 3>5 4>5 5>1", "1[4 3 5] 2"},
+        // A branch of two operations joining the main chain.
+        {"O1:1 O2:2 O3:3 O4:4 O5:5", "1>2 2>5 3>4 4>5", "1 2 3 4 5"},
+    };
+    for (const Case& c : cases) {
+        Route r(RouteText(c.nodes, c.lines));
+        ASSERT_EQ(r.Save(), 0) << c.nodes;
+        EXPECT_EQ(r.Order(), c.order) << c.nodes << " / " << c.lines;
+    }
+    // An operation without steps carries an empty "Next".
+    Route r(RouteText("O1 O2", "1>2"));
+    ASSERT_EQ(r.Save(), 0);
+    EXPECT_NE(r.saved.ToJsonUtf8().find("\"Next\":[]"), std::string::npos);
+}
+
+TEST(DataAdapter, LoadingPlacesStepsAfterTheirOperationAndDropsUnresolvedLines) {
+    const std::string text = R"({"WorkNodes":[
+        {"id":"1","__objecttype__":0,"Next":[{"id":"3","__objecttype__":1,"Next":[{"id":"9"}]},
+                                            {"id":"4","__objecttype__":1}, 7]},
+        {"id":"2","__objecttype__":0}],
+      "WorkLines":[{"id":"5","StartID":"3","EndID":"4"},{"id":"6","StartID":"4","EndID":"1"},
+                   {"id":"7","StartID":"1","EndID":"99"},{"id":"8"},{"id":"10","StartID":"1","EndID":"2"}]})";
+    Route r(text);
+    ASSERT_EQ(r.loadCode, 0);
+    // Each operation is followed by its "Next"; a "Next" inside a "Next" yields no node.
+    EXPECT_EQ(Ids(r.process), (std::vector<std::u16string>{u"1", u"3", u"4", u"2", u"5", u"6", u"10"}));
+    for (CDrawObject* e : r.process.GetAllElements()) {
+        const bool node = e->IsKindOf(RUNTIME_CLASS(CDrawWorkNode));
+        EXPECT_EQ(e->GetBelongedProcess(), node ? &r.process : nullptr) << platform::ToUtf8(e->GetID());
+    }
+    auto* line = static_cast<CDrawLine*>(r.process.FindObjByID(u"5"));
+    EXPECT_EQ(line->GetStartObj(), r.process.FindObjByID(u"3"));
+    // Serial numbers were given after the load.
+    EXPECT_EQ(r.process.FindObjByID(u"2")->GetLongValue(u"SerialNo"), 2);
+    ASSERT_EQ(r.Save(), 0);
+    EXPECT_EQ(r.Order(), "1[3 4] 2");
+}
+
+TEST(DataAdapter, ALineWithoutEndsDoesNotAttachToNodesWithoutIdentifiers) {
+    Route r(R"({"WorkNodes":[{"name":"a"},{"id":"","name":"b"},{"id":"2"}],
+                "WorkLines":[{"id":"3"},{"id":"4","StartID":"","EndID":"2"},{"id":"5","EndID":"2"}]})");
+    ASSERT_EQ(r.loadCode, 0);
+    EXPECT_EQ(r.process.GetAllElements().size(), 3u);
+}
+
+TEST(DataAdapter, DuplicateIdentifiersResolveToTheLastNode) {
+    Route r(R"({"WorkNodes":[{"id":"1","name":"first"},{"id":"1","name":"second"},{"id":"2"}],
+                "WorkLines":[{"id":"3","StartID":"1","EndID":"2"}]})");
+    ASSERT_EQ(r.loadCode, 0);
+    auto* line = static_cast<CDrawLine*>(r.process.FindObjByID(u"3"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetStartObj()->GetName(), u"second");
+}
+
+TEST(DataAdapter, EmptyArraysLoadToAnEmptyContainer) {
+    Route r(R"({"WorkNodes":[],"WorkLines":[]})");
+    EXPECT_EQ(r.loadCode, 0);
+    EXPECT_TRUE(r.process.GetAllElements().empty());
+    EXPECT_EQ(r.Save(), wf::kWfEmpty);
+}
+
+TEST(DataAdapter, BadDocumentsReturnTheirCodeAndLeaveTheContainerEmpty) {
+    struct Case {
+        const char* text;
+        HRESULT code;
+    };
+    const Case cases[] = {
+        {R"({"WorkLines":[]})", wf::kJsonMemberAbsent},
+        {R"({"WorkNodes":[]})", wf::kJsonMemberAbsent},
+        {R"({"WorkNodes":[],"WorkLines":{}})", wf::kJsonMemberWrongType},
+        {R"({"WorkNodes":null,"WorkLines":[]})", wf::kJsonMemberWrongType},
+        {R"({"WorkNodes":[{"id":"1"},3],"WorkLines":[]})", wf::kJsonMemberWrongType},
+        {R"({"WorkNodes":[],"WorkLines":[[]]})", wf::kJsonMemberWrongType},
+        {"not json", wf::kJsonParseError},
+        {"", wf::kJsonParseError},
+        {R"({"WorkNodes":[)", wf::kJsonParseError},
+        {"[1,2]", wf::kJsonNotObject},
+        {"{\"WorkNodes\":\"\xff\"}", wf::kJsonInvalidEncoding},
+    };
+    for (const Case& c : cases) {
+        CDrawProcess p;
+        C3DWfDataAdapter a(&p);
+        CJsonObject unused;
+        ASSERT_EQ(a.LoadWFFromString(platform::FromUtf8(RouteText("O1 O2", "1>2")), unused), 0);
+        std::string text = c.text;
+        // Raw bytes: bypass the UTF-16 interface, which would repair them.
+        const LONG code = !platform::IsValidUtf8(text) ? [&] {
+            wftest::TempDir dir;
+            wftest::WriteFile(dir / "bad.json", text);
+            return a.LoadWFFromFile(platform::FromUtf8((dir / "bad.json").string()), unused);
+        }()
+                                                 : a.LoadWFFromString(platform::FromUtf8(text), unused);
+        EXPECT_EQ(code, c.code) << c.text;
+        EXPECT_TRUE(p.GetAllElements().empty()) << c.text;
+    }
+    CDrawProcess p;
+    C3DWfDataAdapter a(&p);
+    CJsonObject unused;
+    EXPECT_EQ(a.LoadWFFromFile(u"/nonexistent/route.json", unused), wf::kJsonFileOpen);
+    // Nesting far deeper than any route is refused without recursing.
+    const std::string deep = "{\"WorkNodes\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_EQ(a.LoadWFFromString(platform::FromUtf8(deep), unused), wf::kJsonTooDeep);
+}
+
+TEST(DataAdapter, LoadingLeavesTheDocumentUnchanged) {
+    CDrawProcess p;
+    CObjectLoader a(&p);
+    CJsonObject doc;
+    doc.CreateFromUtf8(RouteText("O1 S2", "2>1"));
+    const std::string before = doc.ToJsonUtf8();
+    a.LoadWFFromObject(doc);
+    EXPECT_EQ(doc.ToJsonUtf8(), before);
+    // The record holds what was stored, not the defaults of a new record.
+    EXPECT_FALSE(p.FindObjByID(u"1")->IsExist(u"Font"));
+    EXPECT_FALSE(p.FindObjByID(u"L1")->IsExist(u"LineColor"));
+}
+
+// The walks on the relations the last validation built; out lists are
+// appended to, and sets run in address order.
+TEST(DataAdapter, OrderingWalksOnTheRelations) {
+    CDrawProcess p;
+    CObjectLoader a(&p);
+    CJsonObject doc, saved;
+    doc.CreateFromUtf8(RouteText("O1:2 O2:1 O3:3 O4:4 S5 S6", "1>3 2>3 3>4 5>6 6>3"));
+    a.LoadWFFromObject(doc);
+    ASSERT_EQ(a.SaveWF(saved), 0);
+    auto node = [&p](const char16_t* id) { return p.FindObjByID(id); };
+    auto byAddress = [](std::vector<CDrawObject*> v) {
+        std::sort(v.begin(), v.end(), std::less<CDrawObject*>());
+        return CNodeList(v.begin(), v.end());
+    };
+    CDrawObject* marker = node(u"4");
+
+    CNodeList out{marker};
+    a.GetStartNodes(node(u"4"), out);
+    CNodeList expected = byAddress({node(u"1"), node(u"2")});
+    expected.push_front(marker);
+    EXPECT_EQ(out, expected);
+
+    out.clear();
+    a.GetSiblingNodes(node(u"1"), out, {});
+    EXPECT_EQ(out, byAddress({node(u"2"), node(u"6")}));
+    out.clear();
+    a.GetSiblingNodes(node(u"1"), out, {node(u"6")});
+    EXPECT_EQ(out, CNodeList{node(u"2")});
+
+    out.clear();
+    a.GetStepNodes(node(u"3"), out, a.Prev());
+    EXPECT_EQ(out, (CNodeList{node(u"6"), node(u"5")}));
+
+    CNodeList starts{node(u"1"), node(u"2")};
+    out = {node(u"3")};
+    a.GetSerialNodes(starts, {}, out);
+    EXPECT_EQ(starts, (CNodeList{node(u"2"), node(u"1")}));  // sorted in place by "SerialNo"
+    EXPECT_EQ(out, (CNodeList{node(u"3"), node(u"2"), node(u"1"), node(u"4")}));
+}
+
+TEST(DataAdapter, SavingKeepsOtherMembersAndReplacesTheRoute) {
+    Route r(RouteText("O1 O2 S3", "1>2 3>2"));
+    r.saved.CreateFromUtf8(R"({"ProcessName":"壳体","WorkNodes":"old","Product":{"code":"X"},"WorkLines":5})");
+    ASSERT_EQ(r.Save(), 0);
+    std::list<std::u16string> keys;
+    r.saved.GetAllKey(keys);
+    EXPECT_EQ(keys, (std::list<std::u16string>{u"ProcessName", u"WorkNodes", u"Product", u"WorkLines"}));
+    EXPECT_EQ(r.saved.GetStringValue(u"ProcessName"), u"壳体");
+    EXPECT_EQ(r.Order(), "1 2[3]");
+    EXPECT_NE(r.saved.ToJsonUtf8().find("\"WorkLines\":[{\"id\":\"L1\""), std::string::npos);
+}
+
+TEST(DataAdapter, SavedDocumentLoadsBackToTheSameDocument) {
+    std::string text = wftest::ReadFile(wftest::SourceDir() / "examples/sample-route.json");
+    Route first(text);
+    ASSERT_EQ(first.loadCode, 0);
+    first.saved.CreateFromUtf8(text);
+    ASSERT_EQ(first.Save(), 0);
+    const std::string saved = first.saved.ToJsonUtf8();
+
+    Route second(saved);
+    ASSERT_EQ(second.loadCode, 0);
+    EXPECT_EQ(second.process.GetAllElements().size(), first.process.GetAllElements().size());
+    second.saved.CreateFromUtf8(saved);
+    ASSERT_EQ(second.Save(), 0);
+    EXPECT_EQ(second.saved.ToJsonUtf8(), saved);
+    // Geometry went through the records: a stored rectangle comes back.
+    EXPECT_NE(saved.find("\"RectShape\":[80,90,138,128]"), std::string::npos);
+}
+
+TEST(DataAdapter, DirectValidationRunsAreIndependent) {
+    Route r(RouteText("O1 O2 S3", "1>2 3>2"));
+    CJsonObject first, second;
+    EXPECT_EQ(r.adapter.ValidateWF(first), 0);
+    EXPECT_EQ(r.adapter.ValidateWF(second), 0);
+    EXPECT_EQ(first.ToJsonUtf8(), second.ToJsonUtf8());
+}
+
+TEST(DataAdapter, ChainsOfAHundredThousandNodes) {
+    constexpr int kLength = 100000;
+    std::ostringstream nodes, lines, order;
+    // Operations 1..n in a chain, with a chain of n work steps into the last.
+    for (int i = 1; i <= kLength; ++i) {
+        nodes << " O" << i << " S" << (kLength + i);
+        if (i < kLength) lines << " " << i << ">" << (i + 1);
+        lines << " " << (kLength + i) << ">" << (i < kLength ? kLength + i + 1 : kLength);
+    }
+    Route r(RouteText(nodes.str(), lines.str()));
+    ASSERT_EQ(r.loadCode, 0);
+    ASSERT_EQ(r.Save(), 0);
+    for (int i = 1; i < kLength; ++i) order << i << " ";
+    order << kLength << "[";
+    for (int i = 1; i <= kLength; ++i) order << (i > 1 ? " " : "") << (kLength + i);
+    order << "]";
+    EXPECT_TRUE(r.Order() == order.str());
+
+    // A ring of the same length beside a valid route passes every rule of
+    // the grammar; it is found as a cycle, not walked.
+    std::ostringstream ringNodes, ringLines;
+    ringNodes << "O1 O2";
+    ringLines << "1>2";
+    for (int i = 3; i < kLength + 3; ++i) {
+        ringNodes << " O" << i;
+        ringLines << " " << i << ">" << (i + 1 < kLength + 3 ? i + 1 : 3);
+    }
+    Route ring(RouteText(ringNodes.str(), ringLines.str()));
+    ASSERT_EQ(ring.loadCode, 0);
+    EXPECT_EQ(ring.Save(), wf::kWfCycle);
+}
+
+// ---------------------------------------------------------------------------
+// The serial order as a straightforward recursive transcription of the
+// ordering rules, over ordered maps and sets of pointers. It is the reference
+// the explicit-stack walks must agree with.
+namespace {
+
+class ReferenceOrder {
+public:
+    explicit ReferenceOrder(const CDrawProcess& p) {
+        for (CDrawObject* e : p.GetAllElements()) {
+            if (e->IsKindOf(RUNTIME_CLASS(CDrawWorkNode))) m_nodes.push_back(e);
+            if (!e->IsKindOf(RUNTIME_CLASS(CDrawLine))) continue;
+            auto* line = static_cast<CDrawLine*>(e);
+            if (!line->GetStartObj() || !line->GetEndObj()) continue;
+            m_prev[line->GetEndObj()].insert(line->GetStartObj());
+            m_next[line->GetStartObj()].insert(line->GetEndObj());
+        }
+    }
+
+    // "op[step step] op ..." as SavedOrder writes it.
+    std::string Order() {
+        List starts;
+        for (CDrawObject* n : m_nodes) {
+            if (n->GetObjectType() != 0) continue;
+            bool opBefore = false;
+            for (CDrawObject* p : m_prev[n]) opBefore = opBefore || p->GetObjectType() == 0;
+            if (!opBefore) starts.push_back(n);
+        }
+        List ops;
+        GetSerialNodes(starts, ops);
+        std::string out;
+        for (CDrawObject* op : ops) {
+            out += (out.empty() ? "" : " ") + platform::ToUtf8(op->GetID());
+            List steps, startSteps, serial;
+            GetStepNodes(op, steps);
+            for (CDrawObject* s : steps) {
+                if (m_prev[s].empty()) startSteps.push_back(s);
+            }
+            GetSerialNodes(startSteps, serial);
+            std::string inner;
+            for (CDrawObject* s : serial) inner += (inner.empty() ? "" : " ") + platform::ToUtf8(s->GetID());
+            if (!inner.empty()) out += "[" + inner + "]";
+        }
+        return out;
+    }
+
+private:
+    using List = std::list<CDrawObject*>;
+    static LONG Key(CDrawObject* n) { return n->GetPropertyLongValue(u"SerialNo").second; }
+    static void Sort(List& l) {  // std::list::sort is stable
+        l.sort([](CDrawObject* a, CDrawObject* b) { return Key(a) < Key(b); });
+    }
+    static bool In(const List& l, CDrawObject* n) { return std::find(l.begin(), l.end(), n) != l.end(); }
+
+    void GetStartNodes(CDrawObject* n, List& out) {
+        List same;
+        for (CDrawObject* p : m_prev[n]) {
+            if (p->GetObjectType() == n->GetObjectType()) same.push_back(p);
+        }
+        if (same.empty()) out.push_back(n);
+        for (CDrawObject* p : same) GetStartNodes(p, out);
+    }
+    void GetSiblingNodes(CDrawObject* n, List& out, const List& placed) {
+        if (m_next[n].empty()) return;
+        CDrawObject* s = *m_next[n].begin();
+        for (CDrawObject* p : m_prev[s]) {
+            if (p != n && !In(placed, p)) out.push_back(p);
+        }
+    }
+    void GetSerialNodes(List& starts, List& out) {
+        Sort(starts);
+        for (CDrawObject* n : starts) {
+            if (!In(out, n)) out.push_back(n);
+            if (m_next[n].empty()) continue;
+            List siblings;
+            GetSiblingNodes(n, siblings, out);
+            Sort(siblings);
+            for (CDrawObject* sib : siblings) {
+                if (sib->GetObjectType() != n->GetObjectType()) continue;
+                List roots;
+                GetStartNodes(sib, roots);
+                GetSerialNodes(roots, out);
+            }
+            CDrawObject* s = *m_next[n].begin();
+            if (s->GetObjectType() == n->GetObjectType()) {
+                if (!In(out, s)) out.push_back(s);
+                List one{s};
+                GetSerialNodes(one, out);
+            }
+        }
+    }
+    void GetStepNodes(CDrawObject* n, List& out) {
+        for (CDrawObject* p : m_prev[n]) {
+            if (p->GetObjectType() == 1 && !In(out, p)) {
+                out.push_back(p);
+                GetStepNodes(p, out);
+            }
+        }
+    }
+
+    List m_nodes;
+    std::map<CDrawObject*, std::set<CDrawObject*>> m_prev, m_next;
+};
+
+// A random valid route: operations form a tree that ends in the last one,
+// work steps form trees that lead into operations. Nodes are created in a
+// random order, so their addresses are unrelated to the structure; serial
+// numbers repeat or are missing.
+void MakeRandomRoute(std::mt19937& rng, CDrawProcess& p) {
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int ops = pick(1, 14);
+    const int steps = pick(ops == 1 ? 1 : 0, 20);
+    const int total = ops + steps;
+    std::vector<int> creation(total);
+    for (int i = 0; i < total; ++i) creation[i] = i;
+    std::shuffle(creation.begin(), creation.end(), rng);
+    std::vector<CDrawWorkNode*> nodes(total);
+    for (int i : creation) {
+        auto* n = new CDrawWorkNode();
+        n->SetID(platform::FromUtf8(std::to_string(i + 1)));
+        n->SetObjectType(i < ops ? 0 : 1);
+        if (pick(0, 4) > 0) n->SetLongValue(u"SerialNo", pick(0, 5));
+        nodes[i] = n;
+        p.AddElement(n);
+    }
+    auto link = [&](int a, int b) {
+        CDrawLine* line = nullptr;
+        p.CreateDrawLine(u"", nodes[a], nodes[b], u"", line);
+        if (line) p.AddElement(line);
+    };
+    for (int i = 0; i + 1 < ops; ++i) link(i, pick(i + 1, ops - 1));
+    for (int i = ops; i < total; ++i) {
+        // Into any operation, or into a later step.
+        const int target = pick(0, ops + (total - 1 - i) - 1);
+        link(i, target < ops ? target : i + 1 + (target - ops));
+    }
+}
+
+}  // namespace
+
+TEST(DataAdapter, WalksAgreeWithTheRecursiveReference) {
+    const char* examples[][2] = {
+        {"O1:1 O2:2 O3:3", "1>3 2>3"},
+        {"O1:2 O2:1 O3:3", "1>3 2>3"},
+        {"O1 O2 O3 S4 S5", "1>2 2>3 4>5 5>2"},
+    };
+    for (const auto& ex : examples) {
+        Route r(RouteText(ex[0], ex[1]));
+        ASSERT_EQ(r.Save(), 0);
+        EXPECT_EQ(r.Order(), ReferenceOrder(r.process).Order());
+    }
+
+    std::mt19937 rng(20261223);
+    for (int round = 0; round < 3000; ++round) {
+        CDrawProcess p;
+        MakeRandomRoute(rng, p);
+        C3DWfDataAdapter a(&p);
+        CJsonObject saved;
+        ASSERT_EQ(a.SaveWF(saved), 0) << "round " << round;
+        const std::string order = SavedOrder(saved.ToJsonUtf8());
+        ASSERT_EQ(order, ReferenceOrder(p).Order()) << "round " << round;
+        // Every node is written exactly once.
+        std::string flat = order;
+        std::replace(flat.begin(), flat.end(), '[', ' ');
+        std::replace(flat.begin(), flat.end(), ']', ' ');
+        std::istringstream in(flat);
+        std::set<std::string> seen;
+        std::string id;
+        size_t count = 0;
+        while (in >> id) {
+            seen.insert(id);
+            ++count;
+        }
+        size_t nodes = 0;
+        for (CDrawObject* e : p.GetAllElements()) nodes += e->IsKindOf(RUNTIME_CLASS(CDrawWorkNode));
+        ASSERT_EQ(count, nodes) << "round " << round;
+        ASSERT_EQ(seen.size(), nodes) << "round " << round;
+    }
+}
