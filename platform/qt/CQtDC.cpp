@@ -121,9 +121,23 @@ struct CQtDC::Impl {
     }
 };
 
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// An application made only to draw into images has no use for a runtime
+// folder; Qt's complaint that none is set is not passed on.
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.contains(QLatin1String("XDG_RUNTIME_DIR"))) return;
+    if (g_previousHandler) g_previousHandler(type, context, message);
+}
+
+}  // namespace
+
 void CQtDC::EnsureGuiApplication() {
     if (QCoreApplication::instance()) return;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_previousHandler = qInstallMessageHandler(QuietHandler);
     static int argc = 1;
     static char name[] = "wfdesigner";
     static char* argv[] = {name, nullptr};
