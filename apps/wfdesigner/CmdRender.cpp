@@ -14,6 +14,10 @@
 #include "platform/CString.h"
 #include "platform/qt/CQtDC.h"
 
+// Qt's font lookup leaves a few bytes of fontconfig's own state allocated at
+// exit; leak checking in sanitizer builds of the tool ignores them.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 
 struct RenderOptions {
