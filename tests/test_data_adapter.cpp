@@ -84,7 +84,9 @@ TEST(DataAdapter, EachRuleHasItsCode) {
         ASSERT_EQ(r.loadCode, 0) << c.what;
         const std::string before = r.saved.ToJsonUtf8();
         EXPECT_EQ(r.Save(), c.code) << c.what;
-        if (c.code != wf::kOk) EXPECT_EQ(r.saved.ToJsonUtf8(), before) << c.what << ": result written";
+        if (c.code != wf::kOk) {
+            EXPECT_EQ(r.saved.ToJsonUtf8(), before) << c.what << ": result written";
+        }
     }
 }
 
