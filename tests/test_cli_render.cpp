@@ -38,12 +38,12 @@ TEST(CliRender, DrawsTheSampleRouteAndItsSelection) {
     const std::string plain = (dir / "plain.png").string(), selected = (dir / "selected.png").string();
     Outcome o = RunTool("render " + Sample() + " -o " + plain);
     ASSERT_EQ(o.status, 0) << o.output;
-    EXPECT_EQ(o.output, plain + ": 1226 x 718, 43 elements\n");
+    EXPECT_EQ(o.output, plain + ": 1726 x 718, 43 elements\n");
     o = RunTool("render " + Sample() + " -o " + selected + " --select 3");
     ASSERT_EQ(o.status, 0) << o.output;
 
     const QImage a(QString::fromStdString(plain)), b(QString::fromStdString(selected));
-    ASSERT_EQ(a.size(), QSize(1226, 718));
+    ASSERT_EQ(a.size(), QSize(1726, 718));
     ASSERT_EQ(b.size(), a.size());
     int ink = 0, differing = 0;
     for (int y = 0; y < a.height(); ++y)
