@@ -70,6 +70,7 @@ void C3DWfDataAdapter::LoadWFFromObject(const CJsonObject& document) {
     // the last match, as a walk over all loaded nodes would.
     std::unordered_map<std::u16string, CDrawWorkNode*> lastById;
     lastById.reserve(nodes.Size() * 2);
+    m_pProcess->Reserve(nodes.Size() * 2 + lines.Size());
     auto loadNode = [&](const GenericValue2& record) {
         auto node = std::make_unique<CDrawWorkNode>(JsonCopy{record});
         node->CreateFromObject();

@@ -20,11 +20,10 @@
 
 namespace {
 
-// Pool chunk of a small record. RapidJSON's default chunk of 64 KiB per
-// document would make every element record cost 64 KiB.
+// First pool chunk of a new object: a default element record fits in it.
 constexpr size_t kSmallChunk = 1024;
-constexpr size_t kLargeChunk = 64 * 1024;
 constexpr size_t kMinChunk = 256;
+constexpr size_t kCopyNextChunk = 512;
 
 using wf::kJsonFileOpen;
 
@@ -34,9 +33,9 @@ std::u16string U16(const std::string& s) { return platform::FromUtf8(s); }
     throw CVantorException(code, U16(message));
 }
 
-// Pool chunk for a copy of value: the bytes the copy takes, plus room for the
-// members a record rewrites before it is saved, so that a copied record
-// lives in one chunk instead of spilling into a second, mostly empty one.
+// Pool chunk for a copy of value: the bytes the copy takes and a little more.
+// Saving rewrites a loaded record's arrays in place, so a copied record
+// usually lives in this one chunk; members it gains go to a small second one.
 // The walk uses an explicit stack: values built in memory are not bound by
 // the parser's nesting limit.
 size_t CopyChunkFor(const GenericValue2& value) {
@@ -64,13 +63,14 @@ size_t CopyChunkFor(const GenericValue2& value) {
             bytes += stringBytes(v->GetStringLength());
         }
     }
-    return std::max(kMinChunk, bytes + 192);
+    return std::max(kMinChunk, bytes + 64);
 }
 
 }  // namespace
 
 struct CJsonObject::OwnedDocument {
-    explicit OwnedDocument(size_t chunk) : allocator(chunk), document(&allocator, 256) {
+    explicit OwnedDocument(size_t chunk, size_t nextChunk = 0)
+        : allocator(chunk, nextChunk), document(&allocator, 256) {
         document.SetObject();
     }
     GenericAllocator2 allocator;
@@ -93,7 +93,7 @@ CJsonObject::CJsonObject(GenericDocument2* document, GenericValue2* value)
 }
 
 CJsonObject::CJsonObject(JsonCopy copy)
-    : m_owned(std::make_unique<OwnedDocument>(CopyChunkFor(copy.value))),
+    : m_owned(std::make_unique<OwnedDocument>(CopyChunkFor(copy.value), kCopyNextChunk)),
       m_document(&m_owned->document),
       m_value(&m_owned->document) {
     if (copy.value.IsObject()) m_owned->document.CopyFrom(copy.value, m_owned->allocator);
@@ -164,7 +164,9 @@ bool ToLong(const GenericValue2& v, LONG& out) {
 // text is a valid object.
 void CJsonObject::ParseInto(std::string_view text) {
     wfjson::CheckNestingDepth(text);
-    auto parsed = std::make_unique<OwnedDocument>(text.size() > 4 * kSmallChunk ? kLargeChunk : kSmallChunk);
+    // The pool starts small and grows with the document, so one start fits
+    // records and whole routes alike.
+    auto parsed = std::make_unique<OwnedDocument>(kSmallChunk);
     // Full precision: numbers written back must parse to the same value, or a
     // saved and reloaded document would drift.
     constexpr unsigned kFlags =
@@ -220,7 +222,7 @@ void CJsonObject::CreateFromFile(const std::u16string& path) {
 void CJsonObject::CreateFromValue(const GenericValue2& value) {
     if (&value == m_value) return;
     if (m_owned && m_value == &m_owned->document) {
-        auto fresh = std::make_unique<OwnedDocument>(CopyChunkFor(value));
+        auto fresh = std::make_unique<OwnedDocument>(CopyChunkFor(value), kCopyNextChunk);
         if (value.IsObject()) fresh->document.CopyFrom(value, fresh->allocator);
         ReplaceOwnedDocument(std::move(fresh));
     } else {
@@ -236,31 +238,17 @@ void CJsonObject::CopyMembersFrom(const GenericValue2& value) {
     }
 }
 
-namespace {
-
-// The writer's output goes straight into the string that is returned, so a
-// large document is never held twice (a string buffer and its copy).
-struct StringOutStream {
-    using Ch = char;
-    std::string& out;
-    void Put(char c) { out.push_back(c); }
-    void Flush() {}
-};
-
-}  // namespace
-
 std::string CJsonObject::ToJsonUtf8(bool pretty) const {
-    std::string text;
-    StringOutStream stream{text};
+    rapidjson::StringBuffer buffer;
     if (pretty) {
-        rapidjson::PrettyWriter<StringOutStream> writer(stream);
+        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
         writer.SetIndent(' ', 2);
         m_value->Accept(writer);
     } else {
-        rapidjson::Writer<StringOutStream> writer(stream);
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
         m_value->Accept(writer);
     }
-    return text;
+    return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 std::u16string CJsonObject::ToJson() const { return platform::FromUtf8(ToJsonUtf8()); }

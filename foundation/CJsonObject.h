@@ -20,9 +20,10 @@
 
 #include <rapidjson/document.h>
 
+#include "foundation/CPoolAllocator.h"
 #include "platform/Types.h"
 
-using GenericAllocator2 = rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>;
+using GenericAllocator2 = CPoolAllocator;
 using GenericDocument2 = rapidjson::GenericDocument<rapidjson::UTF8<>, GenericAllocator2, rapidjson::CrtAllocator>;
 using GenericValue2 = rapidjson::GenericValue<rapidjson::UTF8<>, GenericAllocator2>;
 
