@@ -70,9 +70,9 @@ void C3DWfDataAdapter::LoadWFFromObject(const CJsonObject& document) {
     // the last match, as a walk over all loaded nodes would.
     std::unordered_map<std::u16string, CDrawWorkNode*> lastById;
     lastById.reserve(nodes.Size() * 2);
+    m_pProcess->Reserve(nodes.Size() * 2 + lines.Size());
     auto loadNode = [&](const GenericValue2& record) {
-        auto node = std::make_unique<CDrawWorkNode>();
-        node->CreateFromValue(record);
+        auto node = std::make_unique<CDrawWorkNode>(JsonCopy{record});
         node->CreateFromObject();
         node->SetBelongedProcess(m_pProcess);
         node->LoadCustomImage();
@@ -90,8 +90,7 @@ void C3DWfDataAdapter::LoadWFFromObject(const CJsonObject& document) {
         }
     }
     for (const auto& record : lines.GetArray()) {
-        auto line = std::make_unique<CDrawLine>();
-        line->CreateFromValue(record);
+        auto line = std::make_unique<CDrawLine>(JsonCopy{record});
         line->CreateFromObject();
         // A line that names no end is dropped, even when some node lacks an
         // "id" too: an absent identifier matches nothing.

@@ -20,11 +20,10 @@
 
 namespace {
 
-// Pool chunk of a small record. RapidJSON's default chunk of 64 KiB per
-// document would make every element record cost 64 KiB.
+// First pool chunk of a new object: a default element record fits in it.
 constexpr size_t kSmallChunk = 1024;
-constexpr size_t kLargeChunk = 64 * 1024;
 constexpr size_t kMinChunk = 256;
+constexpr size_t kCopyNextChunk = 512;
 
 using wf::kJsonFileOpen;
 
@@ -34,9 +33,9 @@ std::u16string U16(const std::string& s) { return platform::FromUtf8(s); }
     throw CVantorException(code, U16(message));
 }
 
-// Pool chunk for a copy of value: the bytes the copy takes, plus room for the
-// members a record rewrites before it is saved, so that a copied record
-// lives in one chunk instead of spilling into a second, mostly empty one.
+// Pool chunk for a copy of value: the bytes the copy takes and a little more.
+// Saving rewrites a loaded record's arrays in place, so a copied record
+// usually lives in this one chunk; members it gains go to a small second one.
 // The walk uses an explicit stack: values built in memory are not bound by
 // the parser's nesting limit.
 size_t CopyChunkFor(const GenericValue2& value) {
@@ -64,13 +63,14 @@ size_t CopyChunkFor(const GenericValue2& value) {
             bytes += stringBytes(v->GetStringLength());
         }
     }
-    return std::max(kMinChunk, bytes + 192);
+    return std::max(kMinChunk, bytes + 64);
 }
 
 }  // namespace
 
 struct CJsonObject::OwnedDocument {
-    explicit OwnedDocument(size_t chunk) : allocator(chunk), document(&allocator, 256) {
+    explicit OwnedDocument(size_t chunk, size_t nextChunk = 0)
+        : allocator(chunk, nextChunk), document(&allocator, 256) {
         document.SetObject();
     }
     GenericAllocator2 allocator;
@@ -90,6 +90,13 @@ CJsonObject::CJsonObject(GenericDocument2* document, GenericValue2* value)
         m_document = &m_owned->document;
         m_value = &m_owned->document;
     }
+}
+
+CJsonObject::CJsonObject(JsonCopy copy)
+    : m_owned(std::make_unique<OwnedDocument>(CopyChunkFor(copy.value), kCopyNextChunk)),
+      m_document(&m_owned->document),
+      m_value(&m_owned->document) {
+    if (copy.value.IsObject()) m_owned->document.CopyFrom(copy.value, m_owned->allocator);
 }
 
 CJsonObject::~CJsonObject() = default;
@@ -157,7 +164,9 @@ bool ToLong(const GenericValue2& v, LONG& out) {
 // text is a valid object.
 void CJsonObject::ParseInto(std::string_view text) {
     wfjson::CheckNestingDepth(text);
-    auto parsed = std::make_unique<OwnedDocument>(text.size() > 4 * kSmallChunk ? kLargeChunk : kSmallChunk);
+    // The pool starts small and grows with the document, so one start fits
+    // records and whole routes alike.
+    auto parsed = std::make_unique<OwnedDocument>(kSmallChunk);
     // Numbers are read to the exact value they were written with, or a saved
     // and reloaded document would drift (see JsonTextReader.h).
     const wfjson::TextReadResult read = wfjson::ReadText(text, parsed->document);
@@ -208,7 +217,7 @@ void CJsonObject::CreateFromFile(const std::u16string& path) {
 void CJsonObject::CreateFromValue(const GenericValue2& value) {
     if (&value == m_value) return;
     if (m_owned && m_value == &m_owned->document) {
-        auto fresh = std::make_unique<OwnedDocument>(CopyChunkFor(value));
+        auto fresh = std::make_unique<OwnedDocument>(CopyChunkFor(value), kCopyNextChunk);
         if (value.IsObject()) fresh->document.CopyFrom(value, fresh->allocator);
         ReplaceOwnedDocument(std::move(fresh));
     } else {
@@ -368,11 +377,19 @@ std::vector<LONG> CJsonObject::GetIntArrayValue(const std::u16string& key) const
 }
 
 void CJsonObject::SetIntArrayValue(const std::u16string& key, const std::vector<LONG>& values) {
+    const std::string k = platform::ToUtf8(key);
+    // An array of the same length is overwritten in place: saving a record
+    // again then takes no memory from its pool, which never gives any back.
+    if (GenericValue2* existing = FindMemberValue(k); existing && existing->IsArray() &&
+                                                      existing->Size() == values.size()) {
+        for (rapidjson::SizeType i = 0; i < existing->Size(); ++i) (*existing)[i].SetInt(values[i]);
+        return;
+    }
     auto& alloc = m_document->GetAllocator();
     GenericValue2 arr(rapidjson::kArrayType);
     arr.Reserve(static_cast<rapidjson::SizeType>(values.size()), alloc);
     for (LONG n : values) arr.PushBack(static_cast<int>(n), alloc);
-    SetMemberValue(platform::ToUtf8(key), arr);
+    SetMemberValue(k, arr);
 }
 
 std::vector<std::u16string> CJsonObject::GetStringArrayValue(const std::u16string& key) const {

@@ -20,16 +20,25 @@
 
 #include <rapidjson/document.h>
 
+#include "foundation/CPoolAllocator.h"
 #include "platform/Types.h"
 
-using GenericAllocator2 = rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>;
+using GenericAllocator2 = CPoolAllocator;
 using GenericDocument2 = rapidjson::GenericDocument<rapidjson::UTF8<>, GenericAllocator2, rapidjson::CrtAllocator>;
 using GenericValue2 = rapidjson::GenericValue<rapidjson::UTF8<>, GenericAllocator2>;
+
+// Marks construction of an object holding its own deep copy of a value.
+struct JsonCopy {
+    const GenericValue2& value;
+};
 
 class CJsonObject {
 public:
     CJsonObject();
     CJsonObject(GenericDocument2* document, GenericValue2* value);
+    // An object of its own holding a deep copy of an object value: the same
+    // as default construction followed by CreateFromValue.
+    explicit CJsonObject(JsonCopy copy);
     virtual ~CJsonObject();
 
     CJsonObject(const CJsonObject&) = delete;

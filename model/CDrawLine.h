@@ -21,6 +21,7 @@ public:
 
     CDrawLine();
     CDrawLine(GenericDocument2* document, GenericValue2* value);
+    explicit CDrawLine(JsonCopy record) : CDrawObject(record) {}
     ~CDrawLine() override = default;
 
     // Attach an end node: its border point becomes (0,0) and a point (0,0) is

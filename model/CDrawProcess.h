@@ -24,6 +24,8 @@ public:
 
     // 1 when appended, 0 when the element was already held.
     int AddElement(CDrawObject* element);
+    // Makes room for n elements in the membership index (a loader knows n).
+    void Reserve(size_t n) { m_members.reserve(n); }
     // 1 when the element was held (a node takes its lines with it), else 0.
     int DeleteElement(CDrawObject* element);
     void RemoveAllElement();

@@ -1,4 +1,116 @@
-#include "model/CDrawWorkNode.h"
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
 
-void CDrawWorkNode::LoadCustomImage() {}
-void CDrawWorkNode::Draw(CDC*, CDrawTemplate*, CDrawProcess*) {}
+#include "foundation/CAppConfigHelper.h"
+#include "model/CDrawWorkNode.h"
+#include "platform/CDC.h"
+#include "platform/CImageCache.h"
+#include "platform/SafeInt.h"
+
+using platform::Clamp32;
+
+namespace {
+
+constexpr const char16_t* kImageFolder = u"ComponentCfg/AssemblyProcess/wf_images";
+constexpr COLORREF kTransparentColor = 0xFFFFFF;
+constexpr int kCaptionGap = 7;
+constexpr int kSelectionInflation = 2;
+
+char16_t Lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+
+bool EndsWithIgnoringCase(const std::u16string& s, std::u16string_view ext) {
+    if (s.size() < ext.size()) return false;
+    for (std::size_t i = 0; i < ext.size(); ++i)
+        if (Lower(s[s.size() - ext.size() + i]) != ext[i]) return false;
+    return true;
+}
+
+// A picture name is a plain file name inside the picture folder: names that
+// could reach another folder are refused.
+bool IsPlainFileName(const std::u16string& name) {
+    return name.find_first_of(u"/\\") == std::u16string::npos && name.find(u"..") == std::u16string::npos &&
+           name.find(u'\0') == std::u16string::npos;
+}
+
+// Restores the background mode however the drawing ends.
+class CBkModeGuard {
+public:
+    CBkModeGuard(CDC* dc, int mode) : m_dc(dc), m_old(dc->SetBkMode(mode)) {}
+    ~CBkModeGuard() { m_dc->SetBkMode(m_old); }
+    CBkModeGuard(const CBkModeGuard&) = delete;
+    CBkModeGuard& operator=(const CBkModeGuard&) = delete;
+
+private:
+    CDC* m_dc;
+    int m_old;
+};
+
+}  // namespace
+
+void CDrawWorkNode::LoadCustomImage() {
+    std::u16string name;
+    {
+        std::unique_ptr<CJsonObject> image(GetImage());
+        name = image->GetPropertyStringValue(u"image").second;
+    }
+    if (name.empty() || !IsPlainFileName(name)) return;
+
+    std::u16string folder;
+    CAppConfigHelper::GetConfigPath(u"", kImageFolder, folder);
+    const std::u16string path = folder + u"/" + name;
+    const std::string file = platform::ToUtf8(path);
+
+    // The cache checks that the file exists and is unchanged; a picture made
+    // from one file at one size is shared by every node showing it.
+    std::shared_ptr<const CBitmapData> data;
+    if (EndsWithIgnoringCase(path, u"bmp")) {
+        const COLORREF key = kTransparentColor;
+        data = CImageCache::Instance().Load(file, CImageCache::Kind::Bmp, m_rect.Width(), m_rect.Height(), &key);
+    } else if (EndsWithIgnoringCase(path, u"png")) {
+        data = CImageCache::Instance().Load(file, CImageCache::Kind::Png);
+    } else {
+        return;
+    }
+    if (data) m_bitmap.Attach(std::move(data));
+}
+
+void CDrawWorkNode::Draw(CDC* pDC, CDrawTemplate*, CDrawProcess*) {
+    if (!pDC) return;
+    CBkModeGuard bkMode(pDC, TRANSPARENT);
+    if (m_bitmap.IsEmpty()) return;  // a node without a picture shows nothing
+
+    const std::int64_t w = m_bitmap.GetWidth();
+    const std::int64_t h = m_bitmap.GetHeight();
+    CRect marks = m_rect;
+    marks.InflateRect(kSelectionInflation, kSelectionInflation);
+
+    DrawTransparentBmp(pDC, m_ptLocation, kTransparentColor, m_bitmap);
+
+    LOGFONTW lf{};
+    GetFont(lf);
+    const std::int64_t H = lf.lfHeight;
+    CRect caption(Clamp32(m_rect.left - w), 0, Clamp32(m_rect.right + w), 0);
+    if (GetTextPosition() == TP_ABOVE) {
+        caption.top = Clamp32(m_ptLocation.y + H - kCaptionGap);
+        caption.bottom = m_ptLocation.y;
+    } else {
+        caption.top = Clamp32(m_ptLocation.y + h);
+        caption.bottom = Clamp32(m_ptLocation.y + h - H + kCaptionGap);
+    }
+
+    // A font the context refuses (an absurd size in the record) leaves the
+    // caption out; the picture and the marks are still drawn.
+    CFont font;
+    if (font.CreateFontIndirect(lf)) {
+        const CFont oldFont = pDC->SelectFont(font);
+        const COLORREF oldColor = pDC->SetTextColor(GetFontColor());
+        pDC->DrawText(GetName(), caption, DT_CENTER);
+        pDC->SetTextColor(oldColor);
+        pDC->SelectFont(oldFont);
+    }
+
+    if (m_nCurSelected) DrawRect(pDC, marks);
+    m_size = CSize(caption.right, m_rect.bottom);
+}

@@ -13,6 +13,7 @@ class CGeneralObject : public CObject, public CJsonObject {
 public:
     CGeneralObject() = default;
     CGeneralObject(GenericDocument2* document, GenericValue2* value) : CJsonObject(document, value) {}
+    explicit CGeneralObject(JsonCopy record) : CJsonObject(record) {}
     ~CGeneralObject() override = default;
 
     virtual bool IsValid(int = 0) const { return true; }

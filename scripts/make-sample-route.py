@@ -65,30 +65,36 @@ lines = []
 step_serial = 0
 for i, (name, station, image) in enumerate(OPS):
     row, col = divmod(i, 6)
-    x = 80 + (col if row == 0 else 5 - col) * 170
+    x = 280 + (col if row == 0 else 5 - col) * 230
     y = 90 if row == 0 else 470
     op = node(name, 0, i + 1, x, y, image, station)
     op["Next"] = []
     ops.append(op)
 
+# The steps of an operation form a chain that ends beside the operation and
+# leads into it with one vertical turn. Under the upper row the chain runs
+# left to right and turns up into the operation from below (its caption then
+# goes above it); over the lower row, whose operations run right to left, the
+# chain runs right to left and turns down into the operation from above.
 for i, op in enumerate(ops):
-    if i in STEPS:
-        names = STEPS[i]
-        x0, y0 = op["Location"]
-        above = i >= 6
-        sy = y0 - 190 if above else y0 + 190
-        steps = []
-        for k, sname in enumerate(names):
-            step_serial += 1
-            steps.append(node(sname, 1, step_serial, x0 + (k - (len(names) - 1) / 2) * 62, sy, "step_l.bmp", ""))
-        for s in steps:
-            s["Location"] = [int(s["Location"][0]), s["Location"][1]]
-            x, y = s["Location"]
-            s["RectShape"] = [x, y, y + SIZE, x + SIZE]
-        op["Next"] = steps
-        for a, b in zip(steps, steps[1:]):
-            lines.append(line(a, b, 0, 0x00A05000))
-        lines.append(line(steps[-1], op, 1 if not above else 2, 0x00A05000))
+    if i not in STEPS:
+        continue
+    names = STEPS[i]
+    x0, y0 = op["Location"]
+    below = i < 6
+    sy = y0 + 150 if below else y0 - 130
+    steps = []
+    for k, sname in enumerate(names):
+        step_serial += 1
+        offset = 100 + 62 * (len(names) - 1 - k)
+        sx = x0 - offset if below else x0 + offset - 20
+        steps.append(node(sname, 1, step_serial, sx, sy, "step_l.bmp", ""))
+    if below:
+        op["TextPosition"] = 0
+    op["Next"] = steps
+    for a, b in zip(steps, steps[1:]):
+        lines.append(line(a, b, 0, 0x00A05000))
+    lines.append(line(steps[-1], op, 2 if below else 1, 0x00A05000))
 
 for a, b in zip(ops, ops[1:]):
     lines.append(line(a, b, 0))

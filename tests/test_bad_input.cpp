@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "foundation/ErrorCodes.h"
 #include "adapters/C3DWfDataAdapter.h"
 #include "model/CDrawProcess.h"
+#include "platform/CImageFile.h"
 #include "platform/CString.h"
 #include "support/TestSupport.h"
 
@@ -145,4 +147,49 @@ TEST(BadInput, SaveWhereTheFolderCannotBeWrittenRaisesAndKeepsWhatIsThere) {
     size_t entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++entries;
     EXPECT_EQ(entries, 1u);
+}
+
+namespace {
+
+// A bitmap file of the usual 54-byte header with 24-bit pixels.
+std::string BitmapFile(std::int32_t width, std::int32_t height, std::uint32_t compression, size_t pixelBytes) {
+    std::string b(54, '\0');
+    auto put32 = [&](size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(54 + pixelBytes));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(width));
+    put32(22, static_cast<std::uint32_t>(height));
+    b[26] = 1;
+    b[28] = 24;
+    put32(30, compression);
+    return b + std::string(pixelBytes, '\x7F');
+}
+
+}  // namespace
+
+// A 90-byte bitmap file declaring 8395 x 2642 pixels with a compression code
+// the decoder does not know (above 0x7FFFFFFF): the decoder took it as
+// uncompressed and padded the missing rows, spending seconds on a picture of
+// nothing (found by fuzzing). Only uncompressed pixels and bit fields are read.
+TEST(BadInput, BitmapOfAnUnknownCompressionIsRefused) {
+    wftest::TempDir dir;
+    const std::string odd = (dir / "odd.bmp").string();
+    wftest::WriteFile(odd, BitmapFile(8395, 2642, 0xFFFFBA00u, 36));
+    EXPECT_EQ(CImageFile::LoadBmp(odd, 36, 36), nullptr);
+    EXPECT_EQ(CImageFile::LoadBmp(odd, 0, 0), nullptr);
+    // Small and whole, the same picture is refused for its code alone, and
+    // read when uncompressed.
+    wftest::WriteFile(odd, BitmapFile(2, 2, 0xFFFFBA00u, 16));
+    EXPECT_EQ(CImageFile::LoadBmp(odd, 0, 0), nullptr);
+    const std::string plain = (dir / "plain.bmp").string();
+    wftest::WriteFile(plain, BitmapFile(2, 2, 0, 16));
+    const auto picture = CImageFile::LoadBmp(plain, 0, 0);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, 2);
+    EXPECT_EQ(picture->height, 2);
 }

@@ -335,7 +335,7 @@ TEST(DataAdapter, SavedDocumentLoadsBackToTheSameDocument) {
     ASSERT_EQ(second.Save(), 0);
     EXPECT_EQ(second.saved.ToJsonUtf8(), saved);
     // Geometry went through the records: a stored rectangle comes back.
-    EXPECT_NE(saved.find("\"RectShape\":[80,90,138,128]"), std::string::npos);
+    EXPECT_NE(saved.find("\"RectShape\":[280,90,138,328]"), std::string::npos);
 }
 
 TEST(DataAdapter, DirectValidationRunsAreIndependent) {

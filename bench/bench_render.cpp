@@ -1,0 +1,153 @@
+// Painting and loading costs of the canvas.
+//  - BM_PaintCanvas: one repaint of the visible area of a 1920 x 1080 window
+//    at scale 1 (off-screen picture from the canvas origin, every element
+//    drawn, copy to the window) for routes of 1,000 and 10,000 elements.
+//  - BM_LoadRoute: loading a route of 100,000 nodes whose records name
+//    pictures, against the same route without pictures (the anchor); the
+//    target is at most 1.5 times the anchor. The ratio is printed at the end.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "adapters/C3DWfDataAdapter.h"
+#include "designer/CWfCanvasPainter.h"
+#include "foundation/CJsonObject.h"
+#include "model/CDrawLine.h"
+#include "model/CDrawProcess.h"
+#include "model/CDrawWorkNode.h"
+#include "platform/CImageCache.h"
+#include "platform/qt/CQtDC.h"
+
+namespace {
+
+const char16_t* const kPictures[] = {u"st_lathe.bmp", u"st_mill.bmp", u"st_deburr.bmp", u"st_press.bmp",
+                                     u"st_torque.bmp", u"st_glue.png", u"st_leak.bmp", u"st_vision.png",
+                                     u"node_l.bmp", u"step_l.bmp"};
+constexpr int kColumns = 30;
+
+// A chain of nodes on a grid (150 x 110 apart) joined by lines of all three
+// routing kinds: elements / 2 nodes and the rest lines.
+void BuildRoute(CDrawProcess& process, int elements) {
+    const int nodes = (elements + 1) / 2;
+    std::vector<CDrawWorkNode*> placed;
+    for (int i = 0; i < nodes; ++i) {
+        auto* node = new CDrawWorkNode();
+        node->SetID(platform::FromUtf8(std::to_string(i + 1)));
+        node->SetName(u"工序" + platform::FromUtf8(std::to_string(i + 1)));
+        node->SetTextPosition(i % 2);
+        {
+            std::unique_ptr<CJsonObject> image(node->GetImage());
+            image->SetStringValue(u"image", kPictures[i % 10]);
+        }
+        const int x = 40 + (i % kColumns) * 150, y = 40 + (i / kColumns) * 110;
+        node->SetRect(CRect(x, y, x + 48, y + 48));
+        node->SetBelongedProcess(&process);
+        process.AddElement(node);
+        placed.push_back(node);
+    }
+    for (int i = 0; i + nodes < elements && i + 1 < nodes; ++i) {
+        auto* line = new CDrawLine();
+        line->SetName(u"L" + platform::FromUtf8(std::to_string(i)));
+        line->SetStartObj(placed[i]);
+        line->SetEndObj(placed[i + 1]);
+        line->SetDrawLineType(static_cast<CDrawLine::WFLineDrawType>(i % 3));
+        process.AddElement(line);
+    }
+}
+
+void BM_PaintCanvas(benchmark::State& state) {
+    CDrawProcess process;
+    BuildRoute(process, static_cast<int>(state.range(0)));
+    CQtDC window({1920, 1080});
+    window.SetMapMode(MM_ANISOTROPIC);
+    CSize extent;
+    for (auto _ : state) {
+        CWfCanvasPainter::Paint(window, process, {1920, 1080}, {2120, 1280}, extent);
+        benchmark::DoNotOptimize(extent);
+    }
+    state.counters["elements"] = static_cast<double>(process.GetAllElements().size());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * process.GetAllElements().size()));
+}
+BENCHMARK(BM_PaintCanvas)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The route document of n nodes, each naming a picture or none.
+std::string RouteDocument(int nodes, bool pictures) {
+    std::string text = "{\"WorkNodes\":[";
+    for (int i = 0; i < nodes; ++i) {
+        if (i) text += ',';
+        const int x = (i % 100) * 150, y = (i / 100) * 110;
+        text += "{\"id\":\"" + std::to_string(i + 1) + "\",\"name\":\"工序" + std::to_string(i + 1) +
+                "\",\"element_type\":0,\"__objecttype__\":0,\"image\":{\"image\":\"" +
+                (pictures ? platform::ToUtf8(kPictures[i % 10]) : std::string()) +
+                "\"},\"Location\":[" + std::to_string(x) + "," + std::to_string(y) + "],\"RectShape\":[" +
+                std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(y + 48) + "," +
+                std::to_string(x + 48) + "],\"Size\":[0,0]}";
+    }
+    text += "],\"WorkLines\":[]}";
+    return text;
+}
+
+std::string WriteRoute(bool pictures) {
+    const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                             (pictures ? "/wf-bench-route-pictures.json" : "/wf-bench-route-plain.json");
+    std::ofstream(path, std::ios::binary) << RouteDocument(100000, pictures);
+    return path;
+}
+
+void LoadRoute(benchmark::State& state, bool pictures) {
+    const std::string path = WriteRoute(pictures);
+    CDrawProcess process;
+    C3DWfDataAdapter adapter(&process);
+    for (auto _ : state) {
+        state.PauseTiming();
+        process.RemoveAllElement();
+        CImageCache::Instance().Clear();  // every load decodes its pictures again
+        state.ResumeTiming();
+        CJsonObject unused;
+        const LONG code = adapter.LoadWFFromFile(platform::FromUtf8(path), unused);
+        if (code != 0) state.SkipWithError("the route did not load");
+    }
+    state.counters["nodes"] = static_cast<double>(process.GetAllElements().size());
+    std::remove(path.c_str());
+}
+void BM_LoadRoute_WithoutPictures(benchmark::State& state) { LoadRoute(state, false); }
+void BM_LoadRoute_WithPictures(benchmark::State& state) { LoadRoute(state, true); }
+BENCHMARK(BM_LoadRoute_WithoutPictures)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadRoute_WithPictures)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Console output plus the ratio of the two loads.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto plain = m_times.find("BM_LoadRoute_WithoutPictures/iterations:5");
+        const auto pictures = m_times.find("BM_LoadRoute_WithPictures/iterations:5");
+        if (plain != m_times.end() && pictures != m_times.end() && plain->second > 0)
+            std::printf("load with pictures / without: %.2f (target at most 1.50)\n", pictures->second / plain->second);
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("WFDESIGNER_CONFIG_ROOT", WF_SOURCE_DIR "/config", 0);
+    CQtDC::EnsureGuiApplication();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The memory pool beneath every JSON document of the library. Like
+// RapidJSON's own pool it hands out memory from chunks and frees it all at
+// once, but its chunks grow: the first has the size the owner asks for (a
+// small record fits in about one kilobyte), each next one twice the last, up
+// to kMaxChunk. Small records stay small and large documents waste little at
+// chunk ends. Satisfies RapidJSON's Allocator concept.
+#include <cstddef>
+
+class CPoolAllocator {
+public:
+    static const bool kNeedFree = false;
+    static constexpr size_t kDefaultFirstChunk = 1024;
+    static constexpr size_t kMaxChunk = 1 << 20;
+
+    // nextChunk: size of the second chunk (0: twice the first); it doubles
+    // from there. A copy sized to fit its first chunk asks for a small second
+    // one, which the few members added later need.
+    explicit CPoolAllocator(size_t firstChunk = kDefaultFirstChunk, size_t nextChunk = 0);
+    ~CPoolAllocator();
+    CPoolAllocator(const CPoolAllocator&) = delete;
+    CPoolAllocator& operator=(const CPoolAllocator&) = delete;
+
+    void* Malloc(size_t size);
+    void* Realloc(void* original, size_t originalSize, size_t newSize);
+    static void Free(void*) {}
+
+    // Releases every chunk.
+    void Clear();
+    // Bytes handed out and bytes reserved in chunks.
+    size_t Size() const;
+    size_t Capacity() const;
+
+private:
+    struct Chunk {
+        size_t capacity;
+        size_t used;
+        Chunk* next;
+    };
+    static char* DataOf(Chunk* c) { return reinterpret_cast<char*>(c + 1); }
+    void AddChunk(size_t atLeast);
+
+    Chunk* m_head = nullptr;
+    size_t m_nextChunk;
+    size_t m_secondChunk;
+};

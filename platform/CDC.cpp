@@ -1,0 +1,317 @@
+#include "platform/CDC.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+// a / b rounded to the nearest integer, halves away from zero, clamped to
+// the 32-bit range. Products of 32-bit coordinates and extents need 64 bits
+// and more, hence the wide intermediate.
+std::int32_t RoundDiv(__int128 a, __int128 b) {
+    if (b < 0) { a = -a; b = -b; }
+    __int128 q = a / b;
+    const __int128 r = a % b;
+    if (2 * (r < 0 ? -r : r) >= b) q += (a < 0 ? -1 : 1);
+    constexpr __int128 lo = std::numeric_limits<std::int32_t>::min();
+    constexpr __int128 hi = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(q, lo, hi));
+}
+
+std::int32_t Map(std::int32_t v, std::int32_t fromOrg, std::int32_t fromExt, std::int32_t toOrg,
+                 std::int32_t toExt) {
+    const __int128 scaled = static_cast<__int128>(static_cast<std::int64_t>(v) - fromOrg) * toExt;
+    const __int128 result = static_cast<__int128>(RoundDiv(scaled, fromExt)) + toOrg;
+    constexpr __int128 lo = std::numeric_limits<std::int32_t>::min();
+    constexpr __int128 hi = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(result, lo, hi));
+}
+
+// Scales a length by |num / den|; a non-zero length stays at least 1.
+std::int32_t ScaleLength(std::int32_t v, std::int32_t num, std::int32_t den) {
+    if (v == 0) return 0;
+    const std::int32_t s = RoundDiv(static_cast<__int128>(v) * std::abs(static_cast<std::int64_t>(num)),
+                                    std::abs(static_cast<std::int64_t>(den)));
+    if (s == 0) return v < 0 ? -1 : 1;
+    return s;
+}
+
+}  // namespace
+
+int CDC::SetBkMode(int mode) {
+    const int old = m_state.bkMode;
+    if (mode == TRANSPARENT || mode == OPAQUE) m_state.bkMode = mode;
+    return old;
+}
+
+COLORREF CDC::SetBkColor(COLORREF color) {
+    const COLORREF old = m_state.bkColor;
+    m_state.bkColor = color & 0x00FFFFFFu;
+    return old;
+}
+
+COLORREF CDC::SetTextColor(COLORREF color) {
+    const COLORREF old = m_state.textColor;
+    m_state.textColor = color & 0x00FFFFFFu;
+    return old;
+}
+
+int CDC::SetROP2(int rop) {
+    const int old = m_state.rop2;
+    if (rop >= 1 && rop <= 16) m_state.rop2 = rop;
+    return old;
+}
+
+CPen CDC::SelectPen(const CPen& pen) {
+    CPen old = m_state.pen;
+    m_state.pen = pen;
+    return old;
+}
+
+CFont CDC::SelectFont(const CFont& font) {
+    CFont old = m_state.font;
+    m_state.font = font;
+    return old;
+}
+
+int CDC::SetMapMode(int mode) {
+    const int old = m_state.mapMode;
+    if (mode == MM_TEXT) {
+        m_state.mapMode = MM_TEXT;
+        m_state.windowExt = {1, 1};
+        m_state.viewportExt = {1, 1};
+    } else if (mode == MM_ANISOTROPIC) {
+        m_state.mapMode = MM_ANISOTROPIC;
+    } else {
+        return 0;
+    }
+    return old;
+}
+
+CSize CDC::SetWindowExt(CSize ext) {
+    const CSize old = GetWindowExt();
+    if (m_state.mapMode == MM_ANISOTROPIC && ext.cx != 0 && ext.cy != 0) m_state.windowExt = ext;
+    return old;
+}
+
+CSize CDC::GetWindowExt() const { return m_state.windowExt; }
+
+CSize CDC::SetViewportExt(CSize ext) {
+    const CSize old = GetViewportExt();
+    if (m_state.mapMode == MM_ANISOTROPIC && ext.cx != 0 && ext.cy != 0) m_state.viewportExt = ext;
+    return old;
+}
+
+CSize CDC::GetViewportExt() const { return m_state.viewportExt; }
+
+CPoint CDC::SetWindowOrg(CPoint org) {
+    const CPoint old = m_state.windowOrg;
+    m_state.windowOrg = org;
+    return old;
+}
+
+CPoint CDC::SetViewportOrg(CPoint org) {
+    const CPoint old = m_state.viewportOrg;
+    m_state.viewportOrg = org;
+    return old;
+}
+
+void CDC::LPtoDP(CPoint* points, int count) const {
+    const State& s = m_state;
+    for (int i = 0; i < count; ++i) {
+        points[i].x = Map(points[i].x, s.windowOrg.x, s.windowExt.cx, s.viewportOrg.x, s.viewportExt.cx);
+        points[i].y = Map(points[i].y, s.windowOrg.y, s.windowExt.cy, s.viewportOrg.y, s.viewportExt.cy);
+    }
+}
+
+void CDC::DPtoLP(CPoint* points, int count) const {
+    const State& s = m_state;
+    for (int i = 0; i < count; ++i) {
+        points[i].x = Map(points[i].x, s.viewportOrg.x, s.viewportExt.cx, s.windowOrg.x, s.windowExt.cx);
+        points[i].y = Map(points[i].y, s.viewportOrg.y, s.viewportExt.cy, s.windowOrg.y, s.windowExt.cy);
+    }
+}
+
+void CDC::LPtoDP(CRect& rect) const {
+    CPoint corners[2] = {rect.TopLeft(), rect.BottomRight()};
+    LPtoDP(corners, 2);
+    rect = CRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+}
+
+void CDC::DPtoLP(CRect& rect) const {
+    CPoint corners[2] = {rect.TopLeft(), rect.BottomRight()};
+    DPtoLP(corners, 2);
+    rect = CRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+}
+
+int CDC::SaveDC() {
+    m_saved.push_back(m_state);
+    return static_cast<int>(m_saved.size());
+}
+
+bool CDC::RestoreDC(int level) {
+    const long long size = static_cast<long long>(m_saved.size());
+    const long long index = level < 0 ? size + level : static_cast<long long>(level) - 1;
+    if (level == 0 || index < 0 || index >= size) return false;
+    m_state = m_saved[static_cast<std::size_t>(index)];
+    m_saved.resize(static_cast<std::size_t>(index));
+    return true;
+}
+
+CPoint CDC::MoveTo(CPoint p) {
+    const CPoint old = m_state.position;
+    m_state.position = p;
+    return old;
+}
+
+bool CDC::LineTo(CPoint p) {
+    const CPoint segment[2] = {m_state.position, p};
+    m_state.position = p;
+    return Polyline(segment, 2);
+}
+
+CDC::DevicePen CDC::MakeDevicePen() const {
+    const CPen& pen = m_state.pen;
+    DevicePen dp;
+    dp.color = pen.GetColor();
+    dp.width = pen.GetWidth() <= 0 ? 1 : std::max(1, ScaleLength(pen.GetWidth(), m_state.viewportExt.cx, m_state.windowExt.cx));
+    const int style = pen.GetStyle() & 0x0F;
+    // Styled pens exist only one unit wide; wider ones draw solid.
+    dp.style = (style >= PS_DASH && style <= PS_DASHDOTDOT && pen.GetWidth() <= 1) ? style : PS_SOLID;
+    return dp;
+}
+
+bool CDC::Polyline(const CPoint* points, int count) {
+    if (!points || count < 2) return false;
+    if ((m_state.pen.GetStyle() & 0x0F) == PS_NULL || m_state.rop2 == R2_NOP) return true;
+    std::vector<CPoint> device(points, points + count);
+    LPtoDP(device.data(), count);
+    DevicePolyline(device.data(), count, MakeDevicePen(), m_state.rop2, m_state.bkMode, m_state.bkColor);
+    return true;
+}
+
+void CDC::FillSolidRect(const CRect& rect, COLORREF color) {
+    CRect device = rect;
+    LPtoDP(device);
+    device.NormalizeRect();
+    if (!device.IsRectEmpty()) DeviceFill(device, color & 0x00FFFFFFu);
+}
+
+LOGFONTW CDC::DeviceFont() const {
+    LOGFONTW lf = m_state.font.GetLogFont();
+    lf.lfHeight = ScaleLength(lf.lfHeight, m_state.viewportExt.cy, m_state.windowExt.cy);
+    lf.lfWidth = ScaleLength(lf.lfWidth, m_state.viewportExt.cx, m_state.windowExt.cx);
+    return lf;
+}
+
+CSize CDC::ToLogicalLength(CSize device) const {
+    const State& s = m_state;
+    return {std::abs(RoundDiv(static_cast<__int128>(device.cx) * s.windowExt.cx, s.viewportExt.cx)),
+            std::abs(RoundDiv(static_cast<__int128>(device.cy) * s.windowExt.cy, s.viewportExt.cy))};
+}
+
+void CDC::DrawTextLine(CPoint p, const CString& text, CSize extent, const LOGFONTW& font, const CRect* clip) {
+    CRect cell(p, extent);
+    if (clip) {
+        cell.left = std::max(cell.left, clip->left);
+        cell.top = std::max(cell.top, clip->top);
+        cell.right = std::min(cell.right, clip->right);
+        cell.bottom = std::min(cell.bottom, clip->bottom);
+    }
+    // Text wholly outside the surface (most captions of a large route when
+    // only the visible part is painted) is not shaped at all.
+    const CSize surface = GetSurfaceSize();
+    if (cell.IsRectEmpty() || cell.right <= 0 || cell.bottom <= 0 || cell.left >= surface.cx || cell.top >= surface.cy)
+        return;
+    if (m_state.bkMode == OPAQUE) DeviceFill(cell, m_state.bkColor);
+    DeviceText(p, text, font, m_state.textColor, clip);
+}
+
+bool CDC::TextOut(int x, int y, const CString& text) {
+    if (text.empty()) return true;
+    CPoint p(x, y);
+    LPtoDP(&p);
+    const LOGFONTW font = DeviceFont();
+    DrawTextLine(p, text, DeviceTextExtent(text, font), font, nullptr);
+    return true;
+}
+
+int CDC::DrawText(const CString& text, const CRect& rect, UINT format) {
+    if (text.empty()) return 0;
+    CRect box = rect;
+    LPtoDP(box);
+    box.NormalizeRect();
+    const LOGFONTW font = DeviceFont();
+
+    std::vector<CString> lines;
+    if (format & DT_SINGLELINE) {
+        lines.push_back(text);
+    } else {
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t nl = text.find(u'\n', start);
+            CString line = text.substr(start, nl == CString::npos ? CString::npos : nl - start);
+            if (!line.empty() && line.back() == u'\r') line.pop_back();
+            lines.push_back(std::move(line));
+            if (nl == CString::npos) break;
+            start = nl + 1;
+        }
+    }
+
+    const CRect* clip = (format & DT_NOCLIP) ? nullptr : &box;
+    const int lineHeight = DeviceTextExtent(u" ", font).cy;
+    int y = box.top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER) y = box.top + (box.Height() - lineHeight) / 2;
+        else if (format & DT_BOTTOM) y = box.bottom - lineHeight;
+    }
+    for (const CString& line : lines) {
+        const CSize extent = line.empty() ? CSize(0, lineHeight) : DeviceTextExtent(line, font);
+        int x = box.left;
+        if (format & DT_CENTER) x = box.left + (box.Width() - extent.cx) / 2;
+        else if (format & DT_RIGHT) x = box.right - extent.cx;
+        if (!line.empty()) DrawTextLine({x, y}, line, extent, font, clip);
+        y += lineHeight;
+    }
+    return ToLogicalLength({0, lineHeight * static_cast<int>(lines.size())}).cy;
+}
+
+CSize CDC::GetTextExtent(const CString& text) const {
+    const LOGFONTW font = DeviceFont();
+    CSize ext = DeviceTextExtent(text.empty() ? CString(u" ") : text, font);
+    if (text.empty()) ext.cx = 0;
+    return ToLogicalLength(ext);
+}
+
+bool CDC::DrawBitmap(CPoint topLeft, const CBitmap& bitmap) {
+    if (bitmap.IsEmpty()) return false;
+    CRect dest(topLeft, CSize(bitmap.GetWidth(), bitmap.GetHeight()));
+    LPtoDP(dest);
+    dest.NormalizeRect();
+    if (dest.IsRectEmpty()) return false;
+    DeviceBitmap(dest, bitmap);
+    return true;
+}
+
+bool CDC::BitBlt(int x, int y, int width, int height, CDC& src, int xSrc, int ySrc, DWORD rop) {
+    return StretchBlt(x, y, width, height, src, xSrc, ySrc, width, height, rop);
+}
+
+bool CDC::StretchBlt(int x, int y, int width, int height, CDC& src, int xSrc, int ySrc,
+                     int srcWidth, int srcHeight, DWORD rop) {
+    if (rop != SRCCOPY && rop != SRCAND && rop != SRCPAINT && rop != SRCINVERT) return false;
+    CRect dest(x, y, x + width, y + height);
+    LPtoDP(dest);
+    CRect from(xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight);
+    src.LPtoDP(from);
+    dest.NormalizeRect();
+    from.NormalizeRect();
+    if (dest.IsRectEmpty() || from.IsRectEmpty()) return false;
+    return DeviceBlt(dest, src, from, rop);
+}
+
+COLORREF CDC::GetPixel(CPoint p) const {
+    LPtoDP(&p);
+    return DevicePixel(p);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The device context over Qt's raster engine: a QPainter on a QImage. A
+// context either owns its image (a memory context) or paints on an image
+// that the caller keeps alive for the context's lifetime.
+#include <memory>
+#include <string>
+
+#include "platform/CDC.h"
+
+class QImage;
+
+class CQtDC : public CDC {
+public:
+    // A memory context over a new opaque image of that size, filled white.
+    // IsValid is false when the image could not be allocated.
+    explicit CQtDC(CSize size);
+    // Paints on the caller's image (32-bit formats; raster operations need
+    // QImage::Format_RGB32 or Format_ARGB32_Premultiplied).
+    explicit CQtDC(QImage& target);
+    ~CQtDC() override;
+
+    bool IsValid() const;
+    const QImage& GetImage() const;
+
+    // Writes the surface as a PNG file through a temporary sibling that is
+    // renamed over the target, so a failed write leaves no partial file.
+    bool SavePng(const std::string& path) const;
+
+    std::unique_ptr<CDC> CreateCompatibleDC(CSize size) const override;
+    CSize GetSurfaceSize() const override;
+
+    // Qt draws text only inside a GUI application object. Creates one for
+    // the process when none exists (on the offscreen platform unless
+    // QT_QPA_PLATFORM says otherwise); every context calls it.
+    static void EnsureGuiApplication();
+
+    // Face used for every face name that is not installed, "宋体" included;
+    // it has Chinese glyphs.
+    static const char* FallbackFace();
+
+protected:
+    void DevicePolyline(const CPoint* points, int count, const DevicePen& pen, int rop2, int bkMode,
+                        COLORREF bkColor) override;
+    void DeviceFill(const CRect& rect, COLORREF color) override;
+    void DeviceText(CPoint p, const CString& text, const LOGFONTW& font, COLORREF color,
+                    const CRect* clip) override;
+    CSize DeviceTextExtent(const CString& text, const LOGFONTW& font) const override;
+    void DeviceBitmap(const CRect& dest, const CBitmap& bitmap) override;
+    bool DeviceBlt(const CRect& dest, CDC& src, const CRect& srcRect, DWORD rop) override;
+    COLORREF DevicePixel(CPoint p) const override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/CDC.h"
+#include "platform/qt/CQtDC.h"
+#include "RenderTestSupport.h"
+
+using wftest::InkOf;
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+// Every pixel of the surface, row by row.
+std::vector<COLORREF> Pixels(const CQtDC& dc) {
+    std::vector<COLORREF> out;
+    const CSize size = dc.GetSurfaceSize();
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) out.push_back(dc.GetPixel({x, y}));
+    return out;
+}
+
+LOGFONTW SongTi(LONG height) {
+    LOGFONTW lf;
+    lf.lfHeight = height;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = GB2312_CHARSET;
+    lf.lfQuality = 1;
+    const char16_t face[] = u"宋体";
+    std::copy(std::begin(face), std::end(face), lf.lfFaceName);
+    return lf;
+}
+
+}  // namespace
+
+TEST(CDC, FillsCoverLeftTopButNotRightBottom) {
+    CQtDC dc({10, 10});
+    ASSERT_TRUE(dc.IsValid());
+    dc.FillSolidRect(CRect(2, 3, 5, 7), kRed);
+    EXPECT_EQ(dc.GetPixel({2, 3}), kRed);
+    EXPECT_EQ(dc.GetPixel({4, 6}), kRed);
+    EXPECT_EQ(dc.GetPixel({5, 3}), kWhite);
+    EXPECT_EQ(dc.GetPixel({2, 7}), kWhite);
+    EXPECT_EQ(dc.GetPixel({1, 3}), kWhite);
+    EXPECT_EQ(dc.GetPixel({2, 2}), kWhite);
+    EXPECT_EQ(InkOf(dc, CRect(0, 0, 10, 10)).count, 12);
+    EXPECT_EQ(dc.GetPixel({10, 0}), CLR_INVALID);
+}
+
+TEST(CDC, StrokesAreAliasedAndLeaveOutTheLastPixel) {
+    CQtDC dc({20, 20});
+    dc.MoveTo(1, 1);
+    dc.LineTo(8, 1);
+    for (int x = 1; x < 8; ++x) EXPECT_EQ(dc.GetPixel({x, 1}), kBlack) << x;
+    EXPECT_EQ(dc.GetPixel({8, 1}), kWhite);
+    EXPECT_EQ(dc.GetPixel({1, 0}), kWhite);
+    EXPECT_EQ(dc.GetPixel({1, 2}), kWhite);
+    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(8, 1));
+
+    dc.SelectPen(CPen(PS_SOLID, 1, kRed));
+    dc.MoveTo(2, 5);
+    dc.LineTo(15, 17);
+    for (COLORREF c : Pixels(dc)) EXPECT_TRUE(c == kWhite || c == kBlack || c == kRed) << std::hex << c;
+    EXPECT_EQ(dc.GetPixel({2, 5}), kRed);
+    EXPECT_EQ(dc.GetPixel({15, 17}), kWhite);
+    EXPECT_GE(InkOf(dc, CRect(0, 4, 20, 20)).count, 13);
+}
+
+TEST(CDC, WidePensAndNullPens) {
+    CQtDC dc({30, 30});
+    dc.SelectPen(CPen(PS_SOLID, 5, kRed));
+    dc.MoveTo(5, 15);
+    dc.LineTo(25, 15);
+    EXPECT_EQ(dc.GetPixel({15, 13}), kRed);
+    EXPECT_EQ(dc.GetPixel({15, 17}), kRed);
+    EXPECT_EQ(dc.GetPixel({15, 19}), kWhite);
+
+    CQtDC none({30, 30});
+    none.SelectPen(CPen(PS_NULL, 1, kRed));
+    none.MoveTo(0, 0);
+    none.LineTo(29, 29);
+    EXPECT_EQ(InkOf(none, CRect(0, 0, 30, 30)).count, 0);
+}
+
+TEST(CDC, DashedPenGapsShowBackgroundOnlyWhenOpaque) {
+    CQtDC dc({100, 4});
+    dc.FillSolidRect(CRect(0, 0, 100, 4), RGB(0, 0, 255));
+    dc.SelectPen(CPen(PS_DASH, 1, kBlack));
+    dc.SetBkColor(RGB(0, 255, 0));
+    dc.SetBkMode(TRANSPARENT);
+    dc.MoveTo(0, 1);
+    dc.LineTo(100, 1);
+    dc.SetBkMode(OPAQUE);
+    dc.MoveTo(0, 2);
+    dc.LineTo(100, 2);
+    std::set<COLORREF> transparentRow, opaqueRow;
+    for (int x = 0; x < 100; ++x) {
+        transparentRow.insert(dc.GetPixel({x, 1}));
+        opaqueRow.insert(dc.GetPixel({x, 2}));
+    }
+    EXPECT_EQ(transparentRow, (std::set<COLORREF>{kBlack, RGB(0, 0, 255)}));
+    EXPECT_EQ(opaqueRow, (std::set<COLORREF>{kBlack, RGB(0, 255, 0)}));
+}
+
+TEST(CDC, NotXorTwiceRestoresAndWhitePaintsWhite) {
+    CQtDC dc({40, 40});
+    for (int i = 0; i < 40; i += 5) dc.FillSolidRect(CRect(i, 0, i + 5, 40), RGB(i * 6, 200 - i * 3, 77));
+    const auto before = Pixels(dc);
+    const CPoint box[] = {{3, 3}, {30, 3}, {30, 30}, {3, 30}, {3, 3}};
+    dc.SetROP2(R2_NOTXORPEN);
+    dc.SelectPen(CPen(PS_DASH, 0, kBlack));
+    dc.Polyline(box, 5);
+    const auto once = Pixels(dc);
+    EXPECT_NE(once, before);
+    // Not-xor with black inverts the pixel.
+    const COLORREF orig = before[3 * 40 + 4];
+    EXPECT_EQ(once[3 * 40 + 4], (~orig) & 0x00FFFFFFu);
+    dc.Polyline(box, 5);
+    EXPECT_EQ(Pixels(dc), before);
+
+    dc.SetROP2(R2_WHITE);
+    dc.SelectPen(CPen(PS_SOLID, 1, kRed));
+    dc.MoveTo(0, 20);
+    dc.LineTo(40, 20);
+    for (int x = 0; x < 40; ++x) EXPECT_EQ(dc.GetPixel({x, 20}), kWhite);
+    EXPECT_EQ(dc.SetROP2(R2_COPYPEN), R2_WHITE);
+}
+
+TEST(CDC, MappingConvertsBothWaysWithRounding) {
+    CQtDC dc({10, 10});
+    CPoint p(300, 100);
+    dc.SetWindowExt({1000, 800});  // ignored in MM_TEXT
+    dc.LPtoDP(&p);
+    EXPECT_EQ(p, CPoint(300, 100));
+
+    EXPECT_EQ(dc.SetMapMode(MM_ANISOTROPIC), MM_TEXT);
+    dc.SetWindowExt({1000, 800});
+    dc.SetViewportExt({2000, 1600});
+    dc.SetViewportOrg({-400, -200});
+    CPoint pts[] = {{300, 100}, {0, 0}, {-7, 3}};
+    dc.LPtoDP(pts, 3);
+    EXPECT_EQ(pts[0], CPoint(200, 0));
+    EXPECT_EQ(pts[1], CPoint(-400, -200));
+    EXPECT_EQ(pts[2], CPoint(-414, -194));
+    dc.DPtoLP(pts, 3);
+    EXPECT_EQ(pts[0], CPoint(300, 100));
+    EXPECT_EQ(pts[2], CPoint(-7, 3));
+
+    // A third: 1 -> 0.33 -> 0, 2 -> 0.67 -> 1, 3 -> 1; halves round away from zero.
+    dc.SetViewportOrg({0, 0});
+    dc.SetWindowExt({3, 2});
+    dc.SetViewportExt({1, 1});
+    CPoint q[] = {{1, 1}, {2, -1}, {3, 3}};
+    dc.LPtoDP(q, 3);
+    EXPECT_EQ(q[0], CPoint(0, 1));
+    EXPECT_EQ(q[1], CPoint(1, -1));
+    EXPECT_EQ(q[2], CPoint(1, 2));
+
+    EXPECT_EQ(dc.SetWindowExt({0, 5}), CSize(3, 2));  // refused
+    EXPECT_EQ(dc.GetWindowExt(), CSize(3, 2));
+    EXPECT_EQ(dc.SetMapMode(MM_TEXT), MM_ANISOTROPIC);
+    EXPECT_EQ(dc.GetWindowExt(), CSize(1, 1));
+}
+
+TEST(CDC, FillsAndStrokesFollowTheMapping) {
+    CQtDC dc({40, 40});
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt({10, 10});
+    dc.SetViewportExt({20, 20});
+    dc.SetViewportOrg({4, 0});
+    dc.FillSolidRect(CRect(1, 1, 3, 2), kRed);  // device (6, 2, 10, 4)
+    EXPECT_EQ(InkOf(dc, CRect(0, 0, 40, 40)).box, CRect(6, 2, 10, 4));
+    EXPECT_EQ(InkOf(dc, CRect(0, 0, 40, 40)).count, 8);
+    EXPECT_EQ(dc.GetPixel({1, 1}), kRed);  // logical point
+}
+
+TEST(CDC, SaveAndRestoreState) {
+    CQtDC dc({4, 4});
+    const int level = dc.SaveDC();
+    EXPECT_EQ(level, 1);
+    dc.SelectPen(CPen(PS_DASH, 3, kRed));
+    dc.SetTextColor(kRed);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetViewportOrg({5, 5});
+    EXPECT_EQ(dc.SaveDC(), 2);
+    dc.SetBkMode(TRANSPARENT);
+    EXPECT_TRUE(dc.RestoreDC(-1));
+    EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+    EXPECT_EQ(dc.GetTextColor(), kRed);
+    EXPECT_TRUE(dc.RestoreDC(level));
+    EXPECT_EQ(dc.GetCurrentPen(), CPen());
+    EXPECT_EQ(dc.GetTextColor(), kBlack);
+    EXPECT_EQ(dc.GetMapMode(), MM_TEXT);
+    EXPECT_EQ(dc.GetViewportOrg(), CPoint(0, 0));
+    EXPECT_FALSE(dc.RestoreDC(-1));
+    EXPECT_FALSE(dc.RestoreDC(0));
+    EXPECT_FALSE(dc.RestoreDC(3));
+}
+
+TEST(CDC, ChineseCaptionsDrawRealGlyphs) {
+    CQtDC dc({200, 40});
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(SongTi(-13)));
+    dc.SelectFont(font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(10, 10, u"工");
+    dc.TextOut(60, 10, u"序");
+    const wftest::Ink gong = InkOf(dc, CRect(0, 0, 50, 40));
+    const wftest::Ink xu = InkOf(dc, CRect(50, 0, 100, 40));
+    EXPECT_GT(gong.count, 10);
+    EXPECT_GT(xu.count, 10);
+    // A missing glyph draws the same empty box for every character.
+    EXPECT_NE(gong.count, xu.count);
+    EXPECT_LE(gong.box.bottom - gong.box.top, 16);
+    EXPECT_GE(gong.box.top, 10);
+
+    const CSize ext = dc.GetTextExtent(u"工序");
+    EXPECT_GE(ext.cx, 24);
+    EXPECT_LE(ext.cx, 28);
+    EXPECT_GE(ext.cy, 13);
+    EXPECT_LE(ext.cy, 20);
+}
+
+TEST(CDC, DrawTextCentresAndClips) {
+    CQtDC dc({200, 40});
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(SongTi(-13)));
+    dc.SelectFont(font);
+    dc.SetBkMode(TRANSPARENT);
+    const CString text = u"工序10";
+    const CSize ext = dc.GetTextExtent(text);
+    const CRect band(20, 5, 180, 25);
+    dc.DrawText(text, band, DT_CENTER);
+    const wftest::Ink ink = InkOf(dc, CRect(0, 0, 200, 40));
+    const int expectedLeft = band.left + (band.Width() - ext.cx) / 2;
+    EXPECT_NEAR(ink.box.left, expectedLeft, 2);
+    EXPECT_NEAR(ink.box.right, expectedLeft + ext.cx, 2);
+    EXPECT_GE(ink.box.top, band.top);
+
+    CQtDC clipped({200, 40});
+    clipped.SelectFont(font);
+    clipped.DrawText(u"工序工序工序工序工序", CRect(80, 5, 120, 25), DT_CENTER);
+    EXPECT_EQ(InkOf(clipped, CRect(0, 0, 200, 40)).box.left, 80);
+    EXPECT_EQ(InkOf(clipped, CRect(0, 0, 200, 40)).box.right, 120);
+}
+
+TEST(CDC, OpaqueTextFillsItsCellsWithTheBackgroundColour) {
+    CQtDC dc({100, 30});
+    dc.FillSolidRect(CRect(0, 0, 100, 30), kRed);
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(SongTi(-13)));
+    dc.SelectFont(font);
+    dc.SetBkColor(kWhite);
+    dc.TextOut(5, 5, u"A");
+    const CSize ext = dc.GetTextExtent(u"A");
+    EXPECT_EQ(dc.GetPixel({5, 5}), kWhite);
+    EXPECT_EQ(dc.GetPixel({5 + ext.cx - 1, 5 + ext.cy - 1}), kWhite);
+    EXPECT_EQ(dc.GetPixel({5 + ext.cx, 5}), kRed);
+    EXPECT_EQ(dc.GetPixel({4, 5}), kRed);
+}
+
+TEST(CDC, FontsOfAbsurdSizeAreRefused) {
+    CFont font;
+    EXPECT_FALSE(font.CreateFontIndirect(SongTi(-1000000)));
+    EXPECT_FALSE(font.CreateFontIndirect(SongTi(INT32_MIN)));
+    EXPECT_FALSE(font.IsCreated());
+    EXPECT_TRUE(font.CreateFontIndirect(SongTi(40)));
+}
+
+TEST(CDC, BitmapsBlendByAlpha) {
+    auto data = std::make_shared<CBitmapData>();
+    data->width = 2;
+    data->height = 1;
+    data->pixels = {0x00FFFFFFu, 0xFF0000FFu};  // transparent white, opaque blue
+    CQtDC dc({4, 4});
+    dc.FillSolidRect(CRect(0, 0, 4, 4), kRed);
+    EXPECT_TRUE(dc.DrawBitmap({1, 1}, CBitmap(data)));
+    EXPECT_EQ(dc.GetPixel({1, 1}), kRed);
+    EXPECT_EQ(dc.GetPixel({2, 1}), RGB(0, 0, 255));
+    EXPECT_FALSE(dc.DrawBitmap({0, 0}, CBitmap()));
+}
+
+TEST(CDC, CopiesBetweenContexts) {
+    CQtDC canvas({8, 8});
+    canvas.FillSolidRect(CRect(0, 0, 8, 8), RGB(0x0F, 0xF0, 0x33));
+    auto mem = canvas.CreateCompatibleDC({4, 4});
+    ASSERT_TRUE(mem);
+    EXPECT_EQ(mem->GetPixel({0, 0}), kWhite);
+    mem->FillSolidRect(CRect(0, 0, 4, 4), RGB(0xFF, 0x00, 0x30));
+    EXPECT_TRUE(canvas.BitBlt(0, 0, 2, 2, *mem, 0, 0, SRCAND));
+    EXPECT_TRUE(canvas.BitBlt(2, 0, 2, 2, *mem, 0, 0, SRCPAINT));
+    EXPECT_TRUE(canvas.BitBlt(4, 0, 2, 2, *mem, 0, 0, SRCCOPY));
+    EXPECT_EQ(canvas.GetPixel({1, 1}), RGB(0x0F, 0x00, 0x30));
+    EXPECT_EQ(canvas.GetPixel({3, 1}), RGB(0xFF, 0xF0, 0x33));
+    EXPECT_EQ(canvas.GetPixel({5, 1}), RGB(0xFF, 0x00, 0x30));
+    EXPECT_EQ(canvas.GetPixel({6, 1}), RGB(0x0F, 0xF0, 0x33));
+    EXPECT_FALSE(canvas.BitBlt(0, 0, 2, 2, *mem, 0, 0, 0x00123456));
+
+    // Copying onto a context with a doubling mapping stretches the source.
+    CQtDC zoomed({8, 8});
+    zoomed.SetMapMode(MM_ANISOTROPIC);
+    zoomed.SetWindowExt({1, 1});
+    zoomed.SetViewportExt({2, 2});
+    EXPECT_TRUE(zoomed.BitBlt(0, 0, 2, 2, *mem, 0, 0, SRCCOPY));
+    EXPECT_EQ(InkOf(zoomed, CRect(0, 0, 8, 8)).box, CRect(0, 0, 4, 4));
+
+    EXPECT_EQ(canvas.CreateCompatibleDC({0, 5}), nullptr);
+    EXPECT_EQ(canvas.CreateCompatibleDC({100000, 100000}), nullptr);
+}
+
+TEST(CDC, SavesPng) {
+    CQtDC dc({6, 5});
+    dc.FillSolidRect(CRect(1, 1, 3, 3), kRed);
+    const std::string path = testing::TempDir() + "cdc-save.png";
+    ASSERT_TRUE(dc.SavePng(path));
+    QImage back(QString::fromStdString(path));
+    ASSERT_EQ(back.size(), QSize(6, 5));
+    EXPECT_EQ(back.pixel(1, 1) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(back.pixel(3, 3) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_FALSE(dc.SavePng("/nonexistent-folder/x.png"));
+}
