@@ -7,32 +7,13 @@
 #include "adapters/C3DWfDataAdapter.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
+#include "foundation/JsonDeepCopy.h"
 #include "model/CDrawProcess.h"
 
 namespace {
 
 constexpr LONG kOperation = 0;
 constexpr LONG kStep = 1;
-
-// A copy of a node record, using the allocator of the document it goes into,
-// with "Next" replaced by next (kept in its place, or appended when the
-// record has none). The record's own "Next", a stale copy of its steps from
-// the last load, is never copied.
-GenericValue2 CopyWithNext(const GenericValue2& record, GenericValue2& next, GenericAllocator2& alloc) {
-    GenericValue2 copy(rapidjson::kObjectType);
-    bool placed = false;
-    for (auto it = record.MemberBegin(); it != record.MemberEnd(); ++it) {
-        GenericValue2 name(it->name, alloc);
-        if (it->name == "Next") {
-            copy.AddMember(name, next, alloc);
-            placed = true;
-        } else {
-            copy.AddMember(name, GenericValue2(it->value, alloc), alloc);
-        }
-    }
-    if (!placed) copy.AddMember("Next", next, alloc);
-    return copy;
-}
 
 }  // namespace
 
@@ -190,13 +171,15 @@ void C3DWfDataAdapter::WriteDocument(const CNodeList& startOperations, CJsonObje
         walk.SerialNodes(startSteps, serialSteps);
         GenericValue2 next(rapidjson::kArrayType);
         next.Reserve(static_cast<rapidjson::SizeType>(serialSteps.size()), alloc);
-        for (CDrawObject* s : serialSteps) next.PushBack(GenericValue2(*s->GetValue(), alloc), alloc);
-        workNodes.PushBack(CopyWithNext(*op->GetValue(), next, alloc), alloc);
+        for (CDrawObject* s : serialSteps) next.PushBack(wfjson::DeepCopy(*s->GetValue(), alloc), alloc);
+        // The operation's own "Next", a stale copy of its steps from the last
+        // load, is not copied: the serial steps take its place.
+        workNodes.PushBack(wfjson::DeepCopyReplacing(*op->GetValue(), "Next", next, alloc), alloc);
     }
 
     GenericValue2 workLines(rapidjson::kArrayType);
     workLines.Reserve(static_cast<rapidjson::SizeType>(m_listWorkLines.size()), alloc);
-    for (CDrawObject* line : m_listWorkLines) workLines.PushBack(GenericValue2(*line->GetValue(), alloc), alloc);
+    for (CDrawObject* line : m_listWorkLines) workLines.PushBack(wfjson::DeepCopy(*line->GetValue(), alloc), alloc);
 
     result.SetMemberValue("WorkNodes", workNodes);
     result.SetMemberValue("WorkLines", workLines);
