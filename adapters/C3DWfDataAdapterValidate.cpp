@@ -7,32 +7,13 @@
 #include "adapters/C3DWfDataAdapter.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
+#include "foundation/JsonDeepCopy.h"
 #include "model/CDrawProcess.h"
 
 namespace {
 
 constexpr LONG kOperation = 0;
 constexpr LONG kStep = 1;
-
-// A copy of a node record, using the allocator of the document it goes into,
-// with "Next" replaced by next (kept in its place, or appended when the
-// record has none). The record's own "Next", a stale copy of its steps from
-// the last load, is never copied.
-GenericValue2 CopyWithNext(const GenericValue2& record, GenericValue2& next, GenericAllocator2& alloc) {
-    GenericValue2 copy(rapidjson::kObjectType);
-    bool placed = false;
-    for (auto it = record.MemberBegin(); it != record.MemberEnd(); ++it) {
-        GenericValue2 name(it->name, alloc);
-        if (it->name == "Next") {
-            copy.AddMember(name, next, alloc);
-            placed = true;
-        } else {
-            copy.AddMember(name, GenericValue2(it->value, alloc), alloc);
-        }
-    }
-    if (!placed) copy.AddMember("Next", next, alloc);
-    return copy;
-}
 
 // The saved record states the ordering key it was placed by: a node without
 // a "SerialNo" is ordered as 0 and written with "SerialNo" 0. Left out, the
@@ -199,18 +180,20 @@ void C3DWfDataAdapter::WriteDocument(const CNodeList& startOperations, CJsonObje
         GenericValue2 next(rapidjson::kArrayType);
         next.Reserve(static_cast<rapidjson::SizeType>(serialSteps.size()), alloc);
         for (CDrawObject* s : serialSteps) {
-            GenericValue2 step(*s->GetValue(), alloc);
+            GenericValue2 step = wfjson::DeepCopy(*s->GetValue(), alloc);
             StateSerialKey(step, alloc);
             next.PushBack(step, alloc);
         }
-        GenericValue2 operation = CopyWithNext(*op->GetValue(), next, alloc);
+        // The operation's own "Next", a stale copy of its steps from the last
+        // load, is not copied: the serial steps take its place.
+        GenericValue2 operation = wfjson::DeepCopyReplacing(*op->GetValue(), "Next", next, alloc);
         StateSerialKey(operation, alloc);
         workNodes.PushBack(operation, alloc);
     }
 
     GenericValue2 workLines(rapidjson::kArrayType);
     workLines.Reserve(static_cast<rapidjson::SizeType>(m_listWorkLines.size()), alloc);
-    for (CDrawObject* line : m_listWorkLines) workLines.PushBack(GenericValue2(*line->GetValue(), alloc), alloc);
+    for (CDrawObject* line : m_listWorkLines) workLines.PushBack(wfjson::DeepCopy(*line->GetValue(), alloc), alloc);
 
     result.SetMemberValue("WorkNodes", workNodes);
     result.SetMemberValue("WorkLines", workLines);

@@ -15,6 +15,7 @@
 #include "foundation/AtomicFile.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
+#include "foundation/JsonDeepCopy.h"
 #include "foundation/JsonTextReader.h"
 #include "platform/CString.h"
 
@@ -96,7 +97,9 @@ CJsonObject::CJsonObject(JsonCopy copy)
     : m_owned(std::make_unique<OwnedDocument>(CopyChunkFor(copy.value), kCopyNextChunk)),
       m_document(&m_owned->document),
       m_value(&m_owned->document) {
-    if (copy.value.IsObject()) m_owned->document.CopyFrom(copy.value, m_owned->allocator);
+    if (copy.value.IsObject()) {
+        static_cast<GenericValue2&>(m_owned->document) = wfjson::DeepCopy(copy.value, m_owned->allocator);
+    }
 }
 
 CJsonObject::~CJsonObject() = default;
@@ -180,7 +183,7 @@ void CJsonObject::ParseInto(std::string_view text) {
     if (m_owned && m_value == &m_owned->document) {
         ReplaceOwnedDocument(std::move(parsed));
     } else {
-        m_value->CopyFrom(parsed->document, m_document->GetAllocator());
+        *m_value = wfjson::DeepCopy(parsed->document, m_document->GetAllocator());
     }
 }
 
@@ -218,10 +221,10 @@ void CJsonObject::CreateFromValue(const GenericValue2& value) {
     if (&value == m_value) return;
     if (m_owned && m_value == &m_owned->document) {
         auto fresh = std::make_unique<OwnedDocument>(CopyChunkFor(value), kCopyNextChunk);
-        if (value.IsObject()) fresh->document.CopyFrom(value, fresh->allocator);
+        if (value.IsObject()) static_cast<GenericValue2&>(fresh->document) = wfjson::DeepCopy(value, fresh->allocator);
         ReplaceOwnedDocument(std::move(fresh));
     } else {
-        if (value.IsObject()) m_value->CopyFrom(value, m_document->GetAllocator());
+        if (value.IsObject()) *m_value = wfjson::DeepCopy(value, m_document->GetAllocator());
         else m_value->SetObject();
     }
 }
@@ -278,7 +281,7 @@ void CJsonObject::SetMemberValue(std::string_view key, GenericValue2& value) {
 }
 
 void CJsonObject::SetMemberCopy(std::string_view key, const GenericValue2& value) {
-    GenericValue2 copy(value, m_document->GetAllocator());
+    GenericValue2 copy = wfjson::DeepCopy(value, m_document->GetAllocator());
     SetMemberValue(key, copy);
 }
 

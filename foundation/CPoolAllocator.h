@@ -3,7 +3,9 @@
 // RapidJSON's own pool it hands out memory from chunks and frees it all at
 // once, but its chunks grow: the first has the size the owner asks for (a
 // small record fits in about one kilobyte), each next one twice the last, up
-// to kMaxChunk. Small records stay small and large documents waste little at
+// to kMaxChunk. That limit stays below the C library's threshold for mapping
+// blocks of their own, so the memory of a freed document is reused by the next
+// one instead of being returned to the system and faulted in again. Small records stay small and large documents waste little at
 // chunk ends. Satisfies RapidJSON's Allocator concept.
 #include <cstddef>
 
@@ -11,7 +13,7 @@ class CPoolAllocator {
 public:
     static const bool kNeedFree = false;
     static constexpr size_t kDefaultFirstChunk = 1024;
-    static constexpr size_t kMaxChunk = 1 << 20;
+    static constexpr size_t kMaxChunk = 64 * 1024;
 
     // nextChunk: size of the second chunk (0: twice the first); it doubles
     // from there. A copy sized to fit its first chunk asks for a small second

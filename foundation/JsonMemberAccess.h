@@ -14,6 +14,7 @@
 
 #include "foundation/CJsonObject.h"
 #include "foundation/ErrorCodes.h"
+#include "foundation/JsonDeepCopy.h"
 #include "foundation/RaiseException.h"
 #include "platform/AutoClean.h"
 #include "platform/CString.h"
@@ -99,7 +100,7 @@ void SetObjectArrayValue(CJsonObject& json, const std::u16string& key, const std
     arr.Reserve(static_cast<rapidjson::SizeType>(list.size()), alloc);
     for (const T* item : list) {
         const CJsonObject& j = *item;
-        arr.PushBack(GenericValue2(*j.GetValue(), alloc), alloc);
+        arr.PushBack(wfjson::DeepCopy(*j.GetValue(), alloc), alloc);
     }
     json.SetMemberValue(platform::ToUtf8(key), arr);
 }

@@ -39,6 +39,11 @@ char32_t DecodeUtf8(std::string_view text, size_t& i, bool& ok) {
 }  // namespace
 
 std::string ToUtf8(std::u16string_view text) {
+    // Keys and identifiers are mostly ASCII: one exact allocation, or none
+    // for short texts.
+    size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
+    if (ascii == text.size()) return std::string(text.begin(), text.end());
     // At most three bytes per UTF-16 unit (a surrogate pair gives four bytes
     // for two units), so one allocation holds any result.
     std::string out(text.size() * 3, '\0');

@@ -10,22 +10,9 @@
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string output;
-};
+using Outcome = wftest::CommandResult;
 
-Outcome RunTool(const std::string& arguments) {
-    const std::string command = std::string(WF_CLI_FILE) + " " + arguments + " 2>/dev/null";
-    Outcome outcome{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    std::array<char, 4096> buffer{};
-    while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe)) outcome.output.append(buffer.data(), got);
-    const int status = ::pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
+Outcome RunTool(const std::string& arguments) { return wftest::RunCommand(std::string(WF_CLI_FILE) + " " + arguments); }
 
 std::string Sample() { return (wftest::SourceDir() / "examples" / "sample-route.json").string(); }
 

@@ -18,15 +18,8 @@ struct CliRun {
 };
 
 CliRun Wf(const std::string& args) {
-    const std::string command = std::string(WF_CLI_PATH) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {-1, "cannot start " + command};
-    std::string out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    const wftest::CommandResult r = wftest::RunCommand(std::string(WF_CLI_PATH) + " " + args, true);
+    return {r.status, r.output};
 }
 
 }  // namespace

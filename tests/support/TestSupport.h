@@ -33,6 +33,14 @@ private:
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& content);
 
+// Runs a shell command line and collects its standard output (with standard
+// error when mergeStderr, else standard error is discarded).
+struct CommandResult {
+    int status = -1;  // exit status, -1 when it did not exit normally
+    std::string output;
+};
+CommandResult RunCommand(const std::string& commandLine, bool mergeStderr = false);
+
 // The source tree and the build tree of the project.
 std::filesystem::path SourceDir();
 std::filesystem::path BinaryDir();
