@@ -74,6 +74,25 @@ bool BmpIsComplete(const std::vector<unsigned char>& b) {
     return offBits + rowBytes * rows <= b.size();
 }
 
+std::uint32_t U32BE(const unsigned char* p) {
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+// Every chunk up to the end chunk lies wholly inside the file. The decoder
+// grows its data buffer to a chunk's declared length before it reads the
+// chunk, so a few hundred bytes declaring a 1 GiB chunk would make it
+// allocate that much only to find the data missing.
+bool PngChunksFit(const std::vector<unsigned char>& b) {
+    std::size_t at = 8;  // after the signature
+    while (at + 12 <= b.size()) {
+        const std::uint64_t length = U32BE(&b[at]);
+        if (length > 0x7FFFFFFFu || at + 12 + length > b.size()) return false;
+        if (std::memcmp(&b[at + 4], "IEND", 4) == 0) return true;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return false;
+}
+
 // Decodes to RGBA bytes after checking the declared size.
 std::vector<unsigned char> Decode(const std::vector<unsigned char>& bytes, int& w, int& h) {
     int comp = 0;
@@ -146,7 +165,7 @@ std::shared_ptr<const CBitmapData> CImageFile::LoadPng(const std::string& path) 
     std::vector<unsigned char> bytes;
     if (!ReadWholeFile(path, bytes)) return nullptr;
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < 8 || std::memcmp(bytes.data(), signature, 8) != 0) return nullptr;
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), signature, 8) != 0 || !PngChunksFit(bytes)) return nullptr;
     int w = 0, h = 0;
     std::vector<unsigned char> rgba = Decode(bytes, w, h);
     if (rgba.empty()) return nullptr;

@@ -193,3 +193,26 @@ TEST(BadInput, BitmapOfAnUnknownCompressionIsRefused) {
     EXPECT_EQ(picture->width, 2);
     EXPECT_EQ(picture->height, 2);
 }
+
+// A PNG file whose chunk declares more bytes than the file holds (here: 1 GiB
+// in a 300-byte file) is refused before it is decoded: the decoder would
+// first grow its buffer to the declared length (found by fuzzing, as a 2 GiB
+// allocation). A whole file with bytes after its end chunk still reads.
+TEST(BadInput, PngWhoseChunkRunsPastTheEndIsRefused) {
+    const std::string png =
+        wftest::ReadFile(wftest::SourceDir() / "config/ComponentCfg/AssemblyProcess/wf_images/st_glue.png");
+    const size_t iend = png.rfind("IEND");
+    ASSERT_NE(iend, std::string::npos);
+    const std::string body = png.substr(0, iend - 4);  // up to the end chunk's length
+    wftest::TempDir dir;
+    auto load = [&](const std::string& bytes) {
+        const std::string path = (dir / "p.png").string();
+        wftest::WriteFile(path, bytes);
+        return CImageFile::LoadPng(path);
+    };
+    ASSERT_NE(load(png), nullptr);
+    EXPECT_NE(load(png + "trailing bytes"), nullptr);
+    EXPECT_EQ(load(body + std::string("\x40\x00\x00\x00IDAT", 8) + "short"), nullptr);
+    EXPECT_EQ(load(body + std::string("\x00\x00\x00\x10tEXt", 8) + "short"), nullptr);
+    EXPECT_EQ(load(body), nullptr);  // no end chunk
+}
