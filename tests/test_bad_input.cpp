@@ -8,16 +8,40 @@
 #include <filesystem>
 #include <string>
 
+#include "adapters/C3DWfDataAdapter.h"
 #include "foundation/CJsonObject.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
-#include "adapters/C3DWfDataAdapter.h"
 #include "model/CDrawProcess.h"
 #include "platform/CImageFile.h"
 #include "platform/CString.h"
+#include "RenderTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Parsing text into an object that holds {"kept":1} raises kJsonParseError
+// and leaves the object as it was.
+void ExpectParseErrorKeepingContent(const char* text) {
+    CJsonObject json;
+    json.SetLongValue(u"kept", 1);
+    try {
+        json.CreateFromUtf8(text);
+        ADD_FAILURE() << "accepted " << text;
+    } catch (const CVantorException& e) {
+        EXPECT_EQ(e.GetCode(), wf::kJsonParseError) << text;
+    }
+    EXPECT_EQ(json.ToJsonUtf8(), R"({"kept":1})") << text;
+}
+
+// Writes a little-endian 32-bit field of a file's bytes.
+void Put32(std::string& bytes, size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
 
 namespace {
 
@@ -65,15 +89,7 @@ TEST(BadInput, NumbersReadAsTheirCorrectlyRoundedValue) {
     // Too large for a double, or cut short: refused, content kept.
     for (const char* bad : {R"({"a":30000002000000000000000080000400000000000000000000000000000E000000307})",
                             R"({"a":1.8e308})", R"({"a":0e-199e})"}) {
-        CJsonObject json;
-        json.SetLongValue(u"kept", 1);
-        try {
-            json.CreateFromUtf8(bad);
-            ADD_FAILURE() << "accepted " << bad;
-        } catch (const CVantorException& e) {
-            EXPECT_EQ(e.GetCode(), wf::kJsonParseError) << bad;
-        }
-        EXPECT_EQ(json.ToJsonUtf8(), R"({"kept":1})");
+        ExpectParseErrorKeepingContent(bad);
     }
 }
 
@@ -83,15 +99,7 @@ TEST(BadInput, NumbersReadAsTheirCorrectlyRoundedValue) {
 // fuzzing). It is refused like a lone high surrogate; a proper pair reads.
 TEST(BadInput, LoneSurrogateEscapesAreRefused) {
     for (const char* text : {R"({"a":"\udc00"})", R"({"\uDE26":1})", R"({"a":"x\udddDy"})", R"({"a":"\ud800"})"}) {
-        CJsonObject json;
-        json.SetLongValue(u"kept", 1);
-        try {
-            json.CreateFromUtf8(text);
-            ADD_FAILURE() << "accepted " << text;
-        } catch (const CVantorException& e) {
-            EXPECT_EQ(e.GetCode(), wf::kJsonParseError) << text;
-        }
-        EXPECT_EQ(json.ToJsonUtf8(), R"({"kept":1})");
+        ExpectParseErrorKeepingContent(text);
     }
     CJsonObject pair;
     pair.CreateFromUtf8(R"({"a":"\ud83d\ude00 \u5de5"})");
@@ -149,49 +157,30 @@ TEST(BadInput, SaveWhereTheFolderCannotBeWrittenRaisesAndKeepsWhatIsThere) {
     EXPECT_EQ(entries, 1u);
 }
 
-namespace {
-
-// A bitmap file of the usual 54-byte header with 24-bit pixels.
-std::string BitmapFile(std::int32_t width, std::int32_t height, std::uint32_t compression, size_t pixelBytes) {
-    std::string b(54, '\0');
-    auto put32 = [&](size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(54 + pixelBytes));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(width));
-    put32(22, static_cast<std::uint32_t>(height));
-    b[26] = 1;
-    b[28] = 24;
-    put32(30, compression);
-    return b + std::string(pixelBytes, '\x7F');
-}
-
-}  // namespace
-
 // A 90-byte bitmap file declaring 8395 x 2642 pixels with a compression code
 // the decoder does not know (above 0x7FFFFFFF): the decoder took it as
 // uncompressed and padded the missing rows, spending seconds on a picture of
 // nothing (found by fuzzing). Only uncompressed pixels and bit fields are read.
 TEST(BadInput, BitmapOfAnUnknownCompressionIsRefused) {
     wftest::TempDir dir;
-    const std::string odd = (dir / "odd.bmp").string();
-    wftest::WriteFile(odd, BitmapFile(8395, 2642, 0xFFFFBA00u, 36));
-    EXPECT_EQ(CImageFile::LoadBmp(odd, 36, 36), nullptr);
-    EXPECT_EQ(CImageFile::LoadBmp(odd, 0, 0), nullptr);
-    // Small and whole, the same picture is refused for its code alone, and
-    // read when uncompressed.
-    wftest::WriteFile(odd, BitmapFile(2, 2, 0xFFFFBA00u, 16));
-    EXPECT_EQ(CImageFile::LoadBmp(odd, 0, 0), nullptr);
-    const std::string plain = (dir / "plain.bmp").string();
-    wftest::WriteFile(plain, BitmapFile(2, 2, 0, 16));
-    const auto picture = CImageFile::LoadBmp(plain, 0, 0);
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->width, 2);
-    EXPECT_EQ(picture->height, 2);
+    const auto plain = dir / "plain.bmp";
+    wftest::WriteBmp(plain, 2, 2, [](int x, int y) { return 0x102030u * (x + 2 * y + 1); });
+    const std::string whole = wftest::ReadFile(plain);
+    ASSERT_NE(CImageFile::LoadBmp(plain.string(), 0, 0), nullptr);
+
+    // The same header with the unknown code (at offset 30), small and whole,
+    // then declaring 8395 x 2642 pixels with 36 bytes of them.
+    std::string odd = whole;
+    Put32(odd, 30, 0xFFFFBA00u);
+    const auto path = dir / "odd.bmp";
+    wftest::WriteFile(path, odd);
+    EXPECT_EQ(CImageFile::LoadBmp(path.string(), 0, 0), nullptr);
+    Put32(odd, 18, 8395);
+    Put32(odd, 22, 2642);
+    odd.resize(54 + 36, '\x7F');
+    wftest::WriteFile(path, odd);
+    EXPECT_EQ(CImageFile::LoadBmp(path.string(), 36, 36), nullptr);
+    EXPECT_EQ(CImageFile::LoadBmp(path.string(), 0, 0), nullptr);
 }
 
 // A PNG file whose chunk declares more bytes than the file holds (here: 1 GiB
