@@ -117,29 +117,6 @@ GenericValue2& CJsonObject::EnsureObject() {
 
 namespace wfjson {
 
-void CheckNestingDepth(std::string_view text) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > wf::kMaxJsonDepth) {
-                Raise(wf::kJsonTooDeep, "JSON text nested deeper than " + std::to_string(wf::kMaxJsonDepth) +
-                                            " levels at offset " + std::to_string(i));
-            }
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-}
-
 bool ToLong(const GenericValue2& v, LONG& out) {
     if (v.IsInt()) {
         out = v.GetInt();
@@ -166,16 +143,17 @@ bool ToLong(const GenericValue2& v, LONG& out) {
 // Parses into a fresh document; the content is replaced only when the whole
 // text is a valid object.
 void CJsonObject::ParseInto(std::string_view text) {
-    wfjson::CheckNestingDepth(text);
     // The pool starts small and grows with the document, so one start fits
     // records and whole routes alike.
     auto parsed = std::make_unique<OwnedDocument>(kSmallChunk);
     // Numbers are read to the exact value they were written with, or a saved
     // and reloaded document would drift (see JsonTextReader.h).
-    const wfjson::TextReadResult read = wfjson::ReadText(text, parsed->document);
+    const wfjson::TextReadResult read = wfjson::ReadText(text, parsed->document, wf::kMaxJsonDepth);
     if (!read.ok) {
-        Raise(read.invalidEncoding ? wf::kJsonInvalidEncoding : wf::kJsonParseError,
-              "JSON parse error at offset " + std::to_string(read.offset) + ": " + read.message);
+        const HRESULT code = read.tooDeep           ? wf::kJsonTooDeep
+                             : read.invalidEncoding ? wf::kJsonInvalidEncoding
+                                                    : wf::kJsonParseError;
+        Raise(code, "JSON parse error at offset " + std::to_string(read.offset) + ": " + read.message);
     }
     if (!parsed->document.IsObject()) {
         Raise(wf::kJsonNotObject, "JSON text is not an object");

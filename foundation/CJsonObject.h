@@ -8,7 +8,7 @@
 // Parsing (CreateFrom, CreateFromFile) raises CVantorException with the codes
 // of foundation/ErrorCodes.h: kJsonParseError (with the byte offset in the
 // message), kJsonInvalidEncoding, kJsonTooDeep (text nested deeper than
-// kMaxJsonDepth is refused before parsing), kJsonNotObject, kJsonFileOpen,
+// kMaxJsonDepth is refused), kJsonNotObject, kJsonFileOpen,
 // kJsonFileTooLarge. SaveToFile raises kJsonFileWrite and never leaves a
 // half-written file behind.
 #include <memory>
@@ -116,9 +116,5 @@ namespace wfjson {
 // bits (so colours stored unsigned read back), other numbers are truncated
 // toward zero and saturated. Returns false for non-numbers.
 bool ToLong(const GenericValue2& value, LONG& out);
-
-// Throws kJsonTooDeep when the text nests arrays and objects deeper than
-// kMaxJsonDepth (strings are skipped, so brackets inside them do not count).
-void CheckNestingDepth(std::string_view text);
 
 }  // namespace wfjson

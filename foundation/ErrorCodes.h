@@ -45,9 +45,9 @@ constexpr HRESULT kStationNoID = MakeResult(0x85060002u);         // a station e
 constexpr HRESULT kStationExists = MakeResult(0x85060003u);       // a station with this "ID" is already in the catalogue
 constexpr HRESULT kStationUnknown = MakeResult(0x85060004u);      // no station with this "ID" in the catalogue
 
-// Nesting depth accepted when parsing JSON text: deeper text is refused
-// before it is parsed, so neither the parser, the writer nor the value
-// destructor (both recursive) can exhaust the stack.
+// Nesting depth accepted when parsing JSON text: the parser (which does not
+// recurse) stops at the first level deeper, so the writer and the copies
+// (which do) never meet deeper values and cannot exhaust the stack.
 constexpr int kMaxJsonDepth = 256;
 // Largest JSON file read (1 GiB).
 constexpr long long kMaxJsonFileSize = 1LL << 30;

@@ -36,7 +36,10 @@ bool OutOfRangeDouble(const char* text, size_t length, double& out) {
 // Forwards the reader's events to the document, converting numbers.
 class NumberConvertingHandler {
 public:
-    explicit NumberConvertingHandler(GenericDocument2& document) : m_document(document) {}
+    // maxDepth: deepest nesting of arrays and objects accepted; checkEscapes:
+    // the text holds "\u" escapes, the only way a lone surrogate gets in.
+    NumberConvertingHandler(GenericDocument2& document, int maxDepth, bool checkEscapes)
+        : m_document(document), m_maxDepth(maxDepth), m_checkEscapes(checkEscapes) {}
 
     bool Null() { return m_document.Null(); }
     bool Bool(bool b) { return m_document.Bool(b); }
@@ -46,15 +49,21 @@ public:
     bool Uint64(std::uint64_t u) { return m_document.Uint64(u); }
     bool Double(double d) { return m_document.Double(d); }
     bool String(const char* s, rapidjson::SizeType n, bool copy) {
-        return WholeCharacters(s, n) && m_document.String(s, n, copy);
+        return (!m_checkEscapes || WholeCharacters(s, n)) && m_document.String(s, n, copy);
     }
-    bool StartObject() { return m_document.StartObject(); }
+    bool StartObject() { return Deeper() && m_document.StartObject(); }
     bool Key(const char* s, rapidjson::SizeType n, bool copy) {
-        return WholeCharacters(s, n) && m_document.Key(s, n, copy);
+        return (!m_checkEscapes || WholeCharacters(s, n)) && m_document.Key(s, n, copy);
     }
-    bool EndObject(rapidjson::SizeType members) { return m_document.EndObject(members); }
-    bool StartArray() { return m_document.StartArray(); }
-    bool EndArray(rapidjson::SizeType elements) { return m_document.EndArray(elements); }
+    bool EndObject(rapidjson::SizeType members) {
+        --m_depth;
+        return m_document.EndObject(members);
+    }
+    bool StartArray() { return Deeper() && m_document.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) {
+        --m_depth;
+        return m_document.EndArray(elements);
+    }
 
     // The text has the JSON number grammar (the reader checked it).
     bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
@@ -98,9 +107,18 @@ public:
     }
 
     bool TooLarge() const { return m_tooLarge; }
+    bool TooDeep() const { return m_tooDeep; }
     bool LoneSurrogate() const { return m_loneSurrogate; }
 
 private:
+    // The reader does not recurse, but the document's values would be
+    // written and copied recursively: nesting is refused past the limit.
+    bool Deeper() {
+        if (++m_depth <= m_maxDepth) return true;
+        m_tooDeep = true;
+        return false;
+    }
+
     // The reader validates the bytes of the text but lets an escaped low
     // surrogate without its high half ("\udc00") through as the three bytes
     // ED B0 80, which are not UTF-8: the document could be written but never
@@ -119,25 +137,31 @@ private:
     }
 
     GenericDocument2& m_document;
+    const int m_maxDepth;
+    const bool m_checkEscapes;
+    int m_depth = 0;
+    bool m_tooDeep = false;
     bool m_tooLarge = false;
     bool m_loneSurrogate = false;
 };
 
 }  // namespace
 
-TextReadResult ReadText(std::string_view text, GenericDocument2& document) {
+TextReadResult ReadText(std::string_view text, GenericDocument2& document, int maxDepth) {
     constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
                                 rapidjson::kParseNumbersAsStringsFlag;
     TextReadResult result;
     rapidjson::ParseResult parsed;
-    bool tooLarge = false, loneSurrogate = false;
+    bool tooLarge = false, tooDeep = false, loneSurrogate = false;
+    const bool escapes = text.find("\\u") != std::string_view::npos;
     auto generate = [&](GenericDocument2& target) {
-        NumberConvertingHandler handler(target);
+        NumberConvertingHandler handler(target, maxDepth, escapes);
         rapidjson::MemoryStream bytes(text.data(), text.size());
         rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(bytes);
         rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator> reader;
         parsed = reader.Parse<kFlags>(input, handler);
         tooLarge = handler.TooLarge();
+        tooDeep = handler.TooDeep();
         loneSurrogate = handler.LoneSurrogate();
         return !parsed.IsError();
     };
@@ -146,7 +170,9 @@ TextReadResult ReadText(std::string_view text, GenericDocument2& document) {
     result.ok = false;
     result.offset = parsed.Offset();
     result.invalidEncoding = parsed.Code() == rapidjson::kParseErrorStringInvalidEncoding;
-    result.message = tooLarge        ? "Number too big to be stored in double."
+    result.tooDeep = tooDeep;
+    result.message = tooDeep         ? "nested deeper than " + std::to_string(maxDepth) + " levels"
+                     : tooLarge      ? "Number too big to be stored in double."
                      : loneSurrogate ? rapidjson::GetParseError_En(rapidjson::kParseErrorStringUnicodeSurrogateInvalid)
                                      : rapidjson::GetParseError_En(parsed.Code());
     return result;

@@ -20,13 +20,15 @@ namespace wfjson {
 struct TextReadResult {
     bool ok = true;
     bool invalidEncoding = false;  // the text is not valid UTF-8
+    bool tooDeep = false;          // arrays and objects nest deeper than allowed
     size_t offset = 0;             // byte offset of the failure
     std::string message;           // what failed, in English
 };
 
 // Replaces the document's content by the value of text (iterative parsing,
 // so nesting does not recurse; UTF-8 is validated). A number too large for
-// a double fails the read. On failure the document's content is unspecified.
-TextReadResult ReadText(std::string_view text, GenericDocument2& document);
+// a double, or nesting deeper than maxDepth, fails the read. On failure the
+// document's content is unspecified.
+TextReadResult ReadText(std::string_view text, GenericDocument2& document, int maxDepth);
 
 }  // namespace wfjson
