@@ -347,30 +347,38 @@ void CJsonObject::GetAllKey(std::list<std::u16string>& keys) const {
 
 std::vector<LONG> CJsonObject::GetIntArrayValue(const std::u16string& key) const {
     std::vector<LONG> out;
-    const GenericValue2* v = FindMemberValue(platform::ToUtf8(key));
-    if (!v || !v->IsArray()) return out;
+    GetIntArrayValue(platform::ToUtf8(key), out);
+    return out;
+}
+
+void CJsonObject::GetIntArrayValue(std::string_view key, std::vector<LONG>& out) const {
+    out.clear();
+    const GenericValue2* v = FindMemberValue(key);
+    if (!v || !v->IsArray()) return;
     out.reserve(v->Size());
     for (const auto& e : v->GetArray()) {
         LONG n = 0;
         if (wfjson::ToLong(e, n)) out.push_back(n);
     }
-    return out;
 }
 
 void CJsonObject::SetIntArrayValue(const std::u16string& key, const std::vector<LONG>& values) {
-    const std::string k = platform::ToUtf8(key);
+    SetIntArrayValue(platform::ToUtf8(key), values.data(), values.size());
+}
+
+void CJsonObject::SetIntArrayValue(std::string_view key, const LONG* values, size_t count) {
     // An array of the same length is overwritten in place: saving a record
     // again then takes no memory from its pool, which never gives any back.
-    if (GenericValue2* existing = FindMemberValue(k); existing && existing->IsArray() &&
-                                                      existing->Size() == values.size()) {
+    if (GenericValue2* existing = FindMemberValue(key); existing && existing->IsArray() &&
+                                                        existing->Size() == count) {
         for (rapidjson::SizeType i = 0; i < existing->Size(); ++i) (*existing)[i].SetInt(values[i]);
         return;
     }
     auto& alloc = m_document->GetAllocator();
     GenericValue2 arr(rapidjson::kArrayType);
-    arr.Reserve(static_cast<rapidjson::SizeType>(values.size()), alloc);
-    for (LONG n : values) arr.PushBack(static_cast<int>(n), alloc);
-    SetMemberValue(k, arr);
+    arr.Reserve(static_cast<rapidjson::SizeType>(count), alloc);
+    for (size_t i = 0; i < count; ++i) arr.PushBack(static_cast<int>(values[i]), alloc);
+    SetMemberValue(key, arr);
 }
 
 std::vector<std::u16string> CJsonObject::GetStringArrayValue(const std::u16string& key) const {

@@ -88,6 +88,10 @@ public:
 
     std::vector<LONG> GetIntArrayValue(const std::u16string& key) const;
     void SetIntArrayValue(const std::u16string& key, const std::vector<LONG>& values);
+    // The same with a UTF-8 key and caller-held storage, for the records'
+    // geometry, which every load and save reads and writes.
+    void GetIntArrayValue(std::string_view key, std::vector<LONG>& out) const;
+    void SetIntArrayValue(std::string_view key, const LONG* values, size_t count);
     std::vector<std::u16string> GetStringArrayValue(const std::u16string& key) const;
 
     // The member's value, or null. The key is UTF-8.

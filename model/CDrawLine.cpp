@@ -80,15 +80,17 @@ void CDrawLine::PrevSave() {
     // A line whose ends are not attached keeps the identifiers it was loaded with.
     SetStringValue(u"StartID", m_pStartObj ? m_pStartObj->GetID() : m_strStartID);
     SetStringValue(u"EndID", m_pEndObj ? m_pEndObj->GetID() : m_strEndID);
-    SetIntArrayValue(u"StartPoint", {m_ptStart.x, m_ptStart.y});
-    SetIntArrayValue(u"EndPoint", {m_ptEnd.x, m_ptEnd.y});
-    std::vector<LONG> flat;
-    flat.reserve(m_listPoint.size() * 2);
+    const LONG start[] = {m_ptStart.x, m_ptStart.y};
+    SetIntArrayValue("StartPoint", start, 2);
+    const LONG end[] = {m_ptEnd.x, m_ptEnd.y};
+    SetIntArrayValue("EndPoint", end, 2);
+    std::vector<LONG>& flat = wfmodel::ScratchInts();
+    flat.clear();
     for (const CPoint& p : m_listPoint) {
         flat.push_back(p.x);
         flat.push_back(p.y);
     }
-    SetIntArrayValue(u"ListPoint", flat);
+    SetIntArrayValue("ListPoint", flat.data(), flat.size());
 }
 
 void CDrawLine::CreateFromObject() {
@@ -96,11 +98,13 @@ void CDrawLine::CreateFromObject() {
     CPointList().swap(m_listPoint);
     m_strStartID = GetStringValue(u"StartID");
     m_strEndID = GetStringValue(u"EndID");
-    const auto start = GetIntArrayValue(u"StartPoint");
-    if (!start.empty()) m_ptStart = CPoint(start.front(), start.back());
-    const auto end = GetIntArrayValue(u"EndPoint");
-    if (!end.empty()) m_ptEnd = CPoint(end.front(), end.back());
-    const auto flat = GetIntArrayValue(u"ListPoint");
+    std::vector<LONG>& values = wfmodel::ScratchInts();
+    GetIntArrayValue("StartPoint", values);
+    if (!values.empty()) m_ptStart = CPoint(values.front(), values.back());
+    GetIntArrayValue("EndPoint", values);
+    if (!values.empty()) m_ptEnd = CPoint(values.front(), values.back());
+    GetIntArrayValue("ListPoint", values);
+    const std::vector<LONG>& flat = values;
     if (flat.size() % 2 == 0) {
         m_listPoint.reserve(flat.size() / 2);
         for (size_t i = 0; i + 1 < flat.size(); i += 2) m_listPoint.emplace_back(flat[i], flat[i + 1]);

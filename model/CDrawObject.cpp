@@ -20,6 +20,11 @@ LOGFONTW DefaultFont() {
     return lf;
 }
 
+std::vector<LONG>& ScratchInts() {
+    thread_local std::vector<LONG> scratch;
+    return scratch;
+}
+
 }  // namespace wfmodel
 
 CDrawObject::CDrawObject() { CDrawObject::Init(); }
@@ -87,10 +92,14 @@ bool CDrawObject::GetFont(LOGFONTW& lf) const {
     return true;
 }
 
-void CDrawObject::PrevSave() { SetIntArrayValue(u"Size", {m_size.cx, m_size.cy}); }
+void CDrawObject::PrevSave() {
+    const LONG size[] = {m_size.cx, m_size.cy};
+    SetIntArrayValue("Size", size, 2);
+}
 
 void CDrawObject::CreateFromObject() {
     // A missing or empty array keeps the field's previous value.
-    const auto size = GetIntArrayValue(u"Size");
+    std::vector<LONG>& size = wfmodel::ScratchInts();
+    GetIntArrayValue("Size", size);
     if (!size.empty()) m_size = CSize(size.front(), size.back());
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What the canvas needs of every element: its extent, selection state, the
 // container it belongs to, drawing, hit testing and moving.
+#include <vector>
+
 #include "model/CGeneralObject.h"
 #include "platform/CBitmap.h"
 #include "platform/Geometry.h"
@@ -58,5 +60,9 @@ namespace wfmodel {
 
 // The default caption font: height -13, weight 400, charset 134, quality 1, "宋体".
 LOGFONTW DefaultFont();
+
+// Storage the records read their geometry arrays into, kept per thread so
+// that loading a route allocates no array per record.
+std::vector<LONG>& ScratchInts();
 
 }  // namespace wfmodel

@@ -44,15 +44,18 @@ LONG CDrawWorkNode::GetTextPosition() const { return GetPropertyLongValue(u"Text
 
 void CDrawWorkNode::PrevSave() {
     CDrawObject::PrevSave();
-    SetIntArrayValue(u"Location", {m_ptLocation.x, m_ptLocation.y});
-    SetIntArrayValue(u"RectShape", {m_rect.left, m_rect.top, m_rect.bottom, m_rect.right});
+    const LONG location[] = {m_ptLocation.x, m_ptLocation.y};
+    SetIntArrayValue("Location", location, 2);
+    const LONG rect[] = {m_rect.left, m_rect.top, m_rect.bottom, m_rect.right};
+    SetIntArrayValue("RectShape", rect, 4);
 }
 
 void CDrawWorkNode::CreateFromObject() {
     CDrawObject::CreateFromObject();
-    const auto location = GetIntArrayValue(u"Location");
-    if (!location.empty()) m_ptLocation = CPoint(location.front(), location.back());
+    std::vector<LONG>& values = wfmodel::ScratchInts();
+    GetIntArrayValue("Location", values);
+    if (!values.empty()) m_ptLocation = CPoint(values.front(), values.back());
     // Stored as [left, top, bottom, right]; fewer than four keeps the rectangle.
-    const auto rect = GetIntArrayValue(u"RectShape");
-    if (rect.size() >= 4) m_rect = CRect(rect[0], rect[1], rect[3], rect[2]);
+    GetIntArrayValue("RectShape", values);
+    if (values.size() >= 4) m_rect = CRect(values[0], values[1], values[3], values[2]);
 }

@@ -51,9 +51,16 @@ private:
 
 void CDrawWorkNode::LoadCustomImage() {
     std::u16string name;
-    {
-        std::unique_ptr<CJsonObject> image(GetImage());
-        name = image->GetPropertyStringValue(u"image").second;
+    if (const GenericValue2* image = FindMemberValue("image"); image && image->IsObject()) {
+        // The usual case, read in place: a view would cost an object per node.
+        const auto it = image->FindMember("image");
+        if (it != image->MemberEnd() && it->value.IsString()) {
+            name = platform::FromUtf8(std::string_view(it->value.GetString(), it->value.GetStringLength()));
+        }
+    } else {
+        // Adds an empty "image" object, or raises when "image" is not one.
+        std::unique_ptr<CJsonObject> view(GetImage());
+        name = view->GetPropertyStringValue(u"image").second;
     }
     if (name.empty() || !IsPlainFileName(name)) return;
 
