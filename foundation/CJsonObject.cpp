@@ -28,10 +28,8 @@ constexpr size_t kCopyNextChunk = 512;
 
 using wf::kJsonFileOpen;
 
-std::u16string U16(const std::string& s) { return platform::FromUtf8(s); }
-
 [[noreturn]] void Raise(HRESULT code, const std::string& message) {
-    throw CVantorException(code, U16(message));
+    throw CVantorException(code, platform::FromUtf8(message));
 }
 
 // Pool chunk for a copy of value: the bytes the copy takes and a little more.
@@ -93,14 +91,16 @@ CJsonObject::CJsonObject(GenericDocument2* document, GenericValue2* value)
     }
 }
 
-CJsonObject::CJsonObject(JsonCopy copy)
-    : m_owned(std::make_unique<OwnedDocument>(CopyChunkFor(copy.value), kCopyNextChunk)),
-      m_document(&m_owned->document),
-      m_value(&m_owned->document) {
-    if (copy.value.IsObject()) {
-        static_cast<GenericValue2&>(m_owned->document) = wfjson::DeepCopy(copy.value, m_owned->allocator);
-    }
+// A document of its own holding a copy of an object value (empty for
+// anything else), its pool sized to fit.
+std::unique_ptr<CJsonObject::OwnedDocument> CJsonObject::CopiedDocument(const GenericValue2& value) {
+    auto owned = std::make_unique<OwnedDocument>(CopyChunkFor(value), kCopyNextChunk);
+    if (value.IsObject()) static_cast<GenericValue2&>(owned->document) = wfjson::DeepCopy(value, owned->allocator);
+    return owned;
 }
+
+CJsonObject::CJsonObject(JsonCopy copy)
+    : m_owned(CopiedDocument(copy.value)), m_document(&m_owned->document), m_value(&m_owned->document) {}
 
 CJsonObject::~CJsonObject() = default;
 
@@ -198,9 +198,7 @@ void CJsonObject::CreateFromFile(const std::u16string& path) {
 void CJsonObject::CreateFromValue(const GenericValue2& value) {
     if (&value == m_value) return;
     if (m_owned && m_value == &m_owned->document) {
-        auto fresh = std::make_unique<OwnedDocument>(CopyChunkFor(value), kCopyNextChunk);
-        if (value.IsObject()) static_cast<GenericValue2&>(fresh->document) = wfjson::DeepCopy(value, fresh->allocator);
-        ReplaceOwnedDocument(std::move(fresh));
+        ReplaceOwnedDocument(CopiedDocument(value));
     } else {
         if (value.IsObject()) *m_value = wfjson::DeepCopy(value, m_document->GetAllocator());
         else m_value->SetObject();
@@ -237,15 +235,21 @@ void CJsonObject::SaveToFile(const std::u16string& path) const {
     }
 }
 
-GenericValue2* CJsonObject::FindMemberValue(std::string_view key) const {
-    if (!m_value->IsObject()) return nullptr;
-    for (auto it = m_value->MemberBegin(); it != m_value->MemberEnd(); ++it) {
+GenericValue2::MemberIterator CJsonObject::FindMemberIterator(std::string_view key) const {
+    auto it = m_value->MemberBegin();
+    for (; it != m_value->MemberEnd(); ++it) {
         if (it->name.GetStringLength() == key.size() &&
             std::char_traits<char>::compare(it->name.GetString(), key.data(), key.size()) == 0) {
-            return &it->value;
+            break;
         }
     }
-    return nullptr;
+    return it;
+}
+
+GenericValue2* CJsonObject::FindMemberValue(std::string_view key) const {
+    if (!m_value->IsObject()) return nullptr;
+    const auto it = FindMemberIterator(key);
+    return it != m_value->MemberEnd() ? &it->value : nullptr;
 }
 
 void CJsonObject::SetMemberValue(std::string_view key, GenericValue2& value) {
@@ -327,15 +331,9 @@ void CJsonObject::SetDoubleValue(const std::u16string& key, double value) {
 
 void CJsonObject::RemoveMember(const std::u16string& key) {
     if (!m_value->IsObject()) return;
-    const std::string k = platform::ToUtf8(key);
-    for (auto it = m_value->MemberBegin(); it != m_value->MemberEnd(); ++it) {
-        if (it->name.GetStringLength() == k.size() &&
-            std::char_traits<char>::compare(it->name.GetString(), k.data(), k.size()) == 0) {
-            // EraseMember keeps the order of the remaining members.
-            m_value->EraseMember(it);
-            return;
-        }
-    }
+    const auto it = FindMemberIterator(platform::ToUtf8(key));
+    // EraseMember keeps the order of the remaining members.
+    if (it != m_value->MemberEnd()) m_value->EraseMember(it);
 }
 
 void CJsonObject::GetAllKey(std::list<std::u16string>& keys) const {

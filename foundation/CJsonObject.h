@@ -105,6 +105,9 @@ public:
 
 private:
     struct OwnedDocument;
+    static std::unique_ptr<OwnedDocument> CopiedDocument(const GenericValue2& value);
+    // The member of that UTF-8 name, or the end iterator; the value is an object.
+    GenericValue2::MemberIterator FindMemberIterator(std::string_view key) const;
     void ReplaceOwnedDocument(std::unique_ptr<OwnedDocument> owned);
     void ParseInto(std::string_view text);
     GenericValue2& EnsureObject();

@@ -1,6 +1,7 @@
 #include "model/CDrawObject.h"
 
 #include <memory>
+#include <string>
 
 #include "foundation/JsonMemberAccess.h"
 
@@ -36,42 +37,41 @@ CDrawObject::CDrawObject(GenericDocument2* document, GenericValue2* value) : CGe
 void CDrawObject::Init() {
     m_size = CSize(0, 0);
     m_nCurSelected = 0;
-    // Every record is built with these defaults, so they are written straight
-    // into the value: the same members SetFontColor and SetFont write.
     if (!FindMemberValue("FontColor")) {
         GenericValue2 color(0);
         SetMemberValue("FontColor", color);
     }
     if (!FindMemberValue("Font")) {
-        auto& alloc = GetAllocator();
-        GenericValue2 font(rapidjson::kObjectType);
-        font.AddMember("charset", GB2312_CHARSET, alloc);
-        font.AddMember("height", -13, alloc);
-        font.AddMember("width", 0, alloc);
-        font.AddMember("weight", FW_NORMAL, alloc);
-        font.AddMember("italic", 0, alloc);
-        font.AddMember("strikethrough", 0, alloc);
-        font.AddMember("underline", 0, alloc);
-        font.AddMember("quality", 1, alloc);
-        font.AddMember("family", "宋体", alloc);
+        GenericValue2 font = FontValue(wfmodel::DefaultFont(), GetAllocator());
         SetMemberValue("Font", font);
     }
+}
+
+// The "Font" object of a font description, members in the order the record
+// stores them. Escapement, orientation, precisions and pitch are not stored.
+GenericValue2 CDrawObject::FontValue(const LOGFONTW& lf, GenericAllocator2& alloc) {
+    GenericValue2 font(rapidjson::kObjectType);
+    font.AddMember("charset", static_cast<int>(lf.lfCharSet), alloc);
+    font.AddMember("height", static_cast<int>(lf.lfHeight), alloc);
+    font.AddMember("width", static_cast<int>(lf.lfWidth), alloc);
+    font.AddMember("weight", static_cast<int>(lf.lfWeight), alloc);
+    font.AddMember("italic", static_cast<int>(lf.lfItalic), alloc);
+    font.AddMember("strikethrough", static_cast<int>(lf.lfStrikeOut), alloc);
+    font.AddMember("underline", static_cast<int>(lf.lfUnderline), alloc);
+    font.AddMember("quality", static_cast<int>(lf.lfQuality), alloc);
+    size_t len = 0;
+    while (len < LF_FACESIZE && lf.lfFaceName[len] != 0) ++len;
+    const std::string family = platform::ToUtf8(std::u16string_view(lf.lfFaceName, len));
+    font.AddMember("family", GenericValue2(family.data(), static_cast<rapidjson::SizeType>(family.size()), alloc),
+                   alloc);
+    return font;
 }
 
 bool CDrawObject::SetFont(const LOGFONTW& lf) {
     std::unique_ptr<CJsonObject> font(IsExist(u"Font") ? GetObjectValue<CJsonObject>(*this, u"Font")
                                                        : AllocateObjectValue(*this, u"Font").second);
-    font->SetLongValue(u"charset", lf.lfCharSet);
-    font->SetLongValue(u"height", lf.lfHeight);
-    font->SetLongValue(u"width", lf.lfWidth);
-    font->SetLongValue(u"weight", lf.lfWeight);
-    font->SetLongValue(u"italic", lf.lfItalic);
-    font->SetLongValue(u"strikethrough", lf.lfStrikeOut);
-    font->SetLongValue(u"underline", lf.lfUnderline);
-    font->SetLongValue(u"quality", lf.lfQuality);
-    size_t len = 0;
-    while (len < LF_FACESIZE && lf.lfFaceName[len] != 0) ++len;
-    font->SetStringValue(u"family", std::u16string(lf.lfFaceName, len));
+    // Members of an existing "Font" are replaced in place; others it holds stay.
+    font->CopyMembersFrom(FontValue(lf, GetAllocator()));
     return true;
 }
 

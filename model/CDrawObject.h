@@ -50,6 +50,7 @@ public:
 
 protected:
     virtual void Init();
+    static GenericValue2 FontValue(const LOGFONTW& lf, GenericAllocator2& alloc);
 
     CSize m_size;
     int m_nCurSelected = 0;
