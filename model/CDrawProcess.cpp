@@ -14,9 +14,26 @@ IMPLEMENT_DYNCREATE(CDrawProcess, CGeneralObject)
 CDrawProcess::~CDrawProcess() { RemoveAllElement(); }
 
 int CDrawProcess::AddElement(CDrawObject* element) {
-    if (!element || !m_members.insert(element).second) return 0;
+    if (!element || Contains(element)) return 0;
+    m_members.insert(element);
     m_listElement.push_back(element);
     return 1;
+}
+
+void CDrawProcess::AppendNewElement(CDrawObject* element) {
+    if (!element) return;
+    m_listElement.push_back(element);
+    ++m_nUnindexed;
+}
+
+bool CDrawProcess::Contains(const CDrawObject* element) const {
+    if (m_nUnindexed) {
+        m_members.reserve(m_listElement.size());
+        auto it = m_listElement.end();
+        for (size_t i = 0; i < m_nUnindexed; ++i) m_members.insert(*--it);
+        m_nUnindexed = 0;
+    }
+    return m_members.count(element) != 0;
 }
 
 int CDrawProcess::DeleteElement(CDrawObject* element) {
@@ -45,6 +62,7 @@ void CDrawProcess::RemoveAllElement() {
     for (CDrawObject* e : m_listElement) delete e;
     m_listElement.clear();
     m_members.clear();
+    m_nUnindexed = 0;
     m_nOperationSerial = 0;
     m_nStepSerial = 0;
 }
@@ -143,8 +161,12 @@ void CDrawProcess::InitSerialNo() {
             }
         }
     };
-    sortById(ops);
-    sortById(steps);
+    // Numbered routes keep their numbers and only the counters are set, for
+    // which the order does not matter.
+    if (!numbered) {
+        sortById(ops);
+        sortById(steps);
+    }
     number(ops, m_nOperationSerial);
     number(steps, m_nStepSerial);
 }
