@@ -92,7 +92,7 @@ void C3DWfDataAdapter::LoadWFFromObject(const CJsonObject& document) {
     GenericAllocator2& alloc = CJsonObject::AllocatorOf(*storage);
 
     CNodeIdIndex nodesById;
-    nodesById.Reserve(nodes->Size() * 4);
+    nodesById.Reserve(nodes->Size());
     auto loadNode = [&](GenericValue2& record) {
         auto node = std::make_unique<CDrawWorkNode>(JsonTake{storage, record});
         node->CreateFromObject();

@@ -23,13 +23,14 @@ std::uint64_t CNodeIdIndex::Hash(std::string_view id) {
 void CNodeIdIndex::Reserve(size_t n) {
     const size_t wanted = std::bit_ceil(n + n / 3 + 1);
     if (wanted > m_slots.size()) Grow(wanted);
+    m_text.reserve(n * 8);
 }
 
 size_t CNodeIdIndex::SlotFor(std::string_view id, std::uint64_t hash) const {
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& s = m_slots[i];
-        if (!s.node || (s.hash == hash && IdOf(*s.node) == id)) return i;
+        if (!s.node || (s.hash == hash && TextOf(s) == id)) return i;
     }
 }
 
@@ -51,8 +52,14 @@ void CNodeIdIndex::Add(CDrawWorkNode* node) {
     const std::string_view id = IdOf(*node);
     const std::uint64_t hash = Hash(id);
     Slot& s = m_slots[SlotFor(id, hash)];
-    if (!s.node) ++m_size;
-    s = Slot{hash, node};
+    if (s.node) {
+        s.node = node;
+        return;
+    }
+    // Offsets are 32-bit: route files are at most 1 GiB.
+    s = Slot{hash, static_cast<std::uint32_t>(m_text.size()), static_cast<std::uint32_t>(id.size()), node};
+    m_text.append(id);
+    ++m_size;
 }
 
 CDrawWorkNode* CNodeIdIndex::Find(std::string_view id) const {
