@@ -41,12 +41,11 @@ void CPoolAllocator::AddChunk(size_t atLeast) {
     }
 }
 
-void* CPoolAllocator::Malloc(size_t size) {
+void* CPoolAllocator::MallocInNewChunk(size_t size) {
     if (size == 0) return nullptr;
-    size = Align(size);
-    if (!m_head || m_head->used + size > m_head->capacity) AddChunk(size);
-    void* p = DataOf(m_head) + m_head->used;
-    m_head->used += size;
+    AddChunk(size);
+    void* p = DataOf(m_head);
+    m_head->used = size;
     return p;
 }
 

@@ -23,7 +23,17 @@ public:
     CPoolAllocator(const CPoolAllocator&) = delete;
     CPoolAllocator& operator=(const CPoolAllocator&) = delete;
 
-    void* Malloc(size_t size);
+    // The common case, memory from the current chunk, is inline: a copied
+    // record asks for a block per object, array and long string.
+    void* Malloc(size_t size) {
+        size = (size + 7) & ~size_t(7);  // values hold 64-bit numbers and pointers
+        if (m_head && size != 0 && m_head->used + size <= m_head->capacity) {
+            void* p = DataOf(m_head) + m_head->used;
+            m_head->used += size;
+            return p;
+        }
+        return MallocInNewChunk(size);
+    }
     void* Realloc(void* original, size_t originalSize, size_t newSize);
     static void Free(void*) {}
 
@@ -41,6 +51,7 @@ private:
     };
     static char* DataOf(Chunk* c) { return reinterpret_cast<char*>(c + 1); }
     void AddChunk(size_t atLeast);
+    void* MallocInNewChunk(size_t alignedSize);
 
     Chunk* m_head = nullptr;
     size_t m_nextChunk;

@@ -23,13 +23,7 @@ public:
             case kObjectType: {
                 const SizeType n = src.data_.o.size;
                 Member* members = n ? static_cast<Member*>(alloc.Malloc(n * sizeof(Member))) : nullptr;
-                const Member* from = src.GetMembersPointer();
-                for (SizeType i = 0; i < n; ++i) {
-                    new (&members[i].name) Value();
-                    new (&members[i].value) Value();
-                    CopyString(members[i].name, from[i].name, alloc);
-                    Copy(members[i].value, from[i].value, alloc);
-                }
+                CopyMembers(members, src.GetMembersPointer(), n, nullptr, alloc);
                 dst.data_.f.flags = Value::kObjectFlag;
                 dst.SetMembersPointer(members);
                 dst.data_.o.size = dst.data_.o.capacity = n;
@@ -39,9 +33,9 @@ public:
                 const SizeType n = src.data_.a.size;
                 Value* elements = n ? static_cast<Value*>(alloc.Malloc(n * sizeof(Value))) : nullptr;
                 const Value* from = src.GetElementsPointer();
+                if (n) std::memcpy(static_cast<void*>(elements), from, n * sizeof(Value));
                 for (SizeType i = 0; i < n; ++i) {
-                    new (&elements[i]) Value();
-                    Copy(elements[i], from[i], alloc);
+                    if (OwnsMemory(from[i])) Copy(elements[i], from[i], alloc);
                 }
                 dst.data_.f.flags = Value::kArrayFlag;
                 dst.SetElementsPointer(elements);
@@ -62,18 +56,17 @@ public:
                               CPoolAllocator& alloc) {
         const SizeType n = src.data_.o.size;
         const Member* from = src.GetMembersPointer();
-        bool present = false;
-        for (SizeType i = 0; i < n; ++i) present = present || IsKey(from[i].name, key);
+        SizeType replaced = n;
+        for (SizeType i = 0; i < n && replaced == n; ++i) {
+            if (IsKey(from[i].name, key)) replaced = i;
+        }
+        const bool present = replaced < n;
         const SizeType total = present ? n : n + 1;
         Member* members = static_cast<Member*>(alloc.Malloc(total * sizeof(Member)));
-        for (SizeType i = 0; i < n; ++i) {
-            new (&members[i].name) Value();
-            new (&members[i].value) Value();
-            CopyString(members[i].name, from[i].name, alloc);
-            if (IsKey(from[i].name, key)) members[i].value = replacement;
-            else Copy(members[i].value, from[i].value, alloc);
-        }
-        if (!present) {
+        CopyMembers(members, from, n, &key, alloc);
+        if (present) {
+            members[replaced].value = replacement;
+        } else {
             new (&members[n].name) Value(key.data(), static_cast<SizeType>(key.size()), alloc);
             new (&members[n].value) Value();
             members[n].value = replacement;
@@ -84,6 +77,28 @@ public:
     }
 
 private:
+    // Objects, arrays and strings whose text lives outside the value; a copy
+    // of the value's bytes is a whole copy of anything else (short strings
+    // are kept inside the value, constant strings are shared).
+    static bool OwnsMemory(const Value& v) {
+        const auto flags = v.data_.f.flags;
+        return flags == Value::kCopyStringFlag || flags == Value::kObjectFlag || flags == Value::kArrayFlag;
+    }
+
+    // Copies n members into place; the values of members named skip (when
+    // given) are left null. Members are copied as they are, in one block;
+    // only names and values that refer to memory of their own are copied
+    // again.
+    static void CopyMembers(Member* to, const Member* from, SizeType n, const std::string_view* skip,
+                            CPoolAllocator& alloc) {
+        if (n) std::memcpy(static_cast<void*>(to), from, n * sizeof(Member));
+        for (SizeType i = 0; i < n; ++i) {
+            if (OwnsMemory(from[i].name)) CopyString(to[i].name, from[i].name, alloc);
+            if (skip && IsKey(from[i].name, *skip)) new (&to[i].value) Value();
+            else if (OwnsMemory(from[i].value)) Copy(to[i].value, from[i].value, alloc);
+        }
+    }
+
     static bool IsKey(const Value& name, std::string_view key) {
         return name.GetStringLength() == key.size() && std::memcmp(name.GetString(), key.data(), key.size()) == 0;
     }
