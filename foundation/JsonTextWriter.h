@@ -1,6 +1,7 @@
 #pragma once
 // Writing a JSON value as text, compact or indented by two spaces, with the
-// bytes RapidJSON's Writer and PrettyWriter produce for it.
+// bytes RapidJSON's Writer and PrettyWriter produce for it (a writer of our
+// own: plain runs of a string are copied at once rather than byte by byte).
 //
 // The value is walked with a stack of its own, so nesting of any depth (a
 // value built in memory is not limited as parsed text is) costs heap, not
