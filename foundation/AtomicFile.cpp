@@ -15,9 +15,30 @@ std::string Describe(const char* what, int err) {
     return std::string(what) + ": " + std::strerror(err);
 }
 
+// Writes all of data; the errno of the failure otherwise.
+int WriteAll(int fd, std::string_view data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error) {
+    return WriteFileAtomically(path, [data](const ChunkWrite& write) { return write(data); }, error);
+}
+
+bool WriteFileAtomically(const std::string& path, const std::function<bool(const ChunkWrite& write)>& produce,
+                         std::string* error) {
     auto fail = [&](const std::string& message) {
         if (error) *error = message;
         return false;
@@ -30,19 +51,23 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
     const int fd = mkstemp(name.data());
     if (fd < 0) return fail(Describe("cannot create temporary file", errno));
 
-    const char* p = data.data();
-    size_t left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            ::unlink(name.data());
-            return fail(Describe("write failed", err));
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
+    int writeError = 0;
+    const ChunkWrite write = [&](std::string_view chunk) {
+        if (writeError == 0) writeError = WriteAll(fd, chunk);
+        return writeError == 0;
+    };
+    bool produced = false;
+    try {
+        produced = produce(write);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(name.data());
+        throw;
+    }
+    if (writeError != 0 || !produced) {
+        ::close(fd);
+        ::unlink(name.data());
+        return writeError != 0 ? fail(Describe("write failed", writeError)) : fail("the content could not be produced");
     }
     if (::fsync(fd) != 0) {
         const int err = errno;

@@ -18,6 +18,7 @@
 #include "foundation/ErrorCodes.h"
 #include "foundation/JsonDeepCopy.h"
 #include "foundation/JsonTextReader.h"
+#include "foundation/JsonTextWriter.h"
 #include "platform/CString.h"
 
 namespace {
@@ -233,25 +234,16 @@ void CJsonObject::CopyMembersFrom(const GenericValue2& value) {
     }
 }
 
-std::string CJsonObject::ToJsonUtf8(bool pretty) const {
-    rapidjson::StringBuffer buffer;
-    if (pretty) {
-        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-        writer.SetIndent(' ', 2);
-        m_value->Accept(writer);
-    } else {
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        m_value->Accept(writer);
-    }
-    return std::string(buffer.GetString(), buffer.GetSize());
-}
+std::string CJsonObject::ToJsonUtf8(bool pretty) const { return wfjson::WriteText(*m_value, pretty); }
 
 std::u16string CJsonObject::ToJson() const { return platform::FromUtf8(ToJsonUtf8()); }
 
 void CJsonObject::SaveToFile(const std::u16string& path) const {
     std::string error;
     const std::string p = platform::ToUtf8(path);
-    if (!wf::WriteFileAtomically(p, ToJsonUtf8(true), &error)) {
+    // The text streams into the file: a large route is never held whole.
+    const auto produce = [this](const wf::ChunkWrite& write) { return wfjson::WriteText(*m_value, true, write); };
+    if (!wf::WriteFileAtomically(p, produce, &error)) {
         Raise(wf::kJsonFileWrite, "cannot write " + p + ": " + error);
     }
 }

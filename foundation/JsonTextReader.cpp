@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include <locale.h>
 
@@ -111,8 +112,8 @@ public:
     bool LoneSurrogate() const { return m_loneSurrogate; }
 
 private:
-    // The reader does not recurse, but the document's values would be
-    // written and copied recursively: nesting is refused past the limit.
+    // Refusing a level stops the reader at once, which bounds both its own
+    // recursion and the depth of the values it builds.
     bool Deeper() {
         if (++m_depth <= m_maxDepth) return true;
         m_tooDeep = true;
@@ -145,27 +146,80 @@ private:
     bool m_loneSurrogate = false;
 };
 
+// Whether text is well-formed UTF-8: no overlong forms, no surrogates,
+// nothing past U+10FFFF. Runs of ASCII are skipped eight bytes at a time.
+bool IsUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull) break;
+            p += 8;
+        }
+        while (p < end && *p < 0x80) ++p;
+        if (p == end) break;
+        const unsigned lead = *p;
+        size_t length;
+        unsigned low = 0x80, high = 0xBF;  // range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (static_cast<size_t>(end - p) < length || p[1] < low || p[1] > high) return false;
+        for (size_t i = 2; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+        }
+        p += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 TextReadResult ReadText(std::string_view text, GenericDocument2& document, int maxDepth) {
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
-                                rapidjson::kParseNumbersAsStringsFlag;
+    // The handler refuses nesting past maxDepth, which stops the recursive
+    // reader at once: its call depth stays within maxDepth levels. A text
+    // that the scan finds to be UTF-8 needs no check of its strings.
+    constexpr unsigned kFastFlags = rapidjson::kParseNumbersAsStringsFlag;
+    // Any failure is reported as the iterative, checking reader sees it: the
+    // two readers word some failures differently ("document is empty" for a
+    // text starting with "]"), and the reports stay as they always were.
+    constexpr unsigned kCheckingFlags =
+        kFastFlags | rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
     TextReadResult result;
     rapidjson::ParseResult parsed;
     bool tooLarge = false, tooDeep = false, loneSurrogate = false;
     const bool escapes = text.find("\\u") != std::string_view::npos;
-    auto generate = [&](GenericDocument2& target) {
-        NumberConvertingHandler handler(target, maxDepth, escapes);
-        rapidjson::MemoryStream bytes(text.data(), text.size());
-        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(bytes);
-        rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator> reader;
-        parsed = reader.Parse<kFlags>(input, handler);
-        tooLarge = handler.TooLarge();
-        tooDeep = handler.TooDeep();
-        loneSurrogate = handler.LoneSurrogate();
-        return !parsed.IsError();
+    auto read = [&](auto flags) {
+        auto generate = [&](GenericDocument2& target) {
+            NumberConvertingHandler handler(target, maxDepth, escapes);
+            rapidjson::MemoryStream bytes(text.data(), text.size());
+            rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(bytes);
+            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator> reader;
+            parsed = reader.Parse<decltype(flags)::value>(input, handler);
+            tooLarge = handler.TooLarge();
+            tooDeep = handler.TooDeep();
+            loneSurrogate = handler.LoneSurrogate();
+            return !parsed.IsError();
+        };
+        document.Populate(generate);
     };
-    document.Populate(generate);
+    if (IsUtf8(text)) {
+        read(std::integral_constant<unsigned, kFastFlags>());
+        if (!parsed.IsError()) return result;
+    }
+    read(std::integral_constant<unsigned, kCheckingFlags>());
     if (!parsed.IsError()) return result;
     result.ok = false;
     result.offset = parsed.Offset();

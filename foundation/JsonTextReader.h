@@ -25,10 +25,10 @@ struct TextReadResult {
     std::string message;           // what failed, in English
 };
 
-// Replaces the document's content by the value of text (iterative parsing,
-// so nesting does not recurse; UTF-8 is validated). A number too large for
-// a double, or nesting deeper than maxDepth, fails the read. On failure the
-// document's content is unspecified.
+// Replaces the document's content by the value of text. UTF-8 is validated;
+// nesting deeper than maxDepth fails the read before the reader goes deeper,
+// so its recursion is bounded by maxDepth. A number too large for a double
+// fails the read too. On failure the document's content is unspecified.
 TextReadResult ReadText(std::string_view text, GenericDocument2& document, int maxDepth);
 
 }  // namespace wfjson

@@ -99,6 +99,7 @@ TEST(JsonObject, BadTextGivesACodedExceptionAndKeepsTheContent) {
     const Case cases[] = {
         {"deeply nested", std::string(100000, '[') + std::string(100000, ']'), wf::kJsonTooDeep},
         {"deeply nested object", "{\"a\":" + std::string(100000, '[') , wf::kJsonTooDeep},
+        {"a million brackets", std::string(1000000, '['), wf::kJsonTooDeep},
         {"truncated", R"({"WorkNodes":[{"id":"1","name":"工)", wf::kJsonParseError},
         {"empty", "", wf::kJsonParseError},
         {"not json", "WorkNodes = 1", wf::kJsonParseError},

@@ -1,0 +1,358 @@
+#include "foundation/JsonTextWriter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include <rapidjson/internal/dtoa.h>
+#include <rapidjson/internal/ieee754.h>
+
+namespace wfjson {
+namespace {
+
+using rapidjson::SizeType;
+
+// Walks a value depth first with a stack of its own. The visitor gets
+// Start (with the number of arrays and objects around it) and End around
+// each array and object, Key before each member's value, and Scalar for
+// everything else; the walk ends as soon as a call returns false.
+template <class Visitor>
+bool Walk(const GenericValue2& root, Visitor& visitor) {
+    struct Frame {
+        const GenericValue2* container;
+        SizeType next;
+        SizeType count;
+        bool object;
+    };
+    std::vector<Frame> stack;
+    const GenericValue2* value = &root;
+    while (value) {
+        if (value->IsObject()) {
+            if (!visitor.Start(*value, stack.size())) return false;
+            stack.push_back({value, 0, value->MemberCount(), true});
+        } else if (value->IsArray()) {
+            if (!visitor.Start(*value, stack.size())) return false;
+            stack.push_back({value, 0, value->Size(), false});
+        } else if (!visitor.Scalar(*value)) {
+            return false;
+        }
+        value = nullptr;
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            if (top.next < top.count) {
+                const SizeType i = top.next++;
+                if (top.object) {
+                    const auto member = top.container->MemberBegin() + i;
+                    if (!visitor.Key(member->name)) return false;
+                    value = &member->value;
+                } else {
+                    value = &(*top.container)[i];
+                }
+                break;
+            }
+            if (!visitor.End(*top.container)) return false;
+            stack.pop_back();
+        }
+    }
+    return true;
+}
+
+// What follows the backslash for each byte that is escaped: 'u' for the
+// control characters written as "\u00XX" (hexadecimal in capitals). All
+// other bytes, UTF-8 sequences included, are written as they are.
+struct EscapeLetters {
+    char letter[256] = {};
+    constexpr EscapeLetters() {
+        for (int c = 0; c < 0x20; ++c) letter[c] = 'u';
+        letter[static_cast<unsigned char>('\b')] = 'b';
+        letter[static_cast<unsigned char>('\t')] = 't';
+        letter[static_cast<unsigned char>('\n')] = 'n';
+        letter[static_cast<unsigned char>('\f')] = 'f';
+        letter[static_cast<unsigned char>('\r')] = 'r';
+        letter[static_cast<unsigned char>('"')] = '"';
+        letter[static_cast<unsigned char>('\\')] = '\\';
+    }
+};
+constexpr EscapeLetters kEscapeLetters;
+
+// Whether any of the eight bytes at p is below 0x20, '"' or '\\' (never
+// false when one is; may be true for a byte after one that is).
+bool MayNeedEscape(const unsigned char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    const std::uint64_t quote = w ^ (kOnes * '"'), backslash = w ^ (kOnes * '\\');
+    return ((((w - kOnes * 0x20) & ~w) | ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash)) & kHigh) != 0;
+}
+
+// Bytes a string byte grows by when written.
+size_t EscapeGrowth(unsigned char c) {
+    const char letter = kEscapeLetters.letter[c];
+    return letter == 0 ? 0 : letter == 'u' ? 5 : 1;
+}
+
+size_t StringSize(const GenericValue2& s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.GetString());
+    const auto* end = p + s.GetStringLength();
+    size_t size = 2 + static_cast<size_t>(end - p);
+    while (end - p >= 8) {
+        if (MayNeedEscape(p)) {
+            for (int i = 0; i < 8; ++i) size += EscapeGrowth(p[i]);
+        }
+        p += 8;
+    }
+    for (; p < end; ++p) size += EscapeGrowth(*p);
+    return size;
+}
+
+size_t Digits(std::uint64_t u) {
+    size_t n = 1;
+    for (; u >= 10000; u /= 10000) n += 4;
+    return n + (u >= 10) + (u >= 100) + (u >= 1000);
+}
+
+// Adds up the bytes the writers put out. Each array or object brings its
+// brackets, separators and (indented) line breaks at once: n values take
+// n - 1 commas, and members a colon each ("name": value when indented);
+// indented, each value starts a line at the depth inside, and the closing
+// bracket of a non-empty one starts a line at its own depth.
+class SizeCounter {
+public:
+    explicit SizeCounter(bool pretty) : m_pretty(pretty) {}
+
+    bool Start(const GenericValue2& v, size_t depth) {
+        const size_t n = v.IsObject() ? v.MemberCount() : v.Size();
+        m_size += 2;
+        if (n == 0) return true;
+        m_size += n - 1;
+        if (v.IsObject()) m_size += m_pretty ? 2 * n : n;
+        if (m_pretty) m_size += n * (1 + 2 * (depth + 1)) + 1 + 2 * depth;
+        return true;
+    }
+    bool End(const GenericValue2&) { return true; }
+    bool Key(const GenericValue2& name) {
+        m_size += StringSize(name);
+        return true;
+    }
+    bool Scalar(const GenericValue2& v) {
+        switch (v.GetType()) {
+            case rapidjson::kNullType:
+            case rapidjson::kTrueType: m_size += 4; break;
+            case rapidjson::kFalseType: m_size += 5; break;
+            case rapidjson::kStringType: m_size += StringSize(v); break;
+            default:
+                if (v.IsDouble()) {
+                    const double d = v.GetDouble();
+                    // The writers stop at a number JSON cannot hold; the
+                    // count stays an upper bound.
+                    if (rapidjson::internal::Double(d).IsNanOrInf()) return false;
+                    char buffer[32];
+                    m_size += static_cast<size_t>(rapidjson::internal::dtoa(d, buffer) - buffer);
+                } else if (v.IsInt64()) {
+                    const std::int64_t i = v.GetInt64();
+                    m_size += i < 0 ? 1 + Digits(0 - static_cast<std::uint64_t>(i)) : Digits(static_cast<std::uint64_t>(i));
+                } else {
+                    m_size += Digits(v.GetUint64());
+                }
+                break;
+        }
+        return true;
+    }
+
+    size_t Size() const { return m_size; }
+
+private:
+    const bool m_pretty;
+    size_t m_size = 0;
+};
+
+// The output: bytes collect in a buffer that goes to the consumer whenever
+// it is full, and at the end.
+class ChunkStream {
+public:
+    static constexpr size_t kChunk = 64 * 1024;
+
+    explicit ChunkStream(const std::function<bool(std::string_view)>& consumer)
+        : m_consumer(consumer), m_buffer(kChunk), m_next(m_buffer.data()), m_end(m_next + kChunk) {}
+
+    void Put(char c) {
+        if (m_next == m_end) Drain();
+        *m_next++ = c;
+    }
+    void Append(const char* p, size_t n) {
+        if (n <= static_cast<size_t>(m_end - m_next)) {
+            std::memcpy(m_next, p, n);
+            m_next += n;
+            return;
+        }
+        while (n > 0) {
+            if (m_next == m_end) Drain();
+            const size_t k = std::min(n, static_cast<size_t>(m_end - m_next));
+            std::memcpy(m_next, p, k);
+            m_next += k;
+            p += k;
+            n -= k;
+        }
+    }
+    void Fill(char c, size_t n) {
+        while (n > 0) {
+            if (m_next == m_end) Drain();
+            const size_t k = std::min(n, static_cast<size_t>(m_end - m_next));
+            std::memset(m_next, c, k);
+            m_next += k;
+            n -= k;
+        }
+    }
+    // Hands over what is left; false when the consumer refused a chunk.
+    bool Finish() {
+        Drain();
+        return m_ok;
+    }
+
+private:
+    void Drain() {
+        const size_t n = static_cast<size_t>(m_next - m_buffer.data());
+        if (n > 0 && m_ok) m_ok = m_consumer(std::string_view(m_buffer.data(), n));
+        m_next = m_buffer.data();
+    }
+
+    const std::function<bool(std::string_view)>& m_consumer;
+    std::vector<char> m_buffer;
+    char* m_next;
+    char* m_end;
+    bool m_ok = true;
+};
+
+// Writes the text of the walk: the rules of RapidJSON's Writer, and of its
+// PrettyWriter with an indent of two spaces (a line per value or member, a
+// space after the colon, empty arrays and objects as "[]" and "{}").
+class TextEmitter {
+public:
+    TextEmitter(ChunkStream& out, bool pretty) : m_out(out), m_pretty(pretty) {}
+
+    bool Start(const GenericValue2& v, size_t) {
+        ValuePrefix();
+        const bool object = v.IsObject();
+        m_out.Put(object ? '{' : '[');
+        m_levels.push_back({object, 0});
+        return true;
+    }
+    bool End(const GenericValue2&) {
+        const Level level = m_levels.back();
+        m_levels.pop_back();
+        if (m_pretty && level.count > 0) NewLine();
+        m_out.Put(level.object ? '}' : ']');
+        return true;
+    }
+    bool Key(const GenericValue2& name) {
+        LinePrefix(m_levels.back());
+        String(name);
+        return true;
+    }
+    bool Scalar(const GenericValue2& v) {
+        ValuePrefix();
+        switch (v.GetType()) {
+            case rapidjson::kNullType: m_out.Append("null", 4); return true;
+            case rapidjson::kFalseType: m_out.Append("false", 5); return true;
+            case rapidjson::kTrueType: m_out.Append("true", 4); return true;
+            case rapidjson::kStringType: String(v); return true;
+            default: break;
+        }
+        char buffer[32];
+        char* end;
+        if (v.IsDouble()) {
+            const double d = v.GetDouble();
+            if (rapidjson::internal::Double(d).IsNanOrInf()) return false;  // JSON has no such number
+            end = rapidjson::internal::dtoa(d, buffer);
+        } else if (v.IsInt64()) {
+            end = std::to_chars(buffer, buffer + sizeof buffer, v.GetInt64()).ptr;
+        } else {
+            end = std::to_chars(buffer, buffer + sizeof buffer, v.GetUint64()).ptr;
+        }
+        m_out.Append(buffer, static_cast<size_t>(end - buffer));
+        return true;
+    }
+
+private:
+    struct Level {
+        bool object;
+        size_t count;  // elements, or members
+    };
+
+    void NewLine() {
+        m_out.Put('\n');
+        m_out.Fill(' ', 2 * m_levels.size());
+    }
+    // Before an element of an array or the name of a member.
+    void LinePrefix(Level& level) {
+        if (level.count++ > 0) m_out.Put(',');
+        if (m_pretty) NewLine();
+    }
+    void ValuePrefix() {
+        if (m_levels.empty()) return;
+        if (!m_levels.back().object) LinePrefix(m_levels.back());
+        else if (m_pretty) m_out.Append(": ", 2);
+        else m_out.Put(':');
+    }
+
+    void String(const GenericValue2& s) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        const auto* p = reinterpret_cast<const unsigned char*>(s.GetString());
+        const auto* end = p + s.GetStringLength();
+        m_out.Put('"');
+        const unsigned char* run = p;
+        for (;;) {
+            while (end - p >= 8 && !MayNeedEscape(p)) p += 8;
+            while (p < end && !kEscapeLetters.letter[*p]) ++p;
+            if (p == end) break;
+            m_out.Append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+            const char letter = kEscapeLetters.letter[*p];
+            const char escape[6] = {'\\', letter, '0', '0', kHex[*p >> 4], kHex[*p & 15]};
+            m_out.Append(escape, letter == 'u' ? 6 : 2);
+            run = ++p;
+        }
+        m_out.Append(reinterpret_cast<const char*>(run), static_cast<size_t>(end - run));
+        m_out.Put('"');
+    }
+
+    ChunkStream& m_out;
+    const bool m_pretty;
+    std::vector<Level> m_levels;
+};
+
+bool Write(const GenericValue2& value, bool pretty, ChunkStream& stream) {
+    TextEmitter emitter(stream, pretty);
+    Walk(value, emitter);
+    return stream.Finish();
+}
+
+}  // namespace
+
+size_t TextSize(const GenericValue2& value, bool pretty) {
+    SizeCounter counter(pretty);
+    Walk(value, counter);
+    return counter.Size();
+}
+
+std::string WriteText(const GenericValue2& value, bool pretty) {
+    std::string text;
+    // Should the count ever fall short, appending still gives the right
+    // text, only with a reallocation.
+    text.reserve(TextSize(value, pretty));
+    const std::function<bool(std::string_view)> append = [&text](std::string_view chunk) {
+        text.append(chunk);
+        return true;
+    };
+    ChunkStream stream(append);
+    Write(value, pretty, stream);
+    return text;
+}
+
+bool WriteText(const GenericValue2& value, bool pretty, const std::function<bool(std::string_view)>& write) {
+    ChunkStream stream(write);
+    return Write(value, pretty, stream);
+}
+
+}  // namespace wfjson

@@ -1,0 +1,29 @@
+#pragma once
+// Writing a JSON value as text, compact or indented by two spaces, with the
+// bytes RapidJSON's Writer and PrettyWriter produce for it (a writer of our
+// own: plain runs of a string are copied at once rather than byte by byte).
+//
+// The value is walked with a stack of its own, so nesting of any depth (a
+// value built in memory is not limited as parsed text is) costs heap, not
+// call stack. The text goes out in chunks: into a string whose capacity is
+// reserved once from a size pass over the value, or to a chunk consumer, so
+// a whole route's text never exists twice. A number that JSON cannot hold
+// (NaN, infinity) ends the text where it stands, as the Writer does.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "foundation/CJsonObject.h"
+
+namespace wfjson {
+
+// The length in bytes of the text WriteText gives for value.
+size_t TextSize(const GenericValue2& value, bool pretty);
+
+std::string WriteText(const GenericValue2& value, bool pretty);
+
+// Hands the text to write in chunks of up to some tens of kilobytes. Once
+// write returns false nothing more is handed over, and the result is false.
+bool WriteText(const GenericValue2& value, bool pretty, const std::function<bool(std::string_view)>& write);
+
+}  // namespace wfjson

@@ -1,0 +1,198 @@
+// Reading and writing JSON text: the written text is the one RapidJSON's own
+// writers give, its size is known before writing, any depth of value built in
+// memory can be written, saved files hold the same bytes, and the reader's
+// fast path for UTF-8 text reports failures as the checking path does.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "foundation/AtomicFile.h"
+#include "foundation/CJsonObject.h"
+#include "foundation/CVantorException.h"
+#include "foundation/ErrorCodes.h"
+#include "foundation/JsonTextWriter.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string RapidJsonText(const GenericValue2& value, bool pretty) {
+    rapidjson::StringBuffer buffer;
+    if (pretty) {
+        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+        writer.SetIndent(' ', 2);
+        value.Accept(writer);
+    } else {
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        value.Accept(writer);
+    }
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+// Every kind of value and string byte the writers treat differently, and
+// strings long enough to cross the writer's chunks.
+std::string VariedText() {
+    std::string text = R"({"escapes":"quote \" backslash \\ slash / \b\f\n\r\t","controls":"\u0000\u0001\u001f\u007f",)"
+                       R"("non_ascii":"工序 é 😀","key \"quoted\"\n":1,"empty_array":[],"empty_object":{},)"
+                       R"("nested":[[],[{}],[[1,[2,{"a":[]}]]],{"b":{"c":{"d":null}}}],"bools":[true,false,null],)"
+                       R"("ints":[0,-1,2147483647,-2147483648,4294967295,4294967296,-4294967297,)"
+                       R"(9223372036854775807,-9223372036854775808,18446744073709551615],)"
+                       R"("doubles":[0.5,-0.0,1e300,-2.2250738585072014e-308,5e-324,0.1,123456789.125,1e21,1.5e-7,)"
+                       R"(18446744073709551616,3.0],"objects":[{"x":1,"y":"2"},{"z":[3]}])";
+    std::string longText;
+    for (int i = 0; i < 20000; ++i) longText += i % 7 == 0 ? "\\u0002\\\"" : "ab工";
+    text += ",\"long\":\"" + longText + "\"";
+    for (int i = 0; i < 3000; ++i) text += ",\"m" + std::to_string(i) + "\":[" + std::to_string(i * 37) + ",\"v\\t\"]";
+    return text + "}";
+}
+
+}  // namespace
+
+TEST(JsonText, WrittenTextIsRapidJsonsAndItsSizeIsKnownBeforehand) {
+    CJsonObject json;
+    json.CreateFromUtf8(VariedText());
+    for (bool pretty : {false, true}) {
+        const std::string expected = RapidJsonText(*json.GetValue(), pretty);
+        const std::string written = json.ToJsonUtf8(pretty);
+        EXPECT_EQ(written, expected) << "pretty " << pretty;
+        EXPECT_EQ(wfjson::TextSize(*json.GetValue(), pretty), expected.size()) << "pretty " << pretty;
+    }
+    // Values of every kind at the root, as the writers give them.
+    for (const char* text : {"[]", "{}", "[1]", "\"s\"", "-7", "2.5", "null", "[[]]", "{\"a\":{}}"}) {
+        GenericDocument2 d;
+        d.Parse(text);
+        ASSERT_FALSE(d.HasParseError()) << text;
+        for (bool pretty : {false, true}) {
+            EXPECT_EQ(wfjson::WriteText(d, pretty), RapidJsonText(d, pretty)) << text;
+            EXPECT_EQ(wfjson::TextSize(d, pretty), RapidJsonText(d, pretty).size()) << text;
+        }
+    }
+}
+
+TEST(JsonText, ValuesNestedDeeperThanTheReaderAllowsAreWritten) {
+    auto nested = [](CJsonObject& json, int depth) {
+        GenericValue2 deep(rapidjson::kArrayType);
+        for (int i = 1; i < depth; ++i) {
+            GenericValue2 outer(rapidjson::kArrayType);
+            outer.PushBack(deep, json.GetAllocator());
+            deep = outer;
+        }
+        json.SetMemberValue("deep", deep);
+    };
+    constexpr int kDepth = 200000;
+    CJsonObject json;
+    nested(json, kDepth);
+    EXPECT_EQ(json.ToJsonUtf8(), "{\"deep\":" + std::string(kDepth, '[') + std::string(kDepth, ']') + "}");
+    // The indented text grows with the square of the depth: checked at a
+    // depth RapidJSON's recursive writer still manages.
+    CJsonObject shallower;
+    nested(shallower, 1000);
+    EXPECT_EQ(shallower.ToJsonUtf8(true), RapidJsonText(*shallower.GetValue(), true));
+    EXPECT_EQ(wfjson::TextSize(*shallower.GetValue(), true), RapidJsonText(*shallower.GetValue(), true).size());
+}
+
+TEST(JsonText, SavedFileHoldsTheIndentedText) {
+    wftest::TempDir dir;
+    CJsonObject json;
+    json.CreateFromUtf8(VariedText());
+    const auto path = dir / "route.json";
+    wftest::WriteFile(path, "old content");
+    json.SaveToFile(path.u16string());
+    EXPECT_EQ(wftest::ReadFile(path), RapidJsonText(*json.GetValue(), true));
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0644));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary file left";
+}
+
+// A producer that fails or throws part way leaves the target as it was and
+// no temporary file; a chunk the file system refuses is reported.
+TEST(JsonText, StreamedFileIsAbandonedWhenTheContentFails) {
+    wftest::TempDir dir;
+    const auto path = (dir / "kept.json").string();
+    wftest::WriteFile(path, "kept");
+    std::string error;
+    EXPECT_FALSE(wf::WriteFileAtomically(
+        path, [](const wf::ChunkWrite& write) { return write("partial") && false; }, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_THROW(wf::WriteFileAtomically(path,
+                                         [](const wf::ChunkWrite& write) -> bool {
+                                             write("partial");
+                                             throw std::runtime_error("no memory");
+                                         }),
+                 std::runtime_error);
+    EXPECT_EQ(wftest::ReadFile(path), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary file left";
+
+    EXPECT_TRUE(wf::WriteFileAtomically(
+        path, [](const wf::ChunkWrite& write) { return write("one ") && write("") && write("two"); }, &error));
+    EXPECT_EQ(wftest::ReadFile(path), "one two");
+}
+
+// The reader takes a fast path for text that is UTF-8; the scan deciding it
+// must refuse exactly what the reader's own check refuses, with the same
+// offsets (the sequences around the edges of each range, and a long run of
+// ASCII before the fault).
+TEST(JsonText, EncodingScanAgreesWithTheReader) {
+    struct Case {
+        std::string text;
+        size_t offset;  // of the failure; 0 for valid text
+    };
+    const std::string run = "abcdefghijklmnopqrst";
+    const Case cases[] = {
+        {"{\"a\":\"\xC2\x80\xDF\xBF\"}", 0},
+        {"{\"a\":\"\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF\"}", 0},
+        {"{\"a\":\"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\"}", 0},
+        {"{\"name\":\"\xC3\x28\"}", 9},
+        {"{\"a\":\"\xC1\xBF\"}", 6},
+        {"{\"a\":\"" + run + "\xE0\x9F\xBF\"}", 26},
+        {"{\"a\":\"\xED\xA0\x80\"}", 6},
+        {"{\"a\":\"\xF4\x90\x80\x80\"}", 6},
+        {"{\"a\":\"\xF5\x80\x80\x80\"}", 6},
+        {"{\"a\":\"x\xF0\x9F\x98\"}", 7},
+        {"{\"a\":\"" + run + run + "\x80\"}", 46},
+        {"{\"\xFF\":1}", 2},
+    };
+    for (const auto& c : cases) {
+        CJsonObject json;
+        try {
+            json.CreateFromUtf8(c.text);
+            EXPECT_EQ(c.offset, 0u) << c.text << ": accepted";
+        } catch (const CVantorException& e) {
+            EXPECT_EQ(e.GetCode(), wf::kJsonInvalidEncoding) << c.text;
+            EXPECT_EQ(std::string(e.what()),
+                      "JSON parse error at offset " + std::to_string(c.offset) + ": Invalid encoding in string.")
+                << c.text;
+        }
+    }
+}
+
+// Failures of UTF-8 text are worded as the checking reader words them, also
+// where the fast reader would word them differently.
+TEST(JsonText, ParseFailuresKeepTheirWording) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"]", "JSON parse error at offset 0: The document is empty."},
+        {":{\"a\":1}", "JSON parse error at offset 0: The document is empty."},
+        {"{\"a\":1}\xC3\xA9", "JSON parse error at offset 7: The document root must not be followed by other values."},
+        {"{\"a\":[1,]}", "JSON parse error at offset 8: Invalid value."},
+        {"{\"a\":1e400}", "JSON parse error at offset 5: Number too big to be stored in double."},
+        {"{\"a\":\"\\udc00\"}", "JSON parse error at offset 13: The surrogate pair in string is invalid."},
+    };
+    for (const auto& c : cases) {
+        CJsonObject json;
+        try {
+            json.CreateFromUtf8(c.text);
+            ADD_FAILURE() << c.text << ": accepted";
+        } catch (const CVantorException& e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << c.text;
+        }
+    }
+}
