@@ -9,9 +9,6 @@
 #include <limits>
 #include <new>
 
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include "foundation/AtomicFile.h"
 #include "foundation/CVantorException.h"

@@ -14,6 +14,16 @@ namespace {
 
 using rapidjson::SizeType;
 
+// A double as the Writer formats it; NaN and infinity, which JSON cannot
+// hold, as 0. Returns the end of the text in buffer (32 bytes).
+char* WriteDouble(double d, char* buffer) {
+    if (rapidjson::internal::Double(d).IsNanOrInf()) {
+        *buffer = '0';
+        return buffer + 1;
+    }
+    return rapidjson::internal::dtoa(d, buffer);
+}
+
 // Walks a value depth first with a stack of its own. The visitor gets
 // Start (with the number of arrays and objects around it) and End around
 // each array and object, Key before each member's value, and Scalar for
@@ -144,12 +154,8 @@ public:
             case rapidjson::kStringType: m_size += StringSize(v); break;
             default:
                 if (v.IsDouble()) {
-                    const double d = v.GetDouble();
-                    // The writers stop at a number JSON cannot hold; the
-                    // count stays an upper bound.
-                    if (rapidjson::internal::Double(d).IsNanOrInf()) return false;
                     char buffer[32];
-                    m_size += static_cast<size_t>(rapidjson::internal::dtoa(d, buffer) - buffer);
+                    m_size += static_cast<size_t>(WriteDouble(v.GetDouble(), buffer) - buffer);
                 } else if (v.IsInt64()) {
                     const std::int64_t i = v.GetInt64();
                     m_size += i < 0 ? 1 + Digits(0 - static_cast<std::uint64_t>(i)) : Digits(static_cast<std::uint64_t>(i));
@@ -263,9 +269,7 @@ public:
         char buffer[32];
         char* end;
         if (v.IsDouble()) {
-            const double d = v.GetDouble();
-            if (rapidjson::internal::Double(d).IsNanOrInf()) return false;  // JSON has no such number
-            end = rapidjson::internal::dtoa(d, buffer);
+            end = WriteDouble(v.GetDouble(), buffer);
         } else if (v.IsInt64()) {
             end = std::to_chars(buffer, buffer + sizeof buffer, v.GetInt64()).ptr;
         } else {

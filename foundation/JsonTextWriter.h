@@ -8,7 +8,8 @@
 // call stack. The text goes out in chunks: into a string whose capacity is
 // reserved once from a size pass over the value, or to a chunk consumer, so
 // a whole route's text never exists twice. A number that JSON cannot hold
-// (NaN, infinity) ends the text where it stands, as the Writer does.
+// (NaN, infinity; only raw values can hold one) is written as 0, as
+// SetDoubleValue stores it: the text is always whole JSON.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -72,6 +73,27 @@ TEST(JsonText, WrittenTextIsRapidJsonsAndItsSizeIsKnownBeforehand) {
             EXPECT_EQ(wfjson::TextSize(d, pretty), RapidJsonText(d, pretty).size()) << text;
         }
     }
+}
+
+// Raw values can hold numbers JSON cannot: they are written as 0, as
+// SetDoubleValue stores them, so the text stays whole and reads back.
+TEST(JsonText, NumbersJsonCannotHoldAreWrittenAsZero) {
+    CJsonObject json;
+    json.SetLongValue(u"before", 1);
+    GenericValue2 nan(std::numeric_limits<double>::quiet_NaN());
+    json.SetMemberValue("nan", nan);
+    GenericValue2 list(rapidjson::kArrayType);
+    list.PushBack(-std::numeric_limits<double>::infinity(), json.GetAllocator());
+    list.PushBack(2.5, json.GetAllocator());
+    json.SetMemberValue("list", list);
+    json.SetLongValue(u"after", 2);
+    const std::string expected = R"({"before":1,"nan":0,"list":[0,2.5],"after":2})";
+    EXPECT_EQ(json.ToJsonUtf8(), expected);
+    EXPECT_EQ(wfjson::TextSize(*json.GetValue(), false), expected.size());
+    EXPECT_EQ(wfjson::TextSize(*json.GetValue(), true), json.ToJsonUtf8(true).size());
+    CJsonObject back;
+    EXPECT_NO_THROW(back.CreateFromUtf8(json.ToJsonUtf8(true)));
+    EXPECT_EQ(back.GetLongValue(u"after"), 2);
 }
 
 TEST(JsonText, ValuesNestedDeeperThanTheReaderAllowsAreWritten) {
