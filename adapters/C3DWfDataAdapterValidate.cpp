@@ -1,7 +1,6 @@
 // Validation of the container's workflow against the grammar of a process
 // route, and the writing of the ordered document.
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 #include "adapters/C3DWfDataAdapter.h"
@@ -62,12 +61,12 @@ LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations) {
     m_nodeTypes.reserve(m_listWorkNodes.size());
     for (CDrawObject* n : m_listWorkNodes) {
         types.push_back(n->GetObjectType());
-        m_nodeTypes.emplace(n, types.back());
+        m_nodeTypes.try_emplace(n, types.back());
     }
     auto typeOf = [this](CDrawObject* n) {
-        auto [it, fresh] = m_nodeTypes.try_emplace(n, 0);
-        if (fresh) it->second = n->GetObjectType();
-        return it->second;
+        auto [type, fresh] = m_nodeTypes.try_emplace(n, 0);
+        if (fresh) *type = n->GetObjectType();
+        return *type;
     };
 
     m_mapPrevNodes.clear();
@@ -80,8 +79,8 @@ LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations) {
         CDrawWorkNode* end = line->GetEndObj();
         if (!start || !end) continue;
         if (typeOf(start) == kOperation && typeOf(end) == kStep) return wf::kWfOperationToStep;
-        wfwalk::InsertOrdered(m_mapPrevNodes[end], start);
-        wfwalk::InsertOrdered(m_mapNextNodes[start], end);
+        m_mapPrevNodes[end].Insert(start);
+        m_mapNextNodes[start].Insert(end);
     }
 
     size_t finalOperations = 0;
@@ -110,8 +109,8 @@ LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations) {
         const LONG type = types[i++];
         if (type == kStep) continue;
         bool operationBefore = false;
-        if (auto it = m_mapPrevNodes.find(n); it != m_mapPrevNodes.end()) {
-            for (CDrawObject* p : it->second) operationBefore = operationBefore || typeOf(p) == kOperation;
+        if (const CNodeSet* preds = m_mapPrevNodes.find(n)) {
+            for (CDrawObject* p : *preds) operationBefore = operationBefore || typeOf(p) == kOperation;
         }
         if (operationBefore) continue;
         anyCandidate = true;
@@ -133,22 +132,22 @@ bool C3DWfDataAdapter::HasCycle() const {
     // Every node has one successor at most by now, so a cycle is a chain that
     // runs into itself. Each node is followed once: 1 while on the chain
     // being followed, 2 once its chain is known to end.
-    std::unordered_map<const CDrawObject*, char> state;
+    CNodePointerMap<const CDrawObject*, char> state;
     state.reserve(m_mapNextNodes.size());
     std::vector<const CDrawObject*> chain;
     for (const auto& entry : m_mapNextNodes) {
         chain.clear();
         const CDrawObject* n = entry.first;
         while (true) {
-            auto [it, fresh] = state.try_emplace(n, 1);
+            auto [mark, fresh] = state.try_emplace(n, 1);
             if (!fresh) {
-                if (it->second == 1) return true;
+                if (*mark == 1) return true;
                 break;
             }
             chain.push_back(n);
-            auto next = m_mapNextNodes.find(const_cast<CDrawObject*>(n));
-            if (next == m_mapNextNodes.end()) break;
-            n = next->second.front();
+            const CNodeSet* next = m_mapNextNodes.find(n);
+            if (!next) break;
+            n = next->front();
         }
         for (const CDrawObject* c : chain) state[c] = 2;
     }

@@ -11,25 +11,18 @@ bool CNodeMarks::Contains(const CDrawObject* node) const {
 }
 
 bool CNodeMarks::Insert(const CDrawObject* node) {
-    if (!m_large.empty()) return m_large.insert(node).second;
+    if (!m_large.empty()) return m_large.try_emplace(node, true).second;
     if (std::find(m_small.begin(), m_small.end(), node) != m_small.end()) return false;
     if (m_small.size() < kSmall) {
         m_small.push_back(node);
         return true;
     }
-    m_large.insert(m_small.begin(), m_small.end());
+    for (const CDrawObject* n : m_small) m_large.try_emplace(n, true);
     m_small.clear();
-    return m_large.insert(node).second;
+    return m_large.try_emplace(node, true).second;
 }
 
 namespace wfwalk {
-
-void InsertOrdered(CNodeSet& set, CDrawObject* node) {
-    // Sets hold one or two nodes in a valid route; a sorted vector is both
-    // smaller and faster than a tree there.
-    auto it = std::lower_bound(set.begin(), set.end(), node, std::less<CDrawObject*>());
-    if (it == set.end() || *it != node) set.insert(it, node);
-}
 
 LONG SerialKey(const CDrawObject* node) { return node->GetPropertyLongValue(u"SerialNo").second; }
 
@@ -47,15 +40,15 @@ void SortBySerial(std::vector<CDrawObject*>& nodes) {
 namespace {
 
 const CNodeSet* Find(const CNodeRelationMap& map, const CDrawObject* node) {
-    auto it = map.find(const_cast<CDrawObject*>(node));
-    return it == map.end() || it->second.empty() ? nullptr : &it->second;
+    const CNodeSet* set = map.find(node);
+    return set && !set->empty() ? set : nullptr;
 }
 
 }  // namespace
 
 LONG CSerialOrderWalk::TypeOf(const CDrawObject* node) const {
     if (m_types) {
-        if (auto it = m_types->find(node); it != m_types->end()) return it->second;
+        if (const LONG* type = m_types->find(node)) return *type;
     }
     return node->GetObjectType();
 }

@@ -11,26 +11,23 @@
 // already, so the order is the same as that of walking it every time.
 #include <cstddef>
 #include <list>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "adapters/CNodePointerMap.h"
+#include "adapters/CNodeSet.h"
 #include "platform/Types.h"
 
 class CDrawObject;
 
-// The nodes related to one node, ascending by address and without repeats:
-// the order in which the walks visit them.
-using CNodeSet = std::vector<CDrawObject*>;
 // node -> related nodes. Only nodes with at least one relation have an entry.
-using CNodeRelationMap = std::unordered_map<CDrawObject*, CNodeSet>;
+using CNodeRelationMap = CNodePointerMap<CDrawObject*, CNodeSet>;
 using CNodeList = std::list<CDrawObject*>;
 // node -> its object type, read once per validation: the walks ask for the
 // types of the same nodes many times.
-using CNodeTypes = std::unordered_map<const CDrawObject*, LONG>;
+using CNodeTypes = CNodePointerMap<const CDrawObject*, LONG>;
 
 // A set of nodes that stays a short vector while small (the work steps of one
-// operation, walked once per operation) and becomes a hash set when it grows.
+// operation, walked once per operation) and becomes a hash table when it grows.
 class CNodeMarks {
 public:
     CNodeMarks() = default;
@@ -45,13 +42,10 @@ public:
 private:
     static constexpr std::size_t kSmall = 16;
     std::vector<const CDrawObject*> m_small;
-    std::unordered_set<const CDrawObject*> m_large;
+    CNodePointerMap<const CDrawObject*, bool> m_large;
 };
 
 namespace wfwalk {
-
-// Adds a relation to a set kept in address order.
-void InsertOrdered(CNodeSet& set, CDrawObject* node);
 
 // The ordering key: "SerialNo", a missing member counting as 0.
 LONG SerialKey(const CDrawObject* node);
