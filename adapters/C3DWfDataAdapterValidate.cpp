@@ -47,22 +47,29 @@ LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations) {
     // PrevSave changes records, never the list, so the list is walked as it is.
     const CDrawProcess::ElementList& elements = m_pProcess->GetAllElements();
     if (elements.empty()) return wf::kWfEmpty;
+    // The nodes and their object types in node order, and the lines, are also
+    // kept in arrays for the passes below. A node's type is read right after
+    // its PrevSave, while its record is at hand; nothing but the node's own
+    // PrevSave writes its record.
+    std::vector<CDrawObject*> nodes;
+    std::vector<LONG> types;
+    std::vector<CDrawLine*> lines;
     for (CDrawObject* e : elements) {
         e->PrevSave();
-        if (e->IsKindOf(RUNTIME_CLASS(CDrawWorkNode))) m_listWorkNodes.push_back(e);
-        else if (e->IsKindOf(RUNTIME_CLASS(CDrawLine))) m_listWorkLines.push_back(e);
+        if (e->IsKindOf(RUNTIME_CLASS(CDrawWorkNode))) {
+            m_listWorkNodes.push_back(e);
+            nodes.push_back(e);
+            types.push_back(e->GetObjectType());
+        } else if (e->IsKindOf(RUNTIME_CLASS(CDrawLine))) {
+            m_listWorkLines.push_back(e);
+            lines.push_back(static_cast<CDrawLine*>(e));
+        }
     }
 
-    // Object types in node order, read once; lines ending at nodes the
-    // container does not hold add theirs.
-    std::vector<LONG> types;
-    types.reserve(m_listWorkNodes.size());
+    // Lines ending at nodes the container does not hold add those nodes' types.
     m_nodeTypes.clear();
-    m_nodeTypes.reserve(m_listWorkNodes.size());
-    for (CDrawObject* n : m_listWorkNodes) {
-        types.push_back(n->GetObjectType());
-        m_nodeTypes.try_emplace(n, types.back());
-    }
+    m_nodeTypes.reserve(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) m_nodeTypes.try_emplace(nodes[i], types[i]);
     auto typeOf = [this](CDrawObject* n) {
         auto [type, fresh] = m_nodeTypes.try_emplace(n, 0);
         if (fresh) *type = n->GetObjectType();
@@ -71,59 +78,60 @@ LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations) {
 
     m_mapPrevNodes.clear();
     m_mapNextNodes.clear();
-    m_mapPrevNodes.reserve(m_listWorkNodes.size());
-    m_mapNextNodes.reserve(m_listWorkNodes.size());
-    for (CDrawObject* e : m_listWorkLines) {
-        auto* line = static_cast<CDrawLine*>(e);
+    m_mapPrevNodes.reserve(nodes.size());
+    m_mapNextNodes.reserve(nodes.size());
+    bool multipleSuccessors = false;
+    for (CDrawLine* line : lines) {
         CDrawWorkNode* start = line->GetStartObj();
         CDrawWorkNode* end = line->GetEndObj();
         if (!start || !end) continue;
         if (typeOf(start) == kOperation && typeOf(end) == kStep) return wf::kWfOperationToStep;
         m_mapPrevNodes[end].Insert(start);
-        m_mapNextNodes[start].Insert(end);
+        CNodeSet& successors = m_mapNextNodes[start];
+        successors.Insert(end);
+        multipleSuccessors = multipleSuccessors || successors.size() > 1;
     }
 
+    // One pass over the nodes gathers what the remaining rules ask; they are
+    // then tested in their order.
     size_t finalOperations = 0;
-    size_t i = 0;
-    for (CDrawObject* n : m_listWorkNodes) {
-        if (types[i++] == kOperation && !m_mapNextNodes.count(n)) ++finalOperations;
-    }
-    if (finalOperations != 1) return wf::kWfFinalOperationCount;
-
-    for (const auto& [node, successors] : m_mapNextNodes) {
-        if (successors.size() > 1) return wf::kWfMultipleSuccessors;
-    }
-    i = 0;
-    for (CDrawObject* n : m_listWorkNodes) {
-        if (types[i++] == kStep && !m_mapNextNodes.count(n)) return wf::kWfStepWithoutOut;
-    }
-    // The predecessor map has one entry per distinct line end.
-    if (m_mapPrevNodes.size() == m_listWorkNodes.size()) return wf::kWfNoStartNode;
-    for (CDrawObject* n : m_listWorkNodes) {
-        if (!m_mapPrevNodes.count(n) && !m_mapNextNodes.count(n)) return wf::kWfIsolatedNode;
-    }
-
+    bool stepWithoutOut = false;
+    bool isolated = false;
     bool anyCandidate = false;
-    i = 0;
-    for (CDrawObject* n : m_listWorkNodes) {
-        const LONG type = types[i++];
+    bool unknownType = false;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        CDrawObject* n = nodes[i];
+        const LONG type = types[i];
+        const CNodeSet* successors = m_mapNextNodes.find(n);
+        const CNodeSet* predecessors = m_mapPrevNodes.find(n);
+        if (!successors) {
+            finalOperations += type == kOperation;
+            stepWithoutOut = stepWithoutOut || type == kStep;
+            isolated = isolated || !predecessors;
+        }
         if (type == kStep) continue;
+        unknownType = unknownType || type != kOperation;
+        // Start candidates: no predecessor is an operation.
         bool operationBefore = false;
-        if (const CNodeSet* preds = m_mapPrevNodes.find(n)) {
-            for (CDrawObject* p : *preds) operationBefore = operationBefore || typeOf(p) == kOperation;
+        if (predecessors) {
+            for (CDrawObject* p : *predecessors) operationBefore = operationBefore || typeOf(p) == kOperation;
         }
         if (operationBefore) continue;
         anyCandidate = true;
         if (type == kOperation) startOperations.push_back(n);
     }
+    if (finalOperations != 1) return wf::kWfFinalOperationCount;
+    if (multipleSuccessors) return wf::kWfMultipleSuccessors;
+    if (stepWithoutOut) return wf::kWfStepWithoutOut;
+    // The predecessor map has one entry per distinct line end.
+    if (m_mapPrevNodes.size() == m_listWorkNodes.size()) return wf::kWfNoStartNode;
+    if (isolated) return wf::kWfIsolatedNode;
     if (!anyCandidate) return wf::kWfNoStartCandidate;
 
     // Beyond the grammar: only operations and work steps are written, so a
     // node of another object type would vanish from the saved document; and
     // the walks only terminate, and only reach every node, without cycles.
-    for (LONG type : types) {
-        if (type != kOperation && type != kStep) return wf::kWfUnknownObjectType;
-    }
+    if (unknownType) return wf::kWfUnknownObjectType;
     if (HasCycle()) return wf::kWfCycle;
     return wf::kOk;
 }
