@@ -168,13 +168,13 @@ void C3DWfDataAdapter::WriteDocument(const CNodeList& startOperations, CJsonObje
     auto& alloc = result.GetAllocator();
     CSerialOrderWalk walk(m_mapPrevNodes, m_mapNextNodes, &m_nodeTypes);
 
-    CNodeList starts = startOperations;
-    CNodeList operations;
+    CNodeVector starts(startOperations.begin(), startOperations.end());
+    CNodeVector operations;
     walk.SerialNodes(starts, operations);
 
     GenericValue2 workNodes(rapidjson::kArrayType);
     workNodes.Reserve(static_cast<rapidjson::SizeType>(operations.size()), alloc);
-    CNodeList steps, startSteps, serialSteps;
+    CNodeVector steps, startSteps, serialSteps;
     for (CDrawObject* op : operations) {
         steps.clear();
         startSteps.clear();
