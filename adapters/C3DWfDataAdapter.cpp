@@ -3,12 +3,14 @@
 #include <functional>
 #include <memory>
 #include <new>
-#include <unordered_map>
+#include <vector>
 
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
+#include "foundation/JsonDeepCopy.h"
 #include "foundation/JsonMemberAccess.h"
 #include "model/CDrawProcess.h"
+#include "model/CNodeIdIndex.h"
 
 namespace {
 
@@ -52,50 +54,76 @@ LONG C3DWfDataAdapter::LoadParsed(const std::function<void(CJsonObject&)>& parse
         m_pProcess->RemoveAllElement();
         CJsonObject document;
         parse(document);
+        // The document is the adapter's own and is dropped after the load, so
+        // the records may take their values out of it instead of copies.
+        m_pDisposableDocument = &document;
+        struct Forget {
+            const CJsonObject*& pointer;
+            ~Forget() { pointer = nullptr; }
+        } forget{m_pDisposableDocument};
         LoadWFFromObject(document);
         return wf::kOk;
     });
 }
 
-// The records are copied straight from the document's values, without views
-// of them: a view would write the record defaults into the caller's document.
-// A loaded record therefore holds exactly the members it was stored with.
+// Every record gets a copy of its stored record that nothing else uses, as if
+// made from the stored record's text. The copies live in one storage that
+// the records share: the disposable document's own, whose values the records
+// take over where they stand, or else a fresh one the arrays are copied into,
+// so that a caller's document is left as it was. A work step listed in "Next"
+// is copied once more, since its operation keeps its own "Next".
 void C3DWfDataAdapter::LoadWFFromObject(const CJsonObject& document) {
     if (!m_pProcess) return;
     m_pProcess->RemoveAllElement();
-    const GenericValue2& nodes = RequireObjectArray(document, u"WorkNodes");
-    const GenericValue2& lines = RequireObjectArray(document, u"WorkLines");
+    const GenericValue2& storedNodes = RequireObjectArray(document, u"WorkNodes");
+    const GenericValue2& storedLines = RequireObjectArray(document, u"WorkLines");
 
-    // id -> the last loaded node with that id: a line resolves its ends to
-    // the last match, as a walk over all loaded nodes would.
-    std::unordered_map<std::u16string, CDrawWorkNode*> lastById;
-    lastById.reserve(nodes.Size() * 2);
-    m_pProcess->Reserve(nodes.Size() * 2 + lines.Size());
-    auto loadNode = [&](const GenericValue2& record) {
-        auto node = std::make_unique<CDrawWorkNode>(JsonCopy{record});
+    CJsonStoragePtr storage = &document == m_pDisposableDocument ? document.GetStorage() : nullptr;
+    GenericValue2 copiedNodes, copiedLines;
+    GenericValue2* nodes = const_cast<GenericValue2*>(&storedNodes);
+    GenericValue2* lines = const_cast<GenericValue2*>(&storedLines);
+    if (!storage) {
+        storage = CJsonObject::CreateStorage();
+        copiedNodes = wfjson::DeepCopy(storedNodes, CJsonObject::AllocatorOf(*storage));
+        copiedLines = wfjson::DeepCopy(storedLines, CJsonObject::AllocatorOf(*storage));
+        nodes = &copiedNodes;
+        lines = &copiedLines;
+    }
+    GenericAllocator2& alloc = CJsonObject::AllocatorOf(*storage);
+
+    CNodeIdIndex nodesById;
+    nodesById.Reserve(nodes->Size());
+    auto loadNode = [&](GenericValue2& record) {
+        auto node = std::make_unique<CDrawWorkNode>(JsonTake{storage, record});
         node->CreateFromObject();
         node->SetBelongedProcess(m_pProcess);
         node->LoadCustomImage();
-        CDrawWorkNode* raw = node.get();
-        if (m_pProcess->AddElement(raw)) node.release();
-        lastById[raw->GetID()] = raw;
+        nodesById.Add(node.get());
+        m_pProcess->AppendNewElement(node.release());
     };
-    for (const auto& record : nodes.GetArray()) {
-        loadNode(record);
-        // One level of "Next" is read; elements that are not objects yield no node.
-        auto it = record.FindMember("Next");
-        if (it == record.MemberEnd() || !it->value.IsArray()) continue;
-        for (const auto& step : it->value.GetArray()) {
-            if (step.IsObject()) loadNode(step);
+    std::vector<GenericValue2*> steps;
+    for (GenericValue2& record : nodes->GetArray()) {
+        // One level of "Next" is read; elements that are not objects yield no
+        // node. The steps are copied before the operation takes its record.
+        steps.clear();
+        if (const auto next = record.FindMember("Next"); next != record.MemberEnd() && next->value.IsArray()) {
+            for (const GenericValue2& step : next->value.GetArray()) {
+                if (!step.IsObject()) continue;
+                GenericValue2& copy = CJsonObject::NewValue(*storage);
+                copy = wfjson::DeepCopy(step, alloc);
+                steps.push_back(&copy);
+            }
         }
+        loadNode(record);
+        for (GenericValue2* step : steps) loadNode(*step);
     }
-    for (const auto& record : lines.GetArray()) {
-        auto line = std::make_unique<CDrawLine>(JsonCopy{record});
+    for (GenericValue2& record : lines->GetArray()) {
+        auto line = std::make_unique<CDrawLine>(JsonTake{storage, record});
         line->CreateFromObject();
         // A line that names no end is dropped, even when some node lacks an
         // "id" too: an absent identifier matches nothing.
         if (line->GetStoredStartID().empty() || line->GetStoredEndID().empty()) continue;
-        if (line->ParseWorkNodeFromID(lastById) && m_pProcess->AddElement(line.get())) line.release();
+        if (line->ParseWorkNodeFromID(nodesById)) m_pProcess->AppendNewElement(line.release());
     }
     m_pProcess->InitSerialNo();
 }

@@ -73,4 +73,7 @@ private:
 
     // The object types of the nodes, read once per validation run.
     CNodeTypes m_nodeTypes;
+    // The document LoadParsed hands to LoadWFFromObject, which it drops
+    // afterwards; null at other times.
+    const CJsonObject* m_pDisposableDocument = nullptr;
 };

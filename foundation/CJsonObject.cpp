@@ -7,6 +7,7 @@
 #include <vector>
 #include <cstdio>
 #include <limits>
+#include <new>
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -67,44 +68,62 @@ size_t CopyChunkFor(const GenericValue2& value) {
 
 }  // namespace
 
-struct CJsonObject::OwnedDocument {
-    explicit OwnedDocument(size_t chunk, size_t nextChunk = 0)
-        : allocator(chunk, nextChunk), document(&allocator, 256) {
+struct CJsonStorage {
+    explicit CJsonStorage(size_t chunk, size_t nextChunk = 0) : allocator(chunk, nextChunk), document(&allocator, 256) {
         document.SetObject();
     }
     GenericAllocator2 allocator;
     GenericDocument2 document;
 };
 
+namespace {
+
+CJsonStoragePtr NewStorage(size_t chunk, size_t nextChunk = 0) {
+    return std::make_shared<CJsonStorage>(chunk, nextChunk);
+}
+
+}  // namespace
+
 CJsonObject::CJsonObject()
-    : m_owned(std::make_unique<OwnedDocument>(kSmallChunk)),
-      m_document(&m_owned->document),
-      m_value(&m_owned->document) {}
+    : m_owned(NewStorage(kSmallChunk)), m_document(&m_owned->document), m_value(&m_owned->document) {}
 
 CJsonObject::CJsonObject(GenericDocument2* document, GenericValue2* value)
     : m_document(document), m_value(value) {
     if (!m_document || !m_value) {
         // A view of nothing behaves as an empty object of its own.
-        m_owned = std::make_unique<OwnedDocument>(kSmallChunk);
-        m_document = &m_owned->document;
-        m_value = &m_owned->document;
+        ReplaceOwnedDocument(NewStorage(kSmallChunk));
     }
+}
+
+CJsonObject::CJsonObject(JsonTake take)
+    : m_owned(std::move(take.storage)), m_document(nullptr), m_value(&take.value) {
+    if (!m_owned) {
+        ReplaceOwnedDocument(NewStorage(kSmallChunk));
+        return;
+    }
+    m_document = &m_owned->document;
+    if (!m_value->IsObject()) m_value->SetObject();
+}
+
+CJsonStoragePtr CJsonObject::CreateStorage() { return NewStorage(kSmallChunk); }
+
+GenericAllocator2& CJsonObject::AllocatorOf(CJsonStorage& storage) { return storage.allocator; }
+
+GenericValue2& CJsonObject::NewValue(CJsonStorage& storage) {
+    return *new (storage.allocator.Malloc(sizeof(GenericValue2))) GenericValue2();
 }
 
 // A document of its own holding a copy of an object value (empty for
 // anything else), its pool sized to fit.
-std::unique_ptr<CJsonObject::OwnedDocument> CJsonObject::CopiedDocument(const GenericValue2& value) {
-    auto owned = std::make_unique<OwnedDocument>(CopyChunkFor(value), kCopyNextChunk);
+CJsonStoragePtr CJsonObject::CopiedDocument(const GenericValue2& value) {
+    CJsonStoragePtr owned = NewStorage(CopyChunkFor(value), kCopyNextChunk);
     if (value.IsObject()) static_cast<GenericValue2&>(owned->document) = wfjson::DeepCopy(value, owned->allocator);
     return owned;
 }
 
-CJsonObject::CJsonObject(JsonCopy copy)
-    : m_owned(CopiedDocument(copy.value)), m_document(&m_owned->document), m_value(&m_owned->document) {}
-
 CJsonObject::~CJsonObject() = default;
 
-void CJsonObject::ReplaceOwnedDocument(std::unique_ptr<OwnedDocument> owned) {
+void CJsonObject::ReplaceOwnedDocument(CJsonStoragePtr owned) {
     m_owned = std::move(owned);
     m_document = &m_owned->document;
     m_value = &m_owned->document;
@@ -145,7 +164,7 @@ bool ToLong(const GenericValue2& v, LONG& out) {
 void CJsonObject::ParseInto(std::string_view text) {
     // The pool starts small and grows with the document, so one start fits
     // records and whole routes alike.
-    auto parsed = std::make_unique<OwnedDocument>(kSmallChunk);
+    CJsonStoragePtr parsed = NewStorage(kSmallChunk);
     // Numbers are read to the exact value they were written with, or a saved
     // and reloaded document would drift (see JsonTextReader.h).
     const wfjson::TextReadResult read = wfjson::ReadText(text, parsed->document, wf::kMaxJsonDepth);
@@ -158,7 +177,9 @@ void CJsonObject::ParseInto(std::string_view text) {
     if (!parsed->document.IsObject()) {
         Raise(wf::kJsonNotObject, "JSON text is not an object");
     }
-    if (m_owned && m_value == &m_owned->document) {
+    // An object of its own (in a document or in a shared storage) gets the
+    // parsed document; a view's value is overwritten in its document.
+    if (m_owned) {
         ReplaceOwnedDocument(std::move(parsed));
     } else {
         *m_value = wfjson::DeepCopy(parsed->document, m_document->GetAllocator());
@@ -197,7 +218,7 @@ void CJsonObject::CreateFromFile(const std::u16string& path) {
 
 void CJsonObject::CreateFromValue(const GenericValue2& value) {
     if (&value == m_value) return;
-    if (m_owned && m_value == &m_owned->document) {
+    if (m_owned) {
         ReplaceOwnedDocument(CopiedDocument(value));
     } else {
         if (value.IsObject()) *m_value = wfjson::DeepCopy(value, m_document->GetAllocator());

@@ -27,18 +27,28 @@ using GenericAllocator2 = CPoolAllocator;
 using GenericDocument2 = rapidjson::GenericDocument<rapidjson::UTF8<>, GenericAllocator2, rapidjson::CrtAllocator>;
 using GenericValue2 = rapidjson::GenericValue<rapidjson::UTF8<>, GenericAllocator2>;
 
-// Marks construction of an object holding its own deep copy of a value.
-struct JsonCopy {
-    const GenericValue2& value;
+// Storage that the values of many objects live in: the records of a route
+// loaded together share one pool instead of a document each. It is freed with
+// the last object that holds it; like any document it never gives back the
+// memory of a single value.
+struct CJsonStorage;
+using CJsonStoragePtr = std::shared_ptr<CJsonStorage>;
+
+// Marks construction of an object that takes over a value living in a
+// storage: the object owns the value from then on (nothing else may read or
+// write it) and keeps the storage alive.
+struct JsonTake {
+    CJsonStoragePtr storage;
+    GenericValue2& value;
 };
 
 class CJsonObject {
 public:
     CJsonObject();
     CJsonObject(GenericDocument2* document, GenericValue2* value);
-    // An object of its own holding a deep copy of an object value: the same
-    // as default construction followed by CreateFromValue.
-    explicit CJsonObject(JsonCopy copy);
+    // An object of its own holding the value, which must be an object (a
+    // null storage gives an empty object).
+    explicit CJsonObject(JsonTake take);
     virtual ~CJsonObject();
 
     CJsonObject(const CJsonObject&) = delete;
@@ -49,6 +59,15 @@ public:
     // The object value this instance reads and writes.
     GenericValue2* GetValue() const { return m_value; }
     bool IsView() const { return !m_owned; }
+
+    // A new, empty storage, and the storage of this object's document (null
+    // for a view), for objects that take values out of it.
+    static CJsonStoragePtr CreateStorage();
+    CJsonStoragePtr GetStorage() const { return m_owned; }
+    // The allocator of a storage, and a value (null) placed in it for an
+    // object to take.
+    static GenericAllocator2& AllocatorOf(CJsonStorage& storage);
+    static GenericValue2& NewValue(CJsonStorage& storage);
 
     // Replace the content with parsed JSON text (UTF-16 or UTF-8) or a file.
     // On failure the content is unchanged.
@@ -104,15 +123,16 @@ public:
     GenericAllocator2& GetAllocator() const { return m_document->GetAllocator(); }
 
 private:
-    struct OwnedDocument;
-    static std::unique_ptr<OwnedDocument> CopiedDocument(const GenericValue2& value);
+    static CJsonStoragePtr CopiedDocument(const GenericValue2& value);
     // The member of that UTF-8 name, or the end iterator; the value is an object.
     GenericValue2::MemberIterator FindMemberIterator(std::string_view key) const;
-    void ReplaceOwnedDocument(std::unique_ptr<OwnedDocument> owned);
+    void ReplaceOwnedDocument(CJsonStoragePtr owned);
     void ParseInto(std::string_view text);
     GenericValue2& EnsureObject();
 
-    std::unique_ptr<OwnedDocument> m_owned;
+    // The object's own document, or the storage its value lives in; null for
+    // a view.
+    CJsonStoragePtr m_owned;
     GenericDocument2* m_document;
     GenericValue2* m_value;
 };

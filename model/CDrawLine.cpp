@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "model/CDrawWorkNode.h"
+#include "model/CNodeIdIndex.h"
 #include "platform/CString.h"
 
 IMPLEMENT_DYNCREATE(CDrawLine, CDrawObject)
@@ -73,9 +74,9 @@ bool CDrawLine::ParseWorkNodeFromID(const std::list<CDrawWorkNode*>& nodes) {
     return m_pStartObj && m_pEndObj;
 }
 
-bool CDrawLine::ParseWorkNodeFromID(const std::unordered_map<std::u16string, CDrawWorkNode*>& lastNodeById) {
-    if (auto it = lastNodeById.find(m_strStartID); it != lastNodeById.end()) m_pStartObj = it->second;
-    if (auto it = lastNodeById.find(m_strEndID); it != lastNodeById.end()) m_pEndObj = it->second;
+bool CDrawLine::ParseWorkNodeFromID(const CNodeIdIndex& nodesById) {
+    if (CDrawWorkNode* node = nodesById.Find(platform::ToUtf8(m_strStartID))) m_pStartObj = node;
+    if (CDrawWorkNode* node = nodesById.Find(platform::ToUtf8(m_strEndID))) m_pEndObj = node;
     return m_pStartObj && m_pEndObj;
 }
 

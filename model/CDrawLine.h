@@ -9,6 +9,7 @@
 #include "model/CDrawObject.h"
 
 class CDrawWorkNode;
+class CNodeIdIndex;
 
 // Route points from the start node's side to the end node's side. Positions
 // handed out by the hit tests are indexes into it.
@@ -21,7 +22,7 @@ public:
 
     CDrawLine();
     CDrawLine(GenericDocument2* document, GenericValue2* value);
-    explicit CDrawLine(JsonCopy record) : CDrawObject(record) {}
+    explicit CDrawLine(JsonTake record) : CDrawObject(std::move(record)) {}
     ~CDrawLine() override = default;
 
     // Attach an end node: its border point becomes (0,0) and a point (0,0) is
@@ -59,9 +60,9 @@ public:
     // Resolves the stored end identifiers against the nodes (exact match; the
     // last match wins). True when both ends are attached afterwards.
     bool ParseWorkNodeFromID(const std::list<CDrawWorkNode*>& nodes);
-    // The same against an index of identifier to the last node of that
-    // identifier, so that a loader resolves n lines in O(n).
-    bool ParseWorkNodeFromID(const std::unordered_map<std::u16string, CDrawWorkNode*>& lastNodeById);
+    // The same against an index of the nodes by identifier, so that a loader
+    // resolves n lines in O(n).
+    bool ParseWorkNodeFromID(const CNodeIdIndex& nodesById);
     const std::u16string& GetStoredStartID() const { return m_strStartID; }
     const std::u16string& GetStoredEndID() const { return m_strEndID; }
 

@@ -17,10 +17,11 @@ class CDrawObject : public CGeneralObject {
 public:
     CDrawObject();
     CDrawObject(GenericDocument2* document, GenericValue2* value);
-    // A record loaded from a stored one: its own copy of the record, with the
-    // in-memory fields at their start values and no defaults written (as
-    // default construction followed by CreateFrom of the record's text).
-    explicit CDrawObject(JsonCopy record) : CGeneralObject(record) {}
+    // A record loaded from a stored one: it takes over a copy of the stored
+    // record made for it, with the in-memory fields at their start values and
+    // no defaults written (as default construction followed by CreateFrom of
+    // the record's text).
+    explicit CDrawObject(JsonTake record) : CGeneralObject(std::move(record)) {}
     ~CDrawObject() override = default;
 
     virtual CDrawProcess* GetBelongedProcess() const { return m_pBelongedProcess; }

@@ -14,9 +14,26 @@ IMPLEMENT_DYNCREATE(CDrawProcess, CGeneralObject)
 CDrawProcess::~CDrawProcess() { RemoveAllElement(); }
 
 int CDrawProcess::AddElement(CDrawObject* element) {
-    if (!element || !m_members.insert(element).second) return 0;
+    if (!element || Contains(element)) return 0;
+    m_members.insert(element);
     m_listElement.push_back(element);
     return 1;
+}
+
+void CDrawProcess::AppendNewElement(CDrawObject* element) {
+    if (!element) return;
+    m_listElement.push_back(element);
+    ++m_nUnindexed;
+}
+
+bool CDrawProcess::Contains(const CDrawObject* element) const {
+    if (m_nUnindexed) {
+        m_members.reserve(m_listElement.size());
+        auto it = m_listElement.end();
+        for (size_t i = 0; i < m_nUnindexed; ++i) m_members.insert(*--it);
+        m_nUnindexed = 0;
+    }
+    return m_members.count(element) != 0;
 }
 
 int CDrawProcess::DeleteElement(CDrawObject* element) {
@@ -45,6 +62,7 @@ void CDrawProcess::RemoveAllElement() {
     for (CDrawObject* e : m_listElement) delete e;
     m_listElement.clear();
     m_members.clear();
+    m_nUnindexed = 0;
     m_nOperationSerial = 0;
     m_nStepSerial = 0;
 }
@@ -114,37 +132,46 @@ LONG CDrawProcess::CreateDrawLine(const CString& name, CDrawObject* start, CDraw
 }
 
 void CDrawProcess::InitSerialNo() {
-    std::vector<CDrawWorkNode*> ops, steps;
+    // One pass reads each node's object type and number together: a loaded
+    // route is far larger than the caches, and each pass over it costs.
+    struct Numbered {
+        CDrawWorkNode* node;
+        bool present;
+        LONG serial;
+    };
+    std::vector<Numbered> ops, steps;
     for (CDrawObject* e : m_listElement) {
         if (!e->IsKindOf(RUNTIME_CLASS(CDrawWorkNode))) continue;
         auto* node = static_cast<CDrawWorkNode*>(e);
-        (node->GetObjectType() == 0 ? ops : steps).push_back(node);
+        LONG type = 0, serial = 0;
+        bool present = false;
+        if (const GenericValue2* v = node->FindMemberValue("__objecttype__")) wfjson::ToLong(*v, type);
+        if (const GenericValue2* v = node->FindMemberValue("SerialNo")) {
+            present = true;
+            wfjson::ToLong(*v, serial);
+        }
+        (type == 0 ? ops : steps).push_back(Numbered{node, present, serial});
     }
     if (ops.empty()) return;
-    const bool numbered = ops.front()->IsExist(u"SerialNo");
 
-    // Identifiers compare as text, code unit by code unit (so "10" < "9").
-    auto sortById = [](std::vector<CDrawWorkNode*>& nodes) {
+    if (ops.front().present) {
+        // Numbered routes keep their numbers; the counters continue after the
+        // highest of each kind.
+        for (const Numbered& n : ops) m_nOperationSerial = std::max(m_nOperationSerial, n.serial);
+        for (const Numbered& n : steps) m_nStepSerial = std::max(m_nStepSerial, n.serial);
+        return;
+    }
+    // Otherwise each kind is numbered from 1 in the order of the identifiers,
+    // compared as text, code unit by code unit (so "10" < "9").
+    auto number = [](std::vector<Numbered>& nodes, LONG& counter) {
         std::vector<std::pair<std::u16string, CDrawWorkNode*>> keyed;
         keyed.reserve(nodes.size());
-        for (auto* n : nodes) keyed.emplace_back(n->GetID(), n);
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (size_t i = 0; i < nodes.size(); ++i) nodes[i] = keyed[i].second;
-    };
-    auto number = [numbered](std::vector<CDrawWorkNode*>& nodes, LONG& counter) {
+        for (const Numbered& n : nodes) keyed.emplace_back(n.node->GetID(), n.node);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         LONG k = 0;
-        for (auto* n : nodes) {
-            if (numbered) {
-                counter = std::max(counter, n->GetPropertyLongValue(u"SerialNo").second);
-            } else {
-                n->SetLongValue(u"SerialNo", ++k);
-                counter = k;
-            }
-        }
+        for (auto& [id, node] : keyed) node->SetLongValue(u"SerialNo", ++k);
+        if (k) counter = k;
     };
-    sortById(ops);
-    sortById(steps);
     number(ops, m_nOperationSerial);
     number(steps, m_nStepSerial);
 }

@@ -24,8 +24,9 @@ public:
 
     // 1 when appended, 0 when the element was already held.
     int AddElement(CDrawObject* element);
-    // Makes room for n elements in the membership index (a loader knows n).
-    void Reserve(size_t n) { m_members.reserve(n); }
+    // Appends an element that no container holds yet (a loader's new ones)
+    // without asking whether it is held.
+    void AppendNewElement(CDrawObject* element);
     // 1 when the element was held (a node takes its lines with it), else 0.
     int DeleteElement(CDrawObject* element);
     void RemoveAllElement();
@@ -44,7 +45,7 @@ public:
     void InitSerialNo();
 
     const ElementList& GetAllElements() const { return m_listElement; }
-    bool Contains(const CDrawObject* element) const { return m_members.count(element) != 0; }
+    bool Contains(const CDrawObject* element) const;
 
     // The lines that end at / start at the node, appended in list order.
     void GetInLine(CDrawObject* node, ElementList& lines) const;
@@ -61,9 +62,12 @@ public:
 
 private:
     ElementList m_listElement;
-    // Membership index of m_listElement, so that appending n loaded elements
-    // "unless present" stays linear.
-    std::unordered_set<const CDrawObject*> m_members;
+    // Membership index of m_listElement, so that appending n elements
+    // "unless present" stays linear. Elements appended as new are indexed
+    // when membership is next asked: a route that is loaded, checked and
+    // saved never needs the index.
+    mutable std::unordered_set<const CDrawObject*> m_members;
+    mutable size_t m_nUnindexed = 0;  // elements at the end of the list not in m_members
     LONG m_nOperationSerial = 0;
     LONG m_nStepSerial = 0;
 };

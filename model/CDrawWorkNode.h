@@ -12,7 +12,7 @@ public:
 
     CDrawWorkNode();
     CDrawWorkNode(GenericDocument2* document, GenericValue2* value);
-    explicit CDrawWorkNode(JsonCopy record) : CDrawObject(record), m_rect(0, 0, 36, 36) {}
+    explicit CDrawWorkNode(JsonTake record) : CDrawObject(std::move(record)), m_rect(0, 0, 36, 36) {}
     ~CDrawWorkNode() override = default;
 
     // Location := p, then the rectangle is offset by p itself (this places a

@@ -13,7 +13,7 @@ class CGeneralObject : public CObject, public CJsonObject {
 public:
     CGeneralObject() = default;
     CGeneralObject(GenericDocument2* document, GenericValue2* value) : CJsonObject(document, value) {}
-    explicit CGeneralObject(JsonCopy record) : CJsonObject(record) {}
+    explicit CGeneralObject(JsonTake record) : CJsonObject(std::move(record)) {}
     ~CGeneralObject() override = default;
 
     virtual bool IsValid(int = 0) const { return true; }

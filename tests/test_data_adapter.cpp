@@ -268,6 +268,50 @@ TEST(DataAdapter, LoadingLeavesTheDocumentUnchanged) {
     EXPECT_FALSE(p.FindObjByID(u"L1")->IsExist(u"LineColor"));
 }
 
+// The records of a load share one storage, but each owns its value: editing,
+// replacing or deleting one leaves the others, an operation's "Next" and the
+// loaded document as they were.
+TEST(DataAdapter, RecordsOfALoadAreIndependentOfEachOtherAndOfTheDocument) {
+    // A saved route, so that the steps are stored in their operation's "Next".
+    Route seed(RouteText("O1 S2 S3 O4", "2>3 3>1 1>4"));
+    ASSERT_EQ(seed.Save(), 0);
+    const std::string text = seed.saved.ToJsonUtf8();
+    const std::string longName(200, 'x');
+    for (const bool fromObject : {false, true}) {
+        CDrawProcess p;
+        CObjectLoader a(&p);
+        CJsonObject doc;
+        doc.CreateFromUtf8(text);
+        if (fromObject) {
+            a.LoadWFFromObject(doc);
+            doc.SetStringValue(u"WorkNodes", u"replaced after the load");
+        } else {
+            CJsonObject unused;
+            ASSERT_EQ(a.LoadWFFromString(platform::FromUtf8(text), unused), 0);
+        }
+        CDrawObject* op = p.FindObjByID(u"1");
+        CDrawObject* step = p.FindObjByID(u"2");
+        ASSERT_TRUE(op && step);
+        const std::string opBefore = op->ToJsonUtf8();
+        ASSERT_NE(opBefore.find("\"Next\""), std::string::npos);
+        for (int i = 0; i < 50; ++i) step->SetName(platform::FromUtf8(longName + std::to_string(i)));
+        step->SetLongValue(u"SerialNo", 7);
+        EXPECT_EQ(op->ToJsonUtf8(), opBefore) << fromObject;  // its "Next" holds its own copy of the step
+        p.FindObjByID(u"3")->CreateFromUtf8(R"({"id":"3","__objecttype__":1,"SerialNo":2})");
+        EXPECT_EQ(op->ToJsonUtf8(), opBefore) << fromObject;
+        EXPECT_EQ(p.DeleteElement(p.FindObjByID(u"4")), 1);
+        EXPECT_EQ(p.FindObjByID(u"2")->GetName(), platform::FromUtf8(longName + "49"));
+
+        CJsonObject saved;
+        EXPECT_EQ(a.SaveWF(saved), 0) << fromObject;
+        EXPECT_EQ(SavedOrder(saved.ToJsonUtf8()), "1[2 3]") << fromObject;
+        // The saved document is a copy: the records change, it does not.
+        const std::string savedText = saved.ToJsonUtf8();
+        p.RemoveAllElement();
+        EXPECT_EQ(saved.ToJsonUtf8(), savedText);
+    }
+}
+
 // The walks on the relations the last validation built; out lists are
 // appended to, and sets run in address order.
 TEST(DataAdapter, OrderingWalksOnTheRelations) {

@@ -5,6 +5,7 @@
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
 #include "model/CDrawLine.h"
+#include "model/CNodeIdIndex.h"
 #include "model/CDrawProcess.h"
 #include "model/CDrawWorkNode.h"
 
@@ -163,11 +164,41 @@ TEST(ElementRecords, LineEndsResolveByIdentifierLastMatchWins) {
     a.SetID(u"100");
     EXPECT_EQ(line.GetStartID(), u"100");  // the attached node's identifier
 
+    // The index answers as the list does: exact text, the last node added wins.
+    CNodeIdIndex index;
+    for (CDrawWorkNode* n : {&a, &b, &b2}) index.Add(n);
     CDrawLine indexed;
     indexed.CreateFromUtf8(R"({"StartID":"100","EndID":"2"})");
     indexed.CreateFromObject();
-    EXPECT_TRUE(indexed.ParseWorkNodeFromID(std::unordered_map<std::u16string, CDrawWorkNode*>{{u"100", &a}, {u"2", &b2}}));
+    EXPECT_TRUE(indexed.ParseWorkNodeFromID(index));
+    EXPECT_EQ(indexed.GetStartObj(), &a);
     EXPECT_EQ(indexed.GetEndObj(), &b2);
+    CDrawLine unknown;
+    unknown.CreateFromUtf8(R"({"StartID":"10","EndID":"２"})");
+    unknown.CreateFromObject();
+    EXPECT_FALSE(unknown.ParseWorkNodeFromID(index));
+}
+
+TEST(ElementRecords, IdentifierIndexOfManyNodes) {
+    // Enough nodes to grow the table several times, every identifier twice.
+    std::vector<std::unique_ptr<CDrawWorkNode>> nodes;
+    CNodeIdIndex index;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 3000; ++i) {
+            nodes.push_back(std::make_unique<CDrawWorkNode>());
+            nodes.back()->SetID(platform::FromUtf8("工序-" + std::to_string(i)));
+            index.Add(nodes.back().get());
+        }
+    }
+    auto& unnamed = nodes.emplace_back(std::make_unique<CDrawWorkNode>());
+    index.Add(unnamed.get());
+    EXPECT_EQ(index.Size(), 3001u);
+    for (int i = 0; i < 3000; ++i) {
+        EXPECT_EQ(index.Find("工序-" + std::to_string(i)), nodes[3000 + i].get()) << i;
+    }
+    EXPECT_EQ(index.Find(""), unnamed.get());  // no "id" files as ""
+    EXPECT_EQ(index.Find("工序-3000"), nullptr);
+    EXPECT_EQ(CNodeIdIndex().Find("1"), nullptr);
 }
 
 TEST(ElementRecords, LineSavesItsEndsAndRoute) {

@@ -115,6 +115,30 @@ TEST(ProcessContainer, MembershipAndLookup) {
     EXPECT_EQ(p.FindObjByID(u"10"), nullptr);
 }
 
+// Elements a loader appends as new are members like any other.
+TEST(ProcessContainer, ElementsAppendedAsNewAreMembers) {
+    CDrawProcess p;
+    CDrawWorkNode* first = AddNode(p, u"1", 0);
+    auto* a = new CDrawWorkNode();
+    auto* b = new CDrawWorkNode();
+    a->SetID(u"2");
+    b->SetID(u"3");
+    p.AppendNewElement(a);
+    p.AppendNewElement(b);
+    EXPECT_TRUE(p.Contains(a) && p.Contains(b) && p.Contains(first));
+    EXPECT_EQ(p.AddElement(a), 0);
+    auto* c = new CDrawWorkNode();
+    p.AppendNewElement(c);
+    EXPECT_EQ(p.AddElement(c), 0);
+    EXPECT_EQ(p.GetAllElements().size(), 4u);
+    EXPECT_EQ(p.DeleteElement(b), 1);
+    EXPECT_FALSE(p.Contains(b));
+    p.MoveElement2Top(first);
+    EXPECT_EQ(p.GetAllElements().back(), first);
+    p.RemoveAllElement();
+    EXPECT_FALSE(p.Contains(a));
+}
+
 TEST(ProcessContainer, DeletingANodeTakesItsLinesDeletingALineOnlyTheLine) {
     CDrawProcess p;
     CDrawWorkNode* hub = AddNode(p, u"1", 0);
