@@ -56,6 +56,7 @@ private:
     CNodePointerMap<const CDrawObject*, bool> m_large;
 };
 
+// The walks' own node lists; the adapter's list operations convert.
 using CNodeVector = std::vector<CDrawObject*>;
 
 namespace wfwalk {

@@ -154,4 +154,9 @@ TEST(NodeMarks, SmallAndLargeFormsAgree) {
     }
     for (CDrawObject* k : keys) EXPECT_TRUE(marks.Contains(k));
     EXPECT_FALSE(marks.Contains(At(0x8)));
+
+    // Reused for a small set after the large form: only the new nodes count.
+    marks.Assign(keys.begin() + 50, keys.begin() + 53);
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(marks.Contains(keys[i]), i >= 50 && i < 53) << i;
+    EXPECT_TRUE(marks.Insert(keys[0]));
 }
