@@ -88,9 +88,12 @@ void CSerialOrderWalk::StartNodes(CDrawObject* node, CNodeVector& out) const {
 }
 
 void CSerialOrderWalk::SiblingNodes(CDrawObject* node, CNodeVector& out, const CNodeMarks& placed) const {
-    const CNodeSet* next = Successors(node);
-    if (!next) return;
-    const CNodeSet* preds = Predecessors(next->front());
+    if (const CNodeSet* next = Successors(node)) SiblingsAt(node, next->front(), out, placed);
+}
+
+void CSerialOrderWalk::SiblingsAt(CDrawObject* node, CDrawObject* successor, CNodeVector& out,
+                                  const CNodeMarks& placed) const {
+    const CNodeSet* preds = Predecessors(successor);
     if (!preds) return;
     for (CDrawObject* p : *preds) {
         if (p != node && !placed.Contains(p)) out.push_back(p);
@@ -109,14 +112,15 @@ void CSerialOrderWalk::SerialNodes(CNodeVector& starts, CNodeVector& out) const 
 
     // Each task is one step of the walk: Visit places a node and schedules
     // the branches that join at its successor, then Advance; Advance moves on
-    // to the successor. Tasks pushed later run first, so a node's branches
-    // are complete before the walk advances past it.
+    // to the successor when it has the node's object type. Tasks pushed later
+    // run first, so a node's branches are complete before the walk advances
+    // past it.
     auto& stack = m_tasks;
     stack.clear();
     // Starts run in ordering-key order, so they are pushed last first.
     auto pushStarts = [&stack](CDrawObject** first, CDrawObject** last) {
         wfwalk::SortRange(first, last);
-        while (last != first) stack.emplace_back(Task::Visit, *--last);
+        while (last != first) stack.push_back({Task::Visit, *--last, 0});
     };
     pushStarts(starts.data(), starts.data() + starts.size());
 
@@ -126,26 +130,27 @@ void CSerialOrderWalk::SerialNodes(CNodeVector& starts, CNodeVector& out) const 
     CNodeVector& branchStarts = m_branchStarts;
     std::vector<size_t>& branchEnds = m_branchEnds;
     while (!stack.empty()) {
-        const auto [task, n] = stack.back();
+        const Task task = stack.back();
         stack.pop_back();
-        if (task == Task::Advance) {
-            CDrawObject* s = Successors(n)->front();
-            if (TypeOf(s) == TypeOf(n)) {
-                place(s);
-                stack.emplace_back(Task::Visit, s);
+        CDrawObject* const n = task.node;
+        if (task.kind == Task::Advance) {
+            if (TypeOf(n) == task.type) {
+                place(n);
+                stack.push_back({Task::Visit, n, 0});
             }
             continue;
         }
         place(n);
         if (!walked.Insert(n)) continue;
-        if (!Successors(n)) continue;
-        stack.emplace_back(Task::Advance, n);
+        const CNodeSet* next = Successors(n);
+        if (!next) continue;
+        const LONG type = TypeOf(n);
+        stack.push_back({Task::Advance, next->front(), type});
 
         siblings.clear();
-        SiblingNodes(n, siblings, placed);
+        SiblingsAt(n, next->front(), siblings, placed);
         wfwalk::SortBySerial(siblings);
         // The branches run in sibling order, so they are pushed last first.
-        const LONG type = TypeOf(n);
         branchStarts.clear();
         branchEnds.clear();
         for (CDrawObject* sib : siblings) {

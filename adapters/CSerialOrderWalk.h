@@ -106,7 +106,16 @@ public:
     LONG TypeOf(const CDrawObject* node) const;
 
 private:
-    enum class Task { Visit, Advance };
+    // One step of SerialNodes: Visit node, or Advance onto node, the first
+    // successor of a node of object type type.
+    struct Task {
+        enum Kind { Visit, Advance } kind;
+        CDrawObject* node;
+        LONG type;
+    };
+
+    // SiblingNodes for node's first successor, known already.
+    void SiblingsAt(CDrawObject* node, CDrawObject* successor, CNodeVector& out, const CNodeMarks& placed) const;
 
     const CNodeRelationMap& m_prev;
     const CNodeRelationMap& m_next;
@@ -115,7 +124,7 @@ private:
     // Working storage, kept between walks.
     mutable CNodeVector m_startStack, m_same;
     mutable CNodeMarks m_placed, m_walked, m_found;
-    mutable std::vector<std::pair<Task, CDrawObject*>> m_tasks;
+    mutable std::vector<Task> m_tasks;
     mutable CNodeVector m_siblings, m_branchStarts;
     mutable std::vector<size_t> m_branchEnds;
     mutable std::vector<std::pair<const CNodeSet*, size_t>> m_frames;
