@@ -87,7 +87,7 @@ namespace {
 // GetID's conversion gives them.
 std::string_view NodeIdText(const CDrawWorkNode& node, std::string& scratch) {
     const GenericValue2* id = node.FindMemberValue("id");
-    if (!id || !id->IsString()) return {};
+    if (!id || !id->IsString()) return std::string_view("");  // not null: the text is copied
     const std::string_view text(id->GetString(), id->GetStringLength());
     if (platform::IsValidUtf8(text)) return text;
     scratch = platform::ToUtf8(platform::FromUtf8(text));
