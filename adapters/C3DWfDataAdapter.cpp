@@ -136,17 +136,18 @@ LONG C3DWfDataAdapter::SaveWF(CJsonObject& result) {
 }
 
 void C3DWfDataAdapter::GetStartNodes(CDrawObject* node, CNodeList& out) const {
-    CSerialOrderWalk(m_mapPrevNodes, m_mapNextNodes).StartNodes(node, out);
+    CSerialOrderWalk(m_mapPrevNodes, m_mapNextNodes, &m_nodeTypes).StartNodes(node, out);
 }
 
 void C3DWfDataAdapter::GetSiblingNodes(CDrawObject* node, CNodeList& out, const CNodeList& placed) const {
-    CSerialOrderWalk(m_mapPrevNodes, m_mapNextNodes).SiblingNodes(node, out, CNodeMarks(placed.begin(), placed.end()));
+    CSerialOrderWalk(m_mapPrevNodes, m_mapNextNodes, &m_nodeTypes)
+        .SiblingNodes(node, out, CNodeMarks(placed.begin(), placed.end()));
 }
 
 void C3DWfDataAdapter::GetSerialNodes(CNodeList& starts, const CNodeList&, CNodeList& out) const {
-    CSerialOrderWalk(m_mapPrevNodes, m_mapNextNodes).SerialNodes(starts, out);
+    CSerialOrderWalk(m_mapPrevNodes, m_mapNextNodes, &m_nodeTypes).SerialNodes(starts, out);
 }
 
 void C3DWfDataAdapter::GetStepNodes(CDrawObject* node, CNodeList& out, const CNodeRelationMap& prevNodes) const {
-    CSerialOrderWalk(m_mapPrevNodes, m_mapNextNodes).StepNodes(node, out, prevNodes);
+    CSerialOrderWalk(m_mapPrevNodes, m_mapNextNodes, &m_nodeTypes).StepNodes(node, out, prevNodes);
 }

@@ -1,7 +1,6 @@
 // Validation of the container's workflow against the grammar of a process
 // route, and the writing of the ordered document.
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 #include "adapters/C3DWfDataAdapter.h"
@@ -48,83 +47,91 @@ LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations) {
     // PrevSave changes records, never the list, so the list is walked as it is.
     const CDrawProcess::ElementList& elements = m_pProcess->GetAllElements();
     if (elements.empty()) return wf::kWfEmpty;
+    // The nodes and their object types in node order, and the lines, are also
+    // kept in arrays for the passes below. A node's type is read right after
+    // its PrevSave, while its record is at hand; nothing but the node's own
+    // PrevSave writes its record.
+    std::vector<CDrawObject*> nodes;
+    std::vector<LONG> types;
+    std::vector<CDrawLine*> lines;
     for (CDrawObject* e : elements) {
         e->PrevSave();
-        if (e->IsKindOf(RUNTIME_CLASS(CDrawWorkNode))) m_listWorkNodes.push_back(e);
-        else if (e->IsKindOf(RUNTIME_CLASS(CDrawLine))) m_listWorkLines.push_back(e);
+        if (e->IsKindOf(RUNTIME_CLASS(CDrawWorkNode))) {
+            m_listWorkNodes.push_back(e);
+            nodes.push_back(e);
+            types.push_back(e->GetObjectType());
+        } else if (e->IsKindOf(RUNTIME_CLASS(CDrawLine))) {
+            m_listWorkLines.push_back(e);
+            lines.push_back(static_cast<CDrawLine*>(e));
+        }
     }
 
-    // Object types in node order, read once; lines ending at nodes the
-    // container does not hold add theirs.
-    std::vector<LONG> types;
-    types.reserve(m_listWorkNodes.size());
+    // Lines ending at nodes the container does not hold add those nodes' types.
     m_nodeTypes.clear();
-    m_nodeTypes.reserve(m_listWorkNodes.size());
-    for (CDrawObject* n : m_listWorkNodes) {
-        types.push_back(n->GetObjectType());
-        m_nodeTypes.emplace(n, types.back());
-    }
+    m_nodeTypes.reserve(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) m_nodeTypes.try_emplace(nodes[i], types[i]);
     auto typeOf = [this](CDrawObject* n) {
-        auto [it, fresh] = m_nodeTypes.try_emplace(n, 0);
-        if (fresh) it->second = n->GetObjectType();
-        return it->second;
+        auto [type, fresh] = m_nodeTypes.try_emplace(n, 0);
+        if (fresh) *type = n->GetObjectType();
+        return *type;
     };
 
     m_mapPrevNodes.clear();
     m_mapNextNodes.clear();
-    m_mapPrevNodes.reserve(m_listWorkNodes.size());
-    m_mapNextNodes.reserve(m_listWorkNodes.size());
-    for (CDrawObject* e : m_listWorkLines) {
-        auto* line = static_cast<CDrawLine*>(e);
+    m_mapPrevNodes.reserve(nodes.size());
+    m_mapNextNodes.reserve(nodes.size());
+    bool multipleSuccessors = false;
+    for (CDrawLine* line : lines) {
         CDrawWorkNode* start = line->GetStartObj();
         CDrawWorkNode* end = line->GetEndObj();
         if (!start || !end) continue;
         if (typeOf(start) == kOperation && typeOf(end) == kStep) return wf::kWfOperationToStep;
-        wfwalk::InsertOrdered(m_mapPrevNodes[end], start);
-        wfwalk::InsertOrdered(m_mapNextNodes[start], end);
+        m_mapPrevNodes[end].Insert(start);
+        CNodeSet& successors = m_mapNextNodes[start];
+        successors.Insert(end);
+        multipleSuccessors = multipleSuccessors || successors.size() > 1;
     }
 
+    // One pass over the nodes gathers what the remaining rules ask; they are
+    // then tested in their order.
     size_t finalOperations = 0;
-    size_t i = 0;
-    for (CDrawObject* n : m_listWorkNodes) {
-        if (types[i++] == kOperation && !m_mapNextNodes.count(n)) ++finalOperations;
-    }
-    if (finalOperations != 1) return wf::kWfFinalOperationCount;
-
-    for (const auto& [node, successors] : m_mapNextNodes) {
-        if (successors.size() > 1) return wf::kWfMultipleSuccessors;
-    }
-    i = 0;
-    for (CDrawObject* n : m_listWorkNodes) {
-        if (types[i++] == kStep && !m_mapNextNodes.count(n)) return wf::kWfStepWithoutOut;
-    }
-    // The predecessor map has one entry per distinct line end.
-    if (m_mapPrevNodes.size() == m_listWorkNodes.size()) return wf::kWfNoStartNode;
-    for (CDrawObject* n : m_listWorkNodes) {
-        if (!m_mapPrevNodes.count(n) && !m_mapNextNodes.count(n)) return wf::kWfIsolatedNode;
-    }
-
+    bool stepWithoutOut = false;
+    bool isolated = false;
     bool anyCandidate = false;
-    i = 0;
-    for (CDrawObject* n : m_listWorkNodes) {
-        const LONG type = types[i++];
+    bool unknownType = false;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        CDrawObject* n = nodes[i];
+        const LONG type = types[i];
+        const CNodeSet* successors = m_mapNextNodes.find(n);
+        const CNodeSet* predecessors = m_mapPrevNodes.find(n);
+        if (!successors) {
+            finalOperations += type == kOperation;
+            stepWithoutOut = stepWithoutOut || type == kStep;
+            isolated = isolated || !predecessors;
+        }
         if (type == kStep) continue;
+        unknownType = unknownType || type != kOperation;
+        // Start candidates: no predecessor is an operation.
         bool operationBefore = false;
-        if (auto it = m_mapPrevNodes.find(n); it != m_mapPrevNodes.end()) {
-            for (CDrawObject* p : it->second) operationBefore = operationBefore || typeOf(p) == kOperation;
+        if (predecessors) {
+            for (CDrawObject* p : *predecessors) operationBefore = operationBefore || typeOf(p) == kOperation;
         }
         if (operationBefore) continue;
         anyCandidate = true;
         if (type == kOperation) startOperations.push_back(n);
     }
+    if (finalOperations != 1) return wf::kWfFinalOperationCount;
+    if (multipleSuccessors) return wf::kWfMultipleSuccessors;
+    if (stepWithoutOut) return wf::kWfStepWithoutOut;
+    // The predecessor map has one entry per distinct line end.
+    if (m_mapPrevNodes.size() == m_listWorkNodes.size()) return wf::kWfNoStartNode;
+    if (isolated) return wf::kWfIsolatedNode;
     if (!anyCandidate) return wf::kWfNoStartCandidate;
 
     // Beyond the grammar: only operations and work steps are written, so a
     // node of another object type would vanish from the saved document; and
     // the walks only terminate, and only reach every node, without cycles.
-    for (LONG type : types) {
-        if (type != kOperation && type != kStep) return wf::kWfUnknownObjectType;
-    }
+    if (unknownType) return wf::kWfUnknownObjectType;
     if (HasCycle()) return wf::kWfCycle;
     return wf::kOk;
 }
@@ -133,22 +140,22 @@ bool C3DWfDataAdapter::HasCycle() const {
     // Every node has one successor at most by now, so a cycle is a chain that
     // runs into itself. Each node is followed once: 1 while on the chain
     // being followed, 2 once its chain is known to end.
-    std::unordered_map<const CDrawObject*, char> state;
+    CNodePointerMap<const CDrawObject*, char> state;
     state.reserve(m_mapNextNodes.size());
     std::vector<const CDrawObject*> chain;
     for (const auto& entry : m_mapNextNodes) {
         chain.clear();
         const CDrawObject* n = entry.first;
         while (true) {
-            auto [it, fresh] = state.try_emplace(n, 1);
+            auto [mark, fresh] = state.try_emplace(n, 1);
             if (!fresh) {
-                if (it->second == 1) return true;
+                if (*mark == 1) return true;
                 break;
             }
             chain.push_back(n);
-            auto next = m_mapNextNodes.find(const_cast<CDrawObject*>(n));
-            if (next == m_mapNextNodes.end()) break;
-            n = next->second.front();
+            const CNodeSet* next = m_mapNextNodes.find(n);
+            if (!next) break;
+            n = next->front();
         }
         for (const CDrawObject* c : chain) state[c] = 2;
     }
@@ -161,13 +168,13 @@ void C3DWfDataAdapter::WriteDocument(const CNodeList& startOperations, CJsonObje
     auto& alloc = result.GetAllocator();
     CSerialOrderWalk walk(m_mapPrevNodes, m_mapNextNodes, &m_nodeTypes);
 
-    CNodeList starts = startOperations;
-    CNodeList operations;
+    CNodeVector starts(startOperations.begin(), startOperations.end());
+    CNodeVector operations;
     walk.SerialNodes(starts, operations);
 
     GenericValue2 workNodes(rapidjson::kArrayType);
     workNodes.Reserve(static_cast<rapidjson::SizeType>(operations.size()), alloc);
-    CNodeList steps, startSteps, serialSteps;
+    CNodeVector steps, startSteps, serialSteps;
     for (CDrawObject* op : operations) {
         steps.clear();
         startSteps.clear();

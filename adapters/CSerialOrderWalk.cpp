@@ -11,51 +11,50 @@ bool CNodeMarks::Contains(const CDrawObject* node) const {
 }
 
 bool CNodeMarks::Insert(const CDrawObject* node) {
-    if (!m_large.empty()) return m_large.insert(node).second;
+    if (!m_large.empty()) return m_large.try_emplace(node, true).second;
     if (std::find(m_small.begin(), m_small.end(), node) != m_small.end()) return false;
     if (m_small.size() < kSmall) {
         m_small.push_back(node);
         return true;
     }
-    m_large.insert(m_small.begin(), m_small.end());
+    for (const CDrawObject* n : m_small) m_large.try_emplace(n, true);
     m_small.clear();
-    return m_large.insert(node).second;
+    return m_large.try_emplace(node, true).second;
 }
 
 namespace wfwalk {
 
-void InsertOrdered(CNodeSet& set, CDrawObject* node) {
-    // Sets hold one or two nodes in a valid route; a sorted vector is both
-    // smaller and faster than a tree there.
-    auto it = std::lower_bound(set.begin(), set.end(), node, std::less<CDrawObject*>());
-    if (it == set.end() || *it != node) set.insert(it, node);
-}
-
 LONG SerialKey(const CDrawObject* node) { return node->GetPropertyLongValue(u"SerialNo").second; }
 
-void SortBySerial(std::vector<CDrawObject*>& nodes) {
-    if (nodes.size() < 2) return;
+namespace {
+
+void SortRange(CDrawObject** first, CDrawObject** last) {
+    if (last - first < 2) return;
     std::vector<std::pair<LONG, CDrawObject*>> keyed;
-    keyed.reserve(nodes.size());
-    for (CDrawObject* n : nodes) keyed.emplace_back(SerialKey(n), n);
+    keyed.reserve(static_cast<size_t>(last - first));
+    for (CDrawObject** n = first; n != last; ++n) keyed.emplace_back(SerialKey(*n), *n);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < nodes.size(); ++i) nodes[i] = keyed[i].second;
+    for (const auto& k : keyed) *first++ = k.second;
 }
+
+}  // namespace
+
+void SortBySerial(CNodeVector& nodes) { SortRange(nodes.data(), nodes.data() + nodes.size()); }
 
 }  // namespace wfwalk
 
 namespace {
 
 const CNodeSet* Find(const CNodeRelationMap& map, const CDrawObject* node) {
-    auto it = map.find(const_cast<CDrawObject*>(node));
-    return it == map.end() || it->second.empty() ? nullptr : &it->second;
+    const CNodeSet* set = map.find(node);
+    return set && !set->empty() ? set : nullptr;
 }
 
 }  // namespace
 
 LONG CSerialOrderWalk::TypeOf(const CDrawObject* node) const {
     if (m_types) {
-        if (auto it = m_types->find(node); it != m_types->end()) return it->second;
+        if (const LONG* type = m_types->find(node)) return *type;
     }
     return node->GetObjectType();
 }
@@ -63,12 +62,13 @@ LONG CSerialOrderWalk::TypeOf(const CDrawObject* node) const {
 const CNodeSet* CSerialOrderWalk::Successors(const CDrawObject* node) const { return Find(m_next, node); }
 const CNodeSet* CSerialOrderWalk::Predecessors(const CDrawObject* node) const { return Find(m_prev, node); }
 
-void CSerialOrderWalk::StartNodes(CDrawObject* node, CNodeList& out) const {
+void CSerialOrderWalk::StartNodes(CDrawObject* node, CNodeVector& out) const {
     // Depth first over the predecessors of the same object type; a node
     // without such predecessors is a start. Pushing the predecessors in
     // reverse makes the lowest address come off the stack first.
-    std::vector<CDrawObject*> stack{node};
-    std::vector<CDrawObject*> same;
+    CNodeVector& stack = m_startStack;
+    CNodeVector& same = m_same;
+    stack.assign(1, node);
     while (!stack.empty()) {
         CDrawObject* n = stack.back();
         stack.pop_back();
@@ -87,82 +87,92 @@ void CSerialOrderWalk::StartNodes(CDrawObject* node, CNodeList& out) const {
     }
 }
 
-void CSerialOrderWalk::SiblingNodes(CDrawObject* node, CNodeList& out, const CNodeMarks& placed) const {
-    const CNodeSet* next = Successors(node);
-    if (!next) return;
-    const CNodeSet* preds = Predecessors(next->front());
+void CSerialOrderWalk::SiblingNodes(CDrawObject* node, CNodeVector& out, const CNodeMarks& placed) const {
+    if (const CNodeSet* next = Successors(node)) SiblingsAt(node, next->front(), out, placed);
+}
+
+void CSerialOrderWalk::SiblingsAt(CDrawObject* node, CDrawObject* successor, CNodeVector& out,
+                                  const CNodeMarks& placed) const {
+    const CNodeSet* preds = Predecessors(successor);
     if (!preds) return;
     for (CDrawObject* p : *preds) {
         if (p != node && !placed.Contains(p)) out.push_back(p);
     }
 }
 
-void CSerialOrderWalk::SerialNodes(CNodeList& starts, CNodeList& out) const {
-    std::vector<CDrawObject*> sorted(starts.begin(), starts.end());
-    wfwalk::SortBySerial(sorted);
-    starts.assign(sorted.begin(), sorted.end());
-
-    CNodeMarks placed(out.begin(), out.end());
-    CNodeMarks walked;
+void CSerialOrderWalk::SerialNodes(CNodeVector& starts, CNodeVector& out) const {
+    wfwalk::SortBySerial(starts);
+    CNodeMarks& placed = m_placed;
+    CNodeMarks& walked = m_walked;
+    placed.Assign(out.begin(), out.end());
+    walked.Clear();
     auto place = [&](CDrawObject* n) {
         if (placed.Insert(n)) out.push_back(n);
     };
 
     // Each task is one step of the walk: Visit places a node and schedules
     // the branches that join at its successor, then Advance; Advance moves on
-    // to the successor. Tasks pushed later run first, so a node's branches
-    // are complete before the walk advances past it.
-    enum class Task { Visit, Advance };
-    std::vector<std::pair<Task, CDrawObject*>> stack;
-    auto pushStarts = [&stack](std::vector<CDrawObject*>& nodes) {
-        wfwalk::SortBySerial(nodes);
-        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) stack.emplace_back(Task::Visit, *it);
+    // to the successor when it has the node's object type. Tasks pushed later
+    // run first, so a node's branches are complete before the walk advances
+    // past it.
+    auto& stack = m_tasks;
+    stack.clear();
+    // Starts run in ordering-key order, so they are pushed last first.
+    auto pushStarts = [&stack](CDrawObject** first, CDrawObject** last) {
+        wfwalk::SortRange(first, last);
+        while (last != first) stack.push_back({Task::Visit, *--last, 0});
     };
-    pushStarts(sorted);
+    pushStarts(starts.data(), starts.data() + starts.size());
 
-    CNodeList siblingList;
-    CNodeList roots;
-    std::vector<CDrawObject*> siblings;
-    std::vector<std::vector<CDrawObject*>> branchStarts;
+    CNodeVector& siblings = m_siblings;
+    // The start nodes of each branch, one after the other; m_branchEnds holds
+    // where each branch's starts end.
+    CNodeVector& branchStarts = m_branchStarts;
+    std::vector<size_t>& branchEnds = m_branchEnds;
     while (!stack.empty()) {
-        const auto [task, n] = stack.back();
+        const Task task = stack.back();
         stack.pop_back();
-        if (task == Task::Advance) {
-            CDrawObject* s = Successors(n)->front();
-            if (TypeOf(s) == TypeOf(n)) {
-                place(s);
-                stack.emplace_back(Task::Visit, s);
+        CDrawObject* const n = task.node;
+        if (task.kind == Task::Advance) {
+            if (TypeOf(n) == task.type) {
+                place(n);
+                stack.push_back({Task::Visit, n, 0});
             }
             continue;
         }
         place(n);
         if (!walked.Insert(n)) continue;
-        if (!Successors(n)) continue;
-        stack.emplace_back(Task::Advance, n);
+        const CNodeSet* next = Successors(n);
+        if (!next) continue;
+        const LONG type = TypeOf(n);
+        stack.push_back({Task::Advance, next->front(), type});
 
-        siblingList.clear();
-        SiblingNodes(n, siblingList, placed);
-        siblings.assign(siblingList.begin(), siblingList.end());
+        siblings.clear();
+        SiblingsAt(n, next->front(), siblings, placed);
         wfwalk::SortBySerial(siblings);
         // The branches run in sibling order, so they are pushed last first.
-        const LONG type = TypeOf(n);
         branchStarts.clear();
+        branchEnds.clear();
         for (CDrawObject* sib : siblings) {
             if (TypeOf(sib) != type) continue;
-            roots.clear();
-            StartNodes(sib, roots);
-            branchStarts.emplace_back(roots.begin(), roots.end());
+            StartNodes(sib, branchStarts);
+            branchEnds.push_back(branchStarts.size());
         }
-        for (auto it = branchStarts.rbegin(); it != branchStarts.rend(); ++it) pushStarts(*it);
+        for (size_t b = branchEnds.size(); b-- > 0;) {
+            const size_t begin = b == 0 ? 0 : branchEnds[b - 1];
+            pushStarts(branchStarts.data() + begin, branchStarts.data() + branchEnds[b]);
+        }
     }
 }
 
-void CSerialOrderWalk::StepNodes(CDrawObject* node, CNodeList& out, const CNodeRelationMap& prevNodes) const {
-    CNodeMarks found(out.begin(), out.end());
+void CSerialOrderWalk::StepNodes(CDrawObject* node, CNodeVector& out, const CNodeRelationMap& prevNodes) const {
+    CNodeMarks& found = m_found;
+    found.Assign(out.begin(), out.end());
     // Frames of (node, index of the next predecessor to look at): the
     // membership test happens when a predecessor is reached, as in a
     // depth-first descent.
-    std::vector<std::pair<const CNodeSet*, size_t>> stack;
+    auto& stack = m_frames;
+    stack.clear();
     if (const CNodeSet* preds = Find(prevNodes, node)) stack.emplace_back(preds, 0);
     while (!stack.empty()) {
         auto& [preds, index] = stack.back();
@@ -175,4 +185,32 @@ void CSerialOrderWalk::StepNodes(CDrawObject* node, CNodeList& out, const CNodeR
         out.push_back(p);
         if (const CNodeSet* deeper = Find(prevNodes, p)) stack.emplace_back(deeper, 0);
     }
+}
+
+void CSerialOrderWalk::StartNodes(CDrawObject* node, CNodeList& out) const {
+    CNodeVector starts;
+    StartNodes(node, starts);
+    out.insert(out.end(), starts.begin(), starts.end());
+}
+
+void CSerialOrderWalk::SiblingNodes(CDrawObject* node, CNodeList& out, const CNodeMarks& placed) const {
+    CNodeVector siblings;
+    SiblingNodes(node, siblings, placed);
+    out.insert(out.end(), siblings.begin(), siblings.end());
+}
+
+void CSerialOrderWalk::SerialNodes(CNodeList& starts, CNodeList& out) const {
+    CNodeVector sorted(starts.begin(), starts.end());
+    CNodeVector serial(out.begin(), out.end());
+    const size_t before = serial.size();
+    SerialNodes(sorted, serial);
+    starts.assign(sorted.begin(), sorted.end());
+    out.insert(out.end(), serial.begin() + static_cast<std::ptrdiff_t>(before), serial.end());
+}
+
+void CSerialOrderWalk::StepNodes(CDrawObject* node, CNodeList& out, const CNodeRelationMap& prevNodes) const {
+    CNodeVector steps(out.begin(), out.end());
+    const size_t before = steps.size();
+    StepNodes(node, steps, prevNodes);
+    out.insert(out.end(), steps.begin() + static_cast<std::ptrdiff_t>(before), steps.end());
 }

@@ -11,32 +11,40 @@
 // already, so the order is the same as that of walking it every time.
 #include <cstddef>
 #include <list>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "adapters/CNodePointerMap.h"
+#include "adapters/CNodeSet.h"
 #include "platform/Types.h"
 
 class CDrawObject;
 
-// The nodes related to one node, ascending by address and without repeats:
-// the order in which the walks visit them.
-using CNodeSet = std::vector<CDrawObject*>;
 // node -> related nodes. Only nodes with at least one relation have an entry.
-using CNodeRelationMap = std::unordered_map<CDrawObject*, CNodeSet>;
+using CNodeRelationMap = CNodePointerMap<CDrawObject*, CNodeSet>;
 using CNodeList = std::list<CDrawObject*>;
 // node -> its object type, read once per validation: the walks ask for the
 // types of the same nodes many times.
-using CNodeTypes = std::unordered_map<const CDrawObject*, LONG>;
+using CNodeTypes = CNodePointerMap<const CDrawObject*, LONG>;
 
 // A set of nodes that stays a short vector while small (the work steps of one
-// operation, walked once per operation) and becomes a hash set when it grows.
+// operation, walked once per operation) and becomes a hash table when it grows.
 class CNodeMarks {
 public:
     CNodeMarks() = default;
     template <class It>
     CNodeMarks(It first, It last) {
+        Assign(first, last);
+    }
+    // Marks exactly the nodes of the range; storage is kept for reuse.
+    template <class It>
+    void Assign(It first, It last) {
+        Clear();
         for (; first != last; ++first) Insert(*first);
+    }
+    void Clear() {
+        m_small.clear();
+        m_large.clear();
     }
     bool Contains(const CDrawObject* node) const;
     // True when the node was not marked before.
@@ -45,22 +53,25 @@ public:
 private:
     static constexpr std::size_t kSmall = 16;
     std::vector<const CDrawObject*> m_small;
-    std::unordered_set<const CDrawObject*> m_large;
+    CNodePointerMap<const CDrawObject*, bool> m_large;
 };
 
-namespace wfwalk {
+// The walks' own node lists; the adapter's list operations convert.
+using CNodeVector = std::vector<CDrawObject*>;
 
-// Adds a relation to a set kept in address order.
-void InsertOrdered(CNodeSet& set, CDrawObject* node);
+namespace wfwalk {
 
 // The ordering key: "SerialNo", a missing member counting as 0.
 LONG SerialKey(const CDrawObject* node);
 
 // Sorts nodes stably by ascending ordering key.
-void SortBySerial(std::vector<CDrawObject*>& nodes);
+void SortBySerial(CNodeVector& nodes);
 
 }  // namespace wfwalk
 
+// One walk object serves many walks over the same relations (the operations,
+// then the work steps of each): it keeps its working storage between them.
+// It is not for use by two walks at once.
 class CSerialOrderWalk {
 public:
     // types, when given, holds the object types of the nodes; others are read
@@ -72,15 +83,21 @@ public:
     // Appends the starts of node's chains: node itself when no predecessor
     // has its object type, else the starts of each such predecessor, in
     // address order.
-    void StartNodes(CDrawObject* node, CNodeList& out) const;
+    void StartNodes(CDrawObject* node, CNodeVector& out) const;
     // Appends the other predecessors of node's first successor, in address
     // order, leaving out node and the placed nodes.
-    void SiblingNodes(CDrawObject* node, CNodeList& out, const CNodeMarks& placed) const;
+    void SiblingNodes(CDrawObject* node, CNodeVector& out, const CNodeMarks& placed) const;
     // Sorts starts by the ordering key and appends the serial order walked
     // from them to out (nodes already in out are not appended again).
-    void SerialNodes(CNodeList& starts, CNodeList& out) const;
+    void SerialNodes(CNodeVector& starts, CNodeVector& out) const;
     // Appends the work steps that lead into node, directly or through other
     // work steps, depth first in address order (those in out are skipped).
+    void StepNodes(CDrawObject* node, CNodeVector& out, const CNodeRelationMap& prevNodes) const;
+
+    // The same on lists.
+    void StartNodes(CDrawObject* node, CNodeList& out) const;
+    void SiblingNodes(CDrawObject* node, CNodeList& out, const CNodeMarks& placed) const;
+    void SerialNodes(CNodeList& starts, CNodeList& out) const;
     void StepNodes(CDrawObject* node, CNodeList& out, const CNodeRelationMap& prevNodes) const;
 
     const CNodeSet* Successors(const CDrawObject* node) const;
@@ -89,7 +106,26 @@ public:
     LONG TypeOf(const CDrawObject* node) const;
 
 private:
+    // One step of SerialNodes: Visit node, or Advance onto node, the first
+    // successor of a node of object type type.
+    struct Task {
+        enum Kind { Visit, Advance } kind;
+        CDrawObject* node;
+        LONG type;
+    };
+
+    // SiblingNodes for node's first successor, known already.
+    void SiblingsAt(CDrawObject* node, CDrawObject* successor, CNodeVector& out, const CNodeMarks& placed) const;
+
     const CNodeRelationMap& m_prev;
     const CNodeRelationMap& m_next;
     const CNodeTypes* m_types;
+
+    // Working storage, kept between walks.
+    mutable CNodeVector m_startStack, m_same;
+    mutable CNodeMarks m_placed, m_walked, m_found;
+    mutable std::vector<Task> m_tasks;
+    mutable CNodeVector m_siblings, m_branchStarts;
+    mutable std::vector<size_t> m_branchEnds;
+    mutable std::vector<std::pair<const CNodeSet*, size_t>> m_frames;
 };

@@ -1,7 +1,11 @@
 #include "model/CDrawLine.h"
 
+#include <string>
+#include <string_view>
+
 #include "model/CDrawWorkNode.h"
 #include "model/CNodeIdIndex.h"
+#include "platform/CString.h"
 
 IMPLEMENT_DYNCREATE(CDrawLine, CDrawObject)
 
@@ -76,11 +80,44 @@ bool CDrawLine::ParseWorkNodeFromID(const CNodeIdIndex& nodesById) {
     return m_pStartObj && m_pEndObj;
 }
 
+namespace {
+
+// The node's "id" as GetID reads it, in UTF-8: "" unless it is a string.
+// Well-formed text is used in place; other bytes read as U+FFFD each, as
+// GetID's conversion gives them.
+std::string_view NodeIdText(const CDrawWorkNode& node, std::string& scratch) {
+    const GenericValue2* id = node.FindMemberValue("id");
+    if (!id || !id->IsString()) return std::string_view("");  // not null: the text is copied
+    const std::string_view text(id->GetString(), id->GetStringLength());
+    if (platform::IsValidUtf8(text)) return text;
+    scratch = platform::ToUtf8(platform::FromUtf8(text));
+    return scratch;
+}
+
+// Sets a string member unless it holds that text already: every save
+// writes the ends of every line, and they rarely change.
+void SetTextIfChanged(CJsonObject& record, std::string_view key, std::string_view text) {
+    if (const GenericValue2* v = record.FindMemberValue(key);
+        v && v->IsString() && std::string_view(v->GetString(), v->GetStringLength()) == text) {
+        return;
+    }
+    GenericValue2 value(text.data(), static_cast<rapidjson::SizeType>(text.size()), record.GetAllocator());
+    record.SetMemberValue(key, value);
+}
+
+}  // namespace
+
 void CDrawLine::PrevSave() {
     CDrawObject::PrevSave();
     // A line whose ends are not attached keeps the identifiers it was loaded with.
-    SetStringValue(u"StartID", m_pStartObj ? m_pStartObj->GetID() : m_strStartID);
-    SetStringValue(u"EndID", m_pEndObj ? m_pEndObj->GetID() : m_strEndID);
+    std::string scratch;
+    auto endText = [&scratch](const CDrawWorkNode* node, const std::u16string& stored) -> std::string_view {
+        if (node) return NodeIdText(*node, scratch);
+        scratch = platform::ToUtf8(stored);
+        return scratch;
+    };
+    SetTextIfChanged(*this, "StartID", endText(m_pStartObj, m_strStartID));
+    SetTextIfChanged(*this, "EndID", endText(m_pEndObj, m_strEndID));
     const LONG start[] = {m_ptStart.x, m_ptStart.y};
     SetIntArrayValue("StartPoint", start, 2);
     const LONG end[] = {m_ptEnd.x, m_ptEnd.y};

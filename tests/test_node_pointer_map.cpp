@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "adapters/CNodePointerMap.h"
+#include "adapters/CNodeSet.h"
+#include "adapters/CSerialOrderWalk.h"
+
+namespace {
+
+// Keys are only compared and hashed, never followed, so any non-null
+// address will do.
+CDrawObject* At(std::uintptr_t address) { return reinterpret_cast<CDrawObject*>(address); }
+
+// Addresses as the heap hands them out (dense, 16 apart) and as widely
+// spaced records give them (a page apart, so all low bits agree).
+std::vector<CDrawObject*> Keys(size_t count, std::uintptr_t stride) {
+    std::vector<CDrawObject*> keys;
+    for (size_t i = 0; i < count; ++i) keys.push_back(At(0x7f0000001000 + i * stride));
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(7));
+    return keys;
+}
+
+}  // namespace
+
+TEST(NodePointerMap, AgreesWithAnOrderedMapThroughRehashing) {
+    for (std::uintptr_t stride : {16u, 4096u}) {
+        CNodePointerMap<CDrawObject*, int> map;
+        std::map<CDrawObject*, int> reference;
+        const std::vector<CDrawObject*> keys = Keys(20000, stride);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            // Every key twice: try_emplace keeps the first value, [] reaches it.
+            EXPECT_TRUE(map.try_emplace(keys[i], static_cast<int>(i)).second);
+            EXPECT_FALSE(map.try_emplace(keys[i], -1).second);
+            map[keys[i]] += 1;
+            reference[keys[i]] = static_cast<int>(i) + 1;
+        }
+        ASSERT_EQ(map.size(), reference.size());
+        EXPECT_GE(map.capacity() * 4, map.size() * 5);  // at most 4/5 full
+        for (const auto& [key, value] : reference) {
+            const int* found = map.find(key);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(*found, value);
+        }
+        // Iteration visits each entry once.
+        std::map<CDrawObject*, int> visited;
+        for (const auto& [key, value] : map) EXPECT_TRUE(visited.emplace(key, value).second);
+        EXPECT_EQ(visited, reference);
+        // Absent keys, the empty-slot marker among them, are not found.
+        EXPECT_EQ(map.count(At(0x10)), 0u);
+        EXPECT_EQ(map.find(At(0x7f0000001000 + keys.size() * stride)), nullptr);
+        EXPECT_EQ(map.count(nullptr), 0u);
+    }
+}
+
+TEST(NodePointerMap, ReserveClearReleaseAndCopies) {
+    const std::vector<CDrawObject*> keys = Keys(1000, 48);
+    CNodePointerMap<const CDrawObject*, long> map;
+    EXPECT_EQ(map.find(keys[0]), nullptr);  // no table yet
+    map.reserve(keys.size());
+    const size_t reserved = map.capacity();
+    for (CDrawObject* k : keys) map[k] = reinterpret_cast<std::uintptr_t>(k) / 48;
+    EXPECT_EQ(map.capacity(), reserved);  // no rehash up to the reserved count
+
+    CNodePointerMap<const CDrawObject*, long> copy(map);
+    map.clear();
+    EXPECT_TRUE(map.empty());
+    EXPECT_EQ(map.capacity(), reserved);
+    EXPECT_EQ(map.begin(), map.end());
+    EXPECT_EQ(map.count(keys[0]), 0u);
+    // Reused after clear: old entries stay gone, new ones are found.
+    map[keys[1]] = 5;
+    EXPECT_EQ(map.size(), 1u);
+    EXPECT_EQ(*map.find(keys[1]), 5);
+    EXPECT_EQ(map.find(keys[2]), nullptr);
+
+    ASSERT_EQ(copy.size(), keys.size());
+    for (CDrawObject* k : keys) EXPECT_EQ(*copy.find(k), static_cast<long>(reinterpret_cast<std::uintptr_t>(k) / 48));
+
+    CNodePointerMap<const CDrawObject*, long> moved(std::move(copy));
+    EXPECT_EQ(moved.size(), keys.size());
+    EXPECT_TRUE(copy.empty());
+    moved.release();
+    EXPECT_EQ(moved.capacity(), 0u);
+    EXPECT_EQ(moved.find(keys[0]), nullptr);
+    moved[keys[3]] = 1;
+    EXPECT_EQ(moved.size(), 1u);
+}
+
+TEST(NodeSet, KeepsAddressOrderAndGrowsPastTwoInline) {
+    std::vector<CDrawObject*> nodes;
+    for (std::uintptr_t a = 1; a <= 9; ++a) nodes.push_back(At(a * 0x40));
+    std::vector<CDrawObject*> inserted = nodes;
+    std::shuffle(inserted.begin(), inserted.end(), std::mt19937(3));
+
+    CNodeSet set;
+    for (size_t i = 0; i < inserted.size(); ++i) {
+        EXPECT_TRUE(set.Insert(inserted[i]));
+        EXPECT_FALSE(set.Insert(inserted[i]));
+        EXPECT_EQ(set.IsInline(), i < 2) << i;
+        std::vector<CDrawObject*> expected(inserted.begin(), inserted.begin() + i + 1);
+        std::sort(expected.begin(), expected.end(), std::less<CDrawObject*>());
+        ASSERT_EQ(std::vector<CDrawObject*>(set.begin(), set.end()), expected) << i;
+        EXPECT_EQ(set.front(), expected.front());
+    }
+
+    // Copies and moves of the inline and of the spilled form.
+    CNodeSet two;
+    two.Insert(nodes[5]);
+    two.Insert(nodes[1]);
+    for (const CNodeSet* source : {&set, &two}) {
+        const std::vector<CDrawObject*> content(source->begin(), source->end());
+        CNodeSet copy(*source);
+        EXPECT_EQ(std::vector<CDrawObject*>(copy.begin(), copy.end()), content);
+        CNodeSet assigned;
+        assigned.Insert(nodes[0]);
+        assigned = copy;
+        CNodeSet moved(std::move(copy));
+        EXPECT_TRUE(copy.empty());
+        EXPECT_EQ(std::vector<CDrawObject*>(moved.begin(), moved.end()), content);
+        EXPECT_EQ(std::vector<CDrawObject*>(assigned.begin(), assigned.end()), content);
+        copy.Insert(nodes[8]);  // a moved-from set is usable
+        EXPECT_EQ(copy.size(), 1u);
+    }
+}
+
+TEST(NodeSet, RelationMapsHoldSpilledSetsAcrossRehashAndClear) {
+    CNodeRelationMap map;
+    const std::vector<CDrawObject*> keys = Keys(500, 32);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        for (size_t j = 0; j <= i % 5; ++j) map[keys[i]].Insert(At(0x1000 - 0x10 * j));
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const CNodeSet* set = map.find(keys[i]);
+        ASSERT_NE(set, nullptr);
+        ASSERT_EQ(set->size(), i % 5 + 1);
+        EXPECT_TRUE(std::is_sorted(set->begin(), set->end(), std::less<CDrawObject*>()));
+    }
+    map.clear();
+    EXPECT_TRUE(map[keys[0]].empty());  // a cleared slot holds a fresh set
+}
+
+TEST(NodeMarks, SmallAndLargeFormsAgree) {
+    const std::vector<CDrawObject*> keys = Keys(100, 16);
+    CNodeMarks marks(keys.begin(), keys.begin() + 10);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(marks.Contains(keys[i]), i < 10) << i;
+        EXPECT_EQ(marks.Insert(keys[i]), i >= 10) << i;
+        EXPECT_FALSE(marks.Insert(keys[i]));
+    }
+    for (CDrawObject* k : keys) EXPECT_TRUE(marks.Contains(k));
+    EXPECT_FALSE(marks.Contains(At(0x8)));
+
+    // Reused for a small set after the large form: only the new nodes count.
+    marks.Assign(keys.begin() + 50, keys.begin() + 53);
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(marks.Contains(keys[i]), i >= 50 && i < 53) << i;
+    EXPECT_TRUE(marks.Insert(keys[0]));
+}
