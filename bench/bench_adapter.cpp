@@ -4,8 +4,11 @@
 // operation, one line per node (the last operation ends the route). The input
 // text is compact (/0) or indented as the tool saves route files (/1).
 //
-// Counters:
-//   x_rapidjson  our time / RapidJSON's time for the same texts
+// Counters (times are the least of the iterations: on a shared machine the
+// noise only ever adds time, and the least disturbed run is the cost):
+//   x_rapidjson  our time / RapidJSON's time for the same texts, the median
+//                of the iterations' ratios (each iteration runs both, so a
+//                slow spell of the machine falls on both sides)
 //   x_previous   our time / our time at the previous (10 times smaller) size
 //   peak_x_input peak heap in use during load + validate + save, above what
 //                was in use before, / size of the input text
@@ -14,6 +17,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +25,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
@@ -173,7 +178,7 @@ void BM_LoadValidateSave(benchmark::State& state) {
         state.counters["peak_x_input"] = static_cast<double>(g_peak.load() - before) / f.input.size();
     }
 
-    double ours = 0, anchor = 0;
+    std::vector<double> ours, anchor, ratios;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(RapidJsonOnly(f));
@@ -181,26 +186,29 @@ void BM_LoadValidateSave(benchmark::State& state) {
         CDrawProcess p;
         benchmark::DoNotOptimize(LoadValidateSave(f, p));
         auto t2 = std::chrono::steady_clock::now();
-        anchor += Seconds(t1 - t0);
-        ours += Seconds(t2 - t1);
-        state.SetIterationTime(Seconds(t2 - t1));
+        anchor.push_back(Seconds(t1 - t0));
+        ours.push_back(Seconds(t2 - t1));
+        ratios.push_back(ours.back() / anchor.back());
+        state.SetIterationTime(ours.back());
         // The container's teardown is not part of the measured path.
     }
-    const double n = static_cast<double>(state.iterations());
+    const double least = *std::min_element(ours.begin(), ours.end());
+    std::sort(ratios.begin(), ratios.end());
+    const size_t n = ratios.size();
     static std::map<std::pair<int, bool>, double> perSize;
-    perSize[{nodes, indented}] = ours / n;
-    state.counters["ms_ours"] = 1000 * ours / n;
-    state.counters["ms_rapidjson"] = 1000 * anchor / n;
-    state.counters["x_rapidjson"] = ours / anchor;
+    perSize[{nodes, indented}] = least;
+    state.counters["ms_ours"] = 1000 * least;
+    state.counters["ms_rapidjson"] = 1000 * *std::min_element(anchor.begin(), anchor.end());
+    state.counters["x_rapidjson"] = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
     if (auto it = perSize.find({nodes / 10, indented}); it != perSize.end()) {
-        state.counters["x_previous"] = (ours / n) / it->second;
+        state.counters["x_previous"] = least / it->second;
     }
     state.counters["input_MB"] = f.input.size() / 1e6;
 }
 
 BENCHMARK(BM_LoadValidateSave)
     ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 }  // namespace
 

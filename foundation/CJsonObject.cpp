@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <vector>
 #include <cstdio>
@@ -160,17 +161,21 @@ bool ToLong(const GenericValue2& v, LONG& out) {
 // Parses into a fresh document; the content is replaced only when the whole
 // text is a valid object.
 void CJsonObject::ParseInto(std::string_view text) {
+    ParseWith([text](GenericDocument2& document) { return wfjson::ReadText(text, document, wf::kMaxJsonDepth); });
+}
+
+void CJsonObject::ParseWith(const std::function<wfjson::TextReadResult(GenericDocument2&)>& read) {
     // The pool starts small and grows with the document, so one start fits
     // records and whole routes alike.
     CJsonStoragePtr parsed = NewStorage(kSmallChunk);
     // Numbers are read to the exact value they were written with, or a saved
     // and reloaded document would drift (see JsonTextReader.h).
-    const wfjson::TextReadResult read = wfjson::ReadText(text, parsed->document, wf::kMaxJsonDepth);
-    if (!read.ok) {
-        const HRESULT code = read.tooDeep           ? wf::kJsonTooDeep
-                             : read.invalidEncoding ? wf::kJsonInvalidEncoding
-                                                    : wf::kJsonParseError;
-        Raise(code, "JSON parse error at offset " + std::to_string(read.offset) + ": " + read.message);
+    const wfjson::TextReadResult result = read(parsed->document);
+    if (!result.ok) {
+        const HRESULT code = result.tooDeep           ? wf::kJsonTooDeep
+                             : result.invalidEncoding ? wf::kJsonInvalidEncoding
+                                                      : wf::kJsonParseError;
+        Raise(code, "JSON parse error at offset " + std::to_string(result.offset) + ": " + result.message);
     }
     if (!parsed->document.IsObject()) {
         Raise(wf::kJsonNotObject, "JSON text is not an object");
@@ -201,17 +206,17 @@ void CJsonObject::CreateFromFile(const std::u16string& path) {
         std::fclose(f);
         Raise(wf::kJsonFileTooLarge, "file too large: " + p);
     }
-    std::string data;
-    data.resize(static_cast<size_t>(st.st_size));
-    const size_t n = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), f);
-    const bool readError = std::ferror(f) != 0;
-    std::fclose(f);
-    if (readError) Raise(kJsonFileOpen, "cannot read file " + p);
-    data.resize(n);
-    std::string_view text(data);
-    // Files saved by editors on other systems may start with a byte-order mark.
-    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    ParseInto(text);
+    // The text is read a block at a time as it is parsed; a file that
+    // cannot be read to its end raises as one that cannot be opened.
+    struct Closer {
+        FILE* f;
+        ~Closer() { std::fclose(f); }
+    } closer{f};
+    ParseWith([&](GenericDocument2& document) {
+        wfjson::TextReadResult read = wfjson::ReadFileText(f, document, wf::kMaxJsonDepth);
+        if (read.readError) Raise(kJsonFileOpen, "cannot read file " + p);
+        return read;
+    });
 }
 
 void CJsonObject::CreateFromValue(const GenericValue2& value) {

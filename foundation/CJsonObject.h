@@ -11,6 +11,7 @@
 // kMaxJsonDepth is refused), kJsonNotObject, kJsonFileOpen,
 // kJsonFileTooLarge. SaveToFile raises kJsonFileWrite and never leaves a
 // half-written file behind.
+#include <functional>
 #include <memory>
 #include <list>
 #include <string>
@@ -41,6 +42,10 @@ struct JsonTake {
     CJsonStoragePtr storage;
     GenericValue2& value;
 };
+
+namespace wfjson {
+struct TextReadResult;
+}
 
 class CJsonObject {
 public:
@@ -128,6 +133,8 @@ private:
     GenericValue2::MemberIterator FindMemberIterator(std::string_view key) const;
     void ReplaceOwnedDocument(CJsonStoragePtr owned);
     void ParseInto(std::string_view text);
+    // Parses with read into a fresh document and takes it on success.
+    void ParseWith(const std::function<wfjson::TextReadResult(GenericDocument2&)>& read);
     GenericValue2& EnsureObject();
 
     // The object's own document, or the storage its value lives in; null for

@@ -14,6 +14,11 @@ public:
     static const bool kNeedFree = false;
     static constexpr size_t kDefaultFirstChunk = 1024;
     static constexpr size_t kMaxChunk = 64 * 1024;
+    // A pool that has reserved kLargePool bytes holds a whole route: its
+    // further chunks are kLargeChunk each and ask the system for huge pages
+    // (see AddChunk).
+    static constexpr size_t kLargePool = 64u * 1024 * 1024;
+    static constexpr size_t kLargeChunk = 8u * 1024 * 1024;
 
     // nextChunk: size of the second chunk (0: twice the first); it doubles
     // from there. A copy sized to fit its first chunk asks for a small second
@@ -54,6 +59,7 @@ private:
     void* MallocInNewChunk(size_t alignedSize);
 
     Chunk* m_head = nullptr;
+    size_t m_reserved = 0;  // bytes in all chunks
     size_t m_nextChunk;
     size_t m_secondChunk;
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 #include <locale.h>
 
@@ -15,6 +16,8 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/reader.h>
+
+#include "foundation/Utf8FileStream.h"
 
 namespace wfjson {
 namespace {
@@ -146,45 +149,6 @@ private:
     bool m_loneSurrogate = false;
 };
 
-// Whether text is well-formed UTF-8: no overlong forms, no surrogates,
-// nothing past U+10FFFF. Runs of ASCII are skipped eight bytes at a time.
-bool IsUtf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull) break;
-            p += 8;
-        }
-        while (p < end && *p < 0x80) ++p;
-        if (p == end) break;
-        const unsigned lead = *p;
-        size_t length;
-        unsigned low = 0x80, high = 0xBF;  // range of the second byte
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (static_cast<size_t>(end - p) < length || p[1] < low || p[1] > high) return false;
-        for (size_t i = 2; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-        }
-        p += length;
-    }
-    return true;
-}
-
 }  // namespace
 
 TextReadResult ReadText(std::string_view text, GenericDocument2& document, int maxDepth) {
@@ -230,6 +194,56 @@ TextReadResult ReadText(std::string_view text, GenericDocument2& document, int m
                      : loneSurrogate ? rapidjson::GetParseError_En(rapidjson::kParseErrorStringUnicodeSurrogateInvalid)
                                      : rapidjson::GetParseError_En(parsed.Code());
     return result;
+}
+
+namespace {
+
+TextReadResult ReadFailure() {
+    TextReadResult failed;
+    failed.ok = false;
+    failed.readError = true;
+    failed.message = "the file cannot be read";
+    return failed;
+}
+
+}  // namespace
+
+TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int maxDepth) {
+    {
+        rapidjson::ParseResult parsed;
+        Utf8FileStream input(file);
+        auto generate = [&](GenericDocument2& target) {
+            // Escapes are not looked for ahead of reading: every string is
+            // checked for a lone surrogate.
+            NumberConvertingHandler handler(target, maxDepth, true);
+            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator> reader;
+            parsed = reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(input, handler);
+            return !parsed.IsError();
+        };
+        document.Populate(generate);
+        // The reader stops where the stream ends: at the end of the file,
+        // at bytes that are not UTF-8 or that cannot be read, or at a NUL
+        // byte. Only in the first case has it seen the whole text.
+        if (!parsed.IsError() && input.Complete()) return {};
+        if (input.ReadError()) {
+            TextReadResult failed;
+            failed.ok = false;
+            failed.readError = true;
+            failed.message = "the file cannot be read";
+            return failed;
+        }
+    }
+    // Anything else is read again from the whole text, which reports it as
+    // the text reader does.
+    std::string text;
+    if (std::fseek(file, 0, SEEK_SET) != 0) return ReadFailure();
+    std::vector<char> block(Utf8FileStream::kBlock);
+    size_t n;
+    while ((n = std::fread(block.data(), 1, block.size(), file)) > 0) text.append(block.data(), n);
+    if (std::ferror(file)) return ReadFailure();
+    std::string_view view(text);
+    if (view.substr(0, 3) == "\xEF\xBB\xBF") view.remove_prefix(3);
+    return ReadText(view, document, maxDepth);
 }
 
 }  // namespace wfjson

@@ -10,6 +10,7 @@
 // integer kinds the reader gives them (32-bit, then 64-bit, signed when
 // negative), everything else the correctly rounded double
 // (std::from_chars, independent of the process's locale).
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@ struct TextReadResult {
     bool ok = true;
     bool invalidEncoding = false;  // the text is not valid UTF-8
     bool tooDeep = false;          // arrays and objects nest deeper than allowed
+    bool readError = false;        // the file could not be read
     size_t offset = 0;             // byte offset of the failure
     std::string message;           // what failed, in English
 };
@@ -30,5 +32,11 @@ struct TextReadResult {
 // so its recursion is bounded by maxDepth. A number too large for a double
 // fails the read too. On failure the document's content is unspecified.
 TextReadResult ReadText(std::string_view text, GenericDocument2& document, int maxDepth);
+
+// The same for the rest of an open file, read a block at a time, so that
+// the text is never held whole; a byte-order mark at its start is skipped.
+// A text that fails is read again whole and reported as ReadText reports
+// it. The file must be positioned at its start and allow seeking.
+TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int maxDepth);
 
 }  // namespace wfjson

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -18,6 +20,8 @@
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
 #include "foundation/JsonTextWriter.h"
+#include "foundation/Utf8FileStream.h"
+#include "platform/CString.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -217,4 +221,96 @@ TEST(JsonText, ParseFailuresKeepTheirWording) {
             EXPECT_EQ(std::string(e.what()), c.message) << c.text;
         }
     }
+}
+
+// A file is read a block at a time; whatever the text and wherever the
+// blocks cut it, reading the file gives what reading its text gives: the
+// same document, or the same code and message.
+TEST(JsonText, FilesReadInBlocksAsTheirText) {
+    constexpr size_t kBlock = 64 * 1024;
+    auto padded = [](size_t before, const std::string& tail) {
+        // A string member that puts the tail's first byte at offset before.
+        std::string text = "{\"pad\":\"";
+        text.append(before - text.size() - 3, 'p');
+        return text + "\",\"" + tail;
+    };
+    std::vector<std::pair<std::string, std::string>> cases;  // what, text
+    for (size_t shift = 0; shift < 4; ++shift) {
+        // Characters of two, three and four bytes cut by the end of a block.
+        cases.push_back({"cut " + std::to_string(shift),
+                         padded(kBlock - shift, "k\":\"\xC3\xA9\xE5\xB7\xA5\xF0\x9F\x98\x80\"}")});
+    }
+    cases.push_back({"bad byte after the first block", padded(kBlock + 10, "k\":\"a\xFF\"}")});
+    cases.push_back({"bad byte at the cut", padded(kBlock - 1, "k\xC3\x28\":1}")});
+    cases.push_back({"text ends inside a character", padded(kBlock + 5, "k\":1}") + "\xE5\xB7"});
+    cases.push_back({"syntax error in a later block", padded(3 * kBlock, "k\":[1,}")});
+    cases.push_back({"NUL byte after a whole object", std::string("{\"a\":1}\0{\"b\"", 12)});
+    cases.push_back({"byte-order mark", "\xEF\xBB\xBF" + padded(2 * kBlock, "k\":\"\xE5\xB7\xA5\"}")});
+    cases.push_back({"byte-order mark and an error", "\xEF\xBB\xBF{\"a\":}"});
+    cases.push_back({"lone surrogate escape", padded(kBlock, "k\":\"\\udc00\"}")});
+    cases.push_back({"empty file", ""});
+    cases.push_back({"only a byte-order mark", "\xEF\xBB\xBF"});
+
+    wftest::TempDir dir;
+    for (const auto& [what, text] : cases) {
+        auto outcome = [](const std::function<void(CJsonObject&)>& read) {
+            CJsonObject json;
+            try {
+                read(json);
+                return json.ToJsonUtf8();
+            } catch (const CVantorException& e) {
+                return "code " + std::to_string(e.GetCode()) + ": " + e.what();
+            }
+        };
+        const std::filesystem::path path = dir / "route.json";
+        wftest::WriteFile(path, text);
+        std::string_view view(text);
+        if (view.substr(0, 3) == "\xEF\xBB\xBF") view.remove_prefix(3);
+        const std::string fromText = outcome([&](CJsonObject& json) { json.CreateFromUtf8(view); });
+        const std::string fromFile =
+            outcome([&](CJsonObject& json) { json.CreateFromFile(platform::FromUtf8(path.string())); });
+        EXPECT_EQ(fromFile, fromText) << what;
+    }
+}
+
+// The file stream hands over every byte, whole characters at a time, across
+// block ends that cut characters of every length; it ends early at bytes
+// that are not UTF-8 and at a character the file's end cuts.
+TEST(JsonText, FileStreamHandsOverWholeCharacters) {
+    constexpr size_t kBlock = wfjson::Utf8FileStream::kBlock;
+    wftest::TempDir dir;
+    auto read = [&](const std::string& content, std::string& taken) {
+        const std::filesystem::path path = dir / "text";
+        wftest::WriteFile(path, content);
+        std::FILE* f = std::fopen(path.string().c_str(), "rb");
+        wfjson::Utf8FileStream stream(f);
+        taken.clear();
+        while (stream.Peek() != '\0') {
+            EXPECT_EQ(stream.Tell(), taken.size());
+            taken.push_back(stream.Take());
+        }
+        const bool complete = stream.Complete();
+        std::fclose(f);
+        return complete;
+    };
+    const std::string characters[] = {"\xC3\xA9", "\xE5\xB7\xA5", "\xF0\x9F\x98\x80"};
+    std::string taken;
+    for (const std::string& c : characters) {
+        for (size_t before = kBlock - 4; before <= kBlock + 1; ++before) {
+            const std::string content = std::string(before, 'a') + c + c + "z";
+            EXPECT_TRUE(read(content, taken)) << before;
+            EXPECT_EQ(taken, content) << before;
+            // The same character cut off by the end of the file.
+            const std::string cutOff = std::string(before, 'a') + c.substr(0, c.size() - 1);
+            EXPECT_FALSE(read(cutOff, taken)) << before;
+            EXPECT_EQ(taken, std::string(before, 'a')) << "the whole characters before it";
+        }
+    }
+    EXPECT_TRUE(read("\xEF\xBB\xBF{}", taken));
+    EXPECT_EQ(taken, "{}");
+    EXPECT_TRUE(read("", taken));
+    EXPECT_EQ(taken, "");
+    // A bad byte in the second block: the first is handed over, then the stream ends.
+    EXPECT_FALSE(read(std::string(kBlock + 3, 'a') + "\xFF" + "bbb", taken));
+    EXPECT_EQ(taken.size(), kBlock);
 }

@@ -1,0 +1,62 @@
+#pragma once
+// UTF-8 checking of JSON text, whole or as it is read from a file.
+#include <cstddef>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+namespace wfjson {
+
+// Whether text is well-formed UTF-8: no overlong forms, no surrogates,
+// nothing past U+10FFFF. Runs of ASCII are skipped eight bytes at a time.
+bool IsUtf8(std::string_view text);
+
+// The bytes of a file as the reader takes them, read a block at a time so
+// that a route's text is never held whole. Each block is checked to be
+// UTF-8 before the reader sees it; a sequence cut by the end of a block is
+// carried over to the next. The stream ends early (as at the end of the
+// text) when a block is not UTF-8 or cannot be read. A byte-order mark at
+// the start is skipped, and offsets count from after it.
+class Utf8FileStream {
+public:
+    using Ch = char;
+    static constexpr size_t kBlock = 64 * 1024;
+
+    explicit Utf8FileStream(std::FILE* file);
+
+    Ch Peek() const { return *m_cur; }
+    Ch Take() {
+        if (m_cur == m_end) return '\0';
+        const Ch c = *m_cur++;
+        if (m_cur == m_end && !m_atEnd) Refill();
+        return c;
+    }
+    size_t Tell() const { return m_consumed + static_cast<size_t>(m_cur - m_buffer.data()) - m_skipped; }
+
+    // Not used by a reader that copies what it reads.
+    Ch* PutBegin() { return nullptr; }
+    void Put(Ch) {}
+    void Flush() {}
+    size_t PutEnd(Ch*) { return 0; }
+
+    // The whole file was handed over, and all of it was UTF-8.
+    bool Complete() const { return m_atEnd && !m_invalid && !m_readError; }
+    bool ReadError() const { return m_readError; }
+
+private:
+    void Refill();
+
+    std::FILE* m_file;
+    std::vector<char> m_buffer;  // a block and the end mark
+    char* m_cur;
+    char* m_end;
+    char m_carry[4] = {};
+    size_t m_carried = 0;
+    size_t m_consumed = 0;  // bytes of the file before the block
+    size_t m_skipped = 0;   // the byte-order mark
+    bool m_atEnd = false;
+    bool m_invalid = false;
+    bool m_readError = false;
+};
+
+}  // namespace wfjson
