@@ -44,13 +44,15 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
-Utf8FileStream::Utf8FileStream(std::FILE* file) : m_file(file), m_buffer(kBlock + 1) {
+Utf8FileStream::Utf8FileStream(std::FILE* file, size_t block)
+    : m_file(file), m_block(block < 4 ? 4 : block), m_buffer(m_block + 1) {
     m_cur = m_end = m_buffer.data();
     *m_end = '\0';
     Refill();
     if (m_end - m_cur >= 3 && std::memcmp(m_cur, "\xEF\xBB\xBF", 3) == 0) {
         m_cur += 3;
         m_skipped = 3;
+        if (m_cur == m_end) Refill();
     }
 }
 
@@ -63,7 +65,7 @@ void Utf8FileStream::Refill() {
     while (m_end == begin && !m_atEnd) {
         std::memcpy(begin, m_carry, m_carried);
         size_t n = m_carried;
-        const size_t got = std::fread(begin + n, 1, kBlock - n, m_file);
+        const size_t got = std::fread(begin + n, 1, m_block - n, m_file);
         n += got;
         if (got == 0) {
             m_atEnd = true;

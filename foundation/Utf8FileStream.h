@@ -22,7 +22,9 @@ public:
     using Ch = char;
     static constexpr size_t kBlock = 64 * 1024;
 
-    explicit Utf8FileStream(std::FILE* file);
+    // block: bytes read at a time, at least 4 (smaller blocks let tests cut
+    // the text everywhere).
+    explicit Utf8FileStream(std::FILE* file, size_t block = kBlock);
 
     Ch Peek() const { return *m_cur; }
     Ch Take() {
@@ -47,6 +49,7 @@ private:
     void Refill();
 
     std::FILE* m_file;
+    size_t m_block;
     std::vector<char> m_buffer;  // a block and the end mark
     char* m_cur;
     char* m_end;

@@ -1,13 +1,64 @@
 // CJsonObject::CreateFrom on arbitrary bytes: either a coded exception, or an
-// object whose text parses back to the same text.
+// object whose text parses back to the same text. The same bytes as a file
+// give the same outcome, and the file stream beneath hands over exactly the
+// bytes of a UTF-8 text, whatever blocks it reads them in.
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "FuzzCheck.h"
+#include "FuzzFiles.h"
 #include "foundation/CJsonObject.h"
+#include "foundation/Utf8FileStream.h"
+#include "platform/CString.h"
+
+namespace {
+
+// The document's text, or the code and message of the failure.
+std::string Outcome(CJsonObject& json, const std::function<void()>& read) {
+    try {
+        read();
+        return json.ToJsonUtf8();
+    } catch (const CVantorException& e) {
+        RequireCoded(e);
+        WF_FUZZ_REQUIRE(json.IsEmpty());
+        return std::to_string(e.GetCode()) + e.what();
+    }
+}
+
+void CheckFileReading(const std::string& text) {
+    const std::string path = wffuzz::PrivateFolder() + "/text.json";
+    wffuzz::WriteBytes(path, text);
+    std::string_view body(text);
+    if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+    CJsonObject fromText, fromFile;
+    WF_FUZZ_REQUIRE(Outcome(fromFile, [&] { fromFile.CreateFromFile(platform::FromUtf8(path)); }) ==
+                    Outcome(fromText, [&] { fromText.CreateFromUtf8(body); }));
+
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    WF_FUZZ_REQUIRE(f != nullptr);
+    wfjson::Utf8FileStream stream(f, 4 + text.size() % 13);
+    std::string taken;
+    for (;;) {
+        const size_t at = stream.Tell();
+        WF_FUZZ_REQUIRE(at == taken.size());
+        const char c = stream.Take();
+        if (stream.Tell() == at) break;
+        taken.push_back(c);
+    }
+    const bool complete = stream.Complete();
+    std::fclose(f);
+    WF_FUZZ_REQUIRE(complete == wfjson::IsUtf8(body));
+    WF_FUZZ_REQUIRE(complete ? taken == body : body.substr(0, taken.size()) == taken);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    CheckFileReading(text);
     CJsonObject json;
     try {
         json.CreateFromUtf8(text);
