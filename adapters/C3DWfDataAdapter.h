@@ -69,6 +69,8 @@ private:
     // Whether the successor relation holds a directed cycle (each node
     // having one successor at most).
     bool HasCycle() const;
+    // About the bytes the saved records will take.
+    size_t RecordBytes() const;
     void WriteDocument(const CNodeList& startOperations, CJsonObject& result);
 
     // The object types of the nodes, read once per validation run.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "adapters/C3DWfDataAdapter.h"
+#include "adapters/CNodePointerMap.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
 #include "foundation/JsonDeepCopy.h"
@@ -162,10 +163,29 @@ bool C3DWfDataAdapter::HasCycle() const {
     return false;
 }
 
+size_t C3DWfDataAdapter::RecordBytes() const {
+    // The pools of the records hold them, with what edits left behind and the
+    // operations' previous "Next": a little more than the copies will take.
+    // Records loaded together share one pool, which is counted once.
+    CNodePointerMap<const GenericAllocator2*, char> counted;
+    size_t bytes = 0;
+    const GenericAllocator2* last = nullptr;
+    for (const CNodeList* list : {&m_listWorkNodes, &m_listWorkLines}) {
+        for (const CDrawObject* e : *list) {
+            const GenericAllocator2* pool = &e->GetAllocator();
+            if (pool == last) continue;
+            last = pool;
+            if (counted.try_emplace(pool, 1).second) bytes += pool->Size();
+        }
+    }
+    return bytes;
+}
+
 void C3DWfDataAdapter::WriteDocument(const CNodeList& startOperations, CJsonObject& result) {
     // Both arrays are built aside with the result's allocator and put in at
     // the end, so a failure on the way leaves the result as it was.
     auto& alloc = result.GetAllocator();
+    alloc.Expect(RecordBytes());
     CSerialOrderWalk walk(m_mapPrevNodes, m_mapNextNodes, &m_nodeTypes);
 
     CNodeVector starts(startOperations.begin(), startOperations.end());

@@ -10,6 +10,8 @@
 //                of the iterations' ratios (each iteration runs both, so a
 //                slow spell of the machine falls on both sides)
 //   x_previous   our time / our time at the previous (10 times smaller) size
+//   x_previous_rapidjson  the same for RapidJSON's time: how far the machine
+//                itself (caches, page faults) departs from linear growth
 //   peak_x_input peak heap in use during load + validate + save, above what
 //                was in use before, / size of the input text
 #include <benchmark/benchmark.h>
@@ -195,13 +197,15 @@ void BM_LoadValidateSave(benchmark::State& state) {
     const double least = *std::min_element(ours.begin(), ours.end());
     std::sort(ratios.begin(), ratios.end());
     const size_t n = ratios.size();
-    static std::map<std::pair<int, bool>, double> perSize;
-    perSize[{nodes, indented}] = least;
+    const double leastAnchor = *std::min_element(anchor.begin(), anchor.end());
+    static std::map<std::pair<int, bool>, std::pair<double, double>> perSize;
+    perSize[{nodes, indented}] = {least, leastAnchor};
     state.counters["ms_ours"] = 1000 * least;
-    state.counters["ms_rapidjson"] = 1000 * *std::min_element(anchor.begin(), anchor.end());
+    state.counters["ms_rapidjson"] = 1000 * leastAnchor;
     state.counters["x_rapidjson"] = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
     if (auto it = perSize.find({nodes / 10, indented}); it != perSize.end()) {
-        state.counters["x_previous"] = least / it->second;
+        state.counters["x_previous"] = least / it->second.first;
+        state.counters["x_previous_rapidjson"] = leastAnchor / it->second.second;
     }
     state.counters["input_MB"] = f.input.size() / 1e6;
 }

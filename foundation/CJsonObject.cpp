@@ -161,13 +161,17 @@ bool ToLong(const GenericValue2& v, LONG& out) {
 // Parses into a fresh document; the content is replaced only when the whole
 // text is a valid object.
 void CJsonObject::ParseInto(std::string_view text) {
-    ParseWith([text](GenericDocument2& document) { return wfjson::ReadText(text, document, wf::kMaxJsonDepth); });
+    ParseWith([text](GenericDocument2& document) { return wfjson::ReadText(text, document, wf::kMaxJsonDepth); },
+              text.size());
 }
 
-void CJsonObject::ParseWith(const std::function<wfjson::TextReadResult(GenericDocument2&)>& read) {
+void CJsonObject::ParseWith(const std::function<wfjson::TextReadResult(GenericDocument2&)>& read,
+                            size_t textBytes) {
     // The pool starts small and grows with the document, so one start fits
-    // records and whole routes alike.
+    // records and whole routes alike; the document of a long text takes at
+    // least as many bytes as the text.
     CJsonStoragePtr parsed = NewStorage(kSmallChunk);
+    parsed->allocator.Expect(textBytes);
     // Numbers are read to the exact value they were written with, or a saved
     // and reloaded document would drift (see JsonTextReader.h).
     const wfjson::TextReadResult result = read(parsed->document);
@@ -216,7 +220,7 @@ void CJsonObject::CreateFromFile(const std::u16string& path) {
         wfjson::TextReadResult read = wfjson::ReadFileText(f, document, wf::kMaxJsonDepth);
         if (read.readError) Raise(kJsonFileOpen, "cannot read file " + p);
         return read;
-    });
+    }, static_cast<size_t>(st.st_size));
 }
 
 void CJsonObject::CreateFromValue(const GenericValue2& value) {

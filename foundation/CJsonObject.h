@@ -133,8 +133,9 @@ private:
     GenericValue2::MemberIterator FindMemberIterator(std::string_view key) const;
     void ReplaceOwnedDocument(CJsonStoragePtr owned);
     void ParseInto(std::string_view text);
-    // Parses with read into a fresh document and takes it on success.
-    void ParseWith(const std::function<wfjson::TextReadResult(GenericDocument2&)>& read);
+    // Parses with read into a fresh document and takes it on success;
+    // textBytes is the length of the text.
+    void ParseWith(const std::function<wfjson::TextReadResult(GenericDocument2&)>& read, size_t textBytes);
     GenericValue2& EnsureObject();
 
     // The object's own document, or the storage its value lives in; null for

@@ -1,26 +1,13 @@
 #include "foundation/CPoolAllocator.h"
 
-#include <sys/mman.h>
-
-#include <cstdint>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-namespace {
+#include "platform/MemoryAdvice.h"
 
-// Memory of a large pool is filled front to back soon after it is
-// reserved: on a system that offers huge pages on request, the whole
-// 2 MiB pages inside the block are taken as such, which costs one page
-// fault for each of them instead of 512. Only a hint: without such pages
-// nothing changes.
-void AdviseHugePages(void* block, size_t bytes) {
-    constexpr uintptr_t kHuge = 2u * 1024 * 1024;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kHuge - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
+namespace {
 
 // Values hold 64-bit numbers and pointers.
 constexpr size_t Align(size_t n) { return (n + 7) & ~size_t(7); }
@@ -39,15 +26,17 @@ void CPoolAllocator::Clear() {
         m_head = next;
     }
     m_reserved = 0;
+    m_large = false;
 }
 
 void CPoolAllocator::AddChunk(size_t atLeast) {
-    const bool large = m_reserved >= kLargePool;
+    const bool large = m_large || m_reserved >= kLargePool;
     const size_t capacity = std::max(large ? kLargeChunk - sizeof(Chunk) : m_nextChunk, atLeast);
     auto* c = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + capacity));
     if (!c) throw std::bad_alloc();
     m_reserved += capacity;
-    if (large) AdviseHugePages(c, sizeof(Chunk) + capacity);
+    // A large pool is filled front to back soon after it grows.
+    if (large) platform::AdviseHugePages(c, sizeof(Chunk) + capacity);
     c->capacity = capacity;
     c->used = 0;
     c->next = m_head;

@@ -42,6 +42,12 @@ public:
     void* Realloc(void* original, size_t originalSize, size_t newSize);
     static void Free(void*) {}
 
+    // The owner expects the pool to grow by about bytes: when that makes it
+    // a large pool, its chunks are large from the next one on.
+    void Expect(size_t bytes) {
+        if (m_reserved + bytes >= kLargePool) m_large = true;
+    }
+
     // Releases every chunk.
     void Clear();
     // Bytes handed out and bytes reserved in chunks.
@@ -60,6 +66,7 @@ private:
 
     Chunk* m_head = nullptr;
     size_t m_reserved = 0;  // bytes in all chunks
+    bool m_large = false;   // chunks are large whatever m_reserved is
     size_t m_nextChunk;
     size_t m_secondChunk;
 };

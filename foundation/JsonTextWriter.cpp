@@ -9,6 +9,8 @@
 #include <rapidjson/internal/dtoa.h>
 #include <rapidjson/internal/ieee754.h>
 
+#include "platform/MemoryAdvice.h"
+
 namespace wfjson {
 namespace {
 
@@ -345,6 +347,8 @@ std::string WriteText(const GenericValue2& value, bool pretty) {
     // Should the count ever fall short, appending still gives the right
     // text, only with a reallocation.
     text.reserve(TextSize(value, pretty));
+    // The text fills the reserved memory front to back.
+    platform::AdviseHugePages(text.data(), text.capacity());
     const std::function<bool(std::string_view)> append = [&text](std::string_view chunk) {
         text.append(chunk);
         return true;
