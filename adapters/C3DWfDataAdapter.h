@@ -57,7 +57,7 @@ protected:
     CNodeList m_listWorkLines;
     CDrawProcess* m_pProcess = nullptr;
     // node -> start nodes of the lines ending at it; node -> end nodes of the
-    // lines starting at it. Sets iterate in address order.
+    // lines starting at it. Sets iterate in creation order.
     CNodeRelationMap m_mapPrevNodes;
     CNodeRelationMap m_mapNextNodes;
 

@@ -1,6 +1,6 @@
 #pragma once
-// The nodes related to one node, ascending by address and without repeats:
-// the order in which the ordering walks visit them.
+// The nodes related to one node, in the order they were created and without
+// repeats: the order in which the ordering walks visit them.
 //
 // In a valid route a node has one successor and one or two predecessors, so
 // up to two nodes are kept inline; a larger set moves to a heap block of its
@@ -11,7 +11,14 @@
 #include <functional>
 #include <new>
 
-class CDrawObject;
+#include "model/CDrawObject.h"
+
+namespace wfwalk {
+// The order of the walks: by creation (see CDrawObject::GetCreationSeq).
+inline bool CreatedBefore(const CDrawObject* a, const CDrawObject* b) {
+    return a->GetCreationSeq() < b->GetCreationSeq();
+}
+}  // namespace wfwalk
 
 class CNodeSet {
 public:
@@ -46,10 +53,10 @@ public:
     const_iterator begin() const { return data(); }
     const_iterator end() const { return data() + m_size; }
 
-    // Adds node at its place in address order; false when it is there already.
+    // Adds node at its place in creation order; false when it is there already.
     bool Insert(CDrawObject* node) {
         CDrawObject** first = data();
-        CDrawObject** at = std::lower_bound(first, first + m_size, node, std::less<CDrawObject*>());
+        CDrawObject** at = std::lower_bound(first, first + m_size, node, wfwalk::CreatedBefore);
         if (at != first + m_size && *at == node) return false;
         const size_t pos = static_cast<size_t>(at - first);
         if (m_size == m_capacity) Grow();

@@ -65,7 +65,7 @@ const CNodeSet* CSerialOrderWalk::Predecessors(const CDrawObject* node) const { 
 void CSerialOrderWalk::StartNodes(CDrawObject* node, CNodeVector& out) const {
     // Depth first over the predecessors of the same object type; a node
     // without such predecessors is a start. Pushing the predecessors in
-    // reverse makes the lowest address come off the stack first.
+    // reverse makes the first created come off the stack first.
     CNodeVector& stack = m_startStack;
     CNodeVector& same = m_same;
     stack.assign(1, node);

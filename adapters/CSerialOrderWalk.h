@@ -82,16 +82,16 @@ public:
 
     // Appends the starts of node's chains: node itself when no predecessor
     // has its object type, else the starts of each such predecessor, in
-    // address order.
+    // creation order.
     void StartNodes(CDrawObject* node, CNodeVector& out) const;
-    // Appends the other predecessors of node's first successor, in address
+    // Appends the other predecessors of node's first successor, in creation
     // order, leaving out node and the placed nodes.
     void SiblingNodes(CDrawObject* node, CNodeVector& out, const CNodeMarks& placed) const;
     // Sorts starts by the ordering key and appends the serial order walked
     // from them to out (nodes already in out are not appended again).
     void SerialNodes(CNodeVector& starts, CNodeVector& out) const;
     // Appends the work steps that lead into node, directly or through other
-    // work steps, depth first in address order (those in out are skipped).
+    // work steps, depth first in creation order (those in out are skipped).
     void StepNodes(CDrawObject* node, CNodeVector& out, const CNodeRelationMap& prevNodes) const;
 
     // The same on lists.

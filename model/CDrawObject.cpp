@@ -1,5 +1,6 @@
 #include "model/CDrawObject.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,11 @@ LOGFONTW DefaultFont() {
     const std::u16string face = u"宋体";
     face.copy(lf.lfFaceName, face.size());
     return lf;
+}
+
+std::uint64_t NextCreationSeq() {
+    static std::atomic<std::uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::vector<LONG>& ScratchInts() {

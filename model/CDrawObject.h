@@ -1,6 +1,7 @@
 #pragma once
 // What the canvas needs of every element: its extent, selection state, the
 // container it belongs to, drawing, hit testing and moving.
+#include <cstdint>
 #include <vector>
 
 #include "model/CGeneralObject.h"
@@ -10,6 +11,11 @@
 
 class CDC;
 class CDrawProcess;
+
+namespace wfmodel {
+// The next number of CDrawObject::GetCreationSeq (thread-safe).
+std::uint64_t NextCreationSeq();
+}  // namespace wfmodel
 class CDrawTemplate;
 
 class CDrawObject : public CGeneralObject {
@@ -43,6 +49,12 @@ public:
     void SetCurSelected(int selected) { m_nCurSelected = selected; }
     const CSize& GetSize() const { return m_size; }
 
+    // Elements are numbered as they are created, across all containers. The
+    // ordering walks visit related nodes in this order, which is the order of
+    // their addresses where elements are allocated one after another, and
+    // does not depend on where the allocator put them.
+    std::uint64_t GetCreationSeq() const { return m_nCreationSeq; }
+
     // The four selection marks of a rectangle: 6 x 6 black squares centred
     // on its corners.
     void DrawRect(CDC* pDC, CRect rect);
@@ -56,6 +68,7 @@ protected:
     CSize m_size;
     int m_nCurSelected = 0;
     CDrawProcess* m_pBelongedProcess = nullptr;
+    const std::uint64_t m_nCreationSeq = wfmodel::NextCreationSeq();
 };
 
 namespace wfmodel {

@@ -313,7 +313,7 @@ TEST(DataAdapter, RecordsOfALoadAreIndependentOfEachOtherAndOfTheDocument) {
 }
 
 // The walks on the relations the last validation built; out lists are
-// appended to, and sets run in address order.
+// appended to, and sets run in creation order.
 TEST(DataAdapter, OrderingWalksOnTheRelations) {
     CDrawProcess p;
     CObjectLoader a(&p);
@@ -322,21 +322,21 @@ TEST(DataAdapter, OrderingWalksOnTheRelations) {
     a.LoadWFFromObject(doc);
     ASSERT_EQ(a.SaveWF(saved), 0);
     auto node = [&p](const char16_t* id) { return p.FindObjByID(id); };
-    auto byAddress = [](std::vector<CDrawObject*> v) {
-        std::sort(v.begin(), v.end(), std::less<CDrawObject*>());
+    auto byCreation = [](std::vector<CDrawObject*> v) {
+        std::sort(v.begin(), v.end(), wfwalk::CreatedBefore);
         return CNodeList(v.begin(), v.end());
     };
     CDrawObject* marker = node(u"4");
 
     CNodeList out{marker};
     a.GetStartNodes(node(u"4"), out);
-    CNodeList expected = byAddress({node(u"1"), node(u"2")});
+    CNodeList expected = byCreation({node(u"1"), node(u"2")});
     expected.push_front(marker);
     EXPECT_EQ(out, expected);
 
     out.clear();
     a.GetSiblingNodes(node(u"1"), out, {});
-    EXPECT_EQ(out, byAddress({node(u"2"), node(u"6")}));
+    EXPECT_EQ(out, byCreation({node(u"2"), node(u"6")}));
     out.clear();
     a.GetSiblingNodes(node(u"1"), out, {node(u"6")});
     EXPECT_EQ(out, CNodeList{node(u"2")});
@@ -523,12 +523,16 @@ private:
     }
 
     List m_nodes;
-    std::map<CDrawObject*, std::set<CDrawObject*>> m_prev, m_next;
+    struct ByCreation {
+        bool operator()(const CDrawObject* a, const CDrawObject* b) const { return wfwalk::CreatedBefore(a, b); }
+    };
+    using Set = std::set<CDrawObject*, ByCreation>;
+    std::map<CDrawObject*, Set> m_prev, m_next;
 };
 
 // A random valid route: operations form a tree that ends in the last one,
 // work steps form trees that lead into operations. Nodes are created in a
-// random order, so their addresses are unrelated to the structure; serial
+// random order, so the order of creation is unrelated to the structure; serial
 // numbers repeat or are missing.
 void MakeRandomRoute(std::mt19937& rng, CDrawProcess& p) {
     auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };

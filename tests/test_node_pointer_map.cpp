@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "adapters/CNodePointerMap.h"
 #include "adapters/CNodeSet.h"
 #include "adapters/CSerialOrderWalk.h"
+#include "model/CDrawWorkNode.h"
 
 namespace {
 
@@ -23,6 +25,14 @@ std::vector<CDrawObject*> Keys(size_t count, std::uintptr_t stride) {
     for (size_t i = 0; i < count; ++i) keys.push_back(At(0x7f0000001000 + i * stride));
     std::shuffle(keys.begin(), keys.end(), std::mt19937(7));
     return keys;
+}
+
+// Real elements, for the sets, which order by creation; created in the
+// order of the vector, whatever their addresses.
+std::vector<std::unique_ptr<CDrawWorkNode>> Created(size_t count) {
+    std::vector<std::unique_ptr<CDrawWorkNode>> nodes;
+    for (size_t i = 0; i < count; ++i) nodes.push_back(std::make_unique<CDrawWorkNode>());
+    return nodes;
 }
 
 }  // namespace
@@ -91,9 +101,11 @@ TEST(NodePointerMap, ReserveClearReleaseAndCopies) {
     EXPECT_EQ(moved.size(), 1u);
 }
 
-TEST(NodeSet, KeepsAddressOrderAndGrowsPastTwoInline) {
+TEST(NodeSet, KeepsCreationOrderAndGrowsPastTwoInline) {
+    const auto created = Created(9);
     std::vector<CDrawObject*> nodes;
-    for (std::uintptr_t a = 1; a <= 9; ++a) nodes.push_back(At(a * 0x40));
+    for (const auto& n : created) nodes.push_back(n.get());
+    // Inserted in a shuffled order, the set keeps the order of creation.
     std::vector<CDrawObject*> inserted = nodes;
     std::shuffle(inserted.begin(), inserted.end(), std::mt19937(3));
 
@@ -102,8 +114,10 @@ TEST(NodeSet, KeepsAddressOrderAndGrowsPastTwoInline) {
         EXPECT_TRUE(set.Insert(inserted[i]));
         EXPECT_FALSE(set.Insert(inserted[i]));
         EXPECT_EQ(set.IsInline(), i < 2) << i;
-        std::vector<CDrawObject*> expected(inserted.begin(), inserted.begin() + i + 1);
-        std::sort(expected.begin(), expected.end(), std::less<CDrawObject*>());
+        std::vector<CDrawObject*> expected;
+        for (CDrawObject* n : nodes) {
+            if (std::find(inserted.begin(), inserted.begin() + i + 1, n) != inserted.begin() + i + 1) expected.push_back(n);
+        }
         ASSERT_EQ(std::vector<CDrawObject*>(set.begin(), set.end()), expected) << i;
         EXPECT_EQ(set.front(), expected.front());
     }
@@ -131,14 +145,15 @@ TEST(NodeSet, KeepsAddressOrderAndGrowsPastTwoInline) {
 TEST(NodeSet, RelationMapsHoldSpilledSetsAcrossRehashAndClear) {
     CNodeRelationMap map;
     const std::vector<CDrawObject*> keys = Keys(500, 32);
+    const auto related = Created(5);
     for (size_t i = 0; i < keys.size(); ++i) {
-        for (size_t j = 0; j <= i % 5; ++j) map[keys[i]].Insert(At(0x1000 - 0x10 * j));
+        for (size_t j = 0; j <= i % 5; ++j) map[keys[i]].Insert(related[4 - j].get());
     }
     for (size_t i = 0; i < keys.size(); ++i) {
         const CNodeSet* set = map.find(keys[i]);
         ASSERT_NE(set, nullptr);
         ASSERT_EQ(set->size(), i % 5 + 1);
-        EXPECT_TRUE(std::is_sorted(set->begin(), set->end(), std::less<CDrawObject*>()));
+        EXPECT_TRUE(std::is_sorted(set->begin(), set->end(), wfwalk::CreatedBefore));
     }
     map.clear();
     EXPECT_TRUE(map[keys[0]].empty());  // a cleared slot holds a fresh set
