@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -34,6 +35,29 @@ std::vector<std::unique_ptr<CDrawWorkNode>> Created(size_t count) {
     for (size_t i = 0; i < count; ++i) nodes.push_back(std::make_unique<CDrawWorkNode>());
     return nodes;
 }
+
+// Elements whose addresses run against the order of their creation: made
+// one after another from the end of one block towards its start.
+class CReversedNodes {
+public:
+    static constexpr size_t kCount = 9;
+    CReversedNodes() {
+        for (size_t i = 0; i < kCount; ++i) m_nodes[i] = new (m_block[kCount - 1 - i].bytes) CDrawWorkNode();
+    }
+    ~CReversedNodes() {
+        for (CDrawWorkNode* n : m_nodes) n->~CDrawWorkNode();
+    }
+    CReversedNodes(const CReversedNodes&) = delete;
+    CReversedNodes& operator=(const CReversedNodes&) = delete;
+    CDrawObject* operator[](size_t i) const { return m_nodes[i]; }
+
+private:
+    struct Slot {
+        alignas(CDrawWorkNode) unsigned char bytes[sizeof(CDrawWorkNode)];
+    };
+    Slot m_block[kCount];
+    CDrawWorkNode* m_nodes[kCount];
+};
 
 }  // namespace
 
@@ -102,10 +126,12 @@ TEST(NodePointerMap, ReserveClearReleaseAndCopies) {
 }
 
 TEST(NodeSet, KeepsCreationOrderAndGrowsPastTwoInline) {
-    const auto created = Created(9);
+    const CReversedNodes created;
     std::vector<CDrawObject*> nodes;
-    for (const auto& n : created) nodes.push_back(n.get());
-    // Inserted in a shuffled order, the set keeps the order of creation.
+    for (size_t i = 0; i < CReversedNodes::kCount; ++i) nodes.push_back(created[i]);
+    ASSERT_GT(nodes.front(), nodes.back());
+    // Inserted in a shuffled order, the set keeps the order of creation,
+    // which here is the reverse of the order of addresses.
     std::vector<CDrawObject*> inserted = nodes;
     std::shuffle(inserted.begin(), inserted.end(), std::mt19937(3));
 
