@@ -3,13 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
-#include <vector>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <new>
-
+#include <vector>
 
 #include "foundation/AtomicFile.h"
 #include "foundation/CVantorException.h"

@@ -86,9 +86,7 @@ namespace {
 // Well-formed text is used in place; other bytes read as U+FFFD each, as
 // GetID's conversion gives them.
 std::string_view NodeIdText(const CDrawWorkNode& node, std::string& scratch) {
-    const GenericValue2* id = node.FindMemberValue("id");
-    if (!id || !id->IsString()) return std::string_view("");  // not null: the text is copied
-    const std::string_view text(id->GetString(), id->GetStringLength());
+    const std::string_view text = CNodeIdIndex::IdOf(node);
     if (platform::IsValidUtf8(text)) return text;
     scratch = platform::ToUtf8(platform::FromUtf8(text));
     return scratch;

@@ -6,7 +6,7 @@
 
 std::string_view CNodeIdIndex::IdOf(const CDrawWorkNode& node) {
     const GenericValue2* id = node.FindMemberValue("id");
-    if (!id || !id->IsString()) return {};
+    if (!id || !id->IsString()) return std::string_view("");  // not null, so the text can be copied
     return {id->GetString(), id->GetStringLength()};
 }
 

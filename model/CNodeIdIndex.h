@@ -22,7 +22,8 @@ public:
     CDrawWorkNode* Find(std::string_view id) const;
     size_t Size() const { return m_size; }
 
-    // The identifier the index files a record under.
+    // The identifier the index files a record under: the record's "id"
+    // string, or "" (never a null view).
     static std::string_view IdOf(const CDrawWorkNode& node);
 
 private:
