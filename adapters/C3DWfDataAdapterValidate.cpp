@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "adapters/C3DWfDataAdapter.h"
+#include "model/ElementKind.h"
 #include "adapters/CNodePointerMap.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
@@ -57,13 +58,13 @@ LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations) {
     std::vector<CDrawLine*> lines;
     for (CDrawObject* e : elements) {
         e->PrevSave();
-        if (e->IsKindOf(RUNTIME_CLASS(CDrawWorkNode))) {
+        if (AsWorkNode(e)) {
             m_listWorkNodes.push_back(e);
             nodes.push_back(e);
             types.push_back(e->GetObjectType());
-        } else if (e->IsKindOf(RUNTIME_CLASS(CDrawLine))) {
+        } else if (CDrawLine* line = AsLine(e)) {
             m_listWorkLines.push_back(e);
-            lines.push_back(static_cast<CDrawLine*>(e));
+            lines.push_back(line);
         }
     }
 

@@ -1,4 +1,5 @@
 #include "designer/CWfCanvasPainter.h"
+#include "model/ElementKind.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -60,7 +61,7 @@ int CWfCanvasPainter::SettleRoutes(CDrawProcess& process, int maxPasses) {
         changed = false;
         ++passes;
         for (CDrawObject* element : process.GetAllElements()) {
-            auto* line = dynamic_cast<CDrawLine*>(element);
+            auto* line = AsLine(element);
             if (!line) continue;
             const CPointList before = *line->GetListPoint();
             line->UpdateRoute();

@@ -1,4 +1,5 @@
 #include "model/CDrawLine.h"
+#include "model/ElementKind.h"
 
 #include <string>
 #include <string_view>
@@ -30,14 +31,14 @@ void CDrawLine::Init() {
 }
 
 LONG CDrawLine::SetStartObj(CDrawObject* node) {
-    m_pStartObj = dynamic_cast<CDrawWorkNode*>(node);
+    m_pStartObj = AsWorkNode(node);
     m_ptStart = CPoint(0, 0);
     m_listPoint.insert(m_listPoint.begin(), CPoint(0, 0));
     return 0;
 }
 
 LONG CDrawLine::SetEndObj(CDrawObject* node) {
-    m_pEndObj = dynamic_cast<CDrawWorkNode*>(node);
+    m_pEndObj = AsWorkNode(node);
     m_ptEnd = CPoint(0, 0);
     m_listPoint.push_back(CPoint(0, 0));
     return 0;

@@ -1,4 +1,5 @@
 #include "model/CDrawProcess.h"
+#include "model/ElementKind.h"
 
 #include <algorithm>
 #include <memory>
@@ -39,10 +40,10 @@ bool CDrawProcess::Contains(const CDrawObject* element) const {
 int CDrawProcess::DeleteElement(CDrawObject* element) {
     if (!element || !Contains(element)) return 0;
     ElementList lines;
-    if (element->IsKindOf(RUNTIME_CLASS(CDrawWorkNode))) {
+    if (AsWorkNode(element)) {
         for (CDrawObject* e : m_listElement) {
-            if (!e->IsKindOf(RUNTIME_CLASS(CDrawLine))) continue;
-            auto* line = static_cast<CDrawLine*>(e);
+            auto* line = AsLine(e);
+            if (!line) continue;
             if (line->GetStartObj() == element || line->GetEndObj() == element) lines.push_back(line);
         }
     }
@@ -110,13 +111,12 @@ LONG CDrawProcess::CreateDrawLine(const CString& name, CDrawObject* start, CDraw
                                   CDrawLine*& out) {
     // A line needs two work nodes; anything else would break the invariant
     // that every held line has both ends attached.
-    if (!start || !end || !start->IsKindOf(RUNTIME_CLASS(CDrawWorkNode)) ||
-        !end->IsKindOf(RUNTIME_CLASS(CDrawWorkNode))) {
+    if (!AsWorkNode(start) || !AsWorkNode(end)) {
         return wf::kNoContainer;
     }
     for (CDrawObject* e : m_listElement) {
-        if (!e->IsKindOf(RUNTIME_CLASS(CDrawLine))) continue;
-        auto* line = static_cast<CDrawLine*>(e);
+        auto* line = AsLine(e);
+        if (!line) continue;
         const CDrawObject* s = line->GetStartObj();
         const CDrawObject* t = line->GetEndObj();
         if ((s == start && t == end) || (s == end && t == start)) return 0;
@@ -141,8 +141,8 @@ void CDrawProcess::InitSerialNo() {
     };
     std::vector<Numbered> ops, steps;
     for (CDrawObject* e : m_listElement) {
-        if (!e->IsKindOf(RUNTIME_CLASS(CDrawWorkNode))) continue;
-        auto* node = static_cast<CDrawWorkNode*>(e);
+        auto* node = AsWorkNode(e);
+        if (!node) continue;
         LONG type = 0, serial = 0;
         bool present = false;
         if (const GenericValue2* v = node->FindMemberValue("__objecttype__")) wfjson::ToLong(*v, type);
@@ -178,7 +178,7 @@ void CDrawProcess::InitSerialNo() {
 
 void CDrawProcess::GetInLine(CDrawObject* node, ElementList& lines) const {
     for (CDrawObject* e : m_listElement) {
-        if (e->IsKindOf(RUNTIME_CLASS(CDrawLine)) && static_cast<CDrawLine*>(e)->GetEndObj() == node) {
+        if (const CDrawLine* line = AsLine(e); line && line->GetEndObj() == node) {
             lines.push_back(e);
         }
     }
@@ -186,7 +186,7 @@ void CDrawProcess::GetInLine(CDrawObject* node, ElementList& lines) const {
 
 void CDrawProcess::GetOutLine(CDrawObject* node, ElementList& lines) const {
     for (CDrawObject* e : m_listElement) {
-        if (e->IsKindOf(RUNTIME_CLASS(CDrawLine)) && static_cast<CDrawLine*>(e)->GetStartObj() == node) {
+        if (const CDrawLine* line = AsLine(e); line && line->GetStartObj() == node) {
             lines.push_back(e);
         }
     }
@@ -204,12 +204,11 @@ int CDrawProcess::CheckCycle() const {
     std::unordered_map<const CDrawObject*, std::vector<const CDrawObject*>> next;
     std::unordered_map<const CDrawObject*, int> indegree;
     for (CDrawObject* e : m_listElement) {
-        if (e->IsKindOf(RUNTIME_CLASS(CDrawWorkNode))) indegree.emplace(e, 0);
+        if (AsWorkNode(e)) indegree.emplace(e, 0);
     }
     for (CDrawObject* e : m_listElement) {
-        if (!e->IsKindOf(RUNTIME_CLASS(CDrawLine))) continue;
-        auto* line = static_cast<CDrawLine*>(e);
-        if (!line->GetStartObj() || !line->GetEndObj()) continue;
+        auto* line = AsLine(e);
+        if (!line || !line->GetStartObj() || !line->GetEndObj()) continue;
         // An end the list does not hold still counts as a node, so that it
         // can be removed like any other.
         indegree.emplace(line->GetStartObj(), 0);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "adapters/C3DWfDataAdapter.h"
+#include "model/ElementKind.h"
 #include "foundation/ErrorCodes.h"
 #include "model/CDrawProcess.h"
 #include "platform/CString.h"
@@ -178,7 +179,7 @@ TEST(DataAdapter, LoadingPlacesStepsAfterTheirOperationAndDropsUnresolvedLines) 
     // Each operation is followed by its "Next"; a "Next" inside a "Next" yields no node.
     EXPECT_EQ(Ids(r.process), (std::vector<std::u16string>{u"1", u"3", u"4", u"2", u"5", u"6", u"10"}));
     for (CDrawObject* e : r.process.GetAllElements()) {
-        const bool node = e->IsKindOf(RUNTIME_CLASS(CDrawWorkNode));
+        const bool node = AsWorkNode(e) != nullptr;
         EXPECT_EQ(e->GetBelongedProcess(), node ? &r.process : nullptr) << platform::ToUtf8(e->GetID());
     }
     auto* line = static_cast<CDrawLine*>(r.process.FindObjByID(u"5"));
@@ -432,10 +433,9 @@ class ReferenceOrder {
 public:
     explicit ReferenceOrder(const CDrawProcess& p) {
         for (CDrawObject* e : p.GetAllElements()) {
-            if (e->IsKindOf(RUNTIME_CLASS(CDrawWorkNode))) m_nodes.push_back(e);
-            if (!e->IsKindOf(RUNTIME_CLASS(CDrawLine))) continue;
-            auto* line = static_cast<CDrawLine*>(e);
-            if (!line->GetStartObj() || !line->GetEndObj()) continue;
+            if (AsWorkNode(e)) m_nodes.push_back(e);
+            auto* line = AsLine(e);
+            if (!line || !line->GetStartObj() || !line->GetEndObj()) continue;
             m_prev[line->GetEndObj()].insert(line->GetStartObj());
             m_next[line->GetStartObj()].insert(line->GetEndObj());
         }
@@ -600,7 +600,7 @@ TEST(DataAdapter, WalksAgreeWithTheRecursiveReference) {
             ++count;
         }
         size_t nodes = 0;
-        for (CDrawObject* e : p.GetAllElements()) nodes += e->IsKindOf(RUNTIME_CLASS(CDrawWorkNode));
+        for (CDrawObject* e : p.GetAllElements()) nodes += AsWorkNode(e) != nullptr;
         ASSERT_EQ(count, nodes) << "round " << round;
         ASSERT_EQ(seen.size(), nodes) << "round " << round;
     }
