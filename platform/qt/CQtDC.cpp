@@ -245,7 +245,7 @@ void CQtDC::DeviceText(CPoint pt, const CString& text, const LOGFONTW& font, COL
     p.setFont(entry.font);
     p.setPen(ToQColor(color));
     if (clip) p.setClipRect(QRect(clip->left, clip->top, clip->Width(), clip->Height()));
-    p.drawText(QPoint(pt.x, pt.y + entry.metrics.ascent()), ToQString(text));
+    p.drawText(QPoint(pt.x, CPoint::Add(pt.y, entry.metrics.ascent())), ToQString(text));
     if (clip) p.setClipping(false);
 }
 
