@@ -140,9 +140,10 @@ bool ToLong(const GenericValue2& v, LONG& out) {
     } else if (v.IsUint()) {
         out = static_cast<LONG>(v.GetUint());
     } else if (v.IsInt64()) {
-        out = static_cast<LONG>(static_cast<std::uint32_t>(v.GetInt64()));
+        // Past the 32-bit range on either side: saturated, as doubles are.
+        out = v.GetInt64() < 0 ? std::numeric_limits<LONG>::min() : std::numeric_limits<LONG>::max();
     } else if (v.IsUint64()) {
-        out = static_cast<LONG>(static_cast<std::uint32_t>(v.GetUint64()));
+        out = std::numeric_limits<LONG>::max();
     } else if (v.IsDouble()) {
         const double d = std::trunc(v.GetDouble());
         if (std::isnan(d)) out = 0;

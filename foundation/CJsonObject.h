@@ -147,9 +147,11 @@ private:
 
 namespace wfjson {
 
-// Reads a JSON number as a signed 32-bit long: integers keep their low 32
-// bits (so colours stored unsigned read back), other numbers are truncated
-// toward zero and saturated. Returns false for non-numbers.
+// Reads a JSON number as a signed 32-bit long. Integers of the signed range
+// read as they are, and those of the unsigned 32-bit range keep their bits
+// (so colours stored unsigned, 0xFFFFFFFF included, read back); any other
+// number, integer or not, is truncated toward zero and saturated to
+// [-2147483648, 2147483647]. Returns false for non-numbers.
 bool ToLong(const GenericValue2& value, LONG& out);
 
 }  // namespace wfjson
