@@ -21,11 +21,12 @@
 
 #include <rapidjson/document.h>
 
+#include "foundation/CCheckedCrtAllocator.h"
 #include "foundation/CPoolAllocator.h"
 #include "platform/Types.h"
 
 using GenericAllocator2 = CPoolAllocator;
-using GenericDocument2 = rapidjson::GenericDocument<rapidjson::UTF8<>, GenericAllocator2, rapidjson::CrtAllocator>;
+using GenericDocument2 = rapidjson::GenericDocument<rapidjson::UTF8<>, GenericAllocator2, CCheckedCrtAllocator>;
 using GenericValue2 = rapidjson::GenericValue<rapidjson::UTF8<>, GenericAllocator2>;
 
 // Storage that the values of many objects live in: the records of a route

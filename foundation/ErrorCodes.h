@@ -10,6 +10,7 @@ constexpr HRESULT kOk = S_OK;
 constexpr HRESULT kNothingDone = S_FALSE;
 constexpr HRESULT kNoContainer = E_INVALIDARG;     // 0x80070057
 constexpr HRESULT kGenericFailure = E_FAIL;        // 0x80004005
+constexpr HRESULT kOutOfMemory = MakeResult(0x8007000Eu); // memory ran out; nothing saved was changed
 
 // Nested JSON member access.
 constexpr HRESULT kJsonMemberAbsent = MakeResult(0x85040001u);

@@ -170,7 +170,7 @@ TextReadResult ReadText(std::string_view text, GenericDocument2& document, int m
             NumberConvertingHandler handler(target, maxDepth, escapes);
             rapidjson::MemoryStream bytes(text.data(), text.size());
             rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(bytes);
-            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator> reader;
+            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CCheckedCrtAllocator> reader;
             parsed = reader.Parse<decltype(flags)::value>(input, handler);
             tooLarge = handler.TooLarge();
             tooDeep = handler.TooDeep();
@@ -216,7 +216,7 @@ TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int max
             // Escapes are not looked for ahead of reading: every string is
             // checked for a lone surrogate.
             NumberConvertingHandler handler(target, maxDepth, true);
-            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator> reader;
+            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CCheckedCrtAllocator> reader;
             parsed = reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(input, handler);
             return !parsed.IsError();
         };

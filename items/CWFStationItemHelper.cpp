@@ -6,6 +6,8 @@
 
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
+#include "foundation/FailureCode.h"
+#include "foundation/JsonDeepCopy.h"
 #include "foundation/JsonMemberAccess.h"
 #include "platform/AutoClean.h"
 #include "platform/CString.h"
@@ -35,25 +37,27 @@ const std::u16string& CWFStationItemHelper::FilePath() {
     return path;
 }
 
-// Runs one operation of the catalogue: a coded failure ends it where it arose
-// and is kept as the last result instead of reaching the caller.
+// Runs one operation of the catalogue: a failure (coded, or memory running
+// out) ends it where it arose and is kept as the last result instead of
+// reaching the caller.
 template <class F>
 void CWFStationItemHelper::Guarded(F&& body) {
     HRESULT result = S_OK;
     std::u16string message;
     try {
         body();
-    } catch (const CVantorException& e) {
-        result = e.GetCode();
-        message = e.GetMessage();
+    } catch (...) {
+        result = wf::CurrentFailureCode(&message);
     }
     m_lastResult = result;
     m_lastMessage = std::move(message);
 }
 
 void CWFStationItemHelper::SetObjectValue(CJsonObject& json, const std::u16string& key, const CJsonObject& value) {
-    // Copied before the old member goes, so value may live inside it.
-    GenericValue2 copy(*value.GetValue(), json.GetAllocator());
+    // Copied before the old member goes, so value may live inside it. The
+    // copy is the library's own: RapidJSON's copies through a parse stack
+    // whose allocator cannot report running out of memory.
+    GenericValue2 copy = wfjson::DeepCopy(*value.GetValue(), json.GetAllocator());
     json.RemoveMember(key);
     json.SetMemberValue(platform::ToUtf8(key), copy);
 }
