@@ -33,7 +33,7 @@ int RenderRoute(const RenderOptions& options) {
     CJsonObject unused;
     const LONG code = adapter.LoadWFFromFile(platform::FromUtf8(options.route), unused);
     if (FAILED(code)) {
-        wfcli::ReportFailure(code);
+        wfcli::ReportFailure(code, {}, options.route);
         return 1;
     }
     for (const std::string& id : options.select) {
@@ -68,8 +68,7 @@ int RenderRoute(const RenderOptions& options) {
 const wfcli::CommandRegistrar kRegistrar(50, [](CLI::App& app) {
     auto* cmd = app.add_subcommand("render", "Render a route document to a PNG picture as the canvas shows it");
     auto options = std::make_shared<RenderOptions>();
-    cmd->add_option("ROUTE", options->route, "Route document (JSON with \"WorkNodes\" and \"WorkLines\")")
-        ->required();
+    wfcli::AddRouteArgument(*cmd, options->route);
     cmd->add_option("-o,--output", options->output, "PNG file to write")->required();
     cmd->add_option("--select", options->select, "Show the element with this id as selected (repeatable)");
     cmd->callback([options] { wfcli::SetExitCode(RenderRoute(*options)); });

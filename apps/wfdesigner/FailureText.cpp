@@ -1,8 +1,10 @@
 #include "FailureText.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "Command.h"
+#include "PrintableText.h"
 #include "foundation/CErrorInfoReporter.h"
 #include "foundation/CVantorException.h"
 #include "platform/CString.h"
@@ -19,12 +21,19 @@ std::string FailureMessage(HRESULT code, const std::string& detail) {
     }
 }
 
-void ReportFailure(HRESULT code, const std::string& detail) {
-    const std::string message = FailureMessage(code, detail);
-    if (message.empty()) {
+bool IsFileFailure(HRESULT code) {
+    return (static_cast<std::uint32_t>(code) & 0xFFFFFFF0u) == 0x85040010u;
+}
+
+void ReportFailure(HRESULT code, const std::string& detail, const std::string& file) {
+    std::string line = FailureMessage(code, detail);
+    if (!file.empty() && IsFileFailure(code)) {
+        line += (line.empty() ? "(" : " (") + PrintableText(platform::FromUtf8(file)) + ")";
+    }
+    if (line.empty()) {
         std::printf("0x%08x\n", static_cast<unsigned>(code));
     } else {
-        std::printf("0x%08x %s\n", static_cast<unsigned>(code), message.c_str());
+        std::printf("0x%08x %s\n", static_cast<unsigned>(code), line.c_str());
     }
     SetExitCode(1);
 }
