@@ -176,7 +176,9 @@ TEST(PropertyPage, ItemGroupsAndMasterObject) {
         std::string groups;
         for (int i = 1; i < page.GetPropertyCount(); ++i) groups += ToUtf8(page.GetProperty(i)->GetName()) + ",";
         EXPECT_EQ(groups, c.groups);
-        if (page.GetPropertyCount() > 2) EXPECT_EQ(page.GetProperty(2)->GetSubItemsCount(), 0);
+        if (page.GetPropertyCount() > 2) {
+            EXPECT_EQ(page.GetProperty(2)->GetSubItemsCount(), 0);
+        }
         page.Save();
         EXPECT_EQ(Master(*node), c.masterAfter);
     }
@@ -219,7 +221,9 @@ TEST(PropertyPage, NodeTextPosition) {
         EXPECT_EQ(ToUtf8(row->GetName()), "字体位置");
         EXPECT_EQ(ToUtf8(row->FormatValue()), c.shown);
         ASSERT_EQ(row->GetOptions().size(), 2u);
-        if (c.typed) ASSERT_TRUE(row->SetValueFromText(FromUtf8(c.typed)));
+        if (c.typed) {
+            ASSERT_TRUE(row->SetValueFromText(FromUtf8(c.typed)));
+        }
         page.Save();
         EXPECT_EQ(node->GetPropertyLongValue(u"TextPosition").second, c.saved);
     }
@@ -269,7 +273,9 @@ TEST(PropertyPage, LineRowsShowAndSaveTheLineStyle) {
         ASSERT_EQ(page.GetProperty(0)->GetSubItemsCount(), 7);
         CPropertyRow* row = Row(page, 0, c.row);
         EXPECT_EQ(ToUtf8(row->FormatValue()), c.shown);
-        if (c.typed) ASSERT_TRUE(row->SetValueFromText(FromUtf8(c.typed)));
+        if (c.typed) {
+            ASSERT_TRUE(row->SetValueFromText(FromUtf8(c.typed)));
+        }
         page.Save();
         EXPECT_EQ(line->GetPropertyLongValue(FromUtf8(c.member)).second, c.saved);
     }
@@ -345,4 +351,28 @@ TEST(PropertyPage, BadMasterObjectOrPropertiesRaiseAndChangeNothing) {
             EXPECT_EQ(line->ToJsonUtf8(), before);
         }
     }
+}
+
+namespace {
+// Opens the extended-property steps that the pages call, to call them twice.
+struct TwiceExtendedPage : CWFItemPropertyForWorkNode {
+    using CWFItemPropertyForWorkNode::CWFItemPropertyForWorkNode;
+    using CWFItemPropertyBase::CreateExtendProperties;
+};
+}  // namespace
+
+TEST(PropertyPage, RowsOfAnEarlierReadOfTheItemNoLongerPointAtItsDescriptors) {
+    auto node = Record<CDrawWorkNode>(R"({"name":"n","MasterObject":{"p":1}})");
+    CWFItemObject item;
+    item.CreateFromUtf8(kItemP);
+    TwiceExtendedPage page(*node, item);
+    page.CreateFrom();
+    page.CreateExtendProperties();
+    ASSERT_EQ(page.GetPropertyCount(), 3);
+    EXPECT_EQ(Row(page, 1, 0)->GetData(), nullptr);
+    EXPECT_NE(Row(page, 2, 0)->GetData(), nullptr);
+    Row(page, 1, 0)->SetValueFromText(u"99");
+    Row(page, 2, 0)->SetValueFromText(u"5");
+    page.Save();
+    EXPECT_EQ(Master(*node), R"({"p":5.0})");
 }

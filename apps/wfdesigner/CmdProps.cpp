@@ -2,9 +2,10 @@
 // the property page of one element of a route, as the desktop program's
 // property grid shows it, edited by row caption and saved.
 //
-// The route's text is kept as it is except for the element's own record,
-// which is replaced by the record after the page's Save; it is written
-// atomically to OUT, or back to ROUTE when edits are given without -o.
+// The route's members and records are kept as they are except for the
+// element's own record, which is replaced by the record after the page's
+// Save; the document is written atomically to OUT, or back to ROUTE when
+// edits are given without -o.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -66,7 +67,7 @@ private:
     std::string m_detail;
 };
 
-const GenericValue2& RequireArray(const CJsonObject& route, const std::u16string& key) {
+GenericValue2& RequireArray(const CJsonObject& route, const std::u16string& key) {
     GenericValue2& v = wfjson::RequireMember(route, key);
     if (!v.IsArray()) wfjson::RaiseNotArray(key);
     return v;
@@ -81,10 +82,10 @@ bool HasId(const GenericValue2& record, const std::string& id) {
 
 // The element with the "id" among the nodes (top level and one level of
 // "Next", as the loader reads them) and the lines.
-Located Locate(CJsonObject& route, const std::string& id) {
+Located Locate(const CJsonObject& route, const std::string& id) {
     std::vector<Located> found;
-    auto& nodes = const_cast<GenericValue2&>(RequireArray(route, u"WorkNodes"));
-    auto& lines = const_cast<GenericValue2&>(RequireArray(route, u"WorkLines"));
+    GenericValue2& nodes = RequireArray(route, u"WorkNodes");
+    GenericValue2& lines = RequireArray(route, u"WorkLines");
     for (GenericValue2& node : nodes.GetArray()) {
         if (HasId(node, id)) found.push_back({&node, false});
         if (!node.IsObject()) continue;
