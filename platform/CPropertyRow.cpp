@@ -51,7 +51,8 @@ CPropertyRow::CPropertyRow(const std::u16string& name, Value value, const std::u
 CPropertyRow::~CPropertyRow() = default;
 
 void CPropertyRow::SetValue(Value value) {
-    if (IsGroup()) return;
+    // Font, colour and line-style rows keep their values in their own members.
+    if (m_kind != Kind::Plain) return;
     m_value = std::move(value);
     NotifyValueChanged();
 }

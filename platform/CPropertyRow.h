@@ -38,6 +38,7 @@ public:
     void SetData(void* data) { m_data = data; }
 
     const Value& GetValue() const { return m_value; }
+    // Plain rows only; other kinds ignore it.
     void SetValue(Value value);
     // The value as text: a text as it stands, a number in its shortest form
     // that reads back to the same double; empty for no value.
