@@ -320,3 +320,13 @@ COLORREF CDC::GetPixel(CPoint p) const {
     LPtoDP(&p);
     return DevicePixel(p);
 }
+
+int CDC::GetDeviceCaps(int index) const {
+    switch (index) {
+    case HORZRES: return GetSurfaceSize().cx;
+    case VERTRES: return GetSurfaceSize().cy;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    default: return 0;
+    }
+}
