@@ -16,14 +16,16 @@ wfcli::CommandRegistrar g_save(21, [](CLI::App& app) {
     cmd->callback([options] {
         CJsonObject saved;
         HRESULT code = wfcli::LoadAndSaveRoute(*options, saved);
+        std::string detail;
         if (code == 0) {
             try {
                 saved.SaveToFile(platform::FromUtf8(options->out));
             } catch (const CVantorException& e) {
                 code = e.GetCode();
+                detail = e.what();
             }
         }
-        wfcli::ReportRoute(*options, code, saved);
+        wfcli::ReportRoute(*options, code, saved, detail);
     });
 });
 

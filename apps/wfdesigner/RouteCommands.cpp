@@ -88,7 +88,7 @@ void WriteOperation(rapidjson::Writer<rapidjson::StringBuffer>& w, const Operati
 
 }  // namespace
 
-void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& saved) {
+void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& saved, const std::string& detail) {
     const std::list<Operation> ops = code == 0 && options.summary ? Summary(saved) : std::list<Operation>{};
     if (options.json) {
         rapidjson::StringBuffer buffer;
@@ -97,7 +97,7 @@ void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& s
         w.Key("code");
         w.String(Hex(code).c_str());
         w.Key("message");
-        w.String(code == 0 ? "ok" : FailureMessage(code).c_str());
+        w.String(code == 0 ? "ok" : FailureMessage(code, detail).c_str());
         if (code == 0 && options.summary) {
             w.Key("operations");
             w.StartArray();
@@ -109,7 +109,7 @@ void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& s
     } else {
         if (code != 0) {
             std::cout << std::flush;
-            ReportFailure(code);
+            ReportFailure(code, detail);
             return;
         }
         std::cout << "ok\n";
