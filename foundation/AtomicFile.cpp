@@ -23,12 +23,6 @@ constexpr time_t kFreshSeconds = 60;
 // Characters of the random part of a temporary name.
 constexpr size_t kRandomLength = 6;
 
-std::string Reason(int err) {
-    std::string text = std::strerror(err);
-    if (const char* name = strerrorname_np(err)) text += std::string(" (") + name + ")";
-    return text;
-}
-
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
@@ -112,7 +106,7 @@ WriteStatus Examine(const Target& target, bool replace, bool* keepMode, mode_t* 
     *keepMode = false;
     if (::lstat(target.path.c_str(), &st) != 0) {
         if (errno == ENOENT) return WriteStatus::kWritten;
-        *error = "cannot examine " + target.path + ": " + Reason(errno);
+        *error = "cannot examine " + target.path + ": " + SystemReason(errno);
         return WriteStatus::kFailed;
     }
     if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
@@ -185,6 +179,12 @@ int NameTemporary(const Target& target, const std::string& prefix, int unnamedFd
 
 }  // namespace
 
+std::string SystemReason(int err) {
+    std::string text = std::strerror(err);
+    if (const char* name = strerrorname_np(err)) text += std::string(" (") + name + ")";
+    return text;
+}
+
 std::string TemporaryPrefix(std::string_view targetName) {
     std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
     for (unsigned char c : targetName) {
@@ -223,13 +223,13 @@ WriteStatus WriteFile(const std::string& path, const ChunkProducer& produce, con
         fd.Reset(::open(target.dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
         unnamed = fd.Get() >= 0;
         if (!unnamed && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            return fail(WriteStatus::kFailed, "cannot create a file in " + target.dir + ": " + Reason(errno));
+            return fail(WriteStatus::kFailed, "cannot create a file in " + target.dir + ": " + SystemReason(errno));
         }
     }
     if (!unnamed) {
         int created = -1;
         if (const int err = NameTemporary(target, prefix, -1, named, created); err != 0) {
-            return fail(WriteStatus::kFailed, "cannot create a file in " + target.dir + ": " + Reason(err));
+            return fail(WriteStatus::kFailed, "cannot create a file in " + target.dir + ": " + SystemReason(err));
         }
         fd.Reset(created);
     }
@@ -238,7 +238,7 @@ WriteStatus WriteFile(const std::string& path, const ChunkProducer& produce, con
     ::flock(fd.Get(), LOCK_EX);
     auto discard = [&](const std::string& text, int err) {
         if (!named.empty()) ::unlink(named.c_str());
-        return fail(WriteStatus::kFailed, err != 0 ? text + ": " + Reason(err) : text);
+        return fail(WriteStatus::kFailed, err != 0 ? text + ": " + SystemReason(err) : text);
     };
     if (keepMode && ::fchmod(fd.Get(), keep) != 0) return discard("cannot set the mode of the new file", errno);
 
@@ -264,12 +264,12 @@ WriteStatus WriteFile(const std::string& path, const ChunkProducer& produce, con
         std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd.Get());
         if (::linkat(AT_FDCWD, proc, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return WriteStatus::kWritten;
         if (errno == EEXIST) return fail(WriteStatus::kExists, path + " exists already");
-        return fail(WriteStatus::kFailed, "cannot create " + path + ": " + Reason(errno));
+        return fail(WriteStatus::kFailed, "cannot create " + path + ": " + SystemReason(errno));
     }
     if (unnamed) {
         int unused = -1;
         if (const int err = NameTemporary(target, prefix, fd.Get(), named, unused); err != 0) {
-            return fail(WriteStatus::kFailed, "cannot name a new file in " + target.dir + ": " + Reason(err));
+            return fail(WriteStatus::kFailed, "cannot name a new file in " + target.dir + ": " + SystemReason(err));
         }
     }
     if (!options.replace) {
@@ -278,7 +278,7 @@ WriteStatus WriteFile(const std::string& path, const ChunkProducer& produce, con
         ::unlink(named.c_str());
         if (linked == 0) return WriteStatus::kWritten;
         if (err == EEXIST) return fail(WriteStatus::kExists, path + " exists already");
-        return fail(WriteStatus::kFailed, "cannot create " + path + ": " + Reason(err));
+        return fail(WriteStatus::kFailed, "cannot create " + path + ": " + SystemReason(err));
     }
     // Looked at once more: something other than a file put there meanwhile
     // is not replaced either.

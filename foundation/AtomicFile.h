@@ -59,6 +59,9 @@ WriteStatus WriteFile(const std::string& path, const ChunkProducer& produce, con
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error = nullptr);
 bool WriteFileAtomically(const std::string& path, const ChunkProducer& produce, std::string* error = nullptr);
 
+// The system's text of an errno value and its name: "Is a directory (EISDIR)".
+std::string SystemReason(int err);
+
 // The name a temporary file of the target would start with, and the end
 // every temporary file has ("target.json" -> ".wf-<16 hex digits>-", ".tmp").
 std::string TemporaryPrefix(std::string_view targetName);

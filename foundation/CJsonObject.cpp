@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <new>
@@ -206,7 +205,7 @@ void CJsonObject::CreateFromFile(const std::u16string& path) {
     // block until some writer came. Only a regular file is read; the check
     // is made on what was opened, so nothing can be swapped in between.
     const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) Raise(kJsonFileOpen, "cannot open file " + p + ": " + std::strerror(errno));
+    if (fd < 0) Raise(kJsonFileOpen, "cannot open file " + p + ": " + wf::SystemReason(errno));
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -219,7 +218,7 @@ void CJsonObject::CreateFromFile(const std::u16string& path) {
     FILE* f = ::fdopen(fd, "rb");
     if (!f) {
         ::close(fd);
-        Raise(kJsonFileOpen, "cannot open file " + p + ": " + std::strerror(errno));
+        Raise(kJsonFileOpen, "cannot open file " + p + ": " + wf::SystemReason(errno));
     }
     // The text is read a block at a time as it is parsed; a file that
     // cannot be read to its end raises as one that cannot be opened.

@@ -370,10 +370,12 @@ TEST(StationCatalogue, InterruptedSaveLeavesThePreviousFileWhole) {
     reloaded.CreateFromFile();
     EXPECT_EQ(reloaded.GetLastResult(), S_OK);
     EXPECT_EQ(Ids(reloaded), "S1,");
-    // No partial temporary file is left beside it.
-    size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path() / "ProductLine")) ++files;
-    EXPECT_EQ(files, 1u);
+    // No partial temporary file is left beside it, only the lock file.
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.Path() / "ProductLine")) {
+        names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"WFStationItem.json", "WFStationItem.json.lock"}));
 }
 
 // The bundled catalogue: eight stations in three groups, each with an item

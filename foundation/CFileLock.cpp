@@ -1,0 +1,37 @@
+#include "foundation/CFileLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "foundation/AtomicFile.h"
+
+bool CFileLock::Acquire(const std::string& path, std::string* error) {
+    Release();
+    auto fail = [&](const char* what) {
+        if (error) *error = std::string(what) + " " + path + ": " + wf::SystemReason(errno);
+        return false;
+    };
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return fail("cannot open the lock file");
+    int locked;
+    do {
+        locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return fail("cannot lock");
+    }
+    m_fd = fd;
+    return true;
+}
+
+void CFileLock::Release() {
+    if (m_fd < 0) return;
+    ::close(m_fd);  // releases the lock
+    m_fd = -1;
+}
