@@ -14,7 +14,9 @@ bool CFileLock::Acquire(const std::string& path, std::string* error) {
         if (error) *error = std::string(what) + " " + path + ": " + wf::SystemReason(errno);
         return false;
     };
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    // Read-only is enough for flock, and lets every user who may read the
+    // lock file take turns with its owner.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return fail("cannot open the lock file");
     int locked;
     do {
