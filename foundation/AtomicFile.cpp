@@ -158,14 +158,15 @@ bool UnnamedFilesUsable() {
 }
 
 // Gives name a fresh temporary name beside the target: creates the named file
-// (fd < 0) or links the unnamed file fd there. The errno of the failure, or 0.
-int NameTemporary(const Target& target, const std::string& prefix, int unnamedFd, std::string& name, int& fd) {
+// with mode (unnamedFd < 0) or links the unnamed file unnamedFd there. The errno of the failure, or 0.
+int NameTemporary(const Target& target, const std::string& prefix, int unnamedFd, unsigned mode, std::string& name,
+                  int& fd) {
     char proc[48];
     std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", unnamedFd);
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = target.dir + "/" + prefix + RandomPart() + std::string(kTemporarySuffix);
         if (unnamedFd < 0) {
-            fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
             if (fd >= 0) return 0;
         } else if (::linkat(AT_FDCWD, proc, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             return 0;
@@ -198,6 +199,19 @@ std::string TemporaryPrefix(std::string_view targetName) {
 
 WriteStatus WriteFile(const std::string& path, const ChunkProducer& produce, const WriteOptions& options,
                       std::string* error) {
+    return WriteFileByDescriptor(path, [&produce](int fd) {
+        int writeError = 0;
+        const ChunkWrite write = [&](std::string_view chunk) {
+            if (writeError == 0) writeError = WriteAll(fd, chunk);
+            return writeError == 0;
+        };
+        const bool produced = produce(write);
+        return writeError != 0 ? writeError : produced ? 0 : -1;
+    }, options, error);
+}
+
+WriteStatus WriteFileByDescriptor(const std::string& path, const DescriptorFill& fill, const WriteOptions& options,
+                                  std::string* error) {
     std::string message;
     auto fail = [&](WriteStatus status, const std::string& text) {
         if (error) *error = text;
@@ -215,12 +229,12 @@ WriteStatus WriteFile(const std::string& path, const ChunkProducer& produce, con
     const std::string prefix = TemporaryPrefix(target.name);
     RemoveAbandonedTemporaries(target, prefix);
 
-    // The new file: 0666 less the umask, unless it keeps the old file's bits.
+    // The new file: its mode less the umask, unless it keeps the old file's bits.
     FileDescriptor fd;
     bool unnamed = false;
     std::string named;  // the temporary file's name, once it has one
     if (options.unnamedTemporary && UnnamedFilesUsable()) {
-        fd.Reset(::open(target.dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+        fd.Reset(::open(target.dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, options.newFileMode));
         unnamed = fd.Get() >= 0;
         if (!unnamed && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
             return fail(WriteStatus::kFailed, "cannot create a file in " + target.dir + ": " + SystemReason(errno));
@@ -228,7 +242,7 @@ WriteStatus WriteFile(const std::string& path, const ChunkProducer& produce, con
     }
     if (!unnamed) {
         int created = -1;
-        if (const int err = NameTemporary(target, prefix, -1, named, created); err != 0) {
+        if (const int err = NameTemporary(target, prefix, -1, options.newFileMode, named, created); err != 0) {
             return fail(WriteStatus::kFailed, "cannot create a file in " + target.dir + ": " + SystemReason(err));
         }
         fd.Reset(created);
@@ -242,20 +256,15 @@ WriteStatus WriteFile(const std::string& path, const ChunkProducer& produce, con
     };
     if (keepMode && ::fchmod(fd.Get(), keep) != 0) return discard("cannot set the mode of the new file", errno);
 
-    int writeError = 0;
-    const ChunkWrite write = [&](std::string_view chunk) {
-        if (writeError == 0) writeError = WriteAll(fd.Get(), chunk);
-        return writeError == 0;
-    };
-    bool produced = false;
+    int filled = 0;
     try {
-        produced = produce(write);
+        filled = fill(fd.Get());
     } catch (...) {
         if (!named.empty()) ::unlink(named.c_str());
         throw;
     }
-    if (writeError != 0) return discard("writing " + path + " failed", writeError);
-    if (!produced) return discard("the content of " + path + " could not be produced", 0);
+    if (filled > 0) return discard("writing " + path + " failed", filled);
+    if (filled < 0) return discard("the content of " + path + " could not be produced", 0);
     if (::fsync(fd.Get()) != 0) return discard("flushing " + path + " to disk failed", errno);
 
     if (unnamed && !options.replace) {
@@ -268,7 +277,7 @@ WriteStatus WriteFile(const std::string& path, const ChunkProducer& produce, con
     }
     if (unnamed) {
         int unused = -1;
-        if (const int err = NameTemporary(target, prefix, fd.Get(), named, unused); err != 0) {
+        if (const int err = NameTemporary(target, prefix, fd.Get(), 0, named, unused); err != 0) {
             return fail(WriteStatus::kFailed, "cannot name a new file in " + target.dir + ": " + SystemReason(err));
         }
     }

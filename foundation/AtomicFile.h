@@ -12,7 +12,7 @@
 // - A target that exists and is not a regular file (a folder, a FIFO, a
 //   device, a socket) is refused and left alone.
 // - The new file keeps the permission bits of the regular file it replaces;
-//   a new file gets 0666 less the process's umask.
+//   a new file gets 0666 (or WriteOptions::newFileMode) less the umask.
 // - Where the file system offers unnamed files (O_TMPFILE), the content is
 //   written to one and named only once it is complete, so a killed write
 //   leaves nothing behind. Otherwise the temporary file has a short name
@@ -40,6 +40,9 @@ struct WriteOptions {
     // false: skip the unnamed temporary file and use a named one at once
     // (file systems without unnamed files take this path).
     bool unnamedTemporary = true;
+    // Permission bits of a new file, less the umask (0600 for files that
+    // hold process memory).
+    unsigned newFileMode = 0666;
 };
 
 // Writes the file's bytes one chunk after another, for content too large to
@@ -54,6 +57,13 @@ using ChunkProducer = std::function<bool(const ChunkWrite& write)>;
 // (EISDIR)").
 WriteStatus WriteFile(const std::string& path, const ChunkProducer& produce, const WriteOptions& options,
                       std::string* error = nullptr);
+
+// For content written at offsets: fill writes the open temporary file
+// itself and returns 0, an errno value when the system refused a write, or
+// -1 when the content could not be produced.
+using DescriptorFill = std::function<int(int fd)>;
+WriteStatus WriteFileByDescriptor(const std::string& path, const DescriptorFill& fill, const WriteOptions& options,
+                                  std::string* error = nullptr);
 
 // Replacing writes that only tell success (true) or failure.
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error = nullptr);
