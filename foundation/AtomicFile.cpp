@@ -106,7 +106,8 @@ WriteStatus Examine(const Target& target, bool replace, bool* keepMode, mode_t* 
     *keepMode = false;
     if (::lstat(target.path.c_str(), &st) != 0) {
         if (errno == ENOENT) return WriteStatus::kWritten;
-        *error = "cannot examine " + target.path + ": " + SystemReason(errno);
+        const int err = errno;
+        *error = "cannot examine " + target.path + ": " + SystemReason(err);
         return WriteStatus::kFailed;
     }
     if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
@@ -235,9 +236,10 @@ WriteStatus WriteFileByDescriptor(const std::string& path, const DescriptorFill&
     std::string named;  // the temporary file's name, once it has one
     if (options.unnamedTemporary && UnnamedFilesUsable()) {
         fd.Reset(::open(target.dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, options.newFileMode));
+        const int err = errno;
         unnamed = fd.Get() >= 0;
-        if (!unnamed && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            return fail(WriteStatus::kFailed, "cannot create a file in " + target.dir + ": " + SystemReason(errno));
+        if (!unnamed && err != EOPNOTSUPP && err != EISDIR && err != EINVAL) {
+            return fail(WriteStatus::kFailed, "cannot create a file in " + target.dir + ": " + SystemReason(err));
         }
     }
     if (!unnamed) {
@@ -254,7 +256,10 @@ WriteStatus WriteFileByDescriptor(const std::string& path, const DescriptorFill&
         if (!named.empty()) ::unlink(named.c_str());
         return fail(WriteStatus::kFailed, err != 0 ? text + ": " + SystemReason(err) : text);
     };
-    if (keepMode && ::fchmod(fd.Get(), keep) != 0) return discard("cannot set the mode of the new file", errno);
+    if (keepMode && ::fchmod(fd.Get(), keep) != 0) {
+        const int err = errno;
+        return discard("cannot set the mode of the new file", err);
+    }
 
     int filled = 0;
     try {
@@ -265,15 +270,19 @@ WriteStatus WriteFileByDescriptor(const std::string& path, const DescriptorFill&
     }
     if (filled > 0) return discard("writing " + path + " failed", filled);
     if (filled < 0) return discard("the content of " + path + " could not be produced", 0);
-    if (::fsync(fd.Get()) != 0) return discard("flushing " + path + " to disk failed", errno);
+    if (::fsync(fd.Get()) != 0) {
+        const int err = errno;
+        return discard("flushing " + path + " to disk failed", err);
+    }
 
     if (unnamed && !options.replace) {
         // Named at the target itself: linking never replaces a name.
         char proc[48];
         std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd.Get());
         if (::linkat(AT_FDCWD, proc, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return WriteStatus::kWritten;
-        if (errno == EEXIST) return fail(WriteStatus::kExists, path + " exists already");
-        return fail(WriteStatus::kFailed, "cannot create " + path + ": " + SystemReason(errno));
+        const int err = errno;
+        if (err == EEXIST) return fail(WriteStatus::kExists, path + " exists already");
+        return fail(WriteStatus::kFailed, "cannot create " + path + ": " + SystemReason(err));
     }
     if (unnamed) {
         int unused = -1;
@@ -295,7 +304,10 @@ WriteStatus WriteFileByDescriptor(const std::string& path, const DescriptorFill&
         ::unlink(named.c_str());
         return fail(status, message);
     }
-    if (::rename(named.c_str(), path.c_str()) != 0) return discard("rename onto " + path + " failed", errno);
+    if (::rename(named.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        return discard("rename onto " + path + " failed", err);
+    }
     return WriteStatus::kWritten;
 }
 

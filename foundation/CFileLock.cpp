@@ -11,7 +11,8 @@
 bool CFileLock::Acquire(const std::string& path, std::string* error) {
     Release();
     auto fail = [&](const char* what) {
-        if (error) *error = std::string(what) + " " + path + ": " + wf::SystemReason(errno);
+        const int err = errno;
+        if (error) *error = std::string(what) + " " + path + ": " + wf::SystemReason(err);
         return false;
     };
     // Read-only is enough for flock, and lets every user who may read the

@@ -34,6 +34,10 @@ using wf::kJsonFileOpen;
     throw CVantorException(code, platform::FromUtf8(message));
 }
 
+[[noreturn]] void RaiseCannotOpen(const std::string& path, int err) {
+    Raise(kJsonFileOpen, "cannot open file " + path + ": " + wf::SystemReason(err));
+}
+
 // Pool chunk for a copy of value: the bytes the copy takes and a little more.
 // Saving rewrites a loaded record's arrays in place, so a copied record
 // usually lives in this one chunk; members it gains go to a small second one.
@@ -201,12 +205,14 @@ void CJsonObject::CreateFromUtf8(std::string_view text) { ParseInto(text); }
 
 void CJsonObject::CreateFromFile(const std::u16string& path) {
     const std::string p = platform::ToUtf8(path);
-    // Opened without waiting: opening a FIFO for reading would otherwise
-    // block until some writer came. Only a regular file is read; the check
-    // is made on what was opened, so nothing can be swapped in between.
-    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) Raise(kJsonFileOpen, "cannot open file " + p + ": " + wf::SystemReason(errno));
+    // Only a regular file is read. A FIFO or a device is refused before it is
+    // opened (opening a FIFO to read waits for a writer); the file is opened
+    // without waiting and looked at again, in case one was put there since.
     struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) RaiseCannotOpen(p, errno);
+    if (!S_ISREG(st.st_mode)) Raise(kJsonFileOpen, "not a regular file: " + p);
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) RaiseCannotOpen(p, errno);
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         Raise(kJsonFileOpen, "not a regular file: " + p);
@@ -217,8 +223,9 @@ void CJsonObject::CreateFromFile(const std::u16string& path) {
     }
     FILE* f = ::fdopen(fd, "rb");
     if (!f) {
+        const int err = errno;
         ::close(fd);
-        Raise(kJsonFileOpen, "cannot open file " + p + ": " + wf::SystemReason(errno));
+        RaiseCannotOpen(p, err);
     }
     // The text is read a block at a time as it is parsed; a file that
     // cannot be read to its end raises as one that cannot be opened.
