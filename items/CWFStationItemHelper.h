@@ -38,6 +38,8 @@ public:
 
     // Loads the file; a missing file is first created with an empty catalogue.
     void CreateFromFile();
+    // Writes what this catalogue holds, under the lock, over whatever another
+    // process saved since (the edits below read that in first).
     void Save();
 
     // The station's item, sharing the catalogue's document, with "station_id"

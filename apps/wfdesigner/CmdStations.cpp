@@ -29,7 +29,8 @@ constexpr const char* kStationFileHelp =
     "             \"default_text\", \"image\", \"TextPosition\", \"properties\", ...).\n"
     "remove needs only {\"station\": {\"ID\": \"...\"}}.\n"
     "add refuses an \"ID\" the catalogue already has; update and remove refuse an unknown one.\n"
-    "Every change is written to ProductLine/WFStationItem.json at once.\n";
+    "Every change is written to ProductLine/WFStationItem.json at once; processes editing one\n"
+    "catalogue take turns through the lock file ProductLine/WFStationItem.json.lock beside it.\n";
 
 constexpr const char* kCatalogueDirHelp =
     "Folder that holds ProductLine/WFStationItem.json (default: the current folder), "
