@@ -9,8 +9,11 @@
 // of foundation/ErrorCodes.h: kJsonParseError (with the byte offset in the
 // message), kJsonInvalidEncoding, kJsonTooDeep (text nested deeper than
 // kMaxJsonDepth is refused), kJsonNotObject, kJsonFileOpen,
-// kJsonFileTooLarge. SaveToFile raises kJsonFileWrite and never leaves a
-// half-written file behind.
+// kJsonFileTooLarge; a path that is not a regular file (a FIFO, a device, a
+// folder) gives kJsonFileOpen at once, without waiting for a writer. SaveToFile
+// raises kJsonFileWrite, or kJsonFileNotRegular for a path taken by something
+// other than a file, and never leaves a half-written file behind (see
+// foundation/AtomicFile.h).
 #include <functional>
 #include <memory>
 #include <list>
@@ -91,6 +94,9 @@ public:
     std::string ToJsonUtf8(bool pretty = false) const;
     // Writes the text (UTF-8, indented) atomically.
     void SaveToFile(const std::u16string& path) const;
+    // The same, only when nothing has the name yet: false (nothing written)
+    // when it has, so that a file created meanwhile by another process stays.
+    bool SaveToNewFile(const std::u16string& path) const;
 
     bool IsExist(const std::u16string& key) const;
     bool IsEmpty() const;

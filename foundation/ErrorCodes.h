@@ -24,6 +24,7 @@ constexpr HRESULT kJsonInvalidEncoding = MakeResult(0x85040013u); // text is not
 constexpr HRESULT kJsonFileOpen = MakeResult(0x85040014u);        // file missing or unreadable
 constexpr HRESULT kJsonFileWrite = MakeResult(0x85040015u);       // file could not be written whole
 constexpr HRESULT kJsonFileTooLarge = MakeResult(0x85040016u);    // file larger than kMaxJsonFileSize
+constexpr HRESULT kJsonFileNotRegular = MakeResult(0x85040017u);  // not written: the name is taken by a folder, FIFO, device or socket
 
 // Workflow rules.
 constexpr HRESULT kWfEmpty = MakeResult(0x88000000u);

@@ -319,10 +319,10 @@ TEST(CDC, SavesPng) {
     CQtDC dc({6, 5});
     dc.FillSolidRect(CRect(1, 1, 3, 3), kRed);
     const std::string path = testing::TempDir() + "cdc-save.png";
-    ASSERT_TRUE(dc.SavePng(path));
+    ASSERT_EQ(dc.SavePng(path), wf::WriteStatus::kWritten);
     QImage back(QString::fromStdString(path));
     ASSERT_EQ(back.size(), QSize(6, 5));
     EXPECT_EQ(back.pixel(1, 1) & 0xFFFFFFu, 0xFF0000u);
     EXPECT_EQ(back.pixel(3, 3) & 0xFFFFFFu, 0xFFFFFFu);
-    EXPECT_FALSE(dc.SavePng("/nonexistent-folder/x.png"));
+    EXPECT_EQ(dc.SavePng("/nonexistent-folder/x.png"), wf::WriteStatus::kFailed);
 }

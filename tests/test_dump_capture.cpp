@@ -82,6 +82,8 @@ TEST(DumpCapture, DumpModeWritesCoreUnderCommonDocuments) {
 
     // The one file in the folder is the complete core: no temporary left.
     ASSERT_TRUE(fs::is_regular_file(dump));
+    EXPECT_EQ(fs::status(dump).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+        << "the core holds the process's memory";
     EXPECT_EQ(std::distance(fs::directory_iterator(log / "Dump" / markers.Base()), fs::directory_iterator()), 1);
     Elf64_Ehdr header{};
     std::ifstream(dump, std::ios::binary).read(reinterpret_cast<char*>(&header), sizeof(header));

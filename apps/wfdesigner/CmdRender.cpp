@@ -10,6 +10,7 @@
 #include "adapters/C3DWfDataAdapter.h"
 #include "designer/CWfCanvasPainter.h"
 #include "foundation/CJsonObject.h"
+#include "foundation/ErrorCodes.h"
 #include "model/CDrawProcess.h"
 #include "platform/CString.h"
 #include "platform/qt/CQtDC.h"
@@ -56,8 +57,10 @@ int RenderRoute(const RenderOptions& options) {
         return 1;
     }
     CWfCanvasPainter::PaintElements(dc, process, extent, CSize(0, 0));
-    if (!dc.SavePng(options.output)) {
-        std::fprintf(stderr, "cannot write %s\n", options.output.c_str());
+    std::string error;
+    if (const wf::WriteStatus written = dc.SavePng(options.output, &error); written != wf::WriteStatus::kWritten) {
+        wfcli::ReportFailure(written == wf::WriteStatus::kNotRegularFile ? wf::kJsonFileNotRegular : wf::kJsonFileWrite,
+                             error);
         return 1;
     }
     std::printf("%s: %d x %d, %zu elements\n", options.output.c_str(), extent.cx, extent.cy,

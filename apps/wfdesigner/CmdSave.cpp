@@ -17,15 +17,17 @@ wfcli::CommandRegistrar g_save(21, [](CLI::App& app) {
         CJsonObject saved;
         HRESULT code = wfcli::LoadAndSaveRoute(*options, saved);
         const std::string* failedFile = &options->route;
+        std::string detail;
         if (code == 0) {
             try {
                 saved.SaveToFile(platform::FromUtf8(options->out));
             } catch (const CVantorException& e) {
                 code = e.GetCode();
                 failedFile = &options->out;
+                detail = e.what();
             }
         }
-        wfcli::ReportRoute(*options, code, saved, *failedFile);
+        wfcli::ReportRoute(*options, code, saved, *failedFile, detail);
     });
 });
 

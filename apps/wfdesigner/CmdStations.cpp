@@ -30,7 +30,8 @@ constexpr const char* kStationFileHelp =
     "             \"default_text\", \"image\", \"TextPosition\", \"properties\", ...).\n"
     "remove needs only {\"station\": {\"ID\": \"...\"}}.\n"
     "add refuses an \"ID\" the catalogue already has; update and remove refuse an unknown one.\n"
-    "Every change is written to ProductLine/WFStationItem.json at once.\n";
+    "Every change is written to ProductLine/WFStationItem.json at once; processes editing one\n"
+    "catalogue take turns through the lock file ProductLine/WFStationItem.json.lock beside it.\n";
 
 constexpr const char* kCatalogueDirHelp =
     "Folder that holds ProductLine/WFStationItem.json (default: the current folder), "
@@ -84,6 +85,8 @@ int ListStations(const std::string& dir, const std::string& group, bool groupGiv
     if (!LoadCatalogue(catalogue)) return 1;
 
     auto groups = catalogue.GetAllGroupStations();
+    // One pass over the items; a look-up per station would scan them each time.
+    const auto items = catalogue.GetAllObjectConfigs();
     size_t shown = 0;
     size_t groupsShown = 0;
     for (auto& [name, stations] : groups) {
@@ -93,7 +96,8 @@ int ListStations(const std::string& dir, const std::string& group, bool groupGiv
         std::printf("%s\n", name.empty() ? "(no group)" : wfcli::PrintableText(name).c_str());
         for (const CJsonObject* station : stations) {
             const std::u16string id = station->GetStringValue(u"ID");
-            std::unique_ptr<CWFItemObject> item(catalogue.GetObjectConfigByID(id));
+            const auto found = items.find(id);
+            const CWFItemObject* item = found != items.end() ? found->second.get() : nullptr;
             const std::u16string caption = FirstNonEmpty(station->GetStringValue(u"Caption"),
                                                          item ? item->GetDefaultText() : u"");
             const std::u16string picture = FirstNonEmpty(station->GetStringValue(u"Image"),
@@ -141,6 +145,9 @@ int EditStation(const std::string& action, const std::string& file, const std::s
     CWFStationItemHelper catalogue;
     if (!LoadCatalogue(catalogue)) return 1;
 
+    // The check and the edit in one turn of the catalogue's lock: another
+    // process adding the same "ID" meanwhile is seen here.
+    const CWFStationItemHelper::CEditLock lock(catalogue);
     const bool known = CatalogueHas(catalogue, id.second);
     if (action == "add" && known) {
         return Fail(wf::kStationExists, u"station " + id.second + u" is already in the catalogue");

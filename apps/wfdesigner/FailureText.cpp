@@ -14,11 +14,16 @@ namespace wfcli {
 std::string FailureMessage(HRESULT code, const std::string& detail) {
     const CErrorInfoReporter* reporter = CErrorInfoReporter::GetInstance();
     if (!reporter->HasEntry(code)) return detail;
+    std::string message;
     try {
-        return platform::ToUtf8(reporter->GetErrorMessage(code));
+        message = platform::ToUtf8(reporter->GetErrorMessage(code));
     } catch (const CVantorException&) {
         return detail;  // an entry of the error file that is not an object
     }
+    // The file's text is the same for every cause of a code; the detail
+    // tells which one it was (a full disk, a folder in the way, ...).
+    if (detail.empty() || message.empty()) return message.empty() ? detail : message;
+    return message + " (" + detail + ")";
 }
 
 bool IsFileFailure(HRESULT code) {

@@ -9,8 +9,9 @@
 
 namespace wfcli {
 
-// The message of a code for the user, from the error information file;
-// detail (the raised exception's own text) stands in when it has none.
+// The message of a code for the user, from the error information file,
+// followed by detail (the raised exception's own text) in parentheses;
+// detail alone when the file has no message for the code.
 std::string FailureMessage(HRESULT code, const std::string& detail = {});
 
 // True for the codes of reading or writing a file (0x85040010 to 0x8504001F).

@@ -88,7 +88,8 @@ void WriteOperation(rapidjson::Writer<rapidjson::StringBuffer>& w, const Operati
 
 }  // namespace
 
-void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& saved, const std::string& file) {
+void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& saved, const std::string& file,
+                 const std::string& detail) {
     const std::list<Operation> ops = code == 0 && options.summary ? Summary(saved) : std::list<Operation>{};
     if (options.json) {
         rapidjson::StringBuffer buffer;
@@ -97,7 +98,7 @@ void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& s
         w.Key("code");
         w.String(Hex(code).c_str());
         w.Key("message");
-        w.String(code == 0 ? "ok" : FailureMessage(code).c_str());
+        w.String(code == 0 ? "ok" : FailureMessage(code, detail).c_str());
         if (IsFileFailure(code)) {
             w.Key("file");
             w.String(file.c_str());
@@ -113,7 +114,7 @@ void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& s
     } else {
         if (code != 0) {
             std::cout << std::flush;
-            ReportFailure(code, {}, file);
+            ReportFailure(code, detail, file);
             return;
         }
         std::cout << "ok\n";

@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
+#include <QIODevice>
 #include <QString>
 
 #include <algorithm>
@@ -16,6 +16,22 @@
 #include <unordered_map>
 
 namespace {
+
+// Hands what the picture writer produces to the file writer as it comes.
+class ChunkDevice : public QIODevice {
+public:
+    explicit ChunkDevice(const wf::ChunkWrite& write) : m_write(write) { open(QIODevice::WriteOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        return m_write(std::string_view(data, static_cast<size_t>(size))) ? size : -1;
+    }
+
+private:
+    const wf::ChunkWrite& m_write;
+};
 
 constexpr const char* kFallbackFace = "WenQuanYi Micro Hei";
 constexpr int kDefaultPixelSize = 12;  // a font of height 0
@@ -174,15 +190,17 @@ bool CQtDC::IsValid() const { return m_impl->painter.isActive(); }
 
 const QImage& CQtDC::GetImage() const { return *m_impl->image; }
 
-bool CQtDC::SavePng(const std::string& path) const {
-    if (!IsValid()) return false;
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!m_impl->image->save(&file, "PNG")) {
-        file.cancelWriting();
-        return false;
+wf::WriteStatus CQtDC::SavePng(const std::string& path, std::string* error) const {
+    if (!IsValid()) {
+        if (error) *error = "nothing was drawn";
+        return wf::WriteStatus::kFailed;
     }
-    return file.commit();
+    const QImage& image = *m_impl->image;
+    const auto produce = [&image](const wf::ChunkWrite& write) {
+        ChunkDevice device(write);
+        return image.save(&device, "PNG");
+    };
+    return wf::WriteFile(path, produce, wf::WriteOptions{}, error);
 }
 
 std::unique_ptr<CDC> CQtDC::CreateCompatibleDC(CSize size) const {
