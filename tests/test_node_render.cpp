@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <fstream>
+
 #include <memory>
 #include <random>
 
@@ -142,15 +148,70 @@ TEST_F(NodeRender, NodesFromOneFileShareOnePixelBuffer) {
     second->SetRect(CRect(0, 0, 20, 20));
     EXPECT_NE(first->GetBitmap().GetData(), second->GetBitmap().GetData());
     EXPECT_EQ(second->GetBitmap().GetWidth(), 20);
+}
 
-    // A changed file is read again (here checked on every load; by default
-    // at most every 250 ms).
-    CImageCache::Instance().SetRecheckInterval(std::chrono::milliseconds(0));
-    wftest::WriteBmp(Pic("a.bmp"), 10, 10, [](int, int) { return kRed; });
-    auto third = MakeNode(u"a.bmp");
-    EXPECT_NE(third->GetBitmap().GetData(), first->GetBitmap().GetData());
-    EXPECT_EQ(third->GetBitmap().GetBits()[0] & 0xFFFFFFu, kRed);
-    CImageCache::Instance().SetRecheckInterval(std::chrono::milliseconds(250));
+// A picture edited on disk shows at the very next load, even when the new
+// file has the old one's size and modification time: rewritten in place
+// (its change time moves) or replaced by another file (a new inode).
+TEST_F(NodeRender, PictureEditedOnDiskShowsAtTheNextLoad) {
+    const auto path = Pic("a.bmp");
+    auto stampOf = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0);
+        return st;
+    };
+    // Gives the file back the modification time it had.
+    auto restoreMtime = [&](const struct stat& before) {
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    auto centre = [](const CDrawWorkNode& node) { return node.GetBitmap().GetBits()[18 * 36 + 18] & 0xFFFFFFu; };
+
+    wftest::WriteBmp(path, 10, 10, [](int, int) { return kBlue; });
+    EXPECT_EQ(centre(*MakeNode(u"a.bmp")), kBlue);
+
+    // In place: the file keeps its inode. The change time a write stamps
+    // comes from a clock that advances in ticks of a few milliseconds; the
+    // edit is made once that clock has passed the file's change time, as
+    // any edit by hand would be.
+    const struct stat original = stampOf();
+    auto nanoseconds = [](const timespec& t) { return t.tv_sec * 1000000000LL + t.tv_nsec; };
+    auto coarseNow = [] {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return now;
+    };
+    while (nanoseconds(coarseNow()) <= nanoseconds(original.st_ctim)) {
+    }
+    wftest::WriteBmp(Pic("red.bmp"), 10, 10, [](int, int) { return kRed; });
+    std::fstream(path, std::ios::in | std::ios::out | std::ios::binary) << wftest::ReadFile(Pic("red.bmp"));
+    restoreMtime(original);
+    const struct stat rewritten = stampOf();
+    ASSERT_EQ(rewritten.st_ino, original.st_ino);
+    ASSERT_EQ(rewritten.st_size, original.st_size);
+    ASSERT_EQ(nanoseconds(rewritten.st_mtim), nanoseconds(original.st_mtim));
+    EXPECT_EQ(centre(*MakeNode(u"a.bmp")), kRed);
+
+    // Replaced: another file of the same size and modification time
+    // renamed over it, as an editor saves; it has an inode of its own.
+    wftest::WriteBmp(Pic("blue.bmp"), 10, 10, [](int, int) { return kBlue; });
+    std::filesystem::rename(Pic("blue.bmp"), path);
+    restoreMtime(original);
+    const struct stat replaced = stampOf();
+    ASSERT_NE(replaced.st_ino, original.st_ino);
+    ASSERT_EQ(replaced.st_size, original.st_size);
+    ASSERT_EQ(nanoseconds(replaced.st_mtim), nanoseconds(original.st_mtim));
+    EXPECT_EQ(centre(*MakeNode(u"a.bmp")), kBlue);
+}
+
+// A name that holds dots but no separator is a file of the picture folder.
+TEST_F(NodeRender, PlainNamesWithDotsLoad) {
+    for (const char16_t* name : {u"v1..2.bmp", u"..bmp", u"st...png"}) {
+        const std::string file = platform::ToUtf8(name);
+        if (file.ends_with("png")) wftest::WritePng(Pic(file), 8, 8, [](int, int) { return 0xFF0000FFu; });
+        else WriteFramedBmp(Pic(file));
+        EXPECT_FALSE(MakeNode(name)->GetBitmap().IsEmpty()) << file;
+    }
 }
 
 TEST_F(NodeRender, BadPicturesKeepThePreviousOne) {
@@ -182,7 +243,8 @@ TEST_F(NodeRender, BadPicturesKeepThePreviousOne) {
     const std::u16string names[] = {
         u"missing.bmp", u"../outside.bmp", u"..\\outside.bmp", u"sub/good.bmp", u"picture.jpg",
         u"picture.jpeg", u"text.bmp", u"text.png", u"empty.bmp", u"cut.bmp", u"cut.png",
-        u"huge.bmp", u"huge.png", u"folder.bmp", u"good",
+        u"huge.bmp", u"huge.png", u"folder.bmp", u"good", u".", u"..",
+        std::u16string(u"good.bmp\0.bmp", 13),  // names good.bmp to the system
     };
     for (const std::u16string& name : names) {
         auto node = MakeNode(u"good.bmp");
