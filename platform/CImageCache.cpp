@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "platform/CImageFile.h"
 
 namespace {
@@ -17,13 +19,51 @@ CImageCache& CImageCache::Instance() {
     return cache;
 }
 
+// What the batch of this thread has seen: a stamp per path, none for a
+// path that names no regular file.
+struct CImageCache::BatchStamps {
+    std::unordered_map<std::string, std::optional<FileStamp>> byPath;
+};
+
+CImageCache::BatchStamps*& CImageCache::CurrentBatch() {
+    thread_local BatchStamps* batch = nullptr;
+    return batch;
+}
+
+CImageCache::Batch::Batch() : m_outermost(CurrentBatch() == nullptr) {
+    if (m_outermost) CurrentBatch() = new BatchStamps();
+}
+
+CImageCache::Batch::~Batch() {
+    if (!m_outermost) return;
+    delete CurrentBatch();
+    CurrentBatch() = nullptr;
+}
+
+bool CImageCache::LookAt(const std::string& path, FileStamp& stamp) {
+    BatchStamps* batch = CurrentBatch();
+    if (batch) {
+        if (const auto seen = batch->byPath.find(path); seen != batch->byPath.end()) {
+            if (seen->second) stamp = *seen->second;
+            return seen->second.has_value();
+        }
+    }
+    struct stat st {};
+    std::optional<FileStamp> found;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        auto nanoseconds = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+        found = FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                          static_cast<std::int64_t>(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+        stamp = *found;
+    }
+    if (batch) batch->byPath.emplace(path, found);
+    return found.has_value();
+}
+
 std::shared_ptr<const CBitmapData> CImageCache::Load(const std::string& path, Kind kind, int width,
                                                      int height, const COLORREF* keep) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-    auto nanoseconds = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
-    const FileStamp stamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                          static_cast<std::int64_t>(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+    FileStamp stamp;
+    if (!LookAt(path, stamp)) return nullptr;
 
     std::string key = path;
     key += kind == Kind::Bmp ? "|bmp|" : "|png|";

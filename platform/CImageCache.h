@@ -10,6 +10,10 @@
 // replaced on disk is therefore read again at the next load, even when the
 // new file has the old size and modification time: writing it moves the
 // change time, and replacing it brings a new inode.
+//
+// Loads made together (the nodes of one route) share one look per file
+// through a Batch: a route of 100,000 nodes then costs one stat per picture
+// file, not one per node, and its nodes all show the same state of a file.
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -37,6 +41,20 @@ public:
     void Clear();
     std::size_t Size() const;
 
+    // While a batch lives, loads on its thread look at each file once, at
+    // the first load of its path; the next load after the batch looks
+    // again. Batches nest: the outermost one holds what was seen.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        bool m_outermost;
+    };
+
 private:
     // What a file's status says about its content.
     struct FileStamp {
@@ -52,6 +70,10 @@ private:
         std::shared_ptr<const CBitmapData> data;
         std::list<std::string>::iterator age;
     };
+    struct BatchStamps;
+    static BatchStamps*& CurrentBatch();  // of this thread; null outside a batch
+    // The stamp of a regular file at path; false when there is none.
+    static bool LookAt(const std::string& path, FileStamp& stamp);
     void Forget(std::unordered_map<std::string, Entry>::iterator it);  // m_mutex held
     void Evict();
 

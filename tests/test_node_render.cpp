@@ -10,7 +10,10 @@
 #include <random>
 
 #include "RenderTestSupport.h"
+#include "adapters/C3DWfDataAdapter.h"
+#include "model/CDrawProcess.h"
 #include "model/CDrawWorkNode.h"
+#include "model/ElementKind.h"
 #include "platform/CImageFile.h"
 
 using wftest::InkOf;
@@ -155,15 +158,20 @@ TEST_F(NodeRender, NodesFromOneFileShareOnePixelBuffer) {
 // (its change time moves) or replaced by another file (a new inode).
 TEST_F(NodeRender, PictureEditedOnDiskShowsAtTheNextLoad) {
     const auto path = Pic("a.bmp");
+    auto nanoseconds = [](const timespec& t) { return t.tv_sec * 1000000000LL + t.tv_nsec; };
     auto stampOf = [&] {
         struct stat st {};
         EXPECT_EQ(::stat(path.c_str(), &st), 0);
         return st;
     };
-    // Gives the file back the modification time it had.
-    auto restoreMtime = [&](const struct stat& before) {
+    // Gives the edited file the modification time it had, and its inode.
+    auto sameSizeAndTime = [&](const struct stat& before) {
         const timespec times[2] = {before.st_atim, before.st_mtim};
-        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        const struct stat after = stampOf();
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(nanoseconds(after.st_mtim), nanoseconds(before.st_mtim));
+        return after.st_ino;
     };
     auto centre = [](const CDrawWorkNode& node) { return node.GetBitmap().GetBits()[18 * 36 + 18] & 0xFFFFFFu; };
 
@@ -175,7 +183,6 @@ TEST_F(NodeRender, PictureEditedOnDiskShowsAtTheNextLoad) {
     // edit is made once that clock has passed the file's change time, as
     // any edit by hand would be.
     const struct stat original = stampOf();
-    auto nanoseconds = [](const timespec& t) { return t.tv_sec * 1000000000LL + t.tv_nsec; };
     auto coarseNow = [] {
         timespec now{};
         clock_gettime(CLOCK_REALTIME_COARSE, &now);
@@ -185,23 +192,52 @@ TEST_F(NodeRender, PictureEditedOnDiskShowsAtTheNextLoad) {
     }
     wftest::WriteBmp(Pic("red.bmp"), 10, 10, [](int, int) { return kRed; });
     std::fstream(path, std::ios::in | std::ios::out | std::ios::binary) << wftest::ReadFile(Pic("red.bmp"));
-    restoreMtime(original);
-    const struct stat rewritten = stampOf();
-    ASSERT_EQ(rewritten.st_ino, original.st_ino);
-    ASSERT_EQ(rewritten.st_size, original.st_size);
-    ASSERT_EQ(nanoseconds(rewritten.st_mtim), nanoseconds(original.st_mtim));
+    EXPECT_EQ(sameSizeAndTime(original), original.st_ino);
     EXPECT_EQ(centre(*MakeNode(u"a.bmp")), kRed);
 
     // Replaced: another file of the same size and modification time
     // renamed over it, as an editor saves; it has an inode of its own.
     wftest::WriteBmp(Pic("blue.bmp"), 10, 10, [](int, int) { return kBlue; });
     std::filesystem::rename(Pic("blue.bmp"), path);
-    restoreMtime(original);
-    const struct stat replaced = stampOf();
-    ASSERT_NE(replaced.st_ino, original.st_ino);
-    ASSERT_EQ(replaced.st_size, original.st_size);
-    ASSERT_EQ(nanoseconds(replaced.st_mtim), nanoseconds(original.st_mtim));
+    EXPECT_NE(sameSizeAndTime(original), original.st_ino);
     EXPECT_EQ(centre(*MakeNode(u"a.bmp")), kBlue);
+}
+
+// Loads made together look at a file once: inside a batch every node shows
+// the picture as it was at the batch's first look, and the next load after
+// it sees the edit. A route loads its nodes as one batch, so a route
+// loaded again shows a picture replaced in between.
+TEST_F(NodeRender, LoadsOfOneBatchShowOneStateOfAPicture) {
+    auto colourOf = [](const CDrawWorkNode& node) { return node.GetBitmap().GetBits()[0] & 0xFFFFFFu; };
+    auto replace = [&](std::uint32_t colour) {
+        wftest::WriteBmp(Pic("next.bmp"), 10, 10, [colour](int, int) { return colour; });
+        std::filesystem::rename(Pic("next.bmp"), Pic("a.bmp"));
+    };
+    replace(kBlue);
+    {
+        const CImageCache::Batch batch;
+        auto first = MakeNode(u"a.bmp");
+        replace(kRed);
+        auto second = MakeNode(u"a.bmp");
+        EXPECT_EQ(colourOf(*first), kBlue);
+        EXPECT_EQ(second->GetBitmap().GetData(), first->GetBitmap().GetData());
+    }
+    EXPECT_EQ(colourOf(*MakeNode(u"a.bmp")), kRed);
+
+    const auto route = config.Root() / "route.json";
+    wftest::WriteFile(route, R"({"WorkNodes":[{"id":"1","__objecttype__":0,"image":{"image":"a.bmp"},)"
+                             R"("RectShape":[0,0,36,36]}],"WorkLines":[]})");
+    CDrawProcess process;
+    C3DWfDataAdapter adapter(&process);
+    auto loadedColour = [&] {
+        CJsonObject unused;
+        EXPECT_EQ(adapter.LoadWFFromFile(route.u16string(), unused), 0);
+        const auto* node = process.GetAllElements().empty() ? nullptr : AsWorkNode(process.GetAllElements().front());
+        return node && !node->GetBitmap().IsEmpty() ? colourOf(*node) : 0u;
+    };
+    EXPECT_EQ(loadedColour(), kRed);
+    replace(kBlue);
+    EXPECT_EQ(loadedColour(), kBlue);
 }
 
 // A name that holds dots but no separator is a file of the picture folder.
