@@ -38,8 +38,9 @@ TextReadResult ReadText(std::string_view text, GenericDocument2& document, int m
 
 // The same for the rest of an open file, read a block at a time, so that
 // the text is never held whole. Its outcome, offsets included, is the one
-// ReadText gives for the file's bytes: a text that fails is read again whole
-// and reported by ReadText. The file must be positioned at its start and allow seeking.
+// ReadText gives for the file's bytes: a text that fails is read again
+// whole and reported by ReadText. The file must be positioned at its start
+// and allow seeking.
 TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int maxDepth);
 
 }  // namespace wfjson

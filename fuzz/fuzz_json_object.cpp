@@ -37,12 +37,16 @@ void CheckFileReading(const std::string& text) {
                     Outcome(fromText, [&] { fromText.CreateFromUtf8(text); }));
 
     std::string_view body(text);
-    const size_t start = body.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-    body.remove_prefix(start);
+    const size_t mark = body.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    body.remove_prefix(mark);
 
     std::FILE* f = std::fopen(path.c_str(), "rb");
     WF_FUZZ_REQUIRE(f != nullptr);
     wfjson::Utf8FileStream stream(f, 4 + text.size() % 13);
+    // The mark is skipped with the first block, unless that block is not
+    // UTF-8: then nothing at all is handed over.
+    const size_t start = stream.Tell();
+    WF_FUZZ_REQUIRE(start == mark || (start == 0 && stream.Peek() == '\0'));
     std::string taken;
     for (;;) {
         const size_t at = stream.Tell();

@@ -51,9 +51,12 @@ bool CImageCache::LookAt(const std::string& path, FileStamp& stamp) {
     struct stat st {};
     std::optional<FileStamp> found;
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        auto nanoseconds = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+        auto nanoseconds = [](const timespec& t) {
+            return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+        };
         found = FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                          static_cast<std::int64_t>(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+                          static_cast<std::int64_t>(st.st_size), nanoseconds(st.st_mtim),
+                          nanoseconds(st.st_ctim)};
         stamp = *found;
     }
     if (batch) batch->byPath.emplace(path, found);
