@@ -12,6 +12,7 @@
 #include "foundation/JsonMemberAccess.h"
 #include "model/CDrawProcess.h"
 #include "model/CNodeIdIndex.h"
+#include "platform/CImageCache.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ void C3DWfDataAdapter::LoadWFFromObject(const CJsonObject& document) {
 
     CNodeIdIndex nodesById;
     nodesById.Reserve(nodes->Size());
+    // The nodes look at each picture file once, not once per node.
+    const CImageCache::Batch pictures;
     auto loadNode = [&](GenericValue2& record) {
         auto node = std::make_unique<CDrawWorkNode>(JsonTake{storage, record});
         node->CreateFromObject();

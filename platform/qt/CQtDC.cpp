@@ -15,6 +15,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/qt/QtConvert.h"
+
 namespace {
 
 // Hands what the picture writer produces to the file writer as it comes.
@@ -33,15 +35,13 @@ private:
     const wf::ChunkWrite& m_write;
 };
 
+using wfqt::ToQColor;
+using wfqt::ToQRect;
+using wfqt::ToQString;
+
 constexpr const char* kFallbackFace = "WenQuanYi Micro Hei";
 constexpr int kDefaultPixelSize = 12;  // a font of height 0
 constexpr BYTE NONANTIALIASED_QUALITY = 3;
-
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-QString ToQString(const CString& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Pen raster operations R2_BLACK (1) .. R2_WHITE (16) as composition modes;
 // the two constant ones paint their colour with CompositionMode_Source.
@@ -209,14 +209,14 @@ std::unique_ptr<CDC> CQtDC::CreateCompatibleDC(CSize size) const {
     return dc;
 }
 
-CSize CQtDC::GetSurfaceSize() const { return {m_impl->image->width(), m_impl->image->height()}; }
+CSize CQtDC::GetSurfaceSize() const { return wfqt::FromQSize(m_impl->image->size()); }
 
 void CQtDC::DevicePolyline(const CPoint* points, int count, const DevicePen& pen, int rop2, int bkMode,
                            COLORREF bkColor) {
     if (!IsValid()) return;
     QPainter& p = m_impl->painter;
     QPolygon polygon(count);
-    for (int i = 0; i < count; ++i) polygon[i] = QPoint(points[i].x, points[i].y);
+    for (int i = 0; i < count; ++i) polygon[i] = wfqt::ToQPoint(points[i]);
 
     QColor color = ToQColor(pen.color);
     if (rop2 == R2_BLACK) color = Qt::black;
@@ -250,7 +250,7 @@ void CQtDC::DeviceFill(const CRect& rect, COLORREF color) {
     if (!IsValid()) return;
     QPainter& p = m_impl->painter;
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToQColor(color));
+    p.fillRect(ToQRect(rect), ToQColor(color));
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -262,7 +262,7 @@ void CQtDC::DeviceText(CPoint pt, const CString& text, const LOGFONTW& font, COL
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setFont(entry.font);
     p.setPen(ToQColor(color));
-    if (clip) p.setClipRect(QRect(clip->left, clip->top, clip->Width(), clip->Height()));
+    if (clip) p.setClipRect(ToQRect(*clip));
     p.drawText(QPoint(pt.x, CPoint::Add(pt.y, entry.metrics.ascent())), ToQString(text));
     if (clip) p.setClipping(false);
 }
@@ -275,13 +275,11 @@ CSize CQtDC::DeviceTextExtent(const CString& text, const LOGFONTW& font) const {
 
 void CQtDC::DeviceBitmap(const CRect& dest, const CBitmap& bitmap) {
     if (!IsValid() || bitmap.IsEmpty()) return;
-    // A read-only view of the shared pixels; no copy is made.
-    const QImage source(reinterpret_cast<const uchar*>(bitmap.GetBits()), bitmap.GetWidth(),
-                        bitmap.GetHeight(), bitmap.GetWidth() * 4, QImage::Format_ARGB32);
+    const QImage source = wfqt::ImageView(bitmap);
     QPainter& p = m_impl->painter;
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QRect(dest.left, dest.top, dest.Width(), dest.Height()), source);
+    p.drawImage(ToQRect(dest), source);
 }
 
 bool CQtDC::DeviceBlt(const CRect& dest, CDC& src, const CRect& srcRect, DWORD rop) {
@@ -298,8 +296,7 @@ bool CQtDC::DeviceBlt(const CRect& dest, CDC& src, const CRect& srcRect, DWORD r
     default: return false;
     }
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QRect(dest.left, dest.top, dest.Width(), dest.Height()), source,
-                QRect(srcRect.left, srcRect.top, srcRect.Width(), srcRect.Height()));
+    p.drawImage(ToQRect(dest), source, ToQRect(srcRect));
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     return true;
 }
@@ -308,6 +305,5 @@ COLORREF CQtDC::DevicePixel(CPoint pt) const {
     const QImage& image = *m_impl->image;
     if (image.isNull() || pt.x < 0 || pt.y < 0 || pt.x >= image.width() || pt.y >= image.height())
         return CLR_INVALID;
-    const QRgb c = image.pixel(pt.x, pt.y);
-    return RGB(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)), static_cast<BYTE>(qBlue(c)));
+    return wfqt::FromQRgb(image.pixel(pt.x, pt.y));
 }
