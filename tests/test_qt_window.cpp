@@ -1,6 +1,7 @@
 // The Qt binding with real Qt events on the offscreen platform: a scroll
 // view as a QAbstractScrollArea, input translated into the layer's
-// messages, and what the viewport shows read back from its grabbed pixels.
+// messages, and what the viewport shows read back from its grabbed pixels;
+// the services through real Qt menus, dialogs and the clipboard.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
@@ -9,11 +10,24 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
 
 #include "platform/CCursor.h"
 #include "platform/CDC.h"
+#include "platform/CDialog.h"
+#include "platform/CFileDialog.h"
+#include "platform/CMenu.h"
 #include "platform/CScrollView.h"
 #include "platform/qt/CQtServices.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -140,6 +154,99 @@ TEST(QtWindow, ScrollViewShowsItsSurfaceAndTakesRealEvents) {
     QApplication::sendEvent(viewport, &press);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(binding.Windows().GetWidget(hwnd), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs action on the next turn of the event loop, when a modal loop or a
+// popup has started.
+void Soon(std::function<void()> action) { QTimer::singleShot(0, qApp, std::move(action)); }
+
+TEST(QtWindow, ServicesUseQtMenusDialogsAndTheClipboard) {
+    ASSERT_TRUE(CQtWindowSystem::EnsureApplication());
+    CQtBinding binding;
+    CWnd owner;
+    ASSERT_TRUE(owner.Create(nullptr, u"owner", WS_VISIBLE, CRect(0, 0, 200, 150), nullptr, 0));
+
+    // A real QMenu: keyboard navigation skips the separator and the grayed item.
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 30000, u"复制");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING | MF_GRAYED, 30001, u"粘贴");
+    menu.AppendMenu(MF_STRING, 30003, u"删除");
+    QStringList shown;
+    Soon([&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        for (QAction* a : popup->actions()) shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) {
+            QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(popup, &k);
+        }
+    });
+    EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 10, 10, &owner), 30003);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("复制"), QStringLiteral("-"), QStringLiteral("粘贴"), QStringLiteral("删除")}));
+
+    // A modal dialog of the layer runs Qt's loop until it is ended.
+    DialogTemplate t;
+    t.id = 29101;
+    t.caption = u"对话框";
+    t.style = WS_POPUP | WS_CAPTION;
+    t.size = CSize(100, 40);
+    ASSERT_TRUE(RegisterDialogTemplate(t));
+    CDialog dlg(29101, &owner);
+    Soon([&] {
+        EXPECT_FALSE(owner.IsWindowEnabled());
+        dlg.PostMessage(WM_COMMAND, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+
+    // The message box is a QMessageBox.
+    QString boxText;
+    Soon([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        boxText = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(owner.MessageBox(u"保存修改？", u"", MB_YESNO), IDNO);
+    EXPECT_EQ(boxText, QStringLiteral("保存修改？"));
+
+    // The file dialog is a QFileDialog with the filter in Qt's form.
+    wftest::TempDir dir;
+    wftest::WriteFile(dir / "route.json", "{}");
+    const QString path = QString::fromStdString((dir / "route.json").string());
+    QStringList filters;
+    Soon([&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(fd, nullptr);
+        filters = fd->nameFilters();
+        fd->selectFile(path);
+        QMetaObject::invokeMethod(fd, "accept");
+    });
+    CFileDialog open(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, u"json(*.json)|*.json||", &owner);
+    EXPECT_EQ(open.DoModal(), IDOK);
+    EXPECT_EQ(open.GetPathName(), platform::FromUtf8(path.toStdString()));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("json(*.json)")});
+
+    // Named formats are MIME types on the system clipboard.
+    IClipboard& clip = IClipboard::Current();
+    clip.Empty();
+    ASSERT_TRUE(clip.SetData(u"WORKFLOWOBJ", std::string("a\0b", 3)));
+    ASSERT_TRUE(clip.SetData(u"OTHER", "x"));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->data(QStringLiteral("application/x-wfdesigner-WORKFLOWOBJ")), QByteArray("a\0b", 3));
+    std::string read;
+    EXPECT_TRUE(clip.GetData(u"OTHER", &read));
+    EXPECT_EQ(read, "x");
+    EXPECT_EQ(clip.GetFormats().size(), 2u);
+    clip.Empty();
+    EXPECT_FALSE(clip.HasFormat(u"WORKFLOWOBJ"));
 }
 
 }  // namespace
