@@ -15,8 +15,6 @@
 #include "platform/qt/CQtPropertyDelegate.h"
 #include "platform/qt/CQtPropertyListWidget.h"
 #include "platform/qt/CQtPropertyModel.h"
-// For its leak-check suppression of fontconfig state.
-#include "RenderTestSupport.h"
 
 namespace {
 
