@@ -7,6 +7,13 @@
 // Pixel rules: strokes are aliased and leave out the last pixel of every
 // segment; filled rectangles cover left..right-1 and top..bottom-1 after
 // mapping; text is placed by the top-left corner of its character cell.
+//
+// One-pixel strokes and stretched copies are rasterised here, from the
+// integer device coordinates alone, whenever the binding gives direct access
+// to its rows (DeviceRow): a pixel then depends only on where it is, never on
+// the size or offset of the surface, so painting a part of a drawing into a
+// small surface gives exactly the pixels of the same part of a large one.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -164,6 +171,10 @@ protected:
     virtual void DeviceBitmap(const CRect& dest, const CBitmap& bitmap) = 0;
     virtual bool DeviceBlt(const CRect& dest, CDC& src, const CRect& srcRect, DWORD rop) = 0;
     virtual COLORREF DevicePixel(CPoint p) const = 0;
+    // Row y (0 <= y < surface height) of the surface as 32-bit words
+    // 0xFFRRGGBB, written in place; null when the binding has no such
+    // access, and the binding's own DevicePolyline and DeviceBlt draw.
+    virtual std::uint32_t* DeviceRow(int) { return nullptr; }
 
 private:
     struct State {
@@ -182,6 +193,10 @@ private:
     };
 
     DevicePen MakeDevicePen() const;
+    // One-pixel strokes and stretched copies written through DeviceRow;
+    // false when the binding has no row access.
+    bool RasterPolyline(const CPoint* points, int count, const DevicePen& pen);
+    bool RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD rop);
     LOGFONTW DeviceFont() const;
     // Device to logical lengths along each axis (for text extents).
     CSize ToLogicalLength(CSize device) const;

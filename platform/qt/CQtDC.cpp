@@ -293,3 +293,15 @@ COLORREF CQtDC::DevicePixel(CPoint pt) const {
     const QRgb c = image.pixel(pt.x, pt.y);
     return RGB(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)), static_cast<BYTE>(qBlue(c)));
 }
+
+std::uint32_t* CQtDC::DeviceRow(int y) {
+    QImage& image = *m_impl->image;
+    if (!IsValid() || y < 0 || y >= image.height()) return nullptr;
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    // The painter draws into this very buffer, so the rows are written in
+    // place without detaching (which would leave the painter on a copy);
+    // an image that still shares its pixels with another is not written.
+    if (!image.isDetached()) return nullptr;
+    return reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(image.constScanLine(y)));
+}
