@@ -314,7 +314,7 @@ bool CDC::StretchBlt(int x, int y, int width, int height, CDC& src, int xSrc, in
     if (dest.IsRectEmpty() || from.IsRectEmpty()) return false;
     // A copy at its own size goes to the binding as it is; a stretched one
     // is sampled here, so that its pixels do not depend on the rectangles.
-    if (dest.Size() != from.Size() && RasterStretch(logicalDest, src, logicalFrom, rop)) return true;
+    if ((dest.Size() != from.Size() || GetWindowExt() != GetViewportExt()) && RasterStretch(logicalDest, src, logicalFrom, rop)) return true;
     return DeviceBlt(dest, src, from, rop);
 }
 
