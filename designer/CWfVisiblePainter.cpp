@@ -106,21 +106,25 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
                      std::min(corner.x, Clamp32(std::int64_t{to.x} + 2)),
                      std::min(corner.y, Clamp32(std::int64_t{to.y} + 2)));
 
-    // Pieces are whole rows of the area, as many as fit the pixel count of
-    // the client area (at least one row).
+    // At one device unit per logical unit on a surface of the client's
+    // size the window is drawn on directly: the picture would cover it
+    // whole and the copy would move every pixel by the scroll position
+    // only. Otherwise pieces are whole rows of the area, as many as fit the
+    // pixel count of the client area (at least one row).
+    const bool direct = dc.GetWindowExt() == dc.GetViewportExt() && dc.GetSurfaceSize() == client;
     const std::int64_t width = std::max(1, area.Width());
     const std::int64_t budget = std::max<std::int64_t>(std::int64_t{client.cx} * client.cy, width);
     const std::int32_t rows = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(budget / width, 1, std::max(1, area.Height())));
     const CSize memorySize(static_cast<std::int32_t>(width), rows);
-    if (!m_memory || m_memorySize != memorySize) {
+    if (!direct && (!m_memory || m_memorySize != memorySize)) {
         m_memory.reset();
         m_memory = dc.CreateCompatibleDC(memorySize);
         m_memorySize = memorySize;
         if (!m_memory) return false;
     }
-    CDC& memory = *m_memory;
-    memory.SetWindowOrg(CPoint(0, 0));
+    CDC& metrics = direct ? dc : *m_memory;
+    if (!direct) m_memory->SetWindowOrg(CPoint(0, 0));
 
     // Entries follow the container; when it changed, the kept ones are
     // found again by element.
@@ -157,7 +161,7 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
         std::size_t i = 0;
         for (CDrawObject* element : elements) {
             Entry& entry = m_entries[i];
-            if (!IsCurrent(entry, element)) Measure(entry, element, memory);
+            if (!IsCurrent(entry, element)) Measure(entry, element, metrics);
             if (!entry.failed) {
                 maxX = std::max(maxX, element->GetSize().cx);
                 maxY = std::max(maxY, element->GetSize().cy);
@@ -183,10 +187,36 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
         }
     }
 
+    if (direct) {
+        const int level = dc.SaveDC();
+        dc.FillSolidRect(area, RGB(255, 255, 255));
+        for (std::size_t v = 0; v < visible.size(); ++v) DrawOnce(m_entries[visible[v]], byIndex[v], dc);
+        m_lastDrawn = static_cast<int>(visible.size());
+        if (overlay) overlay(dc);
+        dc.RestoreDC(level);
+        return true;
+    }
+
+    // A stretched copy shows only the rows it samples, and only those need
+    // their white ground; a copy at its own size shows every row.
+    const bool stretched = dc.GetWindowExt() != dc.GetViewportExt();
+    std::vector<std::int32_t> sampled;
+    sampled.reserve(static_cast<std::size_t>(stretched ? client.cy : area.Height()));
+    for (std::int32_t y = 0; y < (stretched ? client.cy : area.Height()); ++y) {
+        const std::int32_t row = stretched ? dc.PixelCentreToLP(CPoint(0, y)).y : area.top + y;
+        if (row >= area.top && row < area.bottom && (sampled.empty() || sampled.back() != row)) sampled.push_back(row);
+    }
+    CDC& memory = *m_memory;
+    std::size_t next = 0;
     for (std::int32_t top = area.top; top < area.bottom; top += rows) {
         const CRect piece(area.left, top, area.right, std::min(area.bottom, Clamp32(std::int64_t{top} + rows)));
         memory.SetWindowOrg(piece.TopLeft());
-        memory.FillSolidRect(piece, RGB(255, 255, 255));
+        while (next < sampled.size() && sampled[next] < piece.bottom) {
+            std::size_t end = next + 1;
+            while (end < sampled.size() && sampled[end] == sampled[end - 1] + 1 && sampled[end] < piece.bottom) ++end;
+            memory.FillSolidRect(CRect(piece.left, sampled[next], piece.right, sampled[end - 1] + 1), RGB(255, 255, 255));
+            next = end;
+        }
         for (std::size_t v = 0; v < visible.size(); ++v) {
             Entry& entry = m_entries[visible[v]];
             if (!Meets(entry.box, piece)) continue;

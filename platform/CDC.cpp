@@ -145,6 +145,23 @@ void CDC::DPtoLP(CRect& rect) const {
     rect = CRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
 }
 
+CPoint CDC::PixelCentreToLP(CPoint device) const {
+    const State& s = m_state;
+    // logical = (device + 1/2 - viewport origin) * window ext / viewport ext + window origin
+    auto axis = [](std::int64_t d, std::int64_t vo, std::int64_t ve, std::int64_t wo, std::int64_t we) {
+        __int128 num = (static_cast<__int128>(2) * d + 1 - 2 * static_cast<__int128>(vo)) * we;
+        __int128 den = static_cast<__int128>(2) * ve;
+        if (den < 0) { num = -num; den = -den; }
+        __int128 q = num / den;
+        if ((num % den) != 0 && num < 0) --q;
+        constexpr __int128 lo = std::numeric_limits<std::int32_t>::min();
+        constexpr __int128 hi = std::numeric_limits<std::int32_t>::max();
+        return static_cast<std::int32_t>(std::clamp<__int128>(q + wo, lo, hi));
+    };
+    return {axis(device.x, s.viewportOrg.x, s.viewportExt.cx, s.windowOrg.x, s.windowExt.cx),
+            axis(device.y, s.viewportOrg.y, s.viewportExt.cy, s.windowOrg.y, s.windowExt.cy)};
+}
+
 int CDC::SaveDC() {
     m_saved.push_back(m_state);
     return static_cast<int>(m_saved.size());
@@ -385,7 +402,9 @@ DashRuns DashOf(int style) {
 bool CDC::RasterPolyline(const CPoint* points, int count, const DevicePen& pen) {
     if (pen.width != 1) return false;
     const CSize surface = GetSurfaceSize();
-    if (surface.cx <= 0 || surface.cy <= 0 || !DeviceRow(0)) return false;
+    std::ptrdiff_t stride = 0;
+    std::uint32_t* const bits = surface.cx > 0 && surface.cy > 0 ? DeviceBits(stride) : nullptr;
+    if (!bits) return false;
     const std::uint32_t ink = SurfaceWord(pen.color);
     const std::uint32_t gap = SurfaceWord(m_state.bkColor);
     const int rop2 = m_state.rop2;
@@ -426,14 +445,34 @@ bool CDC::RasterPolyline(const CPoint* points, int count, const DevicePen& pen) 
             first = std::max<std::int64_t>(first, major0 - (limit - 1));
             last = std::min<std::int64_t>(last, major0);
         }
-        for (std::int64_t i = first; i <= last; ++i) {
-            const std::int64_t x = x0 + static_cast<std::int64_t>(FloorDiv(Int128{2} * i * dx + n, Int128{2} * n));
-            const std::int64_t y = y0 + static_cast<std::int64_t>(FloorDiv(Int128{2} * i * dy + n, Int128{2} * n));
-            if (x < 0 || y < 0 || x >= surface.cx || y >= surface.cy) continue;
-            const bool on = isOn(travelled + i);
-            if (!on && !paintGaps) continue;
-            std::uint32_t& px = DeviceRow(static_cast<int>(y))[x];
-            px = ApplyRop2(rop2, on ? ink : gap, px);
+        if (first <= last) {
+            // round(i d / n) = floor((2 i d + n) / 2n), carried from step to
+            // step as quotient and remainder (|d| <= n, so the quotient moves
+            // by at most one a step).
+            const std::int64_t den = 2 * n;
+            auto start = [&](std::int64_t d, std::int64_t& q, std::int64_t& r) {
+                const Int128 num = Int128{2} * first * d + n;
+                const Int128 fq = FloorDiv(num, den);
+                q = static_cast<std::int64_t>(fq);
+                r = static_cast<std::int64_t>(num - fq * den);
+            };
+            std::int64_t qx = 0, rx = 0, qy = 0, ry = 0;
+            start(dx, qx, rx);
+            start(dy, qy, ry);
+            for (std::int64_t i = first; i <= last; ++i) {
+                const std::int64_t x = x0 + qx, y = y0 + qy;
+                if (x >= 0 && y >= 0 && x < surface.cx && y < surface.cy) {
+                    const bool on = isOn(travelled + i);
+                    if (on || paintGaps) {
+                        std::uint32_t& px = bits[y * stride + x];
+                        px = ApplyRop2(rop2, on ? ink : gap, px);
+                    }
+                }
+                rx += 2 * dx;
+                ry += 2 * dy;
+                if (rx >= den) { rx -= den; ++qx; } else if (rx < 0) { rx += den; --qx; }
+                if (ry >= den) { ry -= den; ++qy; } else if (ry < 0) { ry += den; --qy; }
+            }
         }
         travelled += n;
     }
@@ -453,7 +492,10 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
     const CSize surface = GetSurfaceSize();
     const CSize srcSurface = src.GetSurfaceSize();
     if (surface.cx <= 0 || surface.cy <= 0 || srcSurface.cx <= 0 || srcSurface.cy <= 0) return false;
-    if (!DeviceRow(0) || !src.DeviceRow(0)) return false;
+    std::ptrdiff_t stride = 0, srcStride = 0;
+    std::uint32_t* const bits = DeviceBits(stride);
+    std::uint32_t* const srcBits = src.DeviceBits(srcStride);
+    if (!bits || !srcBits) return false;
 
     // Source device index for every device index of this surface, -1
     // where the pixel is outside dest or the source surface.
@@ -482,8 +524,8 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
     for (int y = 0; y < surface.cy; ++y) {
         const int sy = rows[static_cast<std::size_t>(y)];
         if (sy < 0) continue;
-        std::uint32_t* out = DeviceRow(y);
-        const std::uint32_t* in = src.DeviceRow(sy);
+        std::uint32_t* out = bits + y * stride;
+        const std::uint32_t* in = srcBits + sy * srcStride;
         for (int x = firstCol; x <= lastCol; ++x) {
             const int sx = cols[static_cast<std::size_t>(x)];
             if (sx < 0) continue;
