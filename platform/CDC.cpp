@@ -540,3 +540,13 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
     }
     return true;
 }
+
+int CDC::GetDeviceCaps(int index) const {
+    switch (index) {
+    case HORZRES: return GetSurfaceSize().cx;
+    case VERTRES: return GetSurfaceSize().cy;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    default: return 0;
+    }
+}

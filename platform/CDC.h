@@ -59,6 +59,12 @@ constexpr UINT DT_NOCLIP = 0x0100;
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
+// Device capabilities of GetDeviceCaps.
+constexpr int HORZRES = 8;      // surface width in pixels
+constexpr int VERTRES = 10;     // surface height in pixels
+constexpr int LOGPIXELSX = 88;  // pixels per inch
+constexpr int LOGPIXELSY = 90;
+
 class CDC {
 public:
     CDC() = default;
@@ -149,12 +155,26 @@ public:
     virtual std::unique_ptr<CDC> CreateCompatibleDC(CSize size) const = 0;
     // Size of the surface in device pixels.
     virtual CSize GetSurfaceSize() const = 0;
+    // HORZRES and VERTRES: the surface size; LOGPIXELSX/Y: 96 (the layer's
+    // one resolution); anything else 0.
+    int GetDeviceCaps(int index) const;
+    // The context that holds the pixels: itself, or the surface a window's
+    // paint or client context draws on (null when there is none). Copies
+    // between contexts read their source through it.
+    virtual CDC* GetRasterSurface() { return this; }
+
+    // A context that draws for a printer or print preview.
+    bool m_bPrinting = false;
+    bool IsPrinting() const { return m_bPrinting; }
 
     // Largest surface a binding allocates (pixels per side, pixels overall).
     static constexpr int kMaxSurfaceSide = 32767;
     static constexpr long long kMaxSurfacePixels = 1LL << 28;
 
 protected:
+    // Window contexts hand rasterisation on to the window's backing surface.
+    friend class CSurfaceDC;
+
     // A pen in device pixels: width >= 1, style already reduced to one of
     // PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT.
     struct DevicePen {

@@ -267,7 +267,7 @@ void CQtDC::DeviceBitmap(const CRect& dest, const CBitmap& bitmap) {
 }
 
 bool CQtDC::DeviceBlt(const CRect& dest, CDC& src, const CRect& srcRect, DWORD rop) {
-    auto* from = dynamic_cast<CQtDC*>(&src);
+    auto* from = dynamic_cast<CQtDC*>(src.GetRasterSurface());
     if (!IsValid() || !from || !from->IsValid()) return false;
     QImage source = from->GetImage();  // shares the data; a copy only when painting on itself
     if (from == this) source = source.copy();
