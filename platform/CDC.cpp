@@ -486,7 +486,7 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
     // inside from. The source is a plain context (one unit per pixel).
     const State& d = m_state;
     const State& s = src.m_state;
-    if (&src == this || dest.IsRectEmpty() || from.IsRectEmpty()) return false;
+    if (src.GetRasterSurface() == GetRasterSurface() || dest.IsRectEmpty() || from.IsRectEmpty()) return false;
     if (d.windowExt.cx <= 0 || d.windowExt.cy <= 0 || d.viewportExt.cx <= 0 || d.viewportExt.cy <= 0) return false;
     if (s.windowExt != CSize(1, 1) || s.viewportExt != CSize(1, 1)) return false;
     const CSize surface = GetSurfaceSize();
