@@ -65,8 +65,8 @@ CCursorImage ZoomOut() { return Magnifier(false); }
 CCursorImage ZoomRect() {
     CCanvas c;
     constexpr int kCentre = 15;
-    // A white-edged black cross hair, open at the centre so the pointed
-    // pixel stays visible, over a dotted frame in the lower right.
+    // A white-edged black cross hair, open round a dot on the pointed
+    // pixel, over a dotted frame in the lower right.
     for (int i = 0; i < kSize - 1; ++i) {
         if (std::abs(i - kCentre) < 3) continue;
         c.Fill(i, kCentre - 1, i + 1, kCentre + 2, kWhite);
@@ -77,6 +77,7 @@ CCursorImage ZoomRect() {
         c.Set(i, kCentre, kBlack);
         c.Set(kCentre, i, kBlack);
     }
+    c.Set(kCentre, kCentre, kBlack);
     for (int i = 19; i <= 29; i += 2) {
         c.Set(i, 19, kBlack);
         c.Set(i, 29, kBlack);
