@@ -48,6 +48,14 @@ void CWfDesignerView::NotifyZoom() {}
 
 bool CWfDesignerView::OnEraseBkgnd(CDC*) { return true; }
 
+bool CWfDesignerView::OnScroll(UINT scrollCode, UINT pos, bool doScroll) {
+    const bool scrolled = CZoomView::OnScroll(scrollCode, pos, doScroll);
+    m_nScrollPosX = GetScrollPos(SB_HORZ);
+    m_nScrollPosY = GetScrollPos(SB_VERT);
+    if (scrolled && doScroll) Invalidate(false);
+    return scrolled;
+}
+
 CDrawObject* CWfDesignerView::GetFocusOne() const { return m_selection.size() == 1 ? m_selection.front() : nullptr; }
 
 void CWfDesignerView::DrawGestures(CDC& dc) {

@@ -34,6 +34,9 @@ public:
 
     void OnDraw(CDC* dc) override;
     void NotifyZoom() override;
+    // Scrolls as the scroll view does, then records the position painting
+    // uses and repaints without erasing.
+    bool OnScroll(UINT scrollCode, UINT pos, bool doScroll = true) override;
     virtual bool OnEraseBkgnd(CDC* dc) override;
 
     // The extent of the drawing as last measured by painting.
