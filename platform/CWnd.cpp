@@ -6,6 +6,7 @@
 #include "platform/CCursor.h"
 #include "platform/CDC.h"
 #include "platform/CWindowDC.h"
+#include "platform/IMessageBox.h"
 #include "platform/IWindowSystem.h"
 #include "platform/WindowState.h"
 
@@ -261,19 +262,45 @@ void CWnd::SetWindowGeometry(const CRect& rect, bool /*repaint*/) {
     Notify();
 }
 
-CRect CWnd::NonClientInsets() const {
+CRect CWnd::NonClientInsets(DWORD style) {
     CRect in;
-    if (m_style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) {
+    if (style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) {
         in = CRect(SM_CXFRAME_PIXELS, SM_CXFRAME_PIXELS, SM_CXFRAME_PIXELS, SM_CXFRAME_PIXELS);
     }
-    if ((m_style & WS_CAPTION) == WS_CAPTION) in.top += SM_CYCAPTION_PIXELS;
-    if (m_style & WS_VSCROLL) in.right += SM_CXVSCROLL_PIXELS;
-    if (m_style & WS_HSCROLL) in.bottom += SM_CYHSCROLL_PIXELS;
+    if ((style & WS_CAPTION) == WS_CAPTION) in.top += SM_CYCAPTION_PIXELS;
+    if (style & WS_VSCROLL) in.right += SM_CXVSCROLL_PIXELS;
+    if (style & WS_HSCROLL) in.bottom += SM_CYHSCROLL_PIXELS;
     return in;
 }
 
+CSize CWnd::CalcWindowSize(DWORD style, CSize client) {
+    const CRect in = NonClientInsets(style);
+    return {std::max(0, client.cx) + in.left + in.right, std::max(0, client.cy) + in.top + in.bottom};
+}
+
+bool CWnd::EnableWindow(bool enable) {
+    const bool wasDisabled = (m_style & WS_DISABLED) != 0;
+    if (!m_hWnd || wasDisabled == !enable) return wasDisabled;
+    m_style = enable ? (m_style & ~WS_DISABLED) : (m_style | WS_DISABLED);
+    if (!enable && State().capture == this) ReleaseCapture();
+    Notify();
+    return wasDisabled;
+}
+
+bool CWnd::IsWindowEnabled() const {
+    if (!m_hWnd) return false;
+    for (const CWnd* w = this; w; w = (w->m_style & WS_CHILD) ? w->m_parent : nullptr) {
+        if (w->m_style & WS_DISABLED) return false;
+    }
+    return true;
+}
+
+int CWnd::MessageBox(const CString& text, const CString& caption, UINT type) {
+    return IMessageBox::Current().ShowMessage(text, caption, type);
+}
+
 void CWnd::UpdateClientSize(bool sendSize) {
-    const CRect in = NonClientInsets();
+    const CRect in = NonClientInsets(m_style);
     const CSize client(std::max(0, m_rcWindow.Width() - in.left - in.right),
                        std::max(0, m_rcWindow.Height() - in.top - in.bottom));
     if (client == m_client && (m_surface || client.cx == 0 || client.cy == 0)) return;
@@ -285,14 +312,14 @@ void CWnd::UpdateClientSize(bool sendSize) {
 }
 
 CPoint CWnd::ClientOrigin() const {
-    const CRect in = NonClientInsets();
+    const CRect in = NonClientInsets(m_style);
     CPoint o(m_rcWindow.left + in.left, m_rcWindow.top + in.top);
     if (m_parent && (m_style & WS_CHILD)) o += m_parent->ClientOrigin();
     return o;
 }
 
 CRect CWnd::GetClientRectInWindow() const {
-    const CRect in = NonClientInsets();
+    const CRect in = NonClientInsets(m_style);
     return CRect(in.left, in.top, in.left + m_client.cx, in.top + m_client.cy);
 }
 

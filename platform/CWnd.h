@@ -127,6 +127,15 @@ public:
     // was visible before.
     bool ShowWindow(int cmd);
     bool IsWindowVisible() const;
+    // A disabled window (WS_DISABLED), or one inside a disabled parent,
+    // gets no mouse or key input; a modal dialog disables its owner.
+    bool EnableWindow(bool enable = true);
+    bool IsWindowEnabled() const;
+    // The window size that gives a window of that style the client size.
+    static CSize CalcWindowSize(DWORD style, CSize client);
+
+    // Shows a message box through the installed service (IMessageBox).
+    int MessageBox(const CString& text, const CString& caption = CString(), UINT type = 0);
 
     // The invalid region is kept as one bounding rectangle of the client.
     void Invalidate(bool erase = true);
@@ -249,7 +258,7 @@ private:
     // Ends the window; notifyObject false skips the object's own handlers
     // (destructor, refused creation).
     void Teardown(bool notifyObject);
-    CRect NonClientInsets() const;
+    static CRect NonClientInsets(DWORD style);
     // Client origin in screen coordinates.
     CPoint ClientOrigin() const;
     void Notify();

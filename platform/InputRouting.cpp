@@ -31,7 +31,7 @@ void RouteMouse(CWnd* under, UINT message, CPoint screen, UINT keyFlags, short w
 
     CWnd* capture = CWnd::GetCapture();
     CWnd* target = capture ? capture : under;
-    if (!target || !CWnd::IsWindow(target->GetSafeHwnd())) return;
+    if (!target || !CWnd::IsWindow(target->GetSafeHwnd()) || !target->IsWindowEnabled()) return;
     const HWND hwnd = target->GetSafeHwnd();
 
     if (!capture) {
@@ -63,7 +63,7 @@ void RouteMouse(CWnd* under, UINT message, CPoint screen, UINT keyFlags, short w
 
 void RouteKey(CWnd* target, UINT message, UINT key, UINT repeat, UINT flags) {
     if (!target) target = CWnd::GetFocus();
-    if (!target || !CWnd::IsWindow(target->GetSafeHwnd())) return;
+    if (!target || !CWnd::IsWindow(target->GetSafeHwnd()) || !target->IsWindowEnabled()) return;
     MSG msg;
     msg.hwnd = target->GetSafeHwnd();
     msg.message = message;

@@ -6,10 +6,11 @@
 #include "platform/CWnd.h"
 #include "platform/IMessageBox.h"
 #include "platform/InputRouting.h"
+#include "platform/ServiceSlot.h"
 
 namespace {
 
-IWindowSystem* g_installed = nullptr;
+CServiceSlot<IWindowSystem> g_installed;
 
 std::mutex g_factoryMutex;
 CHeadlessWindowSystem::SurfaceFactory& DefaultFactory() {
@@ -19,13 +20,9 @@ CHeadlessWindowSystem::SurfaceFactory& DefaultFactory() {
 
 }  // namespace
 
-IWindowSystem& IWindowSystem::Current() { return g_installed ? *g_installed : CHeadlessWindowSystem::Default(); }
+IWindowSystem& IWindowSystem::Current() { return g_installed.Get(CHeadlessWindowSystem::Default()); }
 
-IWindowSystem* IWindowSystem::Install(IWindowSystem* system) {
-    IWindowSystem* old = g_installed;
-    g_installed = system;
-    return old;
-}
+IWindowSystem* IWindowSystem::Install(IWindowSystem* system) { return g_installed.Install(system); }
 
 CHeadlessWindowSystem& CHeadlessWindowSystem::Default() {
     static CHeadlessWindowSystem system;
