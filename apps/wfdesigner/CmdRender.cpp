@@ -18,7 +18,6 @@
 #include "foundation/CJsonObject.h"
 #include "model/CDrawProcess.h"
 #include "platform/CString.h"
-#include "platform/WindowMessages.h"
 #include "platform/headless/CHeadlessWindowSystem.h"
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/QtSurface.h"
@@ -50,28 +49,6 @@ std::optional<CSize> ParsePair(const std::string& text, char sep, long lo, long 
         if (v[i] < lo || v[i] > hi) return std::nullopt;
     }
     return CSize(static_cast<int>(v[0]), static_cast<int>(v[1]));
-}
-
-// The scale by the view's own steps from 1:1 (where a new view is): a
-// factor in, or one out.
-void ZoomTo(CWfDesignerView& view, float scale) {
-    CPoint origin(0, 0);
-    if (scale > 1.0f) view.DoZoomIn(&origin, scale);
-    else if (scale < 1.0f) view.DoZoomOut(&origin, 1.0f / scale);
-}
-
-// Scrolls as the window's scroll bars would, to a device position.
-void ScrollTo(CWfDesignerView& view, CPoint position) {
-    const int bars[2] = {SB_HORZ, SB_VERT};
-    const UINT messages[2] = {WM_HSCROLL, WM_VSCROLL};
-    const int target[2] = {position.x, position.y};
-    for (int i = 0; i < 2; ++i) {
-        SCROLLINFO info;
-        info.fMask = SIF_TRACKPOS;
-        info.nTrackPos = target[i];
-        view.SetScrollInfo(bars[i], info, false);
-        view.SendMessage(messages[i], SB_THUMBPOSITION);
-    }
 }
 
 int RenderRoute(const RenderOptions& options) {
@@ -131,19 +108,11 @@ int RenderRoute(const RenderOptions& options) {
     }
     view->Create(nullptr, nullptr, WS_VISIBLE, CRect(CPoint(0, 0), client), nullptr, 0);
     view->SetZoomSizes(extent);
-    ZoomTo(*view, options.scale);
-    // Scroll bars take room from the client; the window grows until its
-    // client has the size asked for.
-    for (int i = 0; i < 3; ++i) {
-        CRect inner, outer;
-        view->GetClientRect(&inner);
-        if (inner.Size() == client) break;
-        view->GetWindowRect(&outer);
-        view->MoveWindow(CRect(0, 0, outer.Width() + client.cx - inner.Width(), outer.Height() + client.cy - inner.Height()));
-    }
+    view->ZoomFromOriginal(options.scale);
+    view->SetClientSize(client);
     // Zooming scrolled round its anchor; the window shows the position asked
     // for, the canvas origin by default.
-    ScrollTo(*view, scroll ? CPoint(scroll->cx, scroll->cy) : CPoint(0, 0));
+    view->ScrollToDevice(scroll ? CPoint(scroll->cx, scroll->cy) : CPoint(0, 0));
     view->Invalidate(true);
     system.Pump();
 
