@@ -255,15 +255,40 @@ CSize CQtDC::DeviceTextExtent(const CString& text, const LOGFONTW& font) const {
     return {entry.metrics.horizontalAdvance(ToQString(text)), entry.metrics.height()};
 }
 
+namespace {
+
+// Pictures in the form the raster engine blends without converting them:
+// premultiplied alpha, made once per picture buffer and kept while the
+// buffer lives (a route shows a few pictures on many nodes).
+const QImage& Premultiplied(const CBitmap& bitmap) {
+    struct Kept {
+        std::weak_ptr<const CBitmapData> data;
+        QImage image;
+    };
+    static thread_local std::unordered_map<const CBitmapData*, Kept> kept;
+    const std::shared_ptr<const CBitmapData>& data = bitmap.GetData();
+    auto it = kept.find(data.get());
+    if (it != kept.end() && it->second.data.lock() == data) return it->second.image;
+    if (kept.size() >= 256) {
+        for (auto i = kept.begin(); i != kept.end();) i = i->second.data.expired() ? kept.erase(i) : std::next(i);
+        if (kept.size() >= 256) kept.clear();
+    }
+    const QImage source(reinterpret_cast<const uchar*>(bitmap.GetBits()), bitmap.GetWidth(), bitmap.GetHeight(),
+                        bitmap.GetWidth() * 4, QImage::Format_ARGB32);
+    Kept& entry = kept[data.get()];
+    entry.data = data;
+    entry.image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return entry.image;
+}
+
+}  // namespace
+
 void CQtDC::DeviceBitmap(const CRect& dest, const CBitmap& bitmap) {
     if (!IsValid() || bitmap.IsEmpty()) return;
-    // A read-only view of the shared pixels; no copy is made.
-    const QImage source(reinterpret_cast<const uchar*>(bitmap.GetBits()), bitmap.GetWidth(),
-                        bitmap.GetHeight(), bitmap.GetWidth() * 4, QImage::Format_ARGB32);
     QPainter& p = m_impl->painter;
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QRect(dest.left, dest.top, dest.Width(), dest.Height()), source);
+    p.drawImage(QRect(dest.left, dest.top, dest.Width(), dest.Height()), Premultiplied(bitmap));
 }
 
 bool CQtDC::DeviceBlt(const CRect& dest, CDC& src, const CRect& srcRect, DWORD rop) {
