@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSaveFile>
+#include <QStaticText>
 #include <QString>
 
 #include <algorithm>
@@ -58,9 +59,32 @@ QList<qreal> DashPattern(int style) {
     }
 }
 
+// A font with its metrics and, per text, its laid-out glyphs and advance:
+// the captions of a route are drawn and measured on every paint, and
+// shaping them again each time would cost more than drawing them.
 struct FontEntry {
+    static constexpr std::size_t kMaxTexts = 8192;
     QFont font;
     QFontMetrics metrics;
+    std::unordered_map<std::u16string, QStaticText> layouts;
+    std::unordered_map<std::u16string, int> advances;
+
+    const QStaticText& Layout(const CString& text) {
+        auto it = layouts.find(text);
+        if (it != layouts.end()) return it->second;
+        if (layouts.size() >= kMaxTexts) layouts.clear();
+        QStaticText layout(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+        layout.setTextFormat(Qt::PlainText);
+        layout.prepare(QTransform(), font);
+        return layouts.emplace(text, std::move(layout)).first->second;
+    }
+    int Advance(const CString& text) {
+        auto it = advances.find(text);
+        if (it != advances.end()) return it->second;
+        if (advances.size() >= kMaxTexts) advances.clear();
+        const int advance = metrics.horizontalAdvance(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+        return advances.emplace(text, advance).first->second;
+    }
 };
 
 std::string FontKey(const LOGFONTW& lf) {
@@ -110,14 +134,14 @@ struct CQtDC::Impl {
     QPainter painter;
     mutable std::unordered_map<std::string, FontEntry> fonts;
 
-    const FontEntry& Font(const LOGFONTW& lf) const {
+    FontEntry& Font(const LOGFONTW& lf) const {
         const std::string key = FontKey(lf);
         auto it = fonts.find(key);
         if (it != fonts.end()) return it->second;
         if (fonts.size() >= 64) fonts.clear();
         QFont font = MakeFont(lf);
         QFontMetrics metrics(font, image);
-        return fonts.emplace(key, FontEntry{font, metrics}).first->second;
+        return fonts.emplace(key, FontEntry{font, metrics, {}, {}}).first->second;
     }
 };
 
@@ -240,19 +264,19 @@ void CQtDC::DeviceText(CPoint pt, const CString& text, const LOGFONTW& font, COL
                        const CRect* clip) {
     if (!IsValid()) return;
     QPainter& p = m_impl->painter;
-    const FontEntry& entry = m_impl->Font(font);
+    FontEntry& entry = m_impl->Font(font);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setFont(entry.font);
     p.setPen(ToQColor(color));
     if (clip) p.setClipRect(QRect(clip->left, clip->top, clip->Width(), clip->Height()));
-    p.drawText(QPoint(pt.x, pt.y + entry.metrics.ascent()), ToQString(text));
+    p.drawStaticText(QPoint(pt.x, pt.y), entry.Layout(text));
     if (clip) p.setClipping(false);
 }
 
 CSize CQtDC::DeviceTextExtent(const CString& text, const LOGFONTW& font) const {
     EnsureGuiApplication();
-    const FontEntry& entry = m_impl->Font(font);
-    return {entry.metrics.horizontalAdvance(ToQString(text)), entry.metrics.height()};
+    FontEntry& entry = m_impl->Font(font);
+    return {entry.Advance(text), entry.metrics.height()};
 }
 
 namespace {
