@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QIODevice>
+#include <QStaticText>
 #include <QString>
 
 #include <algorithm>
@@ -74,9 +75,32 @@ QList<qreal> DashPattern(int style) {
     }
 }
 
+// A font with its metrics and, per text, its laid-out glyphs and advance:
+// the captions of a route are drawn and measured on every paint, and
+// shaping them again each time would cost more than drawing them.
 struct FontEntry {
+    static constexpr std::size_t kMaxTexts = 8192;
     QFont font;
     QFontMetrics metrics;
+    std::unordered_map<std::u16string, QStaticText> layouts;
+    std::unordered_map<std::u16string, int> advances;
+
+    const QStaticText& Layout(const CString& text) {
+        auto it = layouts.find(text);
+        if (it != layouts.end()) return it->second;
+        if (layouts.size() >= kMaxTexts) layouts.clear();
+        QStaticText layout(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+        layout.setTextFormat(Qt::PlainText);
+        layout.prepare(QTransform(), font);
+        return layouts.emplace(text, std::move(layout)).first->second;
+    }
+    int Advance(const CString& text) {
+        auto it = advances.find(text);
+        if (it != advances.end()) return it->second;
+        if (advances.size() >= kMaxTexts) advances.clear();
+        const int advance = metrics.horizontalAdvance(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+        return advances.emplace(text, advance).first->second;
+    }
 };
 
 std::string FontKey(const LOGFONTW& lf) {
@@ -126,14 +150,14 @@ struct CQtDC::Impl {
     QPainter painter;
     mutable std::unordered_map<std::string, FontEntry> fonts;
 
-    const FontEntry& Font(const LOGFONTW& lf) const {
+    FontEntry& Font(const LOGFONTW& lf) const {
         const std::string key = FontKey(lf);
         auto it = fonts.find(key);
         if (it != fonts.end()) return it->second;
         if (fonts.size() >= 64) fonts.clear();
         QFont font = MakeFont(lf);
         QFontMetrics metrics(font, image);
-        return fonts.emplace(key, FontEntry{font, metrics}).first->second;
+        return fonts.emplace(key, FontEntry{font, metrics, {}, {}}).first->second;
     }
 };
 
@@ -258,28 +282,55 @@ void CQtDC::DeviceText(CPoint pt, const CString& text, const LOGFONTW& font, COL
                        const CRect* clip) {
     if (!IsValid()) return;
     QPainter& p = m_impl->painter;
-    const FontEntry& entry = m_impl->Font(font);
+    FontEntry& entry = m_impl->Font(font);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setFont(entry.font);
     p.setPen(ToQColor(color));
     if (clip) p.setClipRect(ToQRect(*clip));
-    p.drawText(QPoint(pt.x, CPoint::Add(pt.y, entry.metrics.ascent())), ToQString(text));
+    p.drawStaticText(QPoint(pt.x, pt.y), entry.Layout(text));
     if (clip) p.setClipping(false);
 }
 
 CSize CQtDC::DeviceTextExtent(const CString& text, const LOGFONTW& font) const {
     EnsureGuiApplication();
-    const FontEntry& entry = m_impl->Font(font);
-    return {entry.metrics.horizontalAdvance(ToQString(text)), entry.metrics.height()};
+    FontEntry& entry = m_impl->Font(font);
+    return {entry.Advance(text), entry.metrics.height()};
 }
+
+namespace {
+
+// Pictures in the form the raster engine blends without converting them:
+// premultiplied alpha, made once per picture buffer and kept while the
+// buffer lives (a route shows a few pictures on many nodes).
+const QImage& Premultiplied(const CBitmap& bitmap) {
+    struct Kept {
+        std::weak_ptr<const CBitmapData> data;
+        QImage image;
+    };
+    static thread_local std::unordered_map<const CBitmapData*, Kept> kept;
+    const std::shared_ptr<const CBitmapData>& data = bitmap.GetData();
+    auto it = kept.find(data.get());
+    if (it != kept.end() && it->second.data.lock() == data) return it->second.image;
+    if (kept.size() >= 256) {
+        for (auto i = kept.begin(); i != kept.end();) i = i->second.data.expired() ? kept.erase(i) : std::next(i);
+        if (kept.size() >= 256) kept.clear();
+    }
+    const QImage source(reinterpret_cast<const uchar*>(bitmap.GetBits()), bitmap.GetWidth(), bitmap.GetHeight(),
+                        bitmap.GetWidth() * 4, QImage::Format_ARGB32);
+    Kept& entry = kept[data.get()];
+    entry.data = data;
+    entry.image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return entry.image;
+}
+
+}  // namespace
 
 void CQtDC::DeviceBitmap(const CRect& dest, const CBitmap& bitmap) {
     if (!IsValid() || bitmap.IsEmpty()) return;
-    const QImage source = wfqt::ImageView(bitmap);
     QPainter& p = m_impl->painter;
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(ToQRect(dest), source);
+    p.drawImage(ToQRect(dest), Premultiplied(bitmap));
 }
 
 bool CQtDC::DeviceBlt(const CRect& dest, CDC& src, const CRect& srcRect, DWORD rop) {
@@ -306,4 +357,18 @@ COLORREF CQtDC::DevicePixel(CPoint pt) const {
     if (image.isNull() || pt.x < 0 || pt.y < 0 || pt.x >= image.width() || pt.y >= image.height())
         return CLR_INVALID;
     return wfqt::FromQRgb(image.pixel(pt.x, pt.y));
+}
+
+std::uint32_t* CQtDC::DeviceBits(std::ptrdiff_t& stride) {
+    stride = 0;
+    QImage& image = *m_impl->image;
+    if (!IsValid() || image.height() <= 0) return nullptr;
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    // The painter draws into this very buffer, so the pixels are written in
+    // place without detaching (which would leave the painter on a copy);
+    // an image that still shares its pixels with another is not written.
+    if (!image.isDetached()) return nullptr;
+    stride = image.bytesPerLine() / 4;
+    return reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(image.constBits()));
 }
