@@ -65,6 +65,11 @@ public:
     // container frees it, or after its name, font or pen changed.
     void ForgetDrawn(const CDrawObject* element) { m_painter.Forget(element); }
 
+    // The item the next placed element is made from, as a host's palette
+    // chooses it; the view keeps its own copy.
+    void SetActiveItem(const CWFItemObject& item) { m_activeItem.CreateFrom(item.ToJson()); }
+    const CWFItemObject& GetActiveItem() const { return m_activeItem; }
+
 protected:
     WFViewMode m_eViewMode = WFVM_EDIT;
     int m_bLButtonDown = 0;

@@ -114,6 +114,8 @@ QFont MakeFont(const LOGFONTW& lf) { return wfqt::ToQFont(lf, QString::fromLatin
 struct CQtDC::Impl {
     QImage owned;
     QImage* image = nullptr;
+    // What the painter paints on: the image, or the caller's device.
+    QPaintDevice* device = nullptr;
     QPainter painter;
     mutable std::unordered_map<std::string, FontEntry> fonts;
 
@@ -123,7 +125,7 @@ struct CQtDC::Impl {
         if (it != fonts.end()) return it->second;
         if (fonts.size() >= 64) fonts.clear();
         QFont font = MakeFont(lf);
-        QFontMetrics metrics(font, image);
+        QFontMetrics metrics(font, device);
         return fonts.emplace(key, FontEntry{font, metrics, {}, {}}).first->second;
     }
 };
@@ -164,13 +166,21 @@ CQtDC::CQtDC(CSize size) : m_impl(std::make_unique<Impl>()) {
         if (!m_impl->owned.isNull()) m_impl->owned.fill(Qt::white);
     }
     m_impl->image = &m_impl->owned;
+    m_impl->device = m_impl->image;
     if (!m_impl->owned.isNull()) m_impl->painter.begin(m_impl->image);
 }
 
 CQtDC::CQtDC(QImage& target) : m_impl(std::make_unique<Impl>()) {
     EnsureGuiApplication();
     m_impl->image = &target;
+    m_impl->device = &target;
     if (!target.isNull()) m_impl->painter.begin(&target);
+}
+
+CQtDC::CQtDC(QPaintDevice& device) : m_impl(std::make_unique<Impl>()) {
+    EnsureGuiApplication();
+    m_impl->device = &device;
+    m_impl->painter.begin(&device);
 }
 
 CQtDC::~CQtDC() {
@@ -179,10 +189,13 @@ CQtDC::~CQtDC() {
 
 bool CQtDC::IsValid() const { return m_impl->painter.isActive(); }
 
-const QImage& CQtDC::GetImage() const { return *m_impl->image; }
+const QImage& CQtDC::GetImage() const {
+    static const QImage none;
+    return m_impl->image ? *m_impl->image : none;
+}
 
 wf::WriteStatus CQtDC::SavePng(const std::string& path, std::string* error) const {
-    if (!IsValid()) {
+    if (!IsValid() || !m_impl->image) {
         if (error) *error = "nothing was drawn";
         return wf::WriteStatus::kFailed;
     }
@@ -200,7 +213,9 @@ std::unique_ptr<CDC> CQtDC::CreateCompatibleDC(CSize size) const {
     return dc;
 }
 
-CSize CQtDC::GetSurfaceSize() const { return wfqt::FromQSize(m_impl->image->size()); }
+CSize CQtDC::GetSurfaceSize() const {
+    return CSize(m_impl->device->width(), m_impl->device->height());
+}
 
 void CQtDC::DevicePolyline(const CPoint* points, int count, const DevicePen& pen, int rop2, int bkMode,
                            COLORREF bkColor) {
@@ -304,6 +319,7 @@ bool CQtDC::DeviceBlt(const CRect& dest, CDC& src, const CRect& srcRect, DWORD r
     auto* from = dynamic_cast<CQtDC*>(src.GetRasterSurface());
     if (!IsValid() || !from || !from->IsValid()) return false;
     QImage source = from->GetImage();  // shares the data; a copy only when painting on itself
+    if (source.isNull()) return false;
     if (from == this) source = source.copy();
     QPainter& p = m_impl->painter;
     switch (rop) {
@@ -320,7 +336,7 @@ bool CQtDC::DeviceBlt(const CRect& dest, CDC& src, const CRect& srcRect, DWORD r
 }
 
 COLORREF CQtDC::DevicePixel(CPoint pt) const {
-    const QImage& image = *m_impl->image;
+    const QImage& image = GetImage();
     if (image.isNull() || pt.x < 0 || pt.y < 0 || pt.x >= image.width() || pt.y >= image.height())
         return CLR_INVALID;
     return wfqt::FromQRgb(image.pixel(pt.x, pt.y));
@@ -328,6 +344,7 @@ COLORREF CQtDC::DevicePixel(CPoint pt) const {
 
 std::uint32_t* CQtDC::DeviceBits(std::ptrdiff_t& stride) {
     stride = 0;
+    if (!m_impl->image) return nullptr;
     QImage& image = *m_impl->image;
     if (!IsValid() || image.height() <= 0) return nullptr;
     if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)

@@ -1,7 +1,9 @@
 #pragma once
 // The device context over Qt's raster engine: a QPainter on a QImage. A
 // context either owns its image (a memory context) or paints on an image
-// that the caller keeps alive for the context's lifetime.
+// that the caller keeps alive for the context's lifetime. It can also paint
+// on any other paint device (an SVG or PDF generator): such a context has
+// no pixels to read back, and its raster operations are the device's.
 #include <memory>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "platform/CDC.h"
 
 class QImage;
+class QPaintDevice;
 
 class CQtDC : public CDC {
 public:
@@ -18,9 +21,13 @@ public:
     // Paints on the caller's image (32-bit formats; raster operations need
     // QImage::Format_RGB32 or Format_ARGB32_Premultiplied).
     explicit CQtDC(QImage& target);
+    // Paints on the caller's device, kept alive for the context's lifetime;
+    // the surface size is the device's size in its own units.
+    explicit CQtDC(QPaintDevice& device);
     ~CQtDC() override;
 
     bool IsValid() const;
+    // The image painted on; a null image for a context over another device.
     const QImage& GetImage() const;
 
     // Writes the surface as a PNG file with the library's file writer

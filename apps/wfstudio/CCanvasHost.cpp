@@ -1,0 +1,101 @@
+#include "CCanvasHost.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
+
+#include "CCanvasOwnerWnd.h"
+#include "COrderBadges.h"
+#include "designer/CWfDesignerView.h"
+#include "platform/WindowMessages.h"
+#include "platform/qt/CQtServices.h"
+
+namespace {
+
+constexpr int kStartWidth = 800;
+constexpr int kStartHeight = 600;
+
+}  // namespace
+
+CCanvasHost::CCanvasHost(CQtBinding& binding, QWidget* parent) : QWidget(parent), m_binding(binding) {
+    // The owner is a top-level layer window without a frame at the layer's
+    // screen origin, so its client origin is (0, 0) and widget positions
+    // are client positions. Its widget is moved in here before it shows.
+    m_owner = new CCanvasOwnerWnd;
+    m_owner->onSelectionChanged = [this] {
+        if (onSelectionChanged) onSelectionChanged();
+    };
+    m_owner->Create(nullptr, u"wfstudio canvas", 0, CRect(0, 0, kStartWidth, kStartHeight), nullptr, 0);
+    QWidget* ownerWidget = m_binding.Windows().GetWidget(m_owner->GetSafeHwnd());
+    ownerWidget->setParent(this);
+    m_owner->ShowWindow(SW_SHOW);
+
+    m_view = new CWfDesignerView;
+    m_view->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, kStartWidth, kStartHeight), m_owner, 1);
+    m_view->SetZoomSizes(CSize(kStartWidth, kStartHeight));
+    m_view->OnInitialUpdate();
+    m_viewport = m_binding.Windows().GetClientWidget(m_view->GetSafeHwnd());
+    m_viewport->installEventFilter(this);
+    if (QWidget* area = m_binding.Windows().GetWidget(m_view->GetSafeHwnd())) area->installEventFilter(this);
+
+    m_badges = new COrderBadges(*m_view, m_viewport);
+    m_badges->resize(m_viewport->size());
+    setMinimumSize(200, 150);
+}
+
+CCanvasHost::~CCanvasHost() {
+    m_viewport->removeEventFilter(this);
+    delete m_badges;
+    m_badges = nullptr;
+    // The view deletes itself once its window is gone; the owner does not.
+    m_view->DestroyWindow();
+    m_owner->DestroyWindow();
+    delete m_owner;
+}
+
+void CCanvasHost::Redraw() {
+    m_view->Invalidate(false);
+    m_view->UpdateWindow();
+    m_badges->update();
+}
+
+void CCanvasHost::ShowFromOrigin() {
+    CPoint origin(0, 0);
+    m_view->DoZoomOri(&origin);
+    m_view->ScrollToDevice(CPoint(0, 0));
+    Redraw();
+    if (onViewChanged) onViewChanged();
+}
+
+void CCanvasHost::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const CRect all(0, 0, event->size().width(), event->size().height());
+    m_owner->MoveWindow(all);
+    m_view->MoveWindow(all);
+}
+
+bool CCanvasHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_viewport) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            m_badges->resize(m_viewport->size());
+            break;
+        case QEvent::MouseMove:
+            if (onPointerMoved) {
+                const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+                CPoint p(at.x(), at.y());
+                m_view->ViewDPtoLP(&p);
+                onPointerMoved(p);
+            }
+            break;
+        case QEvent::Wheel:
+            if (onViewChanged) onViewChanged();
+            break;
+        default:
+            break;
+        }
+    } else if (event->type() == QEvent::Wheel && onViewChanged) {
+        onViewChanged();
+    }
+    return QWidget::eventFilter(watched, event);
+}

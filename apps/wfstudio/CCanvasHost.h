@@ -1,0 +1,53 @@
+#pragma once
+// The centre of wfstudio: the designer view embedded through the Qt
+// binding. The view is a child of a layer window (CCanvasOwnerWnd) whose
+// widget is placed inside this widget, so the view's notices to its owner
+// reach the host and the layer's geometry follows this widget's size.
+// Everything the main window asks of the canvas goes through here, so that
+// the view hosted can change without touching the window.
+#include <QWidget>
+
+#include <functional>
+
+#include "platform/Geometry.h"
+
+class CCanvasOwnerWnd;
+class COrderBadges;
+class CQtBinding;
+class CWfDesignerView;
+
+class CCanvasHost : public QWidget {
+    Q_OBJECT
+public:
+    CCanvasHost(CQtBinding& binding, QWidget* parent = nullptr);
+    ~CCanvasHost() override;
+
+    CWfDesignerView* View() const { return m_view; }
+    // The widget that shows the view's client area (the scroll area's viewport).
+    QWidget* Viewport() const { return m_viewport; }
+    COrderBadges* Badges() const { return m_badges; }
+
+    // The whole canvas painted again (after its elements changed outside a gesture).
+    void Redraw();
+    // At 1:1 from the canvas origin, as a route is first shown. (Fitting a
+    // large route would copy the canvas below 1:1, where one-pixel lines
+    // can drop out of the scaled copy.)
+    void ShowFromOrigin();
+
+    std::function<void()> onSelectionChanged;
+    // The pointer's logical position over the canvas.
+    std::function<void(CPoint)> onPointerMoved;
+    // After a wheel turn or a bar moved: the scale or the visible part changed.
+    std::function<void()> onViewChanged;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CQtBinding& m_binding;
+    CCanvasOwnerWnd* m_owner = nullptr;
+    CWfDesignerView* m_view = nullptr;
+    QWidget* m_viewport = nullptr;
+    COrderBadges* m_badges = nullptr;
+};

@@ -1,0 +1,64 @@
+#include "COrderBadges.h"
+
+#include <QPainter>
+
+#include <list>
+
+#include "CRouteFile.h"
+#include "adapters/CWFProductLineFileParser.h"
+#include "designer/CWfDesignerView.h"
+#include "model/CDrawProcess.h"
+#include "model/ElementKind.h"
+
+COrderBadges::COrderBadges(CWfDesignerView& view, QWidget* viewport) : QWidget(viewport), m_view(view) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    hide();
+}
+
+std::vector<COrderBadges::Badge> COrderBadges::Compute(CWfDesignerView& view, long* failure) {
+    std::list<CDrawWorkNode*> nodes;
+    std::list<CDrawLine*> lines;
+    for (CDrawObject* e : view.GetProcess()->GetAllElements()) {
+        if (CDrawWorkNode* n = AsWorkNode(e)) nodes.push_back(n);
+        else if (CDrawLine* l = AsLine(e)) lines.push_back(l);
+    }
+    std::list<CDrawWorkNode*> order;
+    const long code = nodes.empty() ? 0 : CWFProductLineFileParser::SortWorkNodes(nodes, lines, order);
+    if (failure) *failure = code;
+    std::vector<Badge> badges;
+    int position = 0;
+    for (CDrawWorkNode* n : order) badges.push_back({++position, n->GetRect()});
+    return badges;
+}
+
+void COrderBadges::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    long failure = 0;
+    const std::vector<Badge> badges = Compute(m_view, &failure);
+    if (failure != 0) {
+        const QString note = tr("No product-line order: %1").arg(QString::fromStdString(CRouteFile::MessageOf(failure)));
+        const QRect box = p.fontMetrics().boundingRect(note).adjusted(-6, -3, 6, 3).translated(10 + 6, 10 + 14);
+        p.fillRect(box, QColor(255, 244, 214));
+        p.setPen(QColor(150, 90, 0));
+        p.drawRect(box);
+        p.drawText(box, Qt::AlignCenter, note);
+        return;
+    }
+    QFont font = p.font();
+    font.setBold(true);
+    p.setFont(font);
+    for (const Badge& b : badges) {
+        CPoint corner(b.node.left, b.node.top);
+        m_view.ViewLPtoDP(&corner);
+        const QString text = QString::number(b.position);
+        const int w = std::max(20, p.fontMetrics().horizontalAdvance(text) + 10);
+        const QRect r(corner.x - w / 2, corner.y - 10, w, 20);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 110, 200));
+        p.drawRoundedRect(r, 10, 10);
+        p.setPen(Qt::white);
+        p.drawText(r, Qt::AlignCenter, text);
+    }
+}

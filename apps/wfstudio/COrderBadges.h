@@ -1,0 +1,34 @@
+#pragma once
+// Badges over the canvas with each work node's position in the product-line
+// order (1 for the first node the line passes), drawn by the host above
+// what the designer painted; the designer's own painting is not touched.
+// When the route has no such order the badges give way to one note saying
+// why. Transparent for the mouse: the canvas below gets every event.
+#include <QWidget>
+
+#include <vector>
+
+#include "platform/Geometry.h"
+
+class CWfDesignerView;
+
+class COrderBadges : public QWidget {
+    Q_OBJECT
+public:
+    struct Badge {
+        int position = 0;   // 1-based place in the order
+        CRect node;         // the node's rectangle, logical units
+    };
+
+    COrderBadges(CWfDesignerView& view, QWidget* viewport);
+
+    // The badges the route gives now; failure receives the ordering's code
+    // (0 when there is an order).
+    static std::vector<Badge> Compute(CWfDesignerView& view, long* failure = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CWfDesignerView& m_view;
+};

@@ -1,0 +1,119 @@
+#include "CPaletteDock.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPixmap>
+#include <QTreeWidget>
+
+#include "foundation/JsonMemberAccess.h"
+#include "items/CWFStationItemHelper.h"
+#include "platform/AutoClean.h"
+#include "platform/CString.h"
+
+namespace {
+
+constexpr int kItemRole = Qt::UserRole + 1;
+constexpr int kIconSide = 32;
+
+QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+
+QIcon PictureIcon(const QString& file) {
+    QPixmap picture(file);
+    if (picture.isNull()) {
+        picture = QPixmap(kIconSide, kIconSide);
+        picture.fill(QColor(220, 220, 220));
+    }
+    return QIcon(picture.scaled(kIconSide, kIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+// The line has no picture of its own: an arrow stands for it.
+QIcon LineIcon() {
+    QPixmap arrow(kIconSide, kIconSide);
+    arrow.fill(Qt::transparent);
+    QPainter p(&arrow);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 2));
+    p.drawLine(4, kIconSide / 2, kIconSide - 6, kIconSide / 2);
+    const QPointF head[3] = {{kIconSide - 4.0, kIconSide / 2.0}, {kIconSide - 12.0, kIconSide / 2.0 - 6},
+                             {kIconSide - 12.0, kIconSide / 2.0 + 6}};
+    p.setBrush(Qt::black);
+    p.drawPolygon(head, 3);
+    return QIcon(arrow);
+}
+
+}  // namespace
+
+CPaletteDock::CPaletteDock(CWFStationItemHelper& catalogue, const QString& pictures, QWidget* parent)
+    : QDockWidget(tr("Palette"), parent), m_tree(new QTreeWidget(this)) {
+    setObjectName(QStringLiteral("palette"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setIconSize(QSize(kIconSide, kIconSide));
+    m_tree->setRootIsDecorated(true);
+    setWidget(m_tree);
+
+    auto* basic = new QTreeWidgetItem(m_tree, {tr("Basic items")});
+    const struct {
+        void (*fill)(CWFItemObject&);
+        const char* tip;
+    } builtIns[] = {{&wfitems::FillOperationItem, "An operation of the route"},
+                    {&wfitems::FillStepItem, "A work step leading into an operation"},
+                    {&wfitems::FillLineItem, "A work line from one node to another"}};
+    for (const auto& b : builtIns) {
+        auto item = std::make_unique<CWFItemObject>();
+        b.fill(*item);
+        const bool line = item->GetObjectType() == CWFItemObject::WFOT_WORKLINE;
+        const QString caption = line ? tr("Line") : Q(item->GetDefaultText());
+        const QIcon icon = line ? LineIcon() : PictureIcon(pictures + Q(item->GetImage()));
+        AddEntry(basic, caption, tr(b.tip), icon, std::move(item));
+    }
+
+    for (auto& [group, stations] : catalogue.GetAllGroupStations()) {
+        CListAutoClean<CJsonObject> guard(stations);
+        auto* node = new QTreeWidgetItem(m_tree, {group.empty() ? tr("(no line type)") : Q(group)});
+        for (CJsonObject* s : stations) {
+            const std::u16string id = s->GetStringValue(u"ID");
+            std::unique_ptr<CWFItemObject> view(catalogue.GetObjectConfigByID(id));
+            if (!view) continue;
+            // The palette keeps copies: the catalogue's views do not outlive its next edit.
+            auto item = std::make_unique<CWFItemObject>();
+            item->CreateFromValue(*view->GetValue());
+            QString caption = Q(s->GetPropertyStringValue(u"Caption").second);
+            if (caption.isEmpty()) caption = Q(id);
+            QString image = Q(s->GetPropertyStringValue(u"Image").second);
+            if (image.isEmpty()) image = Q(item->GetImage());
+            const QString tip = Q(s->GetPropertyStringValue(u"Tooltip").second);
+            AddEntry(node, caption, tip.isEmpty() ? Q(id) : tip + " (" + Q(id) + ")", PictureIcon(pictures + image),
+                     std::move(item));
+            ++m_stationCount;
+        }
+    }
+    m_tree->expandAll();
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* e) { OnActivated(e); });
+    connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* e) { OnActivated(e); });
+}
+
+CPaletteDock::~CPaletteDock() = default;
+
+void CPaletteDock::AddEntry(QTreeWidgetItem* group, const QString& caption, const QString& tooltip,
+                            const QIcon& icon, std::unique_ptr<CWFItemObject> item) {
+    auto* entry = new QTreeWidgetItem(group, {caption});
+    entry->setIcon(0, icon);
+    entry->setToolTip(0, tooltip);
+    entry->setData(0, kItemRole, QVariant::fromValue(static_cast<qulonglong>(m_items.size())));
+    m_items.push_back(std::move(item));
+}
+
+QTreeWidgetItem* CPaletteDock::FindEntry(const QString& caption) const {
+    const auto found = m_tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+    for (QTreeWidgetItem* f : found)
+        if (f->data(0, kItemRole).isValid()) return f;
+    return nullptr;
+}
+
+void CPaletteDock::OnActivated(QTreeWidgetItem* entry) {
+    if (!entry) return;
+    const QVariant index = entry->data(0, kItemRole);
+    if (!index.isValid()) return;
+    emit itemChosen(*m_items.at(index.toULongLong()));
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The palette: the three built-in items (operation, work step, line) and
+// the catalogue's stations grouped by production-line type, each with its
+// picture. Choosing an entry hands its item to the host, which makes it the
+// designer's active item.
+#include <QDockWidget>
+
+#include <memory>
+#include <vector>
+
+#include "items/CWFItemObject.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class CWFStationItemHelper;
+
+class CPaletteDock : public QDockWidget {
+    Q_OBJECT
+public:
+    // pictures: the folder of the node pictures, ending in '/'.
+    CPaletteDock(CWFStationItemHelper& catalogue, const QString& pictures, QWidget* parent = nullptr);
+    ~CPaletteDock() override;
+
+    QTreeWidget* Tree() const { return m_tree; }
+    // The entry showing this caption, or null.
+    QTreeWidgetItem* FindEntry(const QString& caption) const;
+    int StationCount() const { return m_stationCount; }
+
+signals:
+    void itemChosen(const CWFItemObject& item);
+
+private:
+    void AddEntry(QTreeWidgetItem* group, const QString& caption, const QString& tooltip, const QIcon& icon,
+                  std::unique_ptr<CWFItemObject> item);
+    void OnActivated(QTreeWidgetItem* entry);
+
+    QTreeWidget* m_tree;
+    std::vector<std::unique_ptr<CWFItemObject>> m_items;
+    int m_stationCount = 0;
+};

@@ -1,0 +1,39 @@
+#include "CProblemsDock.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole + 1;
+
+}  // namespace
+
+CProblemsDock::CProblemsDock(QWidget* parent) : QDockWidget(tr("Problems"), parent), m_tree(new QTreeWidget(this)) {
+    setObjectName(QStringLiteral("problems"));
+    m_tree->setColumnCount(3);
+    m_tree->setHeaderLabels({tr("Code"), tr("Message"), tr("Element")});
+    m_tree->setRootIsDecorated(false);
+    m_tree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_tree->header()->setStretchLastSection(false);
+    setWidget(m_tree);
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row, int) {
+        const QString id = row->data(0, kIdRole).toString();
+        if (!id.isEmpty()) emit elementActivated(id);
+    });
+}
+
+void CProblemsDock::SetProblems(const std::vector<CRouteProblem>& problems) {
+    m_tree->clear();
+    for (const CRouteProblem& p : problems) {
+        const QString code = QStringLiteral("0x%1").arg(static_cast<quint32>(p.code), 8, 16, QLatin1Char('0'));
+        QString element;
+        if (!p.elementId.empty())
+            element = QString::fromStdU16String(p.elementId) + " " + QString::fromStdU16String(p.elementName);
+        auto* row = new QTreeWidgetItem(m_tree, {code, QString::fromStdString(p.message), element.trimmed()});
+        row->setData(0, kIdRole, QString::fromStdU16String(p.elementId));
+        row->setToolTip(1, QString::fromStdString(p.message));
+    }
+    m_tree->resizeColumnToContents(0);
+    m_tree->resizeColumnToContents(2);
+}

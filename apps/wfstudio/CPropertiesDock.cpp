@@ -1,0 +1,102 @@
+#include "CPropertiesDock.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "CRouteFile.h"
+#include "editor/CWFItemPropertyForWorkLine.h"
+#include "editor/CWFItemPropertyForWorkNode.h"
+#include "foundation/CVantorException.h"
+#include "model/ElementKind.h"
+#include "platform/qt/CQtPropertyListWidget.h"
+
+CPropertiesDock::CPropertiesDock(ItemFor itemFor, QWidget* parent)
+    : QDockWidget(tr("Properties"), parent), m_itemFor(std::move(itemFor)) {
+    setObjectName(QStringLiteral("properties"));
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(4, 4, 4, 4);
+    m_title = new QLabel(body);
+    layout->addWidget(m_title);
+    m_stack = new QStackedWidget(body);
+    m_none = new QLabel(tr("Select one node or line to see its properties."), m_stack);
+    m_none->setWordWrap(true);
+    m_none->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_stack->addWidget(m_none);
+    layout->addWidget(m_stack, 1);
+    auto* buttons = new QHBoxLayout;
+    m_apply = new QPushButton(tr("Apply"), body);
+    m_revert = new QPushButton(tr("Revert"), body);
+    buttons->addStretch(1);
+    buttons->addWidget(m_revert);
+    buttons->addWidget(m_apply);
+    layout->addLayout(buttons);
+    setWidget(body);
+    connect(m_apply, &QPushButton::clicked, this, [this] { Apply(); });
+    connect(m_revert, &QPushButton::clicked, this, [this] { Revert(); });
+    ShowElement(nullptr);
+}
+
+CPropertiesDock::~CPropertiesDock() {
+    // The grid shows the page's rows: it goes first.
+    delete m_grid;
+}
+
+void CPropertiesDock::ShowElement(CDrawObject* element) {
+    delete m_grid;
+    m_grid = nullptr;
+    m_page.reset();
+    m_item.reset();
+    m_element = nullptr;
+    if (element && (AsWorkNode(element) || AsLine(element))) {
+        m_item = m_itemFor(*element);
+        if (AsLine(element)) m_page = std::make_unique<CWFItemPropertyForWorkLine>(*element, *m_item);
+        else m_page = std::make_unique<CWFItemPropertyForWorkNode>(*element, *m_item);
+        try {
+            m_page->CreateFrom();
+            m_element = element;
+        } catch (const CVantorException& e) {
+            m_page.reset();
+            m_item.reset();
+            emit failed(QString::fromStdString(CRouteFile::MessageOf(e.GetCode(), e.what())));
+        }
+    }
+    if (m_element) {
+        m_grid = new CQtPropertyListWidget(m_page.get(), m_stack);
+        m_stack->addWidget(m_grid);
+        m_stack->setCurrentWidget(m_grid);
+        const QString kind = AsLine(m_element) ? tr("Line") : tr("Node");
+        m_title->setText(QStringLiteral("%1 %2  %3").arg(kind, QString::fromStdU16String(m_element->GetID()),
+                                                         QString::fromStdU16String(m_element->GetName())));
+    } else {
+        m_stack->setCurrentWidget(m_none);
+        m_title->setText(tr("Nothing selected"));
+    }
+    m_apply->setEnabled(m_element != nullptr);
+    m_revert->setEnabled(m_element != nullptr);
+}
+
+QString CPropertiesDock::Apply() {
+    if (!m_element || !m_page) return tr("Nothing selected");
+    try {
+        m_page->Save();
+    } catch (const CVantorException& e) {
+        const QString message = QString::fromStdString(CRouteFile::MessageOf(e.GetCode(), e.what()));
+        emit failed(message);
+        return message;
+    }
+    emit applied(m_element);
+    return {};
+}
+
+void CPropertiesDock::Revert() {
+    if (!m_page) return;
+    try {
+        m_page->CreateFrom();
+    } catch (const CVantorException& e) {
+        emit failed(QString::fromStdString(CRouteFile::MessageOf(e.GetCode(), e.what())));
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The properties of the one selected element: the node or line page of the
+// library in the Qt property grid, with Apply (the page saves into the
+// element) and Revert (the rows are read from the element again). Nothing
+// is written into the element before Apply.
+#include <QDockWidget>
+
+#include <functional>
+#include <memory>
+
+#include "items/CWFItemObject.h"
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class CDrawObject;
+class CQtPropertyListWidget;
+class CWFItemPropertyBase;
+
+class CPropertiesDock : public QDockWidget {
+    Q_OBJECT
+public:
+    // The item an element's page is built with (its station's, or a built-in one).
+    using ItemFor = std::function<std::unique_ptr<CWFItemObject>(CDrawObject&)>;
+
+    CPropertiesDock(ItemFor itemFor, QWidget* parent = nullptr);
+    ~CPropertiesDock() override;
+
+    // Shows the element's page; null shows none. The element must stay in
+    // the container while shown: call Clear before it is freed.
+    void ShowElement(CDrawObject* element);
+    void Clear() { ShowElement(nullptr); }
+    CDrawObject* Element() const { return m_element; }
+    CWFItemPropertyBase* Page() const { return m_page.get(); }
+    CQtPropertyListWidget* Grid() const { return m_grid; }
+
+    // Empty on success, else the failure's message (the element unchanged).
+    QString Apply();
+    void Revert();
+
+signals:
+    // After Apply saved the page into the element.
+    void applied(CDrawObject* element);
+    void failed(const QString& message);
+
+private:
+    ItemFor m_itemFor;
+    CDrawObject* m_element = nullptr;
+    std::unique_ptr<CWFItemObject> m_item;
+    std::unique_ptr<CWFItemPropertyBase> m_page;
+    CQtPropertyListWidget* m_grid = nullptr;
+    QStackedWidget* m_stack;
+    QLabel* m_none;
+    QLabel* m_title;
+    QPushButton* m_apply;
+    QPushButton* m_revert;
+};

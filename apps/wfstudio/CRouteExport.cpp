@@ -1,0 +1,109 @@
+#include "CRouteExport.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <cmath>
+#include <string_view>
+
+#include "designer/CWfCanvasPainter.h"
+#include "designer/CWfDesignerView.h"
+#include "foundation/AtomicFile.h"
+#include "platform/CView.h"
+#include "platform/qt/CQtDC.h"
+
+namespace {
+
+constexpr int kPdfResolution = 96;
+constexpr int kMaxPngSide = 16384;
+
+// Paints the canvas on a printing context over the device: the zoom view
+// maps the canvas's logical size onto the device's page.
+void PaintOn(CWfDesignerView& view, CQtDC& dc) {
+    dc.m_bPrinting = true;
+    CPrintInfo info;
+    info.m_rectDraw = CRect(CPoint(), dc.GetSurfaceSize());
+    view.OnPrepareDC(&dc, &info);
+    CWfCanvasPainter::PaintElements(dc, *view.GetProcess(), view.GetTotalSize(), view.GetTotalSize());
+}
+
+std::string WriteBytes(const std::string& path, const QByteArray& bytes) {
+    std::string error;
+    if (!wf::WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &error))
+        return error.empty() ? "the file could not be written" : error;
+    return {};
+}
+
+}  // namespace
+
+CRouteExport::Format CRouteExport::FormatOfPath(const std::string& path) {
+    const auto ends = [&path](std::string_view end) {
+        if (path.size() < end.size()) return false;
+        for (size_t i = 0; i < end.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(path[path.size() - end.size() + i])) != end[i]) return false;
+        return true;
+    };
+    if (ends(".svg")) return Format::Svg;
+    if (ends(".pdf")) return Format::Pdf;
+    return Format::Png;
+}
+
+std::string CRouteExport::Write(CWfDesignerView& view, Format format, const std::string& path, double scale) {
+    const CSize total = view.GetTotalSize();
+    if (total.cx <= 0 || total.cy <= 0) return "the canvas is empty";
+    switch (format) {
+    case Format::Png: {
+        if (!(scale > 0)) return "the scale must be above 0";
+        const int w = static_cast<int>(std::lround(total.cx * scale));
+        const int h = static_cast<int>(std::lround(total.cy * scale));
+        if (w < 1 || h < 1 || w > kMaxPngSide || h > kMaxPngSide)
+            return "a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is too large";
+        QImage image(w, h, QImage::Format_RGB32);
+        if (image.isNull()) return "no memory for the picture";
+        image.fill(Qt::white);
+        CQtDC dc(image);
+        PaintOn(view, dc);
+        std::string error;
+        if (dc.SavePng(path, &error) != wf::WriteStatus::kWritten) return error;
+        return {};
+    }
+    case Format::Svg: {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(QSize(total.cx, total.cy));
+        svg.setViewBox(QRect(0, 0, total.cx, total.cy));
+        svg.setTitle(QStringLiteral("Process route"));
+        {
+            CQtDC dc(svg);
+            if (!dc.IsValid()) return "the SVG picture could not be started";
+            PaintOn(view, dc);
+        }
+        return WriteBytes(path, bytes);
+    }
+    case Format::Pdf: {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(kPdfResolution);
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setPageSize(QPageSize(QSizeF(total.cx * 72.0 / kPdfResolution, total.cy * 72.0 / kPdfResolution),
+                                  QPageSize::Point, QString(), QPageSize::ExactMatch));
+        pdf.setTitle(QStringLiteral("Process route"));
+        {
+            CQtDC dc(pdf);
+            if (!dc.IsValid()) return "the PDF document could not be started";
+            PaintOn(view, dc);
+        }
+        return WriteBytes(path, bytes);
+    }
+    }
+    return "unknown format";
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The route a planner works on, as a file: opening it into the designer's
+// container, saving the ordered document the data adapter writes, and the
+// recovery copy of work not yet saved.
+//
+// Opening never costs what the window holds: a file is first loaded into a
+// container of its own, and only a file that loads there replaces the
+// designer's elements. Saving keeps the opened document's other root
+// members (name, version, product) and replaces "WorkNodes" and "WorkLines"
+// with the ordered ones; nothing is written when the route fails
+// validation. Every write goes through the library's atomic file writer.
+#include <functional>
+#include <string>
+
+#include "foundation/CJsonObject.h"
+#include "platform/Types.h"
+
+class CDrawProcess;
+
+class CRouteFile {
+public:
+    struct Result {
+        LONG code = 0;       // 0, or the failing result code
+        std::string message; // for the planner; empty on success
+        bool ok() const { return code == 0; }
+    };
+
+    // Loads path into process. On failure process is untouched and the
+    // message says what is wrong with the file (missing, a folder, not a
+    // route). beforeReplace runs once the file is known to load, right
+    // before the elements are replaced (the view forgets what it drew).
+    Result Open(const std::string& path, CDrawProcess& process, const std::function<void()>& beforeReplace);
+
+    // Validates the container and writes the ordered document to path.
+    Result Save(const std::string& path, CDrawProcess& process);
+    // The validation save runs, writing nothing: 0 or the first rule failed.
+    static LONG Validate(CDrawProcess& process);
+
+    // The container's elements as they stand, valid or not, as a document
+    // the adapter loads again: every node at the top of "WorkNodes" (no
+    // "Next"), every line in "WorkLines", and source naming the route file
+    // the work belongs to ("" for a new route).
+    static std::string FlatDocument(CDrawProcess& process, const std::string& source);
+    // The route file a recovery document names, "" when none.
+    static std::string RecoveredSource(const std::string& recoveryPath);
+
+    // Forgets the opened document: the next save writes a route of its own.
+    void Reset();
+
+    // The member of a recovery document that names its route file.
+    static constexpr const char16_t* kSourceMember = u"__recovered_from__";
+
+    // The planner's text of a code: the error file's message, then the code.
+    static std::string MessageOf(LONG code, const std::string& detail = {});
+
+private:
+    static Result CheckPath(const std::string& path);
+
+    // The opened file's document, whose other root members a save keeps.
+    CJsonObject m_document;
+    bool m_hasDocument = false;
+};

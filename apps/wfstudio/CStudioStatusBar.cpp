@@ -1,0 +1,56 @@
+#include "CStudioStatusBar.h"
+
+#include <QLabel>
+
+#include <cmath>
+
+#include "model/CDrawProcess.h"
+#include "model/ElementKind.h"
+
+CStudioStatusBar::CStudioStatusBar(QWidget* parent)
+    : QStatusBar(parent),
+      m_scale(new QLabel(this)),
+      m_pointer(new QLabel(this)),
+      m_counts(new QLabel(this)),
+      m_validation(new QLabel(this)) {
+    m_validation->setTextFormat(Qt::PlainText);
+    addWidget(m_validation, 1);
+    addPermanentWidget(m_counts);
+    addPermanentWidget(m_pointer);
+    addPermanentWidget(m_scale);
+    m_pointer->setMinimumWidth(110);
+    ShowScale(1.0f);
+    ShowPointer(CPoint());
+}
+
+void CStudioStatusBar::ShowScale(float scale) {
+    m_scale->setText(tr("%1 %").arg(std::lround(scale * 100.0)));
+}
+
+void CStudioStatusBar::ShowPointer(CPoint logical) {
+    m_pointer->setText(tr("x %1, y %2").arg(logical.x).arg(logical.y));
+}
+
+void CStudioStatusBar::ShowCounts(const CDrawProcess& process) {
+    int nodes = 0, lines = 0;
+    for (CDrawObject* e : process.GetAllElements()) {
+        if (AsWorkNode(e)) ++nodes;
+        else if (AsLine(e)) ++lines;
+    }
+    m_counts->setText(tr("%1 nodes, %2 lines").arg(nodes).arg(lines));
+}
+
+void CStudioStatusBar::ShowValidation(long code, const QString& message) {
+    if (code == 0) {
+        m_validation->setText(tr("Route valid"));
+        m_validation->setStyleSheet(QStringLiteral("color: #1a7f37;"));
+    } else {
+        m_validation->setText(tr("Not valid: %1").arg(message));
+        m_validation->setStyleSheet(QStringLiteral("color: #b42318;"));
+    }
+}
+
+QString CStudioStatusBar::ScaleText() const { return m_scale->text(); }
+QString CStudioStatusBar::PointerText() const { return m_pointer->text(); }
+QString CStudioStatusBar::CountsText() const { return m_counts->text(); }
+QString CStudioStatusBar::ValidationText() const { return m_validation->text(); }

@@ -1,0 +1,33 @@
+#pragma once
+// The status bar of wfstudio: the zoom scale in percent, the pointer's
+// logical position, the numbers of nodes and lines, and the route's
+// validation result with its message.
+#include <QStatusBar>
+
+#include "platform/Geometry.h"
+
+class QLabel;
+class CDrawProcess;
+
+class CStudioStatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit CStudioStatusBar(QWidget* parent = nullptr);
+
+    void ShowScale(float scale);
+    void ShowPointer(CPoint logical);
+    void ShowCounts(const CDrawProcess& process);
+    // code 0: the route may be saved; else message says why not.
+    void ShowValidation(long code, const QString& message);
+
+    QString ScaleText() const;
+    QString PointerText() const;
+    QString CountsText() const;
+    QString ValidationText() const;
+
+private:
+    QLabel* m_scale;
+    QLabel* m_pointer;
+    QLabel* m_counts;
+    QLabel* m_validation;
+};

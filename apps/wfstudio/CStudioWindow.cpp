@@ -1,0 +1,396 @@
+#include "CStudioWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "CCanvasHost.h"
+#include "COrderBadges.h"
+#include "CPaletteDock.h"
+#include "CProblemsDock.h"
+#include "CPropertiesDock.h"
+#include "CRouteExport.h"
+#include "CStudioActions.h"
+#include "CStudioStatusBar.h"
+#include "designer/CWfDesignerView.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/ErrorCodes.h"
+#include "model/CDrawProcess.h"
+#include "model/ElementKind.h"
+#include "platform/CString.h"
+
+namespace {
+
+constexpr int kMaxRecent = 8;
+constexpr const char* kRouteFilter = "Process routes (*.json);;All files (*)";
+
+std::string U8(const QString& s) { return s.toStdString(); }
+
+CStudioPrompts DefaultPrompts(QWidget* parent) {
+    CStudioPrompts p;
+    p.warn = [parent](const QString& title, const QString& text) { QMessageBox::warning(parent, title, text); };
+    p.askSave = [parent](const QString& text) {
+        return QMessageBox::question(parent, QObject::tr("Unsaved changes"), text,
+                                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                     QMessageBox::Save);
+    };
+    p.askRecover = [parent](const QString& text) {
+        return QMessageBox::question(parent, QObject::tr("Recover unsaved work"), text) == QMessageBox::Yes;
+    };
+    p.askPath = [parent](bool save, const QString& filter) {
+        return save ? QFileDialog::getSaveFileName(parent, QString(), QString(), filter)
+                    : QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    };
+    p.askScale = [parent] {
+        bool ok = false;
+        const double s = QInputDialog::getDouble(parent, QObject::tr("Export PNG"), QObject::tr("Scale:"), 1.0, 0.1,
+                                                 8.0, 2, &ok);
+        return ok ? s : 0.0;
+    };
+    return p;
+}
+
+}  // namespace
+
+CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidget* parent)
+    : QMainWindow(parent), m_binding(binding), m_options(std::move(options)), m_prompts(DefaultPrompts(this)) {
+    m_settings = m_options.settingsFile.isEmpty()
+                     ? std::make_unique<QSettings>(QStringLiteral("wfdesigner"), QStringLiteral("wfstudio"))
+                     : std::make_unique<QSettings>(m_options.settingsFile, QSettings::IniFormat);
+    m_recoveryPath = m_options.recoveryFile;
+    if (m_recoveryPath.isEmpty()) {
+        const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QDir().mkpath(dir);
+        m_recoveryPath = dir + QStringLiteral("/recovery.json");
+    }
+    // The designer reads the catalogue of the current folder; the palette
+    // and the properties read the same file.
+    if (QFileInfo::exists(QString::fromStdU16String(CWFStationItemHelper::FilePath()))) m_catalogue.CreateFromFile();
+
+    m_canvas = new CCanvasHost(m_binding, this);
+    setCentralWidget(m_canvas);
+    m_palette = new CPaletteDock(m_catalogue, m_options.picturesDir, this);
+    m_properties = new CPropertiesDock([this](CDrawObject& e) { return ItemFor(e); }, this);
+    m_problems = new CProblemsDock(this);
+    addDockWidget(Qt::LeftDockWidgetArea, m_palette);
+    addDockWidget(Qt::RightDockWidgetArea, m_properties);
+    addDockWidget(Qt::BottomDockWidgetArea, m_problems);
+    m_status = new CStudioStatusBar(this);
+    setStatusBar(m_status);
+    m_actions = new CStudioActions(*this);
+    for (QDockWidget* d : {static_cast<QDockWidget*>(m_palette), static_cast<QDockWidget*>(m_properties),
+                           static_cast<QDockWidget*>(m_problems)})
+        m_actions->ViewMenu()->addAction(d->toggleViewAction());
+
+    connect(m_palette, &CPaletteDock::itemChosen, this, [this](const CWFItemObject& item) {
+        m_canvas->View()->SetActiveItem(item);
+        m_status->showMessage(tr("Active item: %1").arg(QString::fromStdU16String(item.GetDefaultText())), 3000);
+    });
+    connect(m_properties, &CPropertiesDock::applied, this, [this](CDrawObject* e) {
+        m_canvas->View()->ForgetDrawn(e);
+        m_canvas->Redraw();
+        DocumentEdited();
+    });
+    connect(m_properties, &CPropertiesDock::failed, this,
+            [this](const QString& message) { m_prompts.warn(tr("Properties"), message); });
+    connect(m_problems, &CProblemsDock::elementActivated, this, [this](const QString& id) { GoToElement(id); });
+    m_canvas->onSelectionChanged = [this] { m_properties->ShowElement(m_canvas->View()->GetFocusOne()); };
+    m_canvas->onPointerMoved = [this](CPoint p) { m_status->ShowPointer(p); };
+    m_canvas->onViewChanged = [this] { m_status->ShowScale(m_canvas->View()->GetZoomScale()); };
+
+    m_autosave.setInterval(m_options.autosaveMs);
+    connect(&m_autosave, &QTimer::timeout, this, [this] { WriteRecovery(); });
+    m_autosave.start();
+    m_validation.setSingleShot(true);
+    connect(&m_validation, &QTimer::timeout, this, [this] {
+        // A check waits until the gesture ends, so the mouse never waits on it.
+        if (QApplication::mouseButtons() != Qt::NoButton) {
+            m_validation.start(100);
+            return;
+        }
+        Validate();
+    });
+
+    resize(1200, 800);
+    resizeDocks({m_problems}, {140}, Qt::Vertical);
+    resizeDocks({m_palette, m_properties}, {220, 280}, Qt::Horizontal);
+    restoreGeometry(m_settings->value(QStringLiteral("window/geometry")).toByteArray());
+    restoreState(m_settings->value(QStringLiteral("window/state")).toByteArray());
+    m_actions->ShowRecent(RecentFiles());
+    SetFile(QString());
+    RefreshStatus();
+}
+
+CStudioWindow::~CStudioWindow() = default;
+
+std::unique_ptr<CWFItemObject> CStudioWindow::ItemFor(CDrawObject& element) {
+    auto item = std::make_unique<CWFItemObject>();
+    const std::u16string station = element.GetRefStationID();
+    if (!station.empty()) {
+        std::unique_ptr<CWFItemObject> view(m_catalogue.GetObjectConfigByID(station));
+        if (view) {
+            item->CreateFromValue(*view->GetValue());
+            return item;
+        }
+    }
+    if (AsLine(&element)) wfitems::FillLineItem(*item);
+    else if (element.GetObjectType() == 1) wfitems::FillStepItem(*item);
+    else wfitems::FillOperationItem(*item);
+    return item;
+}
+
+QStringList CStudioWindow::RecentFiles() const {
+    return m_settings->value(QStringLiteral("recentFiles")).toStringList();
+}
+
+void CStudioWindow::AddRecent(const QString& path) {
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > kMaxRecent) files.removeLast();
+    m_settings->setValue(QStringLiteral("recentFiles"), files);
+    m_actions->ShowRecent(files);
+}
+
+void CStudioWindow::RemoveRecent(const QString& path) {
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    m_settings->setValue(QStringLiteral("recentFiles"), files);
+    m_actions->ShowRecent(files);
+}
+
+void CStudioWindow::SetFile(const QString& path) {
+    m_path = path;
+    const QString name = path.isEmpty() ? tr("Untitled route") : QFileInfo(path).fileName();
+    setWindowTitle(QStringLiteral("%1[*] - wfstudio").arg(name));
+}
+
+void CStudioWindow::SetModified(bool modified) {
+    setWindowModified(modified);
+    if (!modified) RemoveRecovery();
+}
+
+void CStudioWindow::RefreshStatus() {
+    m_status->ShowScale(m_canvas->View()->GetZoomScale());
+    m_status->ShowCounts(*m_canvas->View()->GetProcess());
+}
+
+void CStudioWindow::ScheduleValidation() { m_validation.start(0); }
+
+void CStudioWindow::DocumentEdited() {
+    SetModified(true);
+    RefreshStatus();
+    m_canvas->Badges()->update();
+    ScheduleValidation();
+}
+
+long CStudioWindow::Validate() {
+    m_validation.stop();
+    CDrawProcess& process = *m_canvas->View()->GetProcess();
+    const LONG code = CRouteFile::Validate(process);
+    const bool empty = process.GetAllElements().empty();
+    m_status->ShowValidation(code, QString::fromStdString(CRouteFile::MessageOf(code)));
+    m_problems->SetProblems(code == 0 || empty ? std::vector<CRouteProblem>{}
+                                               : CRouteProblems::Describe(code, process));
+    return code;
+}
+
+void CStudioWindow::ForgetAllDrawn() {
+    m_properties->Clear();
+    for (CDrawObject* e : m_canvas->View()->GetProcess()->GetAllElements()) m_canvas->View()->ForgetDrawn(e);
+}
+
+bool CStudioWindow::MaybeSave() {
+    if (!IsModified()) return true;
+    const int answer = m_prompts.askSave(tr("The route has unsaved changes. Save them?"));
+    if (answer == QMessageBox::Save) return Save();
+    return answer == QMessageBox::Discard;
+}
+
+bool CStudioWindow::NewRoute() {
+    if (!MaybeSave()) return false;
+    ForgetAllDrawn();
+    m_canvas->View()->GetProcess()->RemoveAllElement();
+    m_file.Reset();
+    SetFile(QString());
+    SetModified(false);
+    m_canvas->Redraw();
+    RefreshStatus();
+    Validate();
+    return true;
+}
+
+bool CStudioWindow::OpenFile(const QString& path) {
+    if (!MaybeSave()) return false;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const CRouteFile::Result r =
+        m_file.Open(U8(absolute), *m_canvas->View()->GetProcess(), [this] { ForgetAllDrawn(); });
+    if (!r.ok()) {
+        m_prompts.warn(tr("Open"), tr("The route could not be opened.\n%1").arg(QString::fromStdString(r.message)));
+        return false;
+    }
+    SetFile(absolute);
+    SetModified(false);
+    AddRecent(absolute);
+    m_canvas->ShowFromOrigin();
+    RefreshStatus();
+    Validate();
+    return true;
+}
+
+bool CStudioWindow::Save() {
+    if (m_path.isEmpty()) {
+        const QString path = m_prompts.askPath(true, tr(kRouteFilter));
+        return !path.isEmpty() && SaveAs(path);
+    }
+    return SaveAs(m_path);
+}
+
+bool CStudioWindow::SaveAs(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const CRouteFile::Result r = m_file.Save(U8(absolute), *m_canvas->View()->GetProcess());
+    // Saving runs the validation: its result shows whether or not it passed.
+    const LONG code = Validate();
+    if (!r.ok()) {
+        if (code != 0) {
+            m_problems->show();
+            m_problems->raise();
+            m_status->showMessage(tr("Not saved: the route is not valid"), 5000);
+        } else {
+            m_prompts.warn(tr("Save"), tr("The route could not be saved.\n%1").arg(QString::fromStdString(r.message)));
+        }
+        return false;
+    }
+    SetFile(absolute);
+    SetModified(false);
+    AddRecent(absolute);
+    m_status->showMessage(tr("Saved %1").arg(absolute), 3000);
+    return true;
+}
+
+bool CStudioWindow::Export(const QString& path, double scale) {
+    const std::string error =
+        CRouteExport::Write(*m_canvas->View(), CRouteExport::FormatOfPath(U8(path)), U8(path), scale);
+    if (!error.empty()) {
+        m_prompts.warn(tr("Export"), tr("The picture could not be written.\n%1").arg(QString::fromStdString(error)));
+        return false;
+    }
+    m_status->showMessage(tr("Exported %1").arg(path), 3000);
+    return true;
+}
+
+void CStudioWindow::SetBadgesShown(bool shown) {
+    m_actions->Get(CStudioActions::Badges)->setChecked(shown);
+    m_canvas->Badges()->setVisible(shown);
+    m_canvas->Badges()->raise();
+}
+
+bool CStudioWindow::GoToElement(const QString& id) {
+    const std::u16string wanted = id.toStdU16String();
+    for (CDrawObject* e : m_canvas->View()->GetProcess()->GetAllElements()) {
+        if (e->GetID() != wanted) continue;
+        CRect r = e->GetRect();
+        if (CDrawLine* line = AsLine(e); line && line->GetStartObj()) r = line->GetStartObj()->GetRect();
+        m_canvas->View()->CenterOnLogicalPoint(r.CenterPoint());
+        m_canvas->Redraw();
+        m_properties->ShowElement(e);
+        m_properties->show();
+        return true;
+    }
+    return false;
+}
+
+bool CStudioWindow::WriteRecovery() {
+    if (!IsModified()) return false;
+    const std::string text = CRouteFile::FlatDocument(*m_canvas->View()->GetProcess(), U8(m_path));
+    std::string error;
+    if (!wf::WriteFileAtomically(U8(m_recoveryPath), text, &error)) {
+        m_status->showMessage(tr("The recovery copy could not be written: %1").arg(QString::fromStdString(error)), 5000);
+        return false;
+    }
+    return true;
+}
+
+void CStudioWindow::RemoveRecovery() { QFile::remove(m_recoveryPath); }
+
+bool CStudioWindow::OfferRecovery() {
+    if (!QFileInfo(m_recoveryPath).isFile()) return false;
+    const QString source = QString::fromStdString(CRouteFile::RecoveredSource(U8(m_recoveryPath)));
+    const QString text = tr("wfstudio did not end normally last time. Recover the unsaved work%1?")
+                             .arg(source.isEmpty() ? QString() : tr(" on %1").arg(source));
+    // Whatever happens, the recovery copy is kept aside until the work is saved.
+    const QString kept = m_recoveryPath + QStringLiteral(".") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) +
+                         QStringLiteral(".bak");
+    if (!m_prompts.askRecover(text)) {
+        QFile::rename(m_recoveryPath, kept);
+        return false;
+    }
+    const CRouteFile::Result r =
+        m_file.Open(U8(m_recoveryPath), *m_canvas->View()->GetProcess(), [this] { ForgetAllDrawn(); });
+    if (!r.ok()) {
+        QFile::rename(m_recoveryPath, kept);
+        m_prompts.warn(tr("Recover"), tr("The recovery file cannot be read; it was kept as %1.\n%2")
+                                          .arg(kept, QString::fromStdString(r.message)));
+        return false;
+    }
+    QFile::rename(m_recoveryPath, kept);
+    SetFile(QFileInfo(source).isFile() ? source : QString());
+    SetModified(true);
+    WriteRecovery();
+    m_canvas->Redraw();
+    RefreshStatus();
+    Validate();
+    return true;
+}
+
+void CStudioWindow::OnOpen() {
+    const QString path = m_prompts.askPath(false, tr(kRouteFilter));
+    if (!path.isEmpty()) OpenFile(path);
+}
+
+void CStudioWindow::OnSaveAs() {
+    const QString path = m_prompts.askPath(true, tr(kRouteFilter));
+    if (!path.isEmpty()) SaveAs(path);
+}
+
+void CStudioWindow::OnExport(int format) {
+    static const char* filters[] = {"PNG pictures (*.png)", "SVG drawings (*.svg)", "PDF documents (*.pdf)"};
+    static const char* ends[] = {".png", ".svg", ".pdf"};
+    QString path = m_prompts.askPath(true, tr(filters[format]));
+    if (path.isEmpty()) return;
+    if (!path.endsWith(QLatin1String(ends[format]), Qt::CaseInsensitive)) path += QLatin1String(ends[format]);
+    double scale = 1.0;
+    if (format == 0 && (scale = m_prompts.askScale()) <= 0) return;
+    Export(path, scale);
+}
+
+void CStudioWindow::OnOpenRecent(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        RemoveRecent(path);
+        m_prompts.warn(tr("Open"), tr("The file is no longer there and was taken off the recent list:\n%1").arg(path));
+        return;
+    }
+    OpenFile(path);
+}
+
+void CStudioWindow::closeEvent(QCloseEvent* event) {
+    if (!MaybeSave()) {
+        event->ignore();
+        return;
+    }
+    m_settings->setValue(QStringLiteral("window/geometry"), saveGeometry());
+    m_settings->setValue(QStringLiteral("window/state"), saveState());
+    m_settings->sync();
+    RemoveRecovery();
+    event->accept();
+}
