@@ -57,6 +57,7 @@ void CCanvasHost::Redraw() {
     m_view->Invalidate(false);
     m_view->UpdateWindow();
     m_badges->update();
+    if (onViewChanged) onViewChanged();
 }
 
 void CCanvasHost::ShowFromOrigin() {
@@ -64,7 +65,6 @@ void CCanvasHost::ShowFromOrigin() {
     m_view->DoZoomOri(&origin);
     m_view->ScrollToDevice(CPoint(0, 0));
     Redraw();
-    if (onViewChanged) onViewChanged();
 }
 
 void CCanvasHost::resizeEvent(QResizeEvent* event) {

@@ -28,7 +28,7 @@ std::vector<COrderBadges::Badge> COrderBadges::Compute(CWfDesignerView& view, lo
     if (failure) *failure = code;
     std::vector<Badge> badges;
     int position = 0;
-    for (CDrawWorkNode* n : order) badges.push_back({++position, n->GetRect()});
+    for (CDrawWorkNode* n : order) badges.push_back({++position, n->GetRect(), n->GetID()});
     return badges;
 }
 

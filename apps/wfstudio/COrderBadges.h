@@ -6,6 +6,7 @@
 // why. Transparent for the mouse: the canvas below gets every event.
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 #include "platform/Geometry.h"
@@ -18,6 +19,7 @@ public:
     struct Badge {
         int position = 0;   // 1-based place in the order
         CRect node;         // the node's rectangle, logical units
+        std::u16string id;  // the node's "id"
     };
 
     COrderBadges(CWfDesignerView& view, QWidget* viewport);

@@ -21,6 +21,7 @@
 #include "CRouteExport.h"
 #include "CStudioActions.h"
 #include "CStudioStatusBar.h"
+#include "designer/CWfCanvasPainter.h"
 #include "designer/CWfDesignerView.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/ErrorCodes.h"
@@ -238,6 +239,9 @@ bool CStudioWindow::OpenFile(const QString& path) {
         m_prompts.warn(tr("Open"), tr("The route could not be opened.\n%1").arg(QString::fromStdString(r.message)));
         return false;
     }
+    // Lines settle their routes over the first paints; settled at once,
+    // the route shows and saves the same however often it was painted.
+    CWfCanvasPainter::SettleRoutes(*m_canvas->View()->GetProcess());
     SetFile(absolute);
     SetModified(false);
     AddRecent(absolute);
@@ -344,6 +348,7 @@ bool CStudioWindow::OfferRecovery() {
         return false;
     }
     QFile::rename(m_recoveryPath, kept);
+    CWfCanvasPainter::SettleRoutes(*m_canvas->View()->GetProcess());
     SetFile(QFileInfo(source).isFile() ? source : QString());
     SetModified(true);
     WriteRecovery();

@@ -1,0 +1,60 @@
+#include "support/StudioFixture.h"
+
+#include <QCoreApplication>
+
+namespace wftest {
+
+StudioFixture::StudioFixture() {
+    CQtWindowSystem::EnsureApplication();
+    std::filesystem::create_directories(m_dir / "ProductLine");
+    std::filesystem::copy_file(SourceDir() / "config/ProductLine/WFStationItem.json",
+                               m_dir / "ProductLine/WFStationItem.json");
+    m_cwd = std::make_unique<ScopedCwd>(m_dir.Path());
+    m_binding = std::make_unique<CQtBinding>();
+}
+
+StudioFixture::~StudioFixture() {
+    m_window.reset();
+    Settle();
+    m_binding.reset();
+}
+
+void StudioFixture::Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+CStudioWindow& StudioFixture::Open(int autosaveMs) {
+    if (m_window) {
+        // Ends as a crash would: no close event, the recovery file stays.
+        m_window.reset();
+        Settle();
+    }
+    CStudioOptions options;
+    options.settingsFile = QString::fromStdString((m_dir / "settings.ini").string());
+    options.recoveryFile = QString::fromStdString((m_dir / "recovery.json").string());
+    options.picturesDir = QString::fromStdString((SourceDir() / "config/ComponentCfg/AssemblyProcess/wf_images/").string());
+    options.autosaveMs = autosaveMs;
+    m_window = std::make_unique<CStudioWindow>(*m_binding, options);
+    CStudioPrompts& p = m_window->Prompts();
+    p.warn = [this](const QString&, const QString& text) { warnings.push_back(text); };
+    p.askSave = [this](const QString& text) {
+        questions.push_back(text);
+        return saveAnswer;
+    };
+    p.askRecover = [this](const QString& text) {
+        questions.push_back(text);
+        return recoverAnswer;
+    };
+    p.askPath = [this](bool, const QString&) {
+        if (paths.empty()) return QString();
+        QString next = paths.front();
+        paths.pop_front();
+        return next;
+    };
+    p.askScale = [this] { return scaleAnswer; };
+    m_window->show();
+    Settle();
+    return *m_window;
+}
+
+}  // namespace wftest

@@ -1,0 +1,50 @@
+#pragma once
+// A wfstudio main window on the offscreen platform for tests: its settings
+// and recovery files in a folder of the test's own, the bundled station
+// catalogue copied into that folder (the current one while the test runs),
+// and its questions answered by the test.
+#include <QApplication>
+#include <QMessageBox>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+
+#include "CStudioWindow.h"
+#include "support/TestSupport.h"
+#include "platform/qt/CQtServices.h"
+#include "platform/qt/CQtWindowSystem.h"
+
+namespace wftest {
+
+class StudioFixture {
+public:
+    StudioFixture();
+    ~StudioFixture();
+
+    // A new window on the same settings and recovery files (the previous
+    // window, if any, is closed without questions first).
+    CStudioWindow& Open(int autosaveMs = 60000);
+    CStudioWindow& Window() { return *m_window; }
+    // Lets Qt deliver what is queued (paints, posted messages).
+    static void Settle();
+
+    const std::filesystem::path& Dir() const { return m_dir.Path(); }
+    std::filesystem::path operator/(const std::string& name) const { return m_dir / name; }
+
+    // What the window asked or told.
+    std::vector<QString> warnings;
+    std::vector<QString> questions;
+    int saveAnswer = QMessageBox::Discard;
+    bool recoverAnswer = true;
+    std::deque<QString> paths;  // answers to file dialogs, in order
+    double scaleAnswer = 1.0;
+
+private:
+    TempDir m_dir;
+    std::unique_ptr<ScopedCwd> m_cwd;
+    std::unique_ptr<CQtBinding> m_binding;
+    std::unique_ptr<CStudioWindow> m_window;
+};
+
+}  // namespace wftest

@@ -1,0 +1,269 @@
+// wfstudio's files on the offscreen platform: open, save and reopen, the
+// modified mark, files that are not routes, the recent list, the recovery
+// copy and pictures of the route.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QSvgRenderer>
+#include <QTreeWidget>
+
+#include <fstream>
+
+#include "CCanvasHost.h"
+#include "CProblemsDock.h"
+#include "CPropertiesDock.h"
+#include "CStudioStatusBar.h"
+#include "support/RouteFixture.h"
+#include "support/StudioFixture.h"
+#include "adapters/C3DWfDataAdapter.h"
+#include "designer/CWfDesignerView.h"
+#include "model/CDrawProcess.h"
+#include "editor/CWFItemPropertyBase.h"
+#include "platform/CString.h"
+
+namespace fs = std::filesystem;
+using wftest::ReadFile;
+using wftest::StudioFixture;
+
+namespace {
+
+QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
+const fs::path kSample = wftest::SourceDir() / "examples/sample-route.json";
+
+size_t ElementCount(CStudioWindow& w) { return w.Canvas()->View()->GetProcess()->GetAllElements().size(); }
+
+// What the library's own save makes of a route file.
+std::string LibrarySave(const fs::path& route) {
+    CDrawProcess process;
+    C3DWfDataAdapter adapter(&process);
+    CJsonObject unused, saved;
+    EXPECT_EQ(adapter.LoadWFFromFile(platform::FromUtf8(route.string()), unused), 0);
+    saved.CreateFromFile(platform::FromUtf8(route.string()));
+    EXPECT_EQ(adapter.SaveWF(saved), 0);
+    return saved.ToJsonUtf8();
+}
+
+// Renames the first element's node through its property page and applies.
+void RenameFirstNode(CStudioWindow& w, const std::u16string& name) {
+    CDrawObject* first = w.Canvas()->View()->GetProcess()->GetAllElements().front();
+    ASSERT_TRUE(w.GoToElement(QString::fromStdU16String(first->GetID())));
+    CPropertyRow* nameRow = w.Properties()->Page()->GetProperty(0)->GetSubItem(0);
+    nameRow->SetValue(name);
+    ASSERT_TRUE(w.Properties()->Apply().isEmpty());
+}
+
+}  // namespace
+
+TEST(StudioFiles, SaveWritesTheLibrarysOrderedDocumentAndReopeningGivesItBack) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    EXPECT_EQ(w.windowTitle(), "Untitled route[*] - wfstudio");
+    ASSERT_TRUE(w.OpenFile(Q(kSample)));
+    EXPECT_EQ(w.windowTitle(), "sample-route.json[*] - wfstudio");
+    EXPECT_FALSE(w.IsModified());
+    EXPECT_EQ(w.Status()->CountsText(), "22 nodes, 21 lines");
+    EXPECT_EQ(w.Status()->ValidationText(), "Route valid");
+
+    const fs::path out = f / "saved.json";
+    ASSERT_TRUE(w.SaveAs(Q(out)));
+    // The library's order, and the other root members kept; sizes and
+    // routes are what painting measured.
+    EXPECT_EQ(wftest::SavedOrder(ReadFile(out)), wftest::SavedOrder(LibrarySave(kSample)));
+    CJsonObject saved;
+    saved.CreateFromFile(platform::FromUtf8(out.string()));
+    EXPECT_EQ(saved.GetStringValue(u"ProcessVersion"), u"A.3");
+    EXPECT_TRUE(saved.IsExist(u"Product"));
+    EXPECT_EQ(w.FilePath(), Q(out));
+    EXPECT_EQ(w.RecentFiles().front(), Q(out));
+
+    // Reopened and saved again, the document is the same byte for byte.
+    const std::string first = ReadFile(out);
+    CStudioWindow& again = f.Open();
+    ASSERT_TRUE(again.OpenFile(Q(out)));
+    EXPECT_EQ(ElementCount(again), 43u);
+    ASSERT_TRUE(again.Save());
+    EXPECT_TRUE(ReadFile(out) == first);
+}
+
+TEST(StudioFiles, AnAppliedPropertyMarksTheRouteModifiedUntilSaved) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    const fs::path route = f / "route.json";
+    fs::copy_file(kSample, route);
+    ASSERT_TRUE(w.OpenFile(Q(route)));
+    RenameFirstNode(w, u"来料检验");
+    EXPECT_TRUE(w.IsModified());
+    ASSERT_TRUE(w.Save());
+    EXPECT_FALSE(w.IsModified());
+    EXPECT_NE(ReadFile(route).find("来料检验"), std::string::npos);
+}
+
+TEST(StudioFiles, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    ASSERT_TRUE(w.OpenFile(Q(kSample)));
+    RenameFirstNode(w, u"改名");
+    f.saveAnswer = QMessageBox::Cancel;
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(f.questions.size(), 1u);
+    EXPECT_TRUE(w.isVisible());
+    // Opening another route asks as well; Cancel keeps the work.
+    EXPECT_FALSE(w.OpenFile(Q(kSample)));
+    EXPECT_EQ(f.questions.size(), 2u);
+    EXPECT_TRUE(w.IsModified());
+    f.saveAnswer = QMessageBox::Discard;
+    EXPECT_TRUE(w.close());
+}
+
+TEST(StudioFiles, FilesThatAreNotRoutesAreRefusedAndTheOpenRouteStays) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    ASSERT_TRUE(w.OpenFile(Q(kSample)));
+    wftest::WriteFile(f / "text.json", "this is not JSON");
+    wftest::WriteFile(f / "other.json", "{\"a\": 1}");
+    wftest::WriteFile(f / "cut.json", ReadFile(kSample).substr(0, 900));
+    fs::create_directory(f / "folder.json");
+    const struct {
+        const char* name;
+        const char* says;
+    } cases[] = {{"text.json", "Not a route file"},  {"other.json", "Not a route file"},
+                 {"cut.json", "Not a route file"},   {"folder.json", "folder"},
+                 {"missing.json", "does not exist"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.warnings.clear();
+        EXPECT_FALSE(w.OpenFile(Q(f / c.name)));
+        ASSERT_EQ(f.warnings.size(), 1u);
+        EXPECT_TRUE(f.warnings[0].contains(c.says)) << f.warnings[0].toStdString();
+        EXPECT_EQ(ElementCount(w), 43u);
+        EXPECT_EQ(w.FilePath(), Q(kSample));
+    }
+    // Still usable: the route is saved as before.
+    EXPECT_TRUE(w.SaveAs(Q(f / "still.json")));
+}
+
+TEST(StudioFiles, ARecentFileThatIsGoneIsReportedAndTakenOffTheList) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    const fs::path route = f / "gone.json";
+    fs::copy_file(kSample, route);
+    ASSERT_TRUE(w.OpenFile(Q(route)));
+    ASSERT_TRUE(w.NewRoute());
+    fs::remove(route);
+    // The list is kept in the settings, for the next window too.
+    CStudioWindow& next = f.Open();
+    ASSERT_EQ(next.RecentFiles(), QStringList{Q(route)});
+    next.OnOpenRecent(Q(route));
+    ASSERT_EQ(f.warnings.size(), 1u);
+    EXPECT_TRUE(f.warnings[0].contains("no longer there"));
+    EXPECT_TRUE(next.RecentFiles().isEmpty());
+    EXPECT_EQ(ElementCount(next), 0u);
+}
+
+TEST(StudioFiles, UnsavedWorkIsRecoveredAfterAWindowEndedWithoutClosing) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    const fs::path route = f / "route.json";
+    fs::copy_file(kSample, route);
+    ASSERT_TRUE(w.OpenFile(Q(route)));
+    EXPECT_FALSE(w.WriteRecovery()) << "nothing unsaved, nothing written";
+    RenameFirstNode(w, u"恢复的名字");
+    ASSERT_TRUE(w.WriteRecovery());
+
+    CStudioWindow& next = f.Open();
+    ASSERT_TRUE(next.OfferRecovery());
+    EXPECT_TRUE(f.questions.back().contains(Q(route)));
+    EXPECT_EQ(ElementCount(next), 43u);
+    EXPECT_TRUE(next.IsModified());
+    EXPECT_EQ(next.FilePath(), Q(route));
+    EXPECT_EQ(next.Canvas()->View()->GetProcess()->GetAllElements().front()->GetName(), u"恢复的名字");
+    // Saved, the recovered route is the ordered document of the same route.
+    ASSERT_TRUE(next.Save());
+    EXPECT_EQ(wftest::SavedOrder(ReadFile(route)), wftest::SavedOrder(LibrarySave(kSample)));
+    EXPECT_FALSE(fs::exists(f / "recovery.json"));
+}
+
+TEST(StudioFiles, ACutOffRecoveryFileIsReportedAndKeptAside) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    ASSERT_TRUE(w.OpenFile(Q(kSample)));
+    RenameFirstNode(w, u"x");
+    ASSERT_TRUE(w.WriteRecovery());
+    const std::string whole = ReadFile(f / "recovery.json");
+    wftest::WriteFile(f / "recovery.json", whole.substr(0, whole.size() / 2));
+
+    CStudioWindow& next = f.Open();
+    EXPECT_FALSE(next.OfferRecovery());
+    ASSERT_EQ(f.warnings.size(), 1u);
+    EXPECT_TRUE(f.warnings[0].contains("cannot be read"));
+    EXPECT_FALSE(fs::exists(f / "recovery.json"));
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(f.Dir()))
+        if (e.path().filename().string().rfind("recovery.json.", 0) == 0) {
+            ++kept;
+            EXPECT_EQ(ReadFile(e.path()), whole.substr(0, whole.size() / 2));
+        }
+    EXPECT_EQ(kept, 1);
+    EXPECT_TRUE(next.OpenFile(Q(kSample))) << "the window stays usable";
+}
+
+TEST(StudioFiles, ASaveThatFailsValidationWritesNothingAndListsTheNodesConcerned) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    // Two of the three operations end the route.
+    const fs::path route = f / "two-ends.json";
+    wftest::WriteFile(route, wftest::RouteText("O1 O2 O3", "1>2"));
+    ASSERT_TRUE(w.OpenFile(Q(route)));
+    const std::string before = ReadFile(route);
+    EXPECT_FALSE(w.Save());
+    EXPECT_EQ(ReadFile(route), before);
+    EXPECT_TRUE(w.Status()->ValidationText().startsWith("Not valid"));
+    QTreeWidget* rows = w.Problems()->Tree();
+    ASSERT_EQ(rows->topLevelItemCount(), 2);
+    EXPECT_EQ(rows->topLevelItem(0)->text(0), "0x88000008");
+    EXPECT_EQ(rows->topLevelItem(0)->text(2), "2 n2");
+    EXPECT_EQ(rows->topLevelItem(1)->text(2), "3 n3");
+    EXPECT_FALSE(rows->topLevelItem(0)->text(1).isEmpty());
+
+    // A double click on a row goes to its node.
+    QTreeWidgetItem* row = rows->topLevelItem(1);
+    emit rows->itemDoubleClicked(row, 0);
+    ASSERT_NE(w.Properties()->Element(), nullptr);
+    EXPECT_EQ(w.Properties()->Element()->GetID(), u"3");
+}
+
+TEST(StudioFiles, ExportsAreValidPicturesOfTheCanvas) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    ASSERT_TRUE(w.OpenFile(Q(kSample)));
+    const CSize total = w.Canvas()->View()->GetTotalSize();
+
+    ASSERT_TRUE(w.Export(Q(f / "route.png"), 2.0));
+    QImage png(Q(f / "route.png"));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.size(), QSize(total.cx * 2, total.cy * 2));
+    // The first node's picture is drawn where the node is, at twice its place.
+    CDrawObject* first = w.Canvas()->View()->GetProcess()->GetAllElements().front();
+    const CRect r = first->GetRect();
+    int coloured = 0;
+    for (int y = r.top * 2; y < r.bottom * 2; ++y)
+        for (int x = r.left * 2; x < r.right * 2; ++x) coloured += (png.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu;
+    EXPECT_GT(coloured, 100);
+
+    ASSERT_TRUE(w.Export(Q(f / "route.svg")));
+    QSvgRenderer svg(Q(f / "route.svg"));
+    EXPECT_TRUE(svg.isValid());
+    EXPECT_EQ(svg.viewBox(), QRect(0, 0, total.cx, total.cy));
+    EXPECT_NE(ReadFile(f / "route.svg").find("<text"), std::string::npos) << "captions stay text";
+
+    ASSERT_TRUE(w.Export(Q(f / "route.pdf")));
+    const std::string pdf = ReadFile(f / "route.pdf");
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+
+    // A path taken by a folder is refused with a message, nothing else changes.
+    fs::create_directory(f / "taken.png");
+    EXPECT_FALSE(w.Export(Q(f / "taken.png"), 1.0));
+    EXPECT_EQ(f.warnings.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(f / "taken.png"));
+}

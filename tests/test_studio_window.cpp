@@ -1,0 +1,165 @@
+// wfstudio's main window on the offscreen platform, driven with real Qt
+// events: the palette, the canvas embedded through the Qt binding, the
+// status bar, the commands and the product-line order badges.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QScrollBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "CCanvasHost.h"
+#include "CCanvasOwnerWnd.h"
+#include "COrderBadges.h"
+#include "CPaletteDock.h"
+#include "CPropertiesDock.h"
+#include "CStudioActions.h"
+#include "CStudioStatusBar.h"
+#include "support/RouteFixture.h"
+#include "support/StudioFixture.h"
+#include "designer/CWfDesignerView.h"
+#include "model/CDrawProcess.h"
+
+namespace fs = std::filesystem;
+using wftest::StudioFixture;
+
+namespace {
+
+QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
+const fs::path kSample = wftest::SourceDir() / "examples/sample-route.json";
+
+}  // namespace
+
+TEST(StudioWindow, ClickingAPaletteEntryMakesItsItemTheDesignersActiveItem) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    CPaletteDock* palette = w.Palette();
+    const std::string catalogue = wftest::ReadFile("ProductLine/WFStationItem.json");
+    int stations = 0;
+    for (size_t at = catalogue.find("\"ID\""); at != std::string::npos; at = catalogue.find("\"ID\"", at + 1)) ++stations;
+    EXPECT_EQ(palette->StationCount(), stations) << "every station of the bundled catalogue";
+    const struct {
+        const char* caption;
+        const char16_t* stationId;  // "" for the built-in items
+        long elementType;
+    } cases[] = {{"压装工位", u"ST-AS-01", 0}, {"工步", u"", 0}, {"Line", u"", 1}, {"视觉检测工位", u"ST-QC-02", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QTreeWidgetItem* entry = palette->FindEntry(QString::fromUtf8(c.caption));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_FALSE(entry->icon(0).isNull());
+        QTreeWidget* tree = palette->Tree();
+        tree->scrollToItem(entry);
+        const QPoint at = tree->visualItemRect(entry).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        const CWFItemObject& active = w.Canvas()->View()->GetActiveItem();
+        EXPECT_EQ(active.GetStationID(), c.stationId);
+        EXPECT_EQ(active.GetObjectType(), c.elementType);
+    }
+    // The work step is told apart from the operation by its object type.
+    QTest::mouseClick(palette->Tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      palette->Tree()->visualItemRect(palette->FindEntry("工步")).center());
+    EXPECT_EQ(w.Canvas()->View()->GetActiveItem().GetLongValue(u"__objecttype__"), 1);
+}
+
+TEST(StudioWindow, TheCanvasShowsTheRouteAndTheStatusBarFollowsPointerAndZoom) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    ASSERT_TRUE(w.OpenFile(Q(kSample)));
+    StudioFixture::Settle();
+    QWidget* viewport = w.Canvas()->Viewport();
+    CWfDesignerView* view = w.Canvas()->View();
+    // The embedded view fills the centre: the viewport and its bars take the host's size.
+    EXPECT_EQ(viewport->window(), &w);
+    EXPECT_NEAR(viewport->width(), w.Canvas()->width(), 17);
+
+    // What the viewport shows is what the designer painted, the first node's picture included.
+    CDrawObject* first = view->GetProcess()->GetAllElements().front();
+    CPoint corner = first->GetRect().CenterPoint();
+    view->ViewLPtoDP(&corner);
+    const QRgb shown = viewport->grab().toImage().pixel(corner.x, corner.y);
+    EXPECT_NE(shown & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(RGB(qRed(shown), qGreen(shown), qBlue(shown)), view->GetClientPixel(corner));
+
+    QTest::mouseMove(viewport, QPoint(120, 90));
+    EXPECT_EQ(w.Status()->PointerText(), "x 120, y 90");
+    EXPECT_EQ(w.Status()->ScaleText(), "100 %");
+    w.Actions()->Get(CStudioActions::ZoomIn)->trigger();
+    QTest::mouseMove(viewport, QPoint(125, 100));
+    EXPECT_EQ(w.Status()->ScaleText(), "125 %");
+    CPoint logical(125, 100);
+    view->ViewDPtoLP(&logical);
+    EXPECT_EQ(w.Status()->PointerText(), QString("x %1, y %2").arg(logical.x).arg(logical.y));
+    w.Actions()->Get(CStudioActions::ZoomOne)->trigger();
+    EXPECT_FLOAT_EQ(view->GetZoomScale(), 1.0f);
+    w.Actions()->Get(CStudioActions::ZoomBox)->trigger();
+    EXPECT_EQ(view->GetZoomMode(), CZoomView::ZM_IN);
+}
+
+TEST(StudioWindow, CommandsThatNeedTheEditViewAreShownDisabledAndSaySo) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    for (auto id : {CStudioActions::Undo, CStudioActions::Redo, CStudioActions::Cut, CStudioActions::Copy,
+                    CStudioActions::Paste, CStudioActions::Delete, CStudioActions::AlignRow,
+                    CStudioActions::AlignColumn}) {
+        QAction* a = w.Actions()->Get(id);
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+        EXPECT_TRUE(a->toolTip().contains("edit view")) << a->text().toStdString();
+        EXPECT_FALSE(a->shortcut().isEmpty()) << a->text().toStdString();
+    }
+    for (auto id : {CStudioActions::New, CStudioActions::Open, CStudioActions::Save, CStudioActions::ZoomIn})
+        EXPECT_TRUE(w.Actions()->Get(id)->isEnabled());
+    w.Actions()->Get(CStudioActions::ReadOnly)->trigger();
+    EXPECT_EQ(w.Canvas()->View()->GetMode(), CWfDesignerView::WFVM_BROWSE);
+    w.Actions()->Get(CStudioActions::ReadOnly)->trigger();
+    EXPECT_EQ(w.Canvas()->View()->GetMode(), CWfDesignerView::WFVM_EDIT);
+}
+
+TEST(StudioWindow, TheDesignersSelectionNoticeReachesTheHostThroughTheViewsOwner) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    ASSERT_TRUE(w.OpenFile(Q(kSample)));
+    ASSERT_TRUE(w.GoToElement("1"));
+    ASSERT_NE(w.Properties()->Element(), nullptr);
+    // Nothing is selected in the designer, so the notice empties the page.
+    CWnd* owner = w.Canvas()->View()->GetParent();
+    ASSERT_NE(owner, nullptr);
+    owner->SendMessage(WM_WF_SELECTION_CHANGED);
+    EXPECT_EQ(w.Properties()->Element(), nullptr);
+}
+
+TEST(StudioWindow, OrderBadgesNumberTheNodesInProductLineOrderOverTheCanvas) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    const fs::path route = f / "three.json";
+    // Stored lines 1>3 before 1>2: the order is 1, 3, 2.
+    wftest::WriteFile(route, wftest::RouteText("O1 O2 O3", "1>3 1>2"));
+    ASSERT_TRUE(w.OpenFile(Q(route)));
+    long failure = -1;
+    const auto badges = COrderBadges::Compute(*w.Canvas()->View(), &failure);
+    EXPECT_EQ(failure, 0);
+    ASSERT_EQ(badges.size(), 3u);
+    const std::u16string order[] = {u"1", u"3", u"2"};
+    for (size_t i = 0; i < badges.size(); ++i) {
+        EXPECT_EQ(badges[i].position, static_cast<int>(i) + 1);
+        EXPECT_EQ(badges[i].id, order[i]);
+    }
+
+    ASSERT_TRUE(w.OpenFile(Q(kSample)));
+    EXPECT_FALSE(w.Canvas()->Badges()->isVisible());
+    const QImage before = w.Canvas()->Viewport()->grab().toImage();
+    QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
+    StudioFixture::Settle();
+    EXPECT_TRUE(w.Canvas()->Badges()->isVisible());
+    EXPECT_TRUE(w.Actions()->Get(CStudioActions::Badges)->isChecked());
+    const QImage after = w.Canvas()->Viewport()->grab().toImage();
+    // The first node's badge sits on its top-left corner, in the badge colour.
+    CDrawObject* first = w.Canvas()->View()->GetProcess()->GetAllElements().front();
+    CPoint corner(first->GetRect().left, first->GetRect().top);
+    w.Canvas()->View()->ViewLPtoDP(&corner);
+    const QRgb badge = after.pixel(corner.x - 6, corner.y);
+    EXPECT_EQ(qBlue(badge), 200) << std::hex << badge;
+    EXPECT_NE(before.pixel(corner.x - 6, corner.y), badge);
+    // The library's own painting below is untouched.
+    EXPECT_EQ(w.Canvas()->View()->GetClientPixel(CPoint(corner.x - 6, corner.y)) & 0xFFFFFFu, 0xFFFFFFu);
+}
