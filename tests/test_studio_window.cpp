@@ -3,6 +3,7 @@
 // status bar, the commands and the product-line order badges.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QScrollBar>
 #include <QTest>
@@ -72,6 +73,12 @@ TEST(StudioWindow, TheCanvasShowsTheRouteAndTheStatusBarFollowsPointerAndZoom) {
     // The embedded view fills the centre: the viewport and its bars take the host's size.
     EXPECT_EQ(viewport->window(), &w);
     EXPECT_NEAR(viewport->width(), w.Canvas()->width(), 17);
+    // A route opens at 1:1 from the canvas origin, and the bars show it.
+    auto* area = qobject_cast<QAbstractScrollArea*>(viewport->parentWidget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(view->GetScrollPos(SB_HORZ), 0);
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
 
     // What the viewport shows is what the designer painted, the first node's picture included.
     CDrawObject* first = view->GetProcess()->GetAllElements().front();

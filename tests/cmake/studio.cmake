@@ -7,3 +7,11 @@ foreach(t test_studio_window test_studio_files)
     target_link_libraries(${t} PRIVATE wfstudio_core Qt6::Test)
   endif()
 endforeach()
+
+add_executable(wfstudio_screen_grab ${CMAKE_CURRENT_SOURCE_DIR}/x11/ScreenGrab.cpp)
+target_link_libraries(wfstudio_screen_grab PRIVATE Qt6::Gui)
+add_test(NAME StudioX11.RealPointerAndKeyboardDrawBadgesAndSave
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11/studio-x11.sh $<TARGET_FILE:wfstudio>
+          $<TARGET_FILE:wfstudio_screen_grab> ${CMAKE_SOURCE_DIR})
+set_tests_properties(StudioX11.RealPointerAndKeyboardDrawBadgesAndSave PROPERTIES TIMEOUT 120
+  ENVIRONMENT "QT_QPA_PLATFORM=xcb")

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# wfstudio in a real X server: Xvfb started here, wfstudio on a route of
+# its own, the real pointer and keyboard driven with xdotool. Ctrl+B shows
+# the product-line order badges (read back from the screen), Ctrl+S saves
+# the route in the library's order, Ctrl+Q ends the program.
+#
+#   studio-x11.sh WFSTUDIO SCREEN_GRAB SOURCE_DIR
+set -euo pipefail
+STUDIO="$1"; GRAB="$2"; SRC="$3"
+for tool in Xvfb xdotool python3; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (make deps installs it)"; exit 1; }
+done
+
+WORK="$(mktemp -d)"
+XPID=""; SPID=""
+cleanup() {
+  [ -n "$SPID" ] && kill "$SPID" 2>/dev/null || true
+  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A display number no other server holds.
+N=90
+while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
+Xvfb ":$N" -screen 0 1280x900x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XPID=$!
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$N" ] && break; sleep 0.1; done
+[ -e "/tmp/.X11-unix/X$N" ] || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
+export DISPLAY=":$N"
+
+# Two operations and a work step leading into the second, stored flat: the
+# saved document nests the step under its operation.
+mkdir -p "$WORK/ProductLine"
+cp "$SRC/config/ProductLine/WFStationItem.json" "$WORK/ProductLine/"
+python3 - "$WORK/route.json" <<'PY'
+import json, sys
+def node(i, name, kind, x, y, image):
+    return {"id": i, "name": name, "element_type": 0, "__objecttype__": kind,
+            "image": {"image": image}, "Location": [x, y], "RectShape": [x, y, y + 48, x + 48]}
+doc = {"ProcessName": "x11", "WorkNodes": [
+    node("1", "下料", 0, 80, 80, "node_l.bmp"),
+    node("2", "装配", 0, 320, 80, "node_l.bmp"),
+    node("3", "预装", 1, 200, 240, "step_l.bmp")],
+  "WorkLines": [{"id": "4", "StartID": "1", "EndID": "2"}, {"id": "5", "StartID": "3", "EndID": "2"}]}
+json.dump(doc, open(sys.argv[1], "w"), ensure_ascii=False)
+PY
+before="$(stat -c %Y.%s "$WORK/route.json")"
+
+QT_QPA_PLATFORM=xcb WFDESIGNER_CONFIG_ROOT="$SRC/config" "$STUDIO" --catalogue-dir "$WORK" \
+  --settings "$WORK/settings.ini" --recovery "$WORK/recovery.json" "$WORK/route.json" >"$WORK/studio.log" 2>&1 &
+SPID=$!
+WID="$(timeout 30 xdotool search --sync --onlyvisible --name 'route.json' | head -n 1)"
+[ -n "$WID" ] || { echo "no wfstudio window"; cat "$WORK/studio.log"; exit 1; }
+sleep 1
+xdotool windowfocus --sync "$WID"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+# The real pointer over the canvas, then the keyboard.
+xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 3))
+sleep 0.3
+badges_before="$("$GRAB" "$WORK/before.png" 1e6ec8)"
+xdotool key --clearmodifiers ctrl+b
+sleep 0.5
+badges_after="$("$GRAB" "$WORK/shot.png" 1e6ec8)"
+echo "badge pixels before Ctrl+B: $badges_before, after: $badges_after"
+[ "$badges_before" -eq 0 ] && [ "$badges_after" -gt 50 ] || { echo "Ctrl+B did not show the order badges"; exit 1; }
+mkdir -p "$SRC/docs"
+cp "$WORK/shot.png" "$SRC/docs/wfstudio-x11.png"
+
+xdotool key --clearmodifiers ctrl+s
+for _ in $(seq 50); do [ "$(stat -c %Y.%s "$WORK/route.json")" != "$before" ] && break; sleep 0.1; done
+order="$(python3 - "$WORK/route.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+print(" ".join(n["id"] + "[" + " ".join(s["id"] for s in n.get("Next", [])) + "]" for n in doc["WorkNodes"]),
+      doc.get("ProcessName"))
+PY
+)"
+echo "saved: $order"
+[ "$order" = "1[] 2[3] x11" ] || { echo "Ctrl+S did not save the ordered route"; cat "$WORK/studio.log"; exit 1; }
+
+xdotool key --clearmodifiers ctrl+q || true
+for _ in $(seq 50); do kill -0 "$SPID" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$SPID" 2>/dev/null; then echo "Ctrl+Q did not end wfstudio"; exit 1; fi
+wait "$SPID"; status=$?
+SPID=""
+[ "$status" -eq 0 ] || { echo "wfstudio ended with $status"; exit 1; }
+echo "1 passed, 0 failed"
