@@ -11,6 +11,7 @@
 
 #include "CCanvasHost.h"
 #include "CProblemsDock.h"
+#include "CRouteFile.h"
 #include "CPropertiesDock.h"
 #include "CStudioStatusBar.h"
 #include "support/RouteFixture.h"
@@ -88,9 +89,15 @@ TEST(StudioFiles, SaveWritesTheLibrarysOrderedDocumentAndReopeningGivesItBack) {
 TEST(StudioFiles, AnAppliedPropertyMarksTheRouteModifiedUntilSaved) {
     StudioFixture f;
     CStudioWindow& w = f.Open();
-    const fs::path route = f / "route.json";
-    fs::copy_file(kSample, route);
-    ASSERT_TRUE(w.OpenFile(Q(route)));
+    const fs::path route = f.OpenRoute("route.json", ReadFile(kSample));
+    ASSERT_FALSE(route.empty());
+    // Revert reads the element again: the typed name is gone, nothing changed.
+    ASSERT_TRUE(w.GoToElement("1"));
+    CPropertyRow* nameRow = w.Properties()->Page()->GetProperty(0)->GetSubItem(0);
+    nameRow->SetValue(std::u16string(u"打错的名字"));
+    w.Properties()->Revert();
+    EXPECT_EQ(w.Properties()->Page()->GetProperty(0)->GetSubItem(0)->GetValueText(), u"毛坯检验");
+    EXPECT_FALSE(w.IsModified());
     RenameFirstNode(w, u"来料检验");
     EXPECT_TRUE(w.IsModified());
     ASSERT_TRUE(w.Save());
@@ -138,16 +145,33 @@ TEST(StudioFiles, FilesThatAreNotRoutesAreRefusedAndTheOpenRouteStays) {
         EXPECT_EQ(ElementCount(w), 43u);
         EXPECT_EQ(w.FilePath(), Q(kSample));
     }
+    // Saving onto a folder is refused with a message; the folder stays.
+    f.warnings.clear();
+    EXPECT_FALSE(w.SaveAs(Q(f / "folder.json")));
+    ASSERT_EQ(f.warnings.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(f / "folder.json"));
+    EXPECT_EQ(w.FilePath(), Q(kSample));
     // Still usable: the route is saved as before.
     EXPECT_TRUE(w.SaveAs(Q(f / "still.json")));
+}
+
+TEST(StudioFiles, DocksAndGeometryComeBackInTheNextWindow) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    w.Problems()->hide();
+    w.resize(1000, 700);
+    ASSERT_TRUE(w.close());
+    CStudioWindow& next = f.Open();
+    EXPECT_FALSE(next.Problems()->isVisible());
+    EXPECT_TRUE(next.Properties()->isVisible());
+    EXPECT_EQ(next.size(), QSize(1000, 700));
 }
 
 TEST(StudioFiles, ARecentFileThatIsGoneIsReportedAndTakenOffTheList) {
     StudioFixture f;
     CStudioWindow& w = f.Open();
-    const fs::path route = f / "gone.json";
-    fs::copy_file(kSample, route);
-    ASSERT_TRUE(w.OpenFile(Q(route)));
+    const fs::path route = f.OpenRoute("gone.json", ReadFile(kSample));
+    ASSERT_FALSE(route.empty());
     ASSERT_TRUE(w.NewRoute());
     fs::remove(route);
     // The list is kept in the settings, for the next window too.
@@ -163,9 +187,8 @@ TEST(StudioFiles, ARecentFileThatIsGoneIsReportedAndTakenOffTheList) {
 TEST(StudioFiles, UnsavedWorkIsRecoveredAfterAWindowEndedWithoutClosing) {
     StudioFixture f;
     CStudioWindow& w = f.Open();
-    const fs::path route = f / "route.json";
-    fs::copy_file(kSample, route);
-    ASSERT_TRUE(w.OpenFile(Q(route)));
+    const fs::path route = f.OpenRoute("route.json", ReadFile(kSample));
+    ASSERT_FALSE(route.empty());
     EXPECT_FALSE(w.WriteRecovery()) << "nothing unsaved, nothing written";
     RenameFirstNode(w, u"恢复的名字");
     ASSERT_TRUE(w.WriteRecovery());
@@ -180,6 +203,10 @@ TEST(StudioFiles, UnsavedWorkIsRecoveredAfterAWindowEndedWithoutClosing) {
     // Saved, the recovered route is the ordered document of the same route.
     ASSERT_TRUE(next.Save());
     EXPECT_EQ(wftest::SavedOrder(ReadFile(route)), wftest::SavedOrder(LibrarySave(kSample)));
+    CJsonObject saved;
+    saved.CreateFromFile(platform::FromUtf8(route.string()));
+    EXPECT_EQ(saved.GetStringValue(u"ProcessVersion"), u"A.3") << "the route's other members come back too";
+    EXPECT_FALSE(saved.IsExist(CRouteFile::kSourceMember));
     EXPECT_FALSE(fs::exists(f / "recovery.json"));
 }
 
@@ -211,9 +238,8 @@ TEST(StudioFiles, ASaveThatFailsValidationWritesNothingAndListsTheNodesConcerned
     StudioFixture f;
     CStudioWindow& w = f.Open();
     // Two of the three operations end the route.
-    const fs::path route = f / "two-ends.json";
-    wftest::WriteFile(route, wftest::RouteText("O1 O2 O3", "1>2"));
-    ASSERT_TRUE(w.OpenFile(Q(route)));
+    const fs::path route = f.OpenRoute("two-ends.json", wftest::RouteText("O1 O2 O3", "1>2"));
+    ASSERT_FALSE(route.empty());
     const std::string before = ReadFile(route);
     EXPECT_FALSE(w.Save());
     EXPECT_EQ(ReadFile(route), before);

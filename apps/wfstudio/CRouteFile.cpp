@@ -94,7 +94,7 @@ void CRouteFile::Reset() {
     m_hasDocument = false;
 }
 
-std::string CRouteFile::FlatDocument(CDrawProcess& process, const std::string& source) {
+std::string CRouteFile::FlatDocument(CDrawProcess& process, const std::string& source) const {
     std::string nodes, lines;
     for (CDrawObject* e : process.GetAllElements()) {
         e->PrevSave();
@@ -108,8 +108,13 @@ std::string CRouteFile::FlatDocument(CDrawProcess& process, const std::string& s
         if (!into.empty()) into += ",\n";
         into += record.ToJsonUtf8();
     }
+    CJsonObject arrays;
+    arrays.CreateFromUtf8("{\"WorkNodes\":[" + nodes + "],\"WorkLines\":[" + lines + "]}");
+    // The route's name, version and whatever else its file holds come back
+    // with the work, in their places.
     CJsonObject root;
-    root.CreateFromUtf8("{\"WorkNodes\":[" + nodes + "],\"WorkLines\":[" + lines + "]}");
+    root.CreateFrom(m_hasDocument ? m_document.ToJson() : u"{}");
+    for (const char* key : {"WorkNodes", "WorkLines"}) root.SetMemberCopy(key, *arrays.FindMemberValue(key));
     root.SetStringValue(kSourceMember, platform::FromUtf8(source));
     return root.ToJsonUtf8(true);
 }

@@ -38,9 +38,10 @@ public:
 
     // The container's elements as they stand, valid or not, as a document
     // the adapter loads again: every node at the top of "WorkNodes" (no
-    // "Next"), every line in "WorkLines", and source naming the route file
-    // the work belongs to ("" for a new route).
-    static std::string FlatDocument(CDrawProcess& process, const std::string& source);
+    // "Next"), every line in "WorkLines", the opened document's other root
+    // members, and source naming the route file the work belongs to ("" for
+    // a new route).
+    std::string FlatDocument(CDrawProcess& process, const std::string& source) const;
     // The route file a recovery document names, "" when none.
     static std::string RecoveredSource(const std::string& recoveryPath);
 

@@ -315,7 +315,7 @@ bool CStudioWindow::GoToElement(const QString& id) {
 
 bool CStudioWindow::WriteRecovery() {
     if (!IsModified()) return false;
-    const std::string text = CRouteFile::FlatDocument(*m_canvas->View()->GetProcess(), U8(m_path));
+    const std::string text = m_file.FlatDocument(*m_canvas->View()->GetProcess(), U8(m_path));
     std::string error;
     if (!wf::WriteFileAtomically(U8(m_recoveryPath), text, &error)) {
         m_status->showMessage(tr("The recovery copy could not be written: %1").arg(QString::fromStdString(error)), 5000);

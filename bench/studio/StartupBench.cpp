@@ -37,7 +37,7 @@ std::string WriteRoute(int elements) {
     wfbench::BuildCanvasRoute(process, elements, 40);
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("wfstudio-bench-" + std::to_string(elements) + ".json")).string();
-    std::ofstream(path) << CRouteFile::FlatDocument(process, "");
+    std::ofstream(path) << CRouteFile().FlatDocument(process, "");
     return path;
 }
 

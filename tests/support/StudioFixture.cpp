@@ -57,4 +57,11 @@ CStudioWindow& StudioFixture::Open(int autosaveMs) {
     return *m_window;
 }
 
+std::filesystem::path StudioFixture::OpenRoute(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = m_dir / name;
+    WriteFile(path, text);
+    if (!m_window->OpenFile(QString::fromStdString(path.string()))) return {};
+    return path;
+}
+
 }  // namespace wftest

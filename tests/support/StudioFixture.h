@@ -31,6 +31,8 @@ public:
 
     const std::filesystem::path& Dir() const { return m_dir.Path(); }
     std::filesystem::path operator/(const std::string& name) const { return m_dir / name; }
+    // Writes a route file into the test's folder and opens it in the window.
+    std::filesystem::path OpenRoute(const std::string& name, const std::string& text);
 
     // What the window asked or told.
     std::vector<QString> warnings;
