@@ -13,6 +13,7 @@
 #include "CCanvasOwnerWnd.h"
 #include "COrderBadges.h"
 #include "CPaletteDock.h"
+#include "CProblemsDock.h"
 #include "CPropertiesDock.h"
 #include "CStudioActions.h"
 #include "CStudioStatusBar.h"
@@ -169,4 +170,26 @@ TEST(StudioWindow, OrderBadgesNumberTheNodesInProductLineOrderOverTheCanvas) {
     EXPECT_NE(before.pixel(corner.x - 6, corner.y), badge);
     // The library's own painting below is untouched.
     EXPECT_EQ(w.Canvas()->View()->GetClientPixel(CPoint(corner.x - 6, corner.y)) & 0xFFFFFFu, 0xFFFFFFu);
+}
+
+TEST(StudioWindow, AnEditCommittedDuringAGestureIsCheckedWhenTheButtonComesUp) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    ASSERT_TRUE(w.OpenFile(Q(kSample)));
+    ASSERT_EQ(w.Status()->ValidationText(), "Route valid");
+    QWidget* viewport = w.Canvas()->Viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    // A node of an object type the route grammar does not know.
+    CDrawObject* first = w.Canvas()->View()->GetProcess()->GetAllElements().front();
+    first->SetLongValue(u"__objecttype__", 7);
+    w.DocumentEdited();
+    StudioFixture::Settle();
+    EXPECT_EQ(w.Status()->ValidationText(), "Route valid") << "no check while the button is down";
+    EXPECT_TRUE(w.IsModified());
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    EXPECT_TRUE(w.Status()->ValidationText().startsWith("Not valid"));
+    QTreeWidget* rows = w.Problems()->Tree();
+    ASSERT_EQ(rows->topLevelItemCount(), 1);
+    EXPECT_EQ(rows->topLevelItem(0)->text(0), "0x8800000a");
+    EXPECT_TRUE(rows->topLevelItem(0)->text(2).startsWith("1 "));
 }

@@ -113,13 +113,11 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     m_autosave.start();
     m_validation.setSingleShot(true);
     connect(&m_validation, &QTimer::timeout, this, [this] {
-        // A check waits until the gesture ends, so the mouse never waits on it.
-        if (QApplication::mouseButtons() != Qt::NoButton) {
-            m_validation.start(100);
-            return;
-        }
-        Validate();
+        if (!m_canvas->GestureInProgress()) Validate();
     });
+    m_canvas->onGestureEnded = [this] {
+        if (m_validationDue) Validate();
+    };
 
     resize(1200, 800);
     resizeDocks({m_problems}, {140}, Qt::Vertical);
@@ -185,7 +183,13 @@ void CStudioWindow::RefreshStatus() {
     m_status->ShowCounts(*m_canvas->View()->GetProcess());
 }
 
-void CStudioWindow::ScheduleValidation() { m_validation.start(0); }
+void CStudioWindow::ScheduleValidation() {
+    // A check waits until the gesture on the canvas ends, so the mouse
+    // never waits on it; otherwise it runs once the events queued now are
+    // handled, however many edits they commit.
+    m_validationDue = true;
+    if (!m_canvas->GestureInProgress()) m_validation.start(0);
+}
 
 void CStudioWindow::DocumentEdited() {
     SetModified(true);
@@ -196,6 +200,7 @@ void CStudioWindow::DocumentEdited() {
 
 long CStudioWindow::Validate() {
     m_validation.stop();
+    m_validationDue = false;
     CDrawProcess& process = *m_canvas->View()->GetProcess();
     const LONG code = CRouteFile::Validate(process);
     const bool empty = process.GetAllElements().empty();

@@ -122,4 +122,5 @@ private:
     CStudioActions* m_actions = nullptr;
     QTimer m_autosave;
     QTimer m_validation;
+    bool m_validationDue = false;
 };
