@@ -78,6 +78,16 @@ COLORREF CSurfaceDC::DevicePixel(CPoint p) const {
     return t ? t->DevicePixel(p) : CLR_INVALID;
 }
 
+std::uint32_t* CSurfaceDC::DeviceBits(std::ptrdiff_t& stride) {
+    stride = 0;
+    CDC* t = Target();
+    if (!t) return nullptr;
+    // The caller writes through the pointer it gets.
+    std::uint32_t* bits = t->DeviceBits(stride);
+    if (bits) m_drawn = true;
+    return bits;
+}
+
 CPaintDC::CPaintDC(CWnd* wnd) : CSurfaceDC(wnd) {
     if (!wnd || !wnd->GetSafeHwnd()) return;
     bool erase = false;

@@ -36,6 +36,7 @@ protected:
     void DeviceBitmap(const CRect& dest, const CBitmap& bitmap) override;
     bool DeviceBlt(const CRect& dest, CDC& src, const CRect& srcRect, DWORD rop) override;
     COLORREF DevicePixel(CPoint p) const override;
+    std::uint32_t* DeviceBits(std::ptrdiff_t& stride) override;
 
     HWND m_hwnd = nullptr;
     bool m_drawn = false;  // pixels changed: the binding is told at the end

@@ -293,3 +293,17 @@ COLORREF CQtDC::DevicePixel(CPoint pt) const {
     const QRgb c = image.pixel(pt.x, pt.y);
     return RGB(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)), static_cast<BYTE>(qBlue(c)));
 }
+
+std::uint32_t* CQtDC::DeviceBits(std::ptrdiff_t& stride) {
+    stride = 0;
+    QImage& image = *m_impl->image;
+    if (!IsValid() || image.height() <= 0) return nullptr;
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    // The painter draws into this very buffer, so the pixels are written in
+    // place without detaching (which would leave the painter on a copy);
+    // an image that still shares its pixels with another is not written.
+    if (!image.isDetached()) return nullptr;
+    stride = image.bytesPerLine() / 4;
+    return reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(image.constBits()));
+}

@@ -48,6 +48,7 @@ protected:
     void DeviceBitmap(const CRect& dest, const CBitmap& bitmap) override;
     bool DeviceBlt(const CRect& dest, CDC& src, const CRect& srcRect, DWORD rop) override;
     COLORREF DevicePixel(CPoint p) const override;
+    std::uint32_t* DeviceBits(std::ptrdiff_t& stride) override;
 
 private:
     struct Impl;
