@@ -8,6 +8,7 @@
 #include "adapters/CNodePointerMap.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
+#include "foundation/FailureCode.h"
 #include "foundation/JsonDeepCopy.h"
 #include "model/CDrawProcess.h"
 
@@ -28,7 +29,7 @@ void StateSerialKey(GenericValue2& copy, GenericAllocator2& alloc) {
 
 LONG C3DWfDataAdapter::ValidateWF(CJsonObject& result) {
     if (!m_pProcess) return wf::kNoContainer;
-    try {
+    return wf::CodeOf([&] {
         // The lists are rebuilt on every run, so that a direct call (not
         // through SaveWF) sees each element once.
         m_listWorkNodes.clear();
@@ -38,11 +39,7 @@ LONG C3DWfDataAdapter::ValidateWF(CJsonObject& result) {
         if (code != wf::kOk) return code;
         WriteDocument(startOperations, result);
         return wf::kOk;
-    } catch (const CVantorException& e) {
-        return e.GetCode();
-    } catch (const std::exception&) {
-        return wf::kGenericFailure;
-    }
+    });
 }
 
 LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations) {

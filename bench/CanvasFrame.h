@@ -1,55 +1,65 @@
 #pragma once
-// The designer's frame for the painting benchmark: a window-sized picture
-// with the view's mapping, painted from the part the window shows.
-#include <QImage>
-
+// The designer's frame for the painting benchmark: a designer view on the
+// headless window system with a client of the given size, its canvas the
+// extent of the route; a frame is one whole repaint (the paint context, the
+// view's mapping, OnDraw).
 #include <memory>
 
 #include "designer/CWfCanvasPainter.h"
-#include "designer/CWfVisiblePainter.h"
+#include "designer/CWfDesignerView.h"
 #include "designer/ZoomMath.h"
 #include "model/CDrawProcess.h"
-#include "model/ElementKind.h"
+#include "platform/WindowMessages.h"
+#include "platform/headless/CHeadlessWindowSystem.h"
 #include "platform/qt/CQtDC.h"
+#include "platform/qt/QtSurface.h"
 
 namespace wfbench {
 
 class CanvasFrame {
 public:
-    explicit CanvasFrame(CSize client) : m_client(client), m_image(client.cx, client.cy, QImage::Format_RGB32) {
-        m_dc = std::make_unique<CQtDC>(m_image);
+    explicit CanvasFrame(CSize client) : m_client(client), m_system(&MakeQtSurface), m_view(new CWfDesignerView) {
+        m_view->m_bAutoDelete = false;
     }
-    CDrawProcess& Process() { return m_process; }
-    CSize Total() const { return m_total; }
-    // Routes settled and the canvas sized by the drawing.
+    ~CanvasFrame() {
+        CScopedWindowSystem scope(m_system);
+        m_view->DestroyWindow();
+    }
+    CDrawProcess& Process() { return *m_view->GetProcess(); }
+    CSize Total() const { return m_view->GetTotalSize(); }
+
+    // Routes settled; the window opens with both bars beside the client.
     void Settle() {
-        CWfCanvasPainter::SettleRoutes(m_process);
+        CScopedWindowSystem scope(m_system);
+        CWfCanvasPainter::SettleRoutes(Process());
         const CQtDC probe(CSize(1, 1));
-        m_total = CWfCanvasPainter::MeasureExtent(probe, m_process, CSize(0, 0));
+        const CSize extent = CWfCanvasPainter::MeasureExtent(probe, Process(), CSize(0, 0));
+        m_view->Create(nullptr, nullptr, WS_VISIBLE,
+                       CRect(0, 0, m_client.cx + SM_CXVSCROLL_PIXELS, m_client.cy + SM_CYHSCROLL_PIXELS), nullptr, 0);
+        m_view->SetZoomSizes(extent);
     }
     void Place(float scale, bool farCorner) {
-        m_scale = scale;
-        const CSize dev = ZoomMath::ScaleSize(m_total, scale);
-        m_scroll = farCorner ? CPoint(std::max(0, dev.cx - m_client.cx), std::max(0, dev.cy - m_client.cy)) : CPoint();
-        m_dc->SetMapMode(MM_ANISOTROPIC);
-        m_dc->SetWindowExt(m_total);
-        m_dc->SetViewportExt(dev);
-        m_dc->SetViewportOrg(CPoint(-m_scroll.x, -m_scroll.y));
+        CScopedWindowSystem scope(m_system);
+        m_view->ZoomFromOriginal(scale);
+        m_view->SetClientSize(m_client);
+        m_view->ScrollToDevice(farCorner ? CPoint(m_view->GetScrollLimit(SB_HORZ), m_view->GetScrollLimit(SB_VERT))
+                                         : CPoint(0, 0));
     }
     void Paint() {
-        CSize extent;
-        m_painter.Paint(*m_dc, m_process, m_client, ZoomMath::VisibleCorner(m_client, m_scale, m_scroll), m_total, extent);
+        CScopedWindowSystem scope(m_system);
+        m_view->Invalidate(false);
+        m_view->UpdateWindow();
     }
-    int LastDrawn() const { return m_painter.LastDrawn(); }
+    CSize Client() const {
+        CRect r;
+        m_view->GetClientRect(&r);
+        return r.Size();
+    }
 
 private:
-    CDrawProcess m_process;
-    CSize m_client, m_total;
-    float m_scale = 1.0f;
-    CPoint m_scroll;
-    QImage m_image;
-    std::unique_ptr<CQtDC> m_dc;
-    CWfVisiblePainter m_painter;
+    CSize m_client;
+    CHeadlessWindowSystem m_system;
+    CWfDesignerView* m_view;
 };
 
 }  // namespace wfbench

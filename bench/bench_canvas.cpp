@@ -30,6 +30,7 @@
 
 #include "CanvasRoute.h"
 #include "CanvasFrame.h"
+#include "model/ElementKind.h"
 #include "designer/CWfCanvasPainter.h"
 #include "platform/qt/CQtDC.h"
 
@@ -115,9 +116,9 @@ float ScaleOf(const benchmark::State& state) { return static_cast<float>(state.r
 void BM_DesignerFrame(benchmark::State& state) {
     Case& c = RouteOf(static_cast<int>(state.range(0)));
     c.frame->Place(ScaleOf(state), state.range(2) != 0);
+    if (c.frame->Client() != CSize(kWidth, kHeight)) state.SkipWithError("the client is not 1920 x 1080");
     c.frame->Paint();  // the first frame measures every element
     for (auto _ : state) c.frame->Paint();
-    state.counters["drawn"] = c.frame->LastDrawn();
 }
 
 void BM_GraphicsViewFrame(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include "platform/CCursor.h"
 #include "platform/CDC.h"
 #include "platform/CString.h"
+#include "platform/WindowMessages.h"
 
 IMPLEMENT_DYNCREATE(CWfDesignerView, CZoomView)
 
@@ -47,6 +48,45 @@ CWfDesignerView::~CWfDesignerView() {
 void CWfDesignerView::NotifyZoom() {}
 
 bool CWfDesignerView::OnEraseBkgnd(CDC*) { return true; }
+
+bool CWfDesignerView::OnScroll(UINT scrollCode, UINT pos, bool doScroll) {
+    const bool scrolled = CZoomView::OnScroll(scrollCode, pos, doScroll);
+    m_nScrollPosX = GetScrollPos(SB_HORZ);
+    m_nScrollPosY = GetScrollPos(SB_VERT);
+    if (scrolled && doScroll) Invalidate(false);
+    return scrolled;
+}
+
+void CWfDesignerView::ZoomFromOriginal(float scale) {
+    CPoint origin(0, 0);
+    if (m_fZoomScale != 1.0f) DoZoomOri(&origin);
+    if (scale > 1.0f) DoZoomIn(&origin, scale);
+    else if (scale < 1.0f) DoZoomOut(&origin, 1.0f / scale);
+}
+
+void CWfDesignerView::ScrollToDevice(CPoint position) {
+    const int bars[2] = {SB_HORZ, SB_VERT};
+    const UINT messages[2] = {WM_HSCROLL, WM_VSCROLL};
+    const int target[2] = {position.x, position.y};
+    for (int i = 0; i < 2; ++i) {
+        SCROLLINFO info;
+        info.fMask = SIF_TRACKPOS;
+        info.nTrackPos = target[i];
+        SetScrollInfo(bars[i], info, false);
+        SendMessage(messages[i], SB_THUMBPOSITION);
+    }
+}
+
+void CWfDesignerView::SetClientSize(CSize client) {
+    // Showing or hiding a bar changes the client again; two rounds settle it.
+    for (int i = 0; i < 3; ++i) {
+        CRect inner, outer;
+        GetClientRect(&inner);
+        if (inner.Size() == client) return;
+        GetWindowRect(&outer);
+        MoveWindow(CRect(0, 0, outer.Width() + client.cx - inner.Width(), outer.Height() + client.cy - inner.Height()));
+    }
+}
 
 CDrawObject* CWfDesignerView::GetFocusOne() const { return m_selection.size() == 1 ? m_selection.front() : nullptr; }
 

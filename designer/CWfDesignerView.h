@@ -46,6 +46,9 @@ public:
 
     void OnDraw(CDC* dc) override;
     void NotifyZoom() override;
+    // Scrolls as the scroll view does, then records the position painting
+    // uses and repaints without erasing.
+    bool OnScroll(UINT scrollCode, UINT pos, bool doScroll = true) override;
     virtual bool OnEraseBkgnd(CDC* dc) override;
 
     // The extent of the drawing as last measured by painting.
@@ -59,6 +62,16 @@ public:
     const std::list<CDrawObject*>& GetSelection() const { return m_selection; }
     // The only selected element when exactly one is selected.
     CDrawObject* GetFocusOne() const;
+
+    // For hosts that show a given part of the canvas (the command line, the
+    // benchmarks): the scale reached by the view's own steps from 1:1, one
+    // factor in or out round the canvas origin; and a scroll position in
+    // device pixels, as the scroll bars would set it.
+    void ZoomFromOriginal(float scale);
+    void ScrollToDevice(CPoint position);
+    // Sizes the window so that its client area, beside the scroll bars it
+    // then shows, has that size.
+    void SetClientSize(CSize client);
 
     // What painting keeps of the element is dropped: call before the
     // container frees it, or after its name, font or pen changed.

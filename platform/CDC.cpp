@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/SafeInt.h"
+
 namespace {
 
 // a / b rounded to the nearest integer, halves away from zero, clamped to
@@ -279,21 +281,24 @@ int CDC::DrawText(const CString& text, const CRect& rect, UINT format) {
     }
 
     const CRect* clip = (format & DT_NOCLIP) ? nullptr : &box;
-    const int lineHeight = DeviceTextExtent(u" ", font).cy;
-    int y = box.top;
+    // Positions are worked out in 64 bits: a box at the edge of the
+    // coordinate range puts its lines past it, where they are clamped.
+    const std::int64_t lineHeight = DeviceTextExtent(u" ", font).cy;
+    std::int64_t y = box.top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER) y = box.top + (box.Height() - lineHeight) / 2;
         else if (format & DT_BOTTOM) y = box.bottom - lineHeight;
     }
     for (const CString& line : lines) {
-        const CSize extent = line.empty() ? CSize(0, lineHeight) : DeviceTextExtent(line, font);
-        int x = box.left;
-        if (format & DT_CENTER) x = box.left + (box.Width() - extent.cx) / 2;
-        else if (format & DT_RIGHT) x = box.right - extent.cx;
-        if (!line.empty()) DrawTextLine({x, y}, line, extent, font, clip);
+        const CSize extent =
+            line.empty() ? CSize(0, platform::Clamp32(lineHeight)) : DeviceTextExtent(line, font);
+        std::int64_t x = box.left;
+        if (format & DT_CENTER) x = box.left + (std::int64_t{box.Width()} - extent.cx) / 2;
+        else if (format & DT_RIGHT) x = std::int64_t{box.right} - extent.cx;
+        if (!line.empty()) DrawTextLine({platform::Clamp32(x), platform::Clamp32(y)}, line, extent, font, clip);
         y += lineHeight;
     }
-    return ToLogicalLength({0, lineHeight * static_cast<int>(lines.size())}).cy;
+    return ToLogicalLength({0, platform::Clamp32(lineHeight * static_cast<std::int64_t>(lines.size()))}).cy;
 }
 
 CSize CDC::GetTextExtent(const CString& text) const {

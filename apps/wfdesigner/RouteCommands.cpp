@@ -19,9 +19,9 @@
 namespace wfcli {
 
 void AddRouteOptions(CLI::App& command, RouteOptions& options) {
-    command.add_option("ROUTE", options.route, "route document (JSON)")->required();
-    command.add_flag("--json", options.json, "print the result as one JSON object");
-    command.add_flag("--summary", options.summary, "print the saved operations in serial order with their steps");
+    AddRouteArgument(command, options.route);
+    command.add_flag("--json", options.json, "Print the result as one JSON object");
+    command.add_flag("--summary", options.summary, "Print the saved operations in serial order with their steps");
 }
 
 HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved) {
@@ -88,7 +88,8 @@ void WriteOperation(rapidjson::Writer<rapidjson::StringBuffer>& w, const Operati
 
 }  // namespace
 
-void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& saved) {
+void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& saved, const std::string& file,
+                 const std::string& detail) {
     const std::list<Operation> ops = code == 0 && options.summary ? Summary(saved) : std::list<Operation>{};
     if (options.json) {
         rapidjson::StringBuffer buffer;
@@ -97,7 +98,11 @@ void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& s
         w.Key("code");
         w.String(Hex(code).c_str());
         w.Key("message");
-        w.String(code == 0 ? "ok" : FailureMessage(code).c_str());
+        w.String(code == 0 ? "ok" : FailureMessage(code, detail).c_str());
+        if (IsFileFailure(code)) {
+            w.Key("file");
+            w.String(file.c_str());
+        }
         if (code == 0 && options.summary) {
             w.Key("operations");
             w.StartArray();
@@ -109,7 +114,7 @@ void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& s
     } else {
         if (code != 0) {
             std::cout << std::flush;
-            ReportFailure(code);
+            ReportFailure(code, detail, file);
             return;
         }
         std::cout << "ok\n";
