@@ -18,6 +18,8 @@
 
 class CDrawObject;
 class CDrawProcess;
+class CDrawWorkNode;
+class CJsonObject;
 class CGeneralObject;
 
 // Sent to the owner window when the selection changed: wParam the view,
@@ -163,19 +165,54 @@ public:
     bool OnMouseWheel(UINT flags, short delta, CPoint screenPoint) override;
     bool OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
     void OnSize(UINT type, int cx, int cy) override;
-    bool OnScroll(UINT scrollCode, UINT pos, bool doScroll = true) override;
     void OnKeyDown(UINT vk, UINT repeat, UINT flags) override;
     void OnKeyUp(UINT vk, UINT repeat, UINT flags) override;
     bool PreTranslateMessage(MSG* msg) override;
 
-    // Opens the name editor for the element in lParam; the editor is a
-    // window of its own that a host or a later layer provides, so the view
-    // only offers the hook. Returns 0.
+    // Opens the name editor for the element in lParam at the mouse cursor,
+    // read-only unless the view is in WFVM_EDIT (CWfDesignerViewDocuments.cpp).
+    // Returns 0.
     virtual LRESULT OnShowPropDlg(WPARAM wParam, LPARAM lParam);
     // Shows the context menu of the kind (0 node, 1 line, 2 canvas) at a
     // screen point and returns the chosen command or 0. The menus come from
     // the command configuration; until it is loaded there is none to show.
     virtual UINT TrackContextMenu(int kind, CPoint screen);
+
+    // Documents and host notifications (CWfDesignerViewDocuments.cpp): the
+    // designer's own flat route file, the nodes in serial order for the
+    // host, and the messages exchanged with the owner window, the parent
+    // window and the name editor. Operations returning a code turn a coded
+    // failure into its code and leave the canvas as far as they got.
+    //
+    // Sent to the parent window when a saved route document is ready:
+    // wParam the view, lParam a const CJsonObject* valid only during the call.
+    static constexpr UINT kRouteReadyMessage = WM_USER + 928;
+    // Loads "WorkNodes", then "WorkLines" (a line naming an unknown node is
+    // dropped); the canvas and the selection are emptied first.
+    LONG CreateFromFile(const CString& path);
+    // 0x88000001 without a start node (an empty canvas too), 0x88000002 for
+    // a node without lines; nothing is written then. A failed write leaves
+    // the file as it was.
+    LONG SaveToFile(const CString& path);
+    // The next serial := 1 + the largest of the identifiers' leading
+    // integers and the next serial so far.
+    void InitIDBase();
+    std::list<CDrawObject*> GetAllOperations();
+    void GetSerialNodes(std::list<CDrawWorkNode*>& out);
+    // 0x80004005, nothing changed, when the count differs from the nodes'.
+    LONG AttachSerialObjects(const std::list<CJsonObject*>& objects, const std::u16string& key);
+    CDrawProcess* GetCurProcess() const { return m_pProcess; }
+    void SetMessageParentWnd(HWND parent) { m_hParentWnd = parent; }
+    HWND GetMessageParentWnd() const { return m_hParentWnd; }
+    // Checks the document's arrays (raising as the nested accessors do) and
+    // sends kRouteReadyMessage to the parent window, when it is a window.
+    void SendCreateItemMessage(const CJsonObject& json);
+    // The name editor's message: the element's JSON carries
+    // "__updateeditview__" = true while the owner hears of the selection.
+    LRESULT OnEditOK(WPARAM wParam, LPARAM lParam);
+
+protected:
+    HWND m_hParentWnd = nullptr;
 
 protected:
     WFViewMode m_eViewMode = WFVM_EDIT;

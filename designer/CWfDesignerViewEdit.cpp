@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "designer/CWfDesignerView.h"
+#include "editor/CWFObjectNameEditDlg.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
 #include "platform/SafeInt.h"
@@ -12,6 +13,7 @@
 BEGIN_MESSAGE_MAP(CWfDesignerView, CZoomView)
 ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
 ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+ON_MESSAGE(WM_WF_NAME_EDITED, OnEditOK)
 END_MESSAGE_MAP()
 
 void CWfDesignerView::Align(int mode) {

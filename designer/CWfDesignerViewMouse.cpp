@@ -459,8 +459,6 @@ void CWfDesignerView::OnLButtonDblClk(UINT, CPoint) {
     Default();
 }
 
-LRESULT CWfDesignerView::OnShowPropDlg(WPARAM, LPARAM) { return 0; }
-
 UINT CWfDesignerView::TrackContextMenu(int, CPoint) { return 0; }
 
 bool CWfDesignerView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
@@ -474,13 +472,6 @@ bool CWfDesignerView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
 void CWfDesignerView::RecordScrollPosition() {
     m_nScrollPosX = GetScrollPos(SB_HORZ);
     m_nScrollPosY = GetScrollPos(SB_VERT);
-}
-
-bool CWfDesignerView::OnScroll(UINT scrollCode, UINT pos, bool doScroll) {
-    const bool scrolled = CZoomView::OnScroll(scrollCode, pos, doScroll);
-    RecordScrollPosition();
-    Invalidate(false);
-    return scrolled;
 }
 
 void CWfDesignerView::OnSize(UINT type, int cx, int cy) {

@@ -677,6 +677,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 bool CWnd::PreTranslateMessage(MSG*) { return false; }
 
 bool CWnd::OnCommand(WPARAM wParam, LPARAM) {
+    // Codes 0 (menus, buttons) and 1 (accelerators) are commands; higher
+    // ones are notifications of the control named in the low word.
+    if (HIWORD(wParam) > 1) return OnNotifyMsg(LOWORD(wParam), HIWORD(wParam));
     return OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr);
 }
 
