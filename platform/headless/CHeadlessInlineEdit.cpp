@@ -49,7 +49,7 @@ void CHeadlessInlineEdit::EditShown(CWnd& box) {
     box.GetWindowRect(&screen);
     auto* edit = dynamic_cast<CEdit*>(&box);
     const bool readOnly = edit ? edit->IsReadOnly() : (box.GetStyle() & ES_READONLY) != 0;
-    m_asked.push_back({box.GetWindowText(), readOnly, screen});
+    m_asked.push_back({box.GetSafeHwnd(), box.GetWindowText(), readOnly, screen});
     if (m_answers.empty()) return;
     const Answer answer = m_answers.front();
     m_answers.pop_front();

@@ -29,6 +29,7 @@ public:
         End end = End::Return;
     };
     struct Asked {
+        HWND box = nullptr;
         CString text;        // the content when the box was shown
         bool readOnly = false;
         CRect screen;        // the box's window rectangle on the screen

@@ -153,9 +153,11 @@ CQtBinding::CQtBinding()
       m_menuBefore(IContextMenu::Install(&m_menu)),
       m_filesBefore(IFileDialog::Install(&m_files)),
       m_clipboardBefore(IClipboard::Install(&m_clipboard)),
-      m_boxBefore(IMessageBox::Install(&m_box)) {}
+      m_boxBefore(IMessageBox::Install(&m_box)),
+      m_inlineEditBefore(IInlineEdit::Install(&m_inlineEdit)) {}
 
 CQtBinding::~CQtBinding() {
+    IInlineEdit::Install(m_inlineEditBefore);
     IMessageBox::Install(m_boxBefore);
     IClipboard::Install(m_clipboardBefore);
     IFileDialog::Install(m_filesBefore);
