@@ -104,11 +104,14 @@ TEST_F(NameEditHeadless, TheEndOfTheTypingDecidesTheCommit) {
 
 TEST_F(NameEditHeadless, TheEditorOpensAtTheCursorAndCtrlReturnBreaksTheLine) {
     CDrawWorkNode* node = AddNode(view, u"工序1");
-    system.MouseMove(view, CPoint(200, 120));
-    CPoint cursor;
-    CWnd::GetCursorPos(&cursor);
     script.edits.QueueAnswer({u"上", End::CtrlReturn});
-    view.OnShowPropDlg(0, reinterpret_cast<LPARAM>(node));
+    // A double click on the node opens the editor where the pointer is.
+    system.LButtonDown(view, CPoint(50, 50));
+    system.LButtonUp(view, CPoint(50, 50));
+    system.LButtonDblClk(view, CPoint(50, 50));
+    system.LButtonUp(view, CPoint(50, 50));
+    CPoint cursor(50, 50);
+    view.ClientToScreen(&cursor);
     ASSERT_EQ(script.edits.GetAsked().size(), 1u);
     const HWND box = script.edits.GetAsked()[0].box;
     CWnd* edit = CWnd::FromHandle(box);
