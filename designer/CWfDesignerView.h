@@ -163,7 +163,6 @@ public:
     bool OnMouseWheel(UINT flags, short delta, CPoint screenPoint) override;
     bool OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
     void OnSize(UINT type, int cx, int cy) override;
-    bool OnScroll(UINT scrollCode, UINT pos, bool doScroll = true) override;
     void OnKeyDown(UINT vk, UINT repeat, UINT flags) override;
     void OnKeyUp(UINT vk, UINT repeat, UINT flags) override;
     bool PreTranslateMessage(MSG* msg) override;

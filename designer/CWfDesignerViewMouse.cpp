@@ -476,13 +476,6 @@ void CWfDesignerView::RecordScrollPosition() {
     m_nScrollPosY = GetScrollPos(SB_VERT);
 }
 
-bool CWfDesignerView::OnScroll(UINT scrollCode, UINT pos, bool doScroll) {
-    const bool scrolled = CZoomView::OnScroll(scrollCode, pos, doScroll);
-    RecordScrollPosition();
-    Invalidate(false);
-    return scrolled;
-}
-
 void CWfDesignerView::OnSize(UINT type, int cx, int cy) {
     CZoomView::OnSize(type, cx, cy);
     RecordScrollPosition();
