@@ -149,6 +149,8 @@ public:
     int IsObjUsing(CGeneralObject* object);
     void OnEditCopy();
     void OnEditPaste();
+    // What a copy takes: the selected nodes and the lines between them.
+    std::list<CDrawObject*> CopiedElements() const;
     virtual void SerializeToClipboard(std::u16string format, std::list<CDrawObject*>& elements);
     virtual void SerializeFromClipboard(std::u16string format, std::list<CDrawObject*>& elements);
     // How far each repeated paste of the same content moves right and down.
