@@ -1,6 +1,7 @@
 #include "editor/CWFObjectNameEditDlg.h"
 
-#include "model/CDrawObject.h"
+#include "designer/CWfDesignerView.h"
+#include "model/CDrawProcess.h"
 #include "platform/IInlineEdit.h"
 
 IMPLEMENT_DYNCREATE(CWFObjectNameEditDlg, CDialog)
@@ -69,10 +70,17 @@ bool CWFObjectNameEditDlg::OnInitDialog() {
     return true;
 }
 
+bool CWFObjectNameEditDlg::ObjectStillThere() const {
+    if (!m_pObject) return false;
+    // A designer that loaded another route meanwhile freed the element.
+    const auto* designer = dynamic_cast<const CWfDesignerView*>(CWnd::FromHandle(m_hOwner));
+    return !designer || (designer->GetProcess() && designer->GetProcess()->Contains(m_pObject));
+}
+
 void CWFObjectNameEditDlg::OnKillFocusEdit() {
     const CString text = m_edit.GetWindowText();
     const HWND owner = m_hOwner;
-    CDrawObject* object = m_pObject;
+    CDrawObject* object = ObjectStillThere() ? m_pObject : nullptr;
     const bool changed = object && text != object->GetName();
     if (changed) {
         object->SetName(text);

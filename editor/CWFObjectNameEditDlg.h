@@ -8,7 +8,8 @@
 // the editor with nothing sent. Either way the window is destroyed and the
 // editor deletes itself. Escape closes it through the dialog's own key
 // handling without committing. A read-only editor shows the name and
-// cannot change it.
+// cannot change it. An element that the designer's canvas no longer holds
+// when the edit ends (another route was loaded) is left alone.
 #include "editor/CReturnEdit.h"
 #include "platform/CDialog.h"
 
@@ -44,6 +45,8 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     // The commit, run when the box reports EN_KILLFOCUS.
     void OnKillFocusEdit();
+    // False once the owner's canvas no longer holds the element.
+    bool ObjectStillThere() const;
 
     CPoint* m_pPosition = nullptr;
     int m_bReadonly = 1;

@@ -136,6 +136,19 @@ TEST_F(NameEditHeadless, TheEditorOpensAtTheCursorAndCtrlReturnBreaksTheLine) {
     EXPECT_FALSE(CWnd::IsWindow(box));
 }
 
+TEST_F(NameEditHeadless, AnEditorWhoseElementWasFreedCommitsNothing) {
+    CDrawWorkNode* node = AddNode(view, u"工序1");
+    script.edits.QueueAnswer({u"钻孔", End::None});
+    view.OnShowPropDlg(0, reinterpret_cast<LPARAM>(node));
+    ASSERT_EQ(script.edits.GetAsked().size(), 1u);
+    ASSERT_TRUE(CWnd::IsWindow(script.edits.GetAsked()[0].box)) << "still open";
+    view.ForgetAllElements();
+    view.GetProcess()->RemoveAllElement();
+    view.SetFocus();
+    EXPECT_EQ(view.edits, 0);
+    EXPECT_FALSE(CWnd::IsWindow(script.edits.GetAsked()[0].box));
+}
+
 TEST(NameEditQt, RealKeysAndClicksCommitOnTheQtBinding) {
     ASSERT_TRUE(g_application);
     CQtBinding binding;
