@@ -91,6 +91,13 @@ public:
         GroupMove,       // an element of a multiple selection pressed
     };
     Gesture CurrentGesture() const;
+    // The rubber line's start, middle and end (logical; (0,0) when unset).
+    void GetRubberPoints(CPoint* start, CPoint* mid, CPoint* end) const {
+        *start = m_ptRubberStart;
+        *mid = m_ptRubberMid;
+        *end = m_ptRubberEnd;
+    }
+    int IsLButtonDown() const { return m_bLButtonDown; }
 
     // Active palette item and view modes (CWfDesignerViewModes.cpp).
     void ResetCursor();
@@ -105,6 +112,11 @@ public:
     int IsDrawLineMode() const { return m_bDrawLineMode; }
     int IsStickyLine() const { return m_bStickyLine; }
     int GetNextSerial() const { return m_nNextSerial; }
+    void SetNextSerial(int serial) { m_nNextSerial = serial; }
+    // The canvas in logical units and the scroll position painting uses.
+    CSize GetTotalLogicalSize() const { return m_sizeOrigTotalDev; }
+    CSize GetTotalDeviceSize() const { return m_totalDev; }
+    CPoint GetRecordedScrollPos() const { return CPoint(m_nScrollPosX, m_nScrollPosY); }
 
     // The selection (CWfDesignerViewSelection.cpp).
     CDrawObject* SelectObj(CPoint logical) const;
