@@ -12,12 +12,15 @@
 #include "adapters/C3DWfDataAdapter.h"
 #include "designer/CWfCanvasPainter.h"
 #include "designer/CWfDesignerView.h"
+#include "editor/CWFObjectNameEditDlg.h"
+#include "foundation/JsonMemberAccess.h"
 #include "items/CWFItemObject.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
 #include "platform/CDC.h"
 #include "platform/IMessageBox.h"
 #include "platform/WindowMessages.h"
+#include "platform/headless/CHeadlessInlineEdit.h"
 #include "platform/headless/CHeadlessServices.h"
 #include "platform/headless/CHeadlessWindowSystem.h"
 
@@ -109,10 +112,7 @@ std::string Utf8(const std::u16string& text) { return platform::ToUtf8(text); }
 // the identifiers of the list, which lives only for the call.
 class CDesignerScriptPlayer::COwnerWnd : public CWnd {
 public:
-    struct Notification {
-        UINT message;
-        std::vector<std::string> ids;
-    };
+    using Notification = CDesignerScriptPlayer::Notice;
     std::vector<Notification> notifications;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -123,9 +123,45 @@ public:
             notifications.push_back(std::move(n));
             return 0;
         }
+        if (message == CWfDesignerView::kRouteReadyMessage) {
+            // The saved document: the identifiers of its work nodes.
+            Notification n{message, {}};
+            if (const auto* document = reinterpret_cast<const CJsonObject*>(lParam)) {
+                std::list<CJsonObject*> nodes = GetPropertyObjectArrayValue<CJsonObject>(*document, u"WorkNodes").second;
+                CListAutoClean<CJsonObject> views(nodes);
+                for (const CJsonObject* node : nodes) n.ids.push_back(Utf8(node->GetPropertyStringValue(u"id").second));
+            }
+            notifications.push_back(std::move(n));
+            return 0;
+        }
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
+
+namespace {
+
+// The designer of a script: it notes the name editor's message among the
+// owner's notifications before handling it.
+class CScriptDesignerView : public CWfDesignerView {
+public:
+    explicit CScriptDesignerView(std::vector<CDesignerScriptPlayer::Notice>& notices) : m_notices(notices) {}
+    LRESULT OnNameEdited(WPARAM wParam, LPARAM lParam) {
+        CDesignerScriptPlayer::Notice n{WM_WF_NAME_EDITED, {}};
+        if (const auto* element = reinterpret_cast<const CDrawObject*>(lParam)) n.ids.push_back(Utf8(element->GetID()));
+        m_notices.push_back(std::move(n));
+        return OnEditOK(wParam, lParam);
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::vector<CDesignerScriptPlayer::Notice>& m_notices;
+};
+
+BEGIN_MESSAGE_MAP(CScriptDesignerView, CWfDesignerView)
+ON_MESSAGE(WM_WF_NAME_EDITED, OnNameEdited)
+END_MESSAGE_MAP()
+
+}  // namespace
 
 // Message boxes answered from the script, the first button when nothing is
 // queued; every text is kept.
@@ -147,6 +183,7 @@ public:
 
 struct CDesignerScriptPlayer::Services {
     CScopedHeadlessServices headless;
+    CScopedInlineEdit inlineEdit;
     CScriptMessageBox box;
     IMessageBox* boxBefore = nullptr;
     Services() : boxBefore(IMessageBox::Install(&box)) {}
@@ -154,8 +191,8 @@ struct CDesignerScriptPlayer::Services {
 };
 
 CDesignerScriptPlayer::CDesignerScriptPlayer(CHeadlessWindowSystem& system)
-    : m_system(system), m_services(std::make_unique<Services>()), m_view(new CWfDesignerView),
-      m_owner(std::make_unique<COwnerWnd>()) {
+    : m_system(system), m_services(std::make_unique<Services>()), m_owner(std::make_unique<COwnerWnd>()) {
+    m_view = new CScriptDesignerView(m_owner->notifications);
     RegisterVerbs();
 }
 
@@ -216,6 +253,7 @@ bool CDesignerScriptPlayer::EnsureWindows(CSize client, std::string* error) {
     }
     m_created = true;
     m_view->SetMessageOwnerWnd(m_owner->GetSafeHwnd());
+    m_view->SetMessageParentWnd(m_owner->GetSafeHwnd());
     // The canvas holds the drawing from the start (its extent as painting
     // measures it, and at least the window), so the scroll bars are those
     // of the whole route before the first event.
@@ -484,12 +522,13 @@ void CDesignerScriptPlayer::RegisterVerbs() {
     });
     AddVerb("answer", [this](const Value& e, bool run, std::string* error) {
         const Value& a = e["answer"];
-        if (!a.IsObject() || a.MemberCount() != 1) {
+        const bool textWithEnd = a.IsObject() && a.MemberCount() == 2 && a.HasMember("text") && a.HasMember("end");
+        if (!a.IsObject() || (a.MemberCount() != 1 && !textWithEnd)) {
             *error = "an answer is {\"box\": ...}, {\"file\": ...}, {\"menu\": id} or {\"text\": ...}";
             return false;
         }
-        const std::string kind = a.MemberBegin()->name.GetString();
-        const Value& value = a.MemberBegin()->value;
+        const std::string kind = textWithEnd ? "text" : a.MemberBegin()->name.GetString();
+        const Value& value = textWithEnd ? a["text"] : a.MemberBegin()->value;
         if (kind == "box") {
             static const std::map<std::string, int> buttons = {
                 {"ok", IDOK}, {"cancel", IDCANCEL}, {"yes", IDYES}, {"no", IDNO}};
@@ -515,11 +554,23 @@ void CDesignerScriptPlayer::RegisterVerbs() {
             }
             if (run) m_services->headless.menu.QueueChoice(value.GetUint());
         } else if (kind == "text") {
-            if (!value.IsString()) {
-                *error = "a text answer is a string";
+            // {"text": "..."} or {"text": "...", "end": "Return" | "ctrl+Return" | "focusout" | "Escape"}:
+            // the next in-place box ends with that text, and then with that
+            // key or focus change (without "end" it stays open for the
+            // events that follow).
+            CHeadlessInlineEdit::End end = CHeadlessInlineEdit::End::None;
+            const auto endMember = a.FindMember("end");
+            if (!value.IsString() || (endMember != a.MemberEnd() &&
+                                      (!endMember->value.IsString() ||
+                                       !CHeadlessInlineEdit::ParseEnd(endMember->value.GetString(), &end)))) {
+                *error = "a text answer is a string, with \"end\" one of \"Return\", \"ctrl+Return\", "
+                         "\"focusout\", \"Escape\"";
                 return false;
             }
-            if (run) m_textAnswers.push_back(platform::FromUtf8(value.GetString()));
+            if (run) {
+                m_textAnswers.push_back(platform::FromUtf8(value.GetString()));
+                m_services->inlineEdit.edits.QueueAnswer({platform::FromUtf8(value.GetString()), end});
+            }
         } else if (const auto it = m_answerKinds.find(kind); it != m_answerKinds.end()) {
             return it->second(e, run, error);
         } else {

@@ -35,6 +35,13 @@ public:
     // is wrong; the player prefixes the event's index.
     using Verb = std::function<bool(const rapidjson::Value& event, bool run, std::string* error)>;
 
+    // A message the designer sent or received: 1951 to the owner, 1952 to
+    // the parent, 1225 from the name editor, with the element identifiers.
+    struct Notice {
+        UINT message;
+        std::vector<std::string> ids;
+    };
+
     static constexpr int kDefaultWidth = 1280;
     static constexpr int kDefaultHeight = 800;
 

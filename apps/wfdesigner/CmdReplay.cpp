@@ -14,6 +14,7 @@
 #include "Command.h"
 #include "FailureText.h"
 #include "designer/CDesignerScriptPlayer.h"
+#include "editor/CEditScriptVerbs.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/ErrorCodes.h"
 #include "platform/CString.h"
@@ -49,6 +50,8 @@ int Replay(const ReplayOptions& options) {
     CHeadlessWindowSystem system(&MakeQtSurface);
     CScopedWindowSystem scope(system);
     CDesignerScriptPlayer player(system);
+    // Commands of the edit view a host embeds, on the same canvas.
+    const CEditScriptVerbs editVerbs(player);
     const LONG code = player.LoadRouteFile(platform::FromUtf8(options.route));
     if (FAILED(code)) {
         wfcli::ReportFailure(code, {}, options.route);
@@ -59,7 +62,7 @@ int Replay(const ReplayOptions& options) {
         std::fprintf(stderr, "%s: %s\n", options.script.c_str(), error.c_str());
         return 2;
     }
-    const std::string report = player.Report() + "\n";
+    const std::string report = editVerbs.Report(player.Report()) + "\n";
     if (options.report.empty()) {
         std::fwrite(report.data(), 1, report.size(), stdout);
     } else if (!wf::WriteFileAtomically(options.report, report, &error)) {
