@@ -13,7 +13,7 @@
 #include "adapters/C3DWfDataAdapter.h"
 #include "designer/CDesignerScriptPlayer.h"
 #include "designer/CWfDesignerView.h"
-#include "editor/CDefaultErrorServices.h"
+#include "editor/CRecordingErrorServices.h"
 #include "editor/CWfEditView.h"
 #include "foundation/CErrorInfoReporter.h"
 #include "foundation/CLog.h"
@@ -50,51 +50,9 @@ public:
     ~CScriptEditView() override = default;
 };
 
-class CEditScriptVerbs::CRecordingServices : public IErrorServices {
-public:
-    struct Shown {
-        std::vector<CHostError> items;
-        LONG style = 0;
-        CRecordedErrors recorded;
-    };
-    std::vector<Shown> shown;
-
-    class Collection : public IErrorCollection {
-    public:
-        Shown now;
-        void Clear() override { now = Shown(); }
-        void Add(const IErrorItem& item) override {
-            now.items.push_back({item.GetCode(), item.GetPosition(), item.GetAttribute()});
-        }
-        void SetStyle(LONG style) override { now.style = style; }
-        void SetRecorded(const CRecordedErrors& errors) override { now.recorded = errors; }
-    };
-    class Display : public IErrorDisplay {
-    public:
-        explicit Display(CRecordingServices& owner) : m_owner(owner) {}
-        IErrorCollection* GetCollection() override { return &m_collection; }
-        IErrorCollection* GetSecondCollection() override { return &m_collection; }
-        void Show() override { m_owner.shown.push_back(m_collection.now); }
-
-    private:
-        CRecordingServices& m_owner;
-        Collection m_collection;
-    };
-    class Context : public IErrorContext {
-    public:
-        CRecordedErrors GetRecorded() const override { return std::nullopt; }
-        void Clear() override {}
-    };
-
-    std::unique_ptr<IErrorContext> CreateContext() override { return std::make_unique<Context>(); }
-    std::unique_ptr<IErrorDisplay> CreateDisplay() override { return std::make_unique<Display>(*this); }
-    std::unique_ptr<IErrorList> CreateList() override { return nullptr; }
-    std::unique_ptr<IErrorItem> CreateItem() override { return std::make_unique<CErrorItemValue>(); }
-};
-
 CEditScriptVerbs::CEditScriptVerbs(CDesignerScriptPlayer& player)
     : m_view(std::make_unique<CScriptEditView>(player.View())),
-      m_services(std::make_unique<CRecordingServices>()),
+      m_services(std::make_unique<CRecordingErrorServices>()),
       m_servicesBefore(IErrorServices::Install(m_services.get())),
       m_logPath(TodaysLogFile()),
       m_logStart(SizeOf(m_logPath)) {
@@ -133,7 +91,7 @@ std::string CEditScriptVerbs::Report(const std::string& playerReport) const {
         return out;
     };
     rapidjson::Value displays(rapidjson::kArrayType);
-    for (const CRecordingServices::Shown& shown : m_services->shown) {
+    for (const CRecordingErrorServices::Shown& shown : m_services->shown) {
         rapidjson::Value one(rapidjson::kObjectType);
         one.AddMember("items", errors(shown.items), alloc);
         one.AddMember("style", shown.style, alloc);

@@ -13,6 +13,7 @@
 #include <string>
 
 class CDesignerScriptPlayer;
+class CRecordingErrorServices;
 class IErrorServices;
 
 class CEditScriptVerbs {
@@ -27,10 +28,9 @@ public:
 
 private:
     class CScriptEditView;
-    class CRecordingServices;
 
     std::unique_ptr<CScriptEditView> m_view;
-    std::unique_ptr<CRecordingServices> m_services;
+    std::unique_ptr<CRecordingErrorServices> m_services;
     IErrorServices* m_servicesBefore = nullptr;
     std::string m_logPath;
     std::uintmax_t m_logStart = 0;

@@ -12,6 +12,7 @@
 #include "adapters/CWfDataAdapter.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CDefaultErrorServices.h"
+#include "editor/CRecordingErrorServices.h"
 #include "editor/CSaveFailureReport.h"
 #include "editor/CWfEditView.h"
 #include "editor/IQmPostMail.h"
@@ -61,74 +62,6 @@ public:
 private:
     LONG m_code;
     int* m_deleted;
-};
-
-// Host error services that record what every display was given when it
-// was shown.
-class CRecordingErrorServices : public IErrorServices {
-public:
-    struct Shown {
-        std::vector<CHostError> items;  // added one by one
-        LONG style = -1;
-        CRecordedErrors recorded;       // handed over as they are
-    };
-    CRecordedErrors toRecord;
-    bool contextFails = false;
-    bool listAvailable = true;
-    int contextsCleared = 0;
-    std::vector<Shown> shown;
-
-    class Collection : public IErrorCollection {
-    public:
-        Shown now;
-        void Clear() override { now = Shown(); }
-        void Add(const IErrorItem& item) override {
-            now.items.push_back({item.GetCode(), item.GetPosition(), item.GetAttribute()});
-        }
-        void SetStyle(LONG style) override { now.style = style; }
-        void SetRecorded(const CRecordedErrors& errors) override { now.recorded = errors; }
-    };
-    class Display : public IErrorDisplay {
-    public:
-        explicit Display(CRecordingErrorServices& owner) : m_owner(owner) {}
-        IErrorCollection* GetCollection() override { return nullptr; }  // the second getter has it
-        IErrorCollection* GetSecondCollection() override { return &m_collection; }
-        void Show() override { m_owner.shown.push_back(m_collection.now); }
-
-    private:
-        CRecordingErrorServices& m_owner;
-        Collection m_collection;
-    };
-    class Context : public IErrorContext {
-    public:
-        explicit Context(CRecordingErrorServices& owner) : m_owner(owner) {}
-        CRecordedErrors GetRecorded() const override { return m_owner.toRecord; }
-        void Clear() override { ++m_owner.contextsCleared; }
-
-    private:
-        CRecordingErrorServices& m_owner;
-    };
-    class List : public IErrorList {
-    public:
-        bool Attach(const CRecordedErrors& errors) override {
-            m_errors = errors.value_or(std::vector<CHostError>());
-            return errors.has_value();
-        }
-        size_t GetCount() const override { return m_errors.size(); }
-        std::unique_ptr<IErrorItem> GetItem(size_t i) const override {
-            return i < m_errors.size() ? std::make_unique<CErrorItemValue>(m_errors[i]) : nullptr;
-        }
-
-    private:
-        std::vector<CHostError> m_errors;
-    };
-
-    std::unique_ptr<IErrorContext> CreateContext() override {
-        return contextFails ? nullptr : std::make_unique<Context>(*this);
-    }
-    std::unique_ptr<IErrorDisplay> CreateDisplay() override { return std::make_unique<Display>(*this); }
-    std::unique_ptr<IErrorList> CreateList() override { return listAvailable ? std::make_unique<List>() : nullptr; }
-    std::unique_ptr<IErrorItem> CreateItem() override { return std::make_unique<CErrorItemValue>(); }
 };
 
 class CMail : public IQmPostMail {
@@ -418,8 +351,9 @@ TEST_F(EditView, SaveFailuresFollowTheHostsErrorServices) {
         SCOPED_TRACE(c.what);
         CRecordingErrorServices host;
         host.toRecord = c.recorded;
-        host.contextFails = c.contextFails;
+        host.contextAvailable = !c.contextFails;
         host.listAvailable = c.listAvailable;
+        host.collectionInSecondGetter = true;
         IErrorServices* before = IErrorServices::Install(&host);
         view->SetAdaptor(new CFixedAdapter(c.code));
         view->ExecCommand(u"cmd_wfedit_save");
