@@ -474,6 +474,12 @@ void CDesignerScriptPlayer::RegisterVerbs() {
             return true;
         });
     }
+    // Commands go to an edit view; a host that has one replaces this verb.
+    AddVerb("command", [](const Value& e, bool, std::string* error) {
+        *error = e["command"].IsString() ? "commands need an edit view, and this player has none"
+                                         : "a command is its name";
+        return false;
+    });
     AddVerb("destroy", [this](const Value& e, bool run, std::string* error) {
         if (!e["destroy"].IsString() || std::string(e["destroy"].GetString()) != "owner") {
             *error = "destroy takes \"owner\"";

@@ -361,6 +361,7 @@ TEST(ScriptPlayer, BadScriptsAreRefusedNamingTheEventAndPlayNothing) {
         {R"({"events":[{"zoom":"sideways"}]})", "event 0: zoom is"},
         {R"({"events":[{"answer":{"riddle":1}}]})", "event 0: unknown answer"},
         {R"({"events":[5]})", "event 0: an event is an object"},
+        {R"({"events":[{"command":"save"}]})", "event 0: commands need an edit view"},
         {R"({"size":[0,10],"events":[]})", "size: a size is"},
         {R"({"events":{}})", "a script needs \"events\""},
         {R"({"events":[)", "the script is not JSON"},
