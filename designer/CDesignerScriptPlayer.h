@@ -75,6 +75,7 @@ public:
 
 private:
     class COwnerWnd;
+    class CScriptDesignerView;
     class CScriptMessageBox;
     struct Services;
 
