@@ -106,8 +106,10 @@ inline std::string Utf8(const std::u16string& text) { return platform::ToUtf8(te
 
 }  // namespace script_detail
 
-// The owner window: it keeps every selection-changed notification with
-// the identifiers of the list, which lives only for the call.
+// The owner window, which is also the canvas's parent: it keeps every
+// selection-changed notification with the identifiers of the list, and
+// every route-ready document with its work nodes' identifiers; both live
+// only for the call.
 class CDesignerScriptPlayer::COwnerWnd : public CWnd {
 public:
     using Notification = CDesignerScriptPlayer::Notice;
