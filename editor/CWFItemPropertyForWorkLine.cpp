@@ -1,8 +1,8 @@
 #include "editor/CWFItemPropertyForWorkLine.h"
 
-#include <limits>
 #include <string>
 
+#include "foundation/CStringHelper.h"
 #include "model/CDrawLine.h"
 #include "platform/CColorPropertyRow.h"
 #include "platform/CLineStylePropertyRow.h"
@@ -21,18 +21,7 @@ constexpr int kDirectionRow = 6;
 }  // namespace
 
 LONG CWFItemPropertyForWorkLine::LeadingInteger(const std::u16string& text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r'))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-    long long value = 0;
-    constexpr long long kLimit = static_cast<long long>(std::numeric_limits<LONG>::max()) + 1;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i] - u'0');
-        if (value > kLimit) value = kLimit;
-    }
-    if (negative) return static_cast<LONG>(-value);
-    return static_cast<LONG>(value >= kLimit ? kLimit - 1 : value);
+    return CStringHelper::LeadingInteger(text);
 }
 
 void CWFItemPropertyForWorkLine::CreateFrom() {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <limits>
 #include <random>
 
 std::u16string CStringHelper::CreateUUIDString() {
@@ -34,4 +35,19 @@ std::u16string CStringHelper::CreateUUIDString() {
         out.push_back(hex[bytes[i] & 0x0F]);
     }
     return out;
+}
+
+LONG CStringHelper::LeadingInteger(const std::u16string& text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+    long long value = 0;
+    constexpr long long kLimit = static_cast<long long>(std::numeric_limits<LONG>::max()) + 1;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i] - u'0');
+        if (value > kLimit) value = kLimit;
+    }
+    if (negative) return static_cast<LONG>(-value);
+    return static_cast<LONG>(value >= kLimit ? kLimit - 1 : value);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/CString.h"
+#include "platform/Types.h"
 
 // The wide text type handed to font descriptions and host calls.
 using CComBSTR = std::u16string;
@@ -16,4 +17,8 @@ public:
     // A new RFC 4122 version 4 identifier from the kernel's random source, in
     // the 36-character hyphenated lower-case form.
     static std::u16string CreateUUIDString();
+    // The integer a text starts with: optional white space and sign, then
+    // decimal digits up to the first other character; 0 without digits.
+    // Saturated to the range of a 32-bit long.
+    static LONG LeadingInteger(const std::u16string& text);
 };

@@ -32,3 +32,15 @@ bool CCmdTarget::OnCmdMsg(UINT id, int code, void* extra) {
     }
     return false;
 }
+
+bool CCmdTarget::OnNotifyMsg(UINT id, UINT code) {
+    for (const CMsgMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
+        for (const CMsgMapEntry* e = map->entries; e->kind != CMsgMapEntry::End; ++e) {
+            if (e->kind == CMsgMapEntry::Notify && e->message == code && e->idFirst == id) {
+                e->thunk(this, id, 0);
+                return true;
+            }
+        }
+    }
+    return false;
+}

@@ -11,6 +11,9 @@
 //   ON_COMMAND_RANGE(first, last, fn)  void fn(UINT id)
 //   ON_UPDATE_COMMAND_UI(id, fn)       void fn(CCmdUI*)
 //   ON_UPDATE_COMMAND_UI_RANGE(first, last, fn)
+//   ON_CONTROL(code, id, fn)           void fn()   a control's notification
+//   ON_EN_KILLFOCUS(id, fn)            void fn()   (WM_COMMAND with the code in
+//                                                  the high word of wParam)
 // Ranges are inclusive.
 #include <cstddef>
 
@@ -25,9 +28,9 @@ constexpr int CN_COMMAND = 0;
 constexpr int CN_UPDATE_COMMAND_UI = -1;
 
 struct CMsgMapEntry {
-    enum Kind { End, Message, Command, CommandRange, UpdateUi, UpdateUiRange };
+    enum Kind { End, Message, Command, CommandRange, UpdateUi, UpdateUiRange, Notify };
     Kind kind;
-    UINT message;  // Message entries
+    UINT message;  // Message entries; the notification code of Notify entries
     UINT idFirst;  // command entries; idLast == idFirst for single commands
     UINT idLast;
     // Calls the member: wParam/lParam for messages, the command id in
@@ -61,6 +64,10 @@ public:
     // Routes a command (CN_COMMAND) or an update request (CN_UPDATE_COMMAND_UI,
     // extra = the CCmdUI) to this object's tables. True when an entry took it.
     virtual bool OnCmdMsg(UINT id, int code, void* extra);
+
+    // Routes a control's notification (code, from control id) to this
+    // object's tables. True when an entry took it.
+    virtual bool OnNotifyMsg(UINT id, UINT code);
 
     // The first entry for a message in this object's tables, or null.
     const CMsgMapEntry* FindMessageEntry(UINT message) const;
@@ -129,5 +136,8 @@ protected:                                                    \
     {CMsgMapEntry::CommandRange, 0, (first), (last), &wnd_detail::CommandRangeThunk<&ThisClass::fn>},
 #define ON_UPDATE_COMMAND_UI(id, fn) \
     {CMsgMapEntry::UpdateUi, 0, (id), (id), &wnd_detail::UpdateUiThunk<&ThisClass::fn>},
+#define ON_CONTROL(code, id, fn) \
+    {CMsgMapEntry::Notify, (code), (id), (id), &wnd_detail::CommandThunk<&ThisClass::fn>},
+#define ON_EN_KILLFOCUS(id, fn) ON_CONTROL(EN_KILLFOCUS, id, fn)
 #define ON_UPDATE_COMMAND_UI_RANGE(first, last, fn) \
     {CMsgMapEntry::UpdateUiRange, 0, (first), (last), &wnd_detail::UpdateUiThunk<&ThisClass::fn>},

@@ -1,5 +1,6 @@
 #include "platform/CDialog.h"
 
+#include "platform/CEdit.h"
 #include "platform/IMessageBox.h"
 #include "platform/IWindowSystem.h"
 
@@ -27,6 +28,10 @@ private:
 
 }  // namespace
 
+void DDX_Control(CDataExchange* dx, UINT id, CWnd& control) {
+    if (dx) dx->m_controls.emplace_back(id, &control);
+}
+
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
 
 CDialog::~CDialog() {
@@ -45,17 +50,28 @@ bool CDialog::CreateFromTemplate(CWnd* owner) {
     const DWORD style = t.style & ~(WS_VISIBLE | WS_CHILD);
     const CSize size = CalcWindowSize(style, DialogUnitsToPixels(t.size));
     if (!CWnd::Create(nullptr, t.caption.c_str(), style, CRect(origin, size), owner, 0, t.exStyle)) return false;
+    CDataExchange dx;
+    DoDataExchange(&dx);
     for (const DialogControl& c : t.controls) {
-        auto control = std::make_unique<CWnd>();
-        if (control->CWnd::Create(c.className.c_str(), c.text.c_str(), c.style | WS_CHILD, DialogUnitsToPixels(c.rect),
-                                  this, c.id)) {
-            m_controls.push_back(std::move(control));
+        CWnd* bound = nullptr;
+        for (const auto& [id, wnd] : dx.m_controls) {
+            if (id == c.id) bound = wnd;
+        }
+        std::unique_ptr<CWnd> owned;
+        if (!bound) {
+            owned = c.className == u"EDIT" ? std::make_unique<CEdit>() : std::make_unique<CWnd>();
+            bound = owned.get();
+        }
+        if (bound->CWnd::Create(c.className.c_str(), c.text.c_str(), c.style | WS_CHILD, DialogUnitsToPixels(c.rect),
+                                this, c.id)) {
+            if (owned) m_controls.push_back(std::move(owned));
         }
     }
     const HWND self = GetSafeHwnd();
     const bool focusFirst = SendMessage(WM_INITDIALOG) != 0;
     if (!IsWindow(self)) return false;
-    if (focusFirst && !m_controls.empty() && m_controls.front()->GetSafeHwnd()) m_controls.front()->SetFocus();
+    // The first control of the template, bound or owned.
+    if (focusFirst && !GetChildren().empty()) GetChildren().front()->SetFocus();
     if (!m_modal && (t.style & WS_VISIBLE)) ShowWindow(SW_SHOW);
     return true;
 }
@@ -122,8 +138,18 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CWnd::WindowProc(message, wParam, lParam);
 }
 
+bool CDialog::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+        // May end and delete the dialog: nothing of it is touched afterwards.
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+        return true;
+    }
+    return CWnd::PreTranslateMessage(msg);
+}
+
 bool CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (CWnd::OnCommand(wParam, lParam)) return true;
+    if (HIWORD(wParam) > 1) return false;  // a control's notification
     switch (LOWORD(wParam)) {
     case IDOK: OnOK(); return true;
     case IDCANCEL: OnCancel(); return true;

@@ -10,14 +10,28 @@
 // m_bAutoDelete is cleared. A modal dialog never deletes itself.
 //
 // The controls of the template become child windows with their
-// identifiers, texts and styles (GetDlgItem finds them); the dialog owns
-// them.
+// identifiers, texts and styles (GetDlgItem finds them). A control that
+// DoDataExchange binds to an object of the dialog (DDX_Control) is created
+// as that object; the others are made and owned by the dialog, "EDIT"
+// controls as edit boxes (CEdit).
+//
+// Dialog keys: Escape pressed in the dialog or any of its controls is the
+// IDCANCEL command, unless a control's own PreTranslateMessage took it.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/CWnd.h"
 #include "platform/DialogTemplate.h"
 #include "platform/IMessageBox.h"  // IDOK, IDCANCEL
+
+// The bindings DoDataExchange makes before the controls are created.
+class CDataExchange {
+public:
+    std::vector<std::pair<UINT, CWnd*>> m_controls;
+};
+// Creates the template's control id as control (which the caller keeps).
+void DDX_Control(CDataExchange* dx, UINT id, CWnd& control);
 
 class CDialog : public CWnd {
     DECLARE_DYNCREATE(CDialog)
@@ -45,9 +59,13 @@ public:
     virtual void OnCancel();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool PreTranslateMessage(MSG* msg) override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnClose() override;
     void PostNcDestroy() override;
+
+protected:
+    virtual void DoDataExchange(CDataExchange* /*dx*/) {}
 
 private:
     bool CreateFromTemplate(CWnd* owner);

@@ -475,11 +475,15 @@ CWnd* CWnd::SetFocus() {
     CWnd* old = st.focus;
     if (!m_hWnd || old == this) return old;
     st.focus = this;
-    if (old && old->m_hWnd) old->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(m_hWnd));
-    if (st.focus != this) return old;  // the losing window moved focus itself
+    // The losing window may destroy itself, or this window, while it hears
+    // of the loss (an in-place editor ends then): only handles are kept.
+    const HWND self = m_hWnd;
+    const HWND oldHwnd = old ? old->m_hWnd : nullptr;
+    if (oldHwnd) old->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(self));
+    if (!IsWindow(self) || st.focus != this) return FromHandle(oldHwnd);  // the losing window moved focus itself
     IWindowSystem::Current().FocusChanged(this);
-    SendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(old ? old->m_hWnd : nullptr));
-    return old;
+    SendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(oldHwnd));
+    return FromHandle(oldHwnd);
 }
 
 CWnd* CWnd::GetFocus() { return State().focus; }
@@ -677,6 +681,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 bool CWnd::PreTranslateMessage(MSG*) { return false; }
 
 bool CWnd::OnCommand(WPARAM wParam, LPARAM) {
+    // Codes 0 (menus, buttons) and 1 (accelerators) are commands; higher
+    // ones are notifications of the control named in the low word.
+    if (HIWORD(wParam) > 1) return OnNotifyMsg(LOWORD(wParam), HIWORD(wParam));
     return OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr);
 }
 

@@ -374,6 +374,36 @@ TEST_F(WindowLayer, KeysGoToTheFocusWindowThroughPreTranslation) {
     m_system.KeyPress('B');  // nobody has the focus: dropped
 }
 
+// Destroys itself when it loses the focus, as an in-place editor does.
+class CGoneOnFocusLoss : public CWnd {
+public:
+    void OnKillFocus(CWnd* newWnd) override {
+        CWnd::OnKillFocus(newWnd);
+        DestroyWindow();
+    }
+    void PostNcDestroy() override { delete this; }
+};
+
+// The window gaining the focus remembers who lost it.
+class CFocusProbe : public CWnd {
+public:
+    std::vector<HWND> losers;
+    void OnSetFocus(CWnd* oldWnd) override { losers.push_back(oldWnd ? oldWnd->GetSafeHwnd() : nullptr); }
+};
+
+TEST_F(WindowLayer, AWindowThatGoesWhenItLosesTheFocusLeavesNoDanglingPointers) {
+    auto* editor = new CGoneOnFocusLoss;
+    ASSERT_TRUE(editor->Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 50, 20), nullptr, 0));
+    editor->SetFocus();
+    const HWND gone = editor->GetSafeHwnd();
+    CFocusProbe next;
+    ASSERT_TRUE(next.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 50, 20), nullptr, 0));
+    EXPECT_EQ(next.SetFocus(), nullptr) << "the window before is gone";
+    EXPECT_FALSE(CWnd::IsWindow(gone));
+    EXPECT_EQ(CWnd::GetFocus(), &next);
+    EXPECT_EQ(next.losers, std::vector<HWND>{nullptr});
+}
+
 class CScrollProbe : public CScrollView {
 public:
     CScrollProbe() { m_bAutoDelete = false; }

@@ -5,10 +5,8 @@
 // window's centre.
 #include <functional>
 
+#include "designer/CWfDesignerView.h"
 #include "platform/CWnd.h"
-
-// Sent by the designer to its owner window when the selection changed.
-constexpr UINT WM_WF_SELECTION_CHANGED = 1951;
 
 class CCanvasOwnerWnd : public CWnd {
     DECLARE_MESSAGE_MAP()

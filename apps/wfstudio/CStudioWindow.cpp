@@ -93,7 +93,7 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
         m_actions->ViewMenu()->addAction(d->toggleViewAction());
 
     connect(m_palette, &CPaletteDock::itemChosen, this, [this](const CWFItemObject& item) {
-        m_canvas->View()->SetActiveItem(item);
+        m_canvas->View()->SetActiveItem(&item);
         m_status->showMessage(tr("Active item: %1").arg(QString::fromStdU16String(item.GetDefaultText())), 3000);
     });
     connect(m_properties, &CPropertiesDock::applied, this, [this](CDrawObject* e) {

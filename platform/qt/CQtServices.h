@@ -1,13 +1,14 @@
 #pragma once
 // The layer's services on Qt: QMenu for context menus, QFileDialog,
 // QClipboard (each named format a MIME type "application/x-wfdesigner-"
-// followed by the name) and QMessageBox. CQtBinding installs them with the
+// followed by the name), QMessageBox, and in-place boxes left to the user. CQtBinding installs them with the
 // Qt window system for its lifetime.
 #include <memory>
 
 #include "platform/IClipboard.h"
 #include "platform/IContextMenu.h"
 #include "platform/IFileDialog.h"
+#include "platform/IInlineEdit.h"
 #include "platform/IMessageBox.h"
 #include "platform/qt/CQtWindowSystem.h"
 
@@ -44,6 +45,12 @@ public:
     int ShowMessage(const std::u16string& text, const std::u16string& caption, UINT type) override;
 };
 
+// The user types into an in-place box on Qt: nothing is played into it.
+class CQtInlineEdit : public IInlineEdit {
+public:
+    void EditShown(CWnd&) override {}
+};
+
 class CQtBinding {
 public:
     CQtBinding();
@@ -59,9 +66,11 @@ private:
     CQtFileDialog m_files{m_windows};
     CQtClipboard m_clipboard;
     CQtMessageBox m_box;
+    CQtInlineEdit m_inlineEdit;
     IWindowSystem* m_windowsBefore;
     IContextMenu* m_menuBefore;
     IFileDialog* m_filesBefore;
     IClipboard* m_clipboardBefore;
     IMessageBox* m_boxBefore;
+    IInlineEdit* m_inlineEditBefore;
 };

@@ -76,6 +76,12 @@ void CQtWindowSystem::WindowCreated(CWnd& wnd) {
     } else {
         widget = new CQtWindowWidget(wnd.GetSafeHwnd(), parent);
     }
+    // A pop-up without caption or border (an in-place editor) is a bare
+    // box on the screen: the window manager draws nothing round it.
+    constexpr DWORD kFrameStyles = WS_CAPTION | WS_BORDER | WS_DLGFRAME | WS_THICKFRAME;
+    if (!child && (wnd.GetStyle() & WS_POPUP) && !(wnd.GetStyle() & kFrameStyles)) {
+        widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    }
     m_widgets[wnd.GetSafeHwnd()] = widget;
     Sync(wnd, widget);
 }

@@ -1,0 +1,206 @@
+// The designer's documents and host notifications: the flat route file it
+// loads and saves itself, the nodes in serial order that the host attaches
+// its objects to, and the messages exchanged with the owner window, the
+// parent window and the name editor.
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <unordered_set>
+
+#include "adapters/CWFProductLineFileParser.h"
+#include "designer/CWfDesignerView.h"
+#include "editor/CWFObjectNameEditDlg.h"
+#include "foundation/CStringHelper.h"
+#include "foundation/ErrorCodes.h"
+#include "foundation/FailureCode.h"
+#include "foundation/JsonDeepCopy.h"
+#include "foundation/JsonMemberAccess.h"
+#include "model/CDrawProcess.h"
+#include "model/CNodeIdIndex.h"
+#include "model/ElementKind.h"
+#include "platform/CImageCache.h"
+
+namespace {
+
+// The element records of the container, written through PrevSave first,
+// split into nodes and lines in container order.
+void SplitForSaving(const CDrawProcess& process, std::list<CDrawWorkNode*>& nodes, std::list<CDrawLine*>& lines) {
+    for (CDrawObject* element : process.GetAllElements()) {
+        element->PrevSave();
+        if (CDrawWorkNode* node = AsWorkNode(element)) {
+            nodes.push_back(node);
+        } else if (CDrawLine* line = AsLine(element)) {
+            lines.push_back(line);
+        }
+    }
+}
+
+// An array of deep copies of the records, in the document's allocator.
+template <class T>
+GenericValue2 RecordArray(const std::list<T*>& records, GenericAllocator2& alloc) {
+    GenericValue2 array(rapidjson::kArrayType);
+    array.Reserve(static_cast<rapidjson::SizeType>(records.size()), alloc);
+    for (const T* record : records) array.PushBack(wfjson::DeepCopy(*record->GetValue(), alloc), alloc);
+    return array;
+}
+
+}  // namespace
+
+LONG CWfDesignerView::CreateFromFile(const CString& path) {
+    if (!m_pProcess) return wf::kGenericFailure;
+    // The selection and the gesture must not keep what the container frees.
+    ForgetAllElements();
+    m_pProcess->RemoveAllElement();
+    const LONG code = wf::CodeOf([&] {
+        CJsonObject document;
+        document.CreateFromFile(path);
+        // The document is dropped after the load: the records take their
+        // values out of it instead of copies.
+        const CJsonStoragePtr storage = document.GetStorage();
+        CNodeIdIndex nodesById;
+        const CImageCache::Batch pictures;
+        {
+            std::list<CJsonObject*> records = GetObjectArrayValue<CJsonObject>(document, u"WorkNodes");
+            CListAutoClean<CJsonObject> views(records);
+            nodesById.Reserve(records.size());
+            for (CJsonObject* record : records) {
+                auto node = std::make_unique<CDrawWorkNode>(JsonTake{storage, *record->GetValue()});
+                node->CreateFromObject();
+                node->SetBelongedProcess(m_pProcess);
+                node->LoadImageW();
+                nodesById.Add(node.get());
+                m_pProcess->AppendNewElement(node.release());
+            }
+        }
+        // Read only now, so that the nodes of a document without lines stay.
+        std::list<CJsonObject*> records = GetObjectArrayValue<CJsonObject>(document, u"WorkLines");
+        CListAutoClean<CJsonObject> views(records);
+        for (CJsonObject* record : records) {
+            auto line = std::make_unique<CDrawLine>(JsonTake{storage, *record->GetValue()});
+            line->CreateFromObject();
+            // An absent end identifier matches no node, even one without "id".
+            if (line->GetStoredStartID().empty() || line->GetStoredEndID().empty()) continue;
+            if (line->ParseWorkNodeFromID(nodesById)) m_pProcess->AppendNewElement(line.release());
+        }
+        InitIDBase();
+        return wf::kOk;
+    });
+    Invalidate(false);
+    return code;
+}
+
+LONG CWfDesignerView::SaveToFile(const CString& path) {
+    if (!m_pProcess) return wf::kGenericFailure;
+    return wf::CodeOf([&] {
+        std::list<CDrawWorkNode*> nodes;
+        std::list<CDrawLine*> lines;
+        SplitForSaving(*m_pProcess, nodes, lines);
+        std::unordered_set<const CDrawWorkNode*> ends, linked;
+        for (const CDrawLine* line : lines) {
+            if (line->GetEndObj()) {
+                ends.insert(line->GetEndObj());
+                linked.insert(line->GetEndObj());
+            }
+            if (line->GetStartObj()) linked.insert(line->GetStartObj());
+        }
+        // Every node being the end of a line leaves no start node; so does
+        // a canvas without nodes, which is never saved.
+        if (ends.size() == nodes.size()) return wf::kWfNoStartNode;
+        for (const CDrawWorkNode* node : nodes) {
+            if (!linked.count(node)) return wf::kWfIsolatedNode;
+        }
+        CJsonObject document;
+        GenericAllocator2& alloc = document.GetAllocator();
+        GenericValue2 nodeArray = RecordArray(nodes, alloc);
+        GenericValue2 lineArray = RecordArray(lines, alloc);
+        document.SetMemberValue("WorkNodes", nodeArray);
+        document.SetMemberValue("WorkLines", lineArray);
+        document.SaveToFile(path);
+        return wf::kOk;
+    });
+}
+
+void CWfDesignerView::InitIDBase() {
+    LONG largest = m_nNextSerial;
+    if (m_pProcess) {
+        for (const CDrawObject* element : m_pProcess->GetAllElements())
+            largest = std::max(largest, CStringHelper::LeadingInteger(element->GetID()));
+    }
+    // An identifier at the top of the range leaves the serial there rather
+    // than wrapping round to negative numbers.
+    m_nNextSerial = largest == std::numeric_limits<LONG>::max() ? largest : largest + 1;
+}
+
+std::list<CDrawObject*> CWfDesignerView::GetAllOperations() {
+    std::list<CDrawObject*> operations;
+    if (!m_pProcess) return operations;
+    for (CDrawObject* element : m_pProcess->GetAllElements()) {
+        if (AsWorkNode(element) && element->GetElementType() == 0) operations.push_back(element);
+    }
+    return operations;
+}
+
+void CWfDesignerView::GetSerialNodes(std::list<CDrawWorkNode*>& out) {
+    out.clear();
+    if (!m_pProcess) return;
+    std::list<CDrawWorkNode*> nodes;
+    std::list<CDrawLine*> lines;
+    SplitForSaving(*m_pProcess, nodes, lines);
+    // A route the ordering refuses still yields the nodes it reached.
+    CWFProductLineFileParser::SortWorkNodes(nodes, lines, out);
+}
+
+LONG CWfDesignerView::AttachSerialObjects(const std::list<CJsonObject*>& objects, const std::u16string& key) {
+    return wf::CodeOf([&] {
+        std::list<CDrawWorkNode*> nodes;
+        GetSerialNodes(nodes);
+        if (objects.size() != nodes.size()) return wf::kGenericFailure;
+        const std::string member = platform::ToUtf8(key);
+        auto object = objects.begin();
+        for (CDrawWorkNode* node : nodes) {
+            const CJsonObject* source = *object++;
+            if (source) {
+                node->SetMemberCopy(member, *source->GetValue());
+            } else {
+                // A missing object attaches an empty one.
+                node->SetMemberCopy(member, GenericValue2(rapidjson::kObjectType));
+            }
+        }
+        return wf::kOk;
+    });
+}
+
+void CWfDesignerView::SendCreateItemMessage(const CJsonObject& json) {
+    {
+        std::list<CJsonObject*> nodes = GetObjectArrayValue<CJsonObject>(json, u"WorkNodes");
+        CListAutoClean<CJsonObject> nodeViews(nodes);
+        std::list<CJsonObject*> lines = GetObjectArrayValue<CJsonObject>(json, u"WorkLines");
+        CListAutoClean<CJsonObject> lineViews(lines);
+    }
+    if (CWnd* parent = m_hParentWnd && IsWindow(m_hParentWnd) ? FromHandle(m_hParentWnd) : nullptr) {
+        parent->SendMessage(kRouteReadyMessage, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&json));
+    }
+}
+
+LRESULT CWfDesignerView::OnEditOK(WPARAM, LPARAM lParam) {
+    auto* element = reinterpret_cast<CDrawObject*>(lParam);
+    if (!element) return 0;
+    // The new name is drawn anew.
+    ForgetDrawn(element);
+    element->SetBoolValue(u"__updateeditview__", true);
+    const HWND self = GetSafeHwnd();
+    SelectionChanged({element});
+    if (!IsWindow(self)) return 0;
+    if (m_pProcess && m_pProcess->Contains(element)) element->RemoveMember(u"__updateeditview__");
+    RedrawWindow();
+    return 0;
+}
+
+LRESULT CWfDesignerView::OnShowPropDlg(WPARAM, LPARAM lParam) {
+    auto* element = reinterpret_cast<CDrawObject*>(lParam);
+    if (!element) return 0;
+    CPoint cursor;
+    GetCursorPos(&cursor);
+    CWFObjectNameEditDlg::Open(element, this, cursor, m_eViewMode != WFVM_EDIT);
+    return 0;
+}

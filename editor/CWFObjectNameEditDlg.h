@@ -1,0 +1,58 @@
+#pragma once
+// The in-place name editor: a borderless pop-up at the mouse cursor with
+// one edit box showing an element's name. When the box loses the keyboard
+// focus (Return, a click elsewhere, any other focus change) the text is
+// committed: a text that differs from the name in any character, letter
+// case included, becomes the element's name and the owner window gets
+// message 1225 (wParam 0, lParam the element) once; an unchanged text ends
+// the editor with nothing sent. Either way the window is destroyed and the
+// editor deletes itself. Escape closes it through the dialog's own key
+// handling without committing. A read-only editor shows the name and
+// cannot change it. An element that the designer's canvas no longer holds
+// when the edit ends (another route was loaded) is left alone.
+#include "editor/CReturnEdit.h"
+#include "platform/CDialog.h"
+
+class CDrawObject;
+
+// Message to the owner after a rename: wParam 0, lParam the CDrawObject*.
+constexpr UINT WM_WF_NAME_EDITED = WM_USER + 201;
+
+constexpr UINT IDD_WFOBJECT_NAME_EDIT = 21004;
+constexpr UINT IDC_WFOBJECT_NAME_EDIT = 21003;
+
+class CWFObjectNameEditDlg : public CDialog {
+    DECLARE_DYNCREATE(CWFObjectNameEditDlg)
+
+public:
+    CWFObjectNameEditDlg() = default;
+    // position: where the top-left corner goes, in screen coordinates (read
+    // only while the window is made). parent: the designer view, which is
+    // also the owner of the message.
+    CWFObjectNameEditDlg(CPoint* position, CDrawObject* object, CWnd* parent, bool readonly);
+
+    // Makes an editor with new, creates its window from the template, shows
+    // it and hands its box to the in-place edit service. The editor may be
+    // gone when this returns (a scripted answer ends it at once); the
+    // result only tells whether the window was made.
+    static bool Open(CDrawObject* object, CWnd* designer, CPoint screen, bool readonly);
+
+    static DialogTemplate MakeTemplate();
+
+    bool OnInitDialog() override;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    // The commit, run when the box reports EN_KILLFOCUS.
+    void OnKillFocusEdit();
+    // False once the owner's canvas no longer holds the element.
+    bool ObjectStillThere() const;
+
+    CPoint* m_pPosition = nullptr;
+    int m_bReadonly = 1;
+    CDrawObject* m_pObject = nullptr;
+    CReturnEdit m_edit;
+    HWND m_hOwner = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,215 @@
+// The in-place name editor opened by the designer: headless, with the text
+// and the key that ends it scripted; on the Qt binding, with real key and
+// mouse events on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <memory>
+
+#include "designer/CWfDesignerView.h"
+#include "editor/CWFObjectNameEditDlg.h"
+#include "model/CDrawProcess.h"
+#include "platform/CEdit.h"
+#include "platform/headless/CHeadlessInlineEdit.h"
+#include "platform/headless/CHeadlessWindowSystem.h"
+#include "platform/qt/CQtServices.h"
+
+namespace {
+
+using End = CHeadlessInlineEdit::End;
+
+// Widgets need the Qt application before anything makes a plain one for
+// drawing contexts.
+const bool g_application = CQtWindowSystem::EnsureApplication();
+
+// Counts the name editor's messages before the designer handles them.
+class CCountingDesigner : public CWfDesignerView {
+public:
+    CCountingDesigner() { m_bAutoDelete = false; }
+    int edits = 0;
+    LRESULT OnNameEdited(WPARAM w, LPARAM l) {
+        ++edits;
+        return OnEditOK(w, l);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCountingDesigner, CWfDesignerView)
+ON_MESSAGE(WM_WF_NAME_EDITED, OnNameEdited)
+END_MESSAGE_MAP()
+
+CDrawWorkNode* AddNode(CWfDesignerView& view, const std::u16string& name) {
+    auto* node = new CDrawWorkNode();
+    node->SetName(name);
+    node->SetRect(CRect(40, 40, 76, 76));
+    view.GetProcess()->AddElement(node);
+    return node;
+}
+
+class NameEditHeadless : public testing::Test {
+protected:
+    CHeadlessWindowSystem system;
+    CScopedWindowSystem scope{system};
+    CScopedInlineEdit script;
+    CCountingDesigner view;
+
+    void SetUp() override {
+        ASSERT_TRUE(view.Create(nullptr, nullptr, WS_VISIBLE, CRect(100, 50, 700, 450), nullptr, 0));
+        system.Pump();
+    }
+};
+
+TEST_F(NameEditHeadless, TheEndOfTheTypingDecidesTheCommit) {
+    struct Case {
+        const char* what;
+        std::u16string name;
+        CHeadlessInlineEdit::Answer answer;
+        CWfDesignerView::WFViewMode mode;
+        std::u16string named;  // the name afterwards
+        int messages;          // 1225 sent
+    };
+    const Case cases[] = {
+        {"unchanged, Return", u"工序1", {u"工序1", End::Return}, CWfDesignerView::WFVM_EDIT, u"工序1", 0},
+        {"new, Return", u"工序1", {u"钻孔", End::Return}, CWfDesignerView::WFVM_EDIT, u"钻孔", 1},
+        {"letter case only", u"node", {u"Node", End::Return}, CWfDesignerView::WFVM_EDIT, u"Node", 1},
+        {"new, focus lost", u"工序1", {u"钻孔", End::FocusOut}, CWfDesignerView::WFVM_EDIT, u"钻孔", 1},
+        {"new, Escape", u"工序1", {u"钻孔", End::Escape}, CWfDesignerView::WFVM_EDIT, u"工序1", 0},
+        {"emptied", u"工序1", {u"", End::Return}, CWfDesignerView::WFVM_EDIT, u"", 1},
+        {"locked", u"工序1", {u"钻孔", End::Return}, CWfDesignerView::WFVM_LOCKED, u"工序1", 0},
+        {"browsing", u"工序1", {u"钻孔", End::FocusOut}, CWfDesignerView::WFVM_BROWSE, u"工序1", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.GetProcess()->RemoveAllElement();
+        CDrawWorkNode* node = AddNode(view, c.name);
+        view.SetMode(c.mode);
+        view.edits = 0;
+        script.edits.Clear();
+        script.edits.QueueAnswer(c.answer);
+        view.OnShowPropDlg(0, reinterpret_cast<LPARAM>(node));
+
+        ASSERT_EQ(script.edits.GetAsked().size(), 1u);
+        const CHeadlessInlineEdit::Asked& asked = script.edits.GetAsked()[0];
+        EXPECT_EQ(asked.text, c.name);
+        EXPECT_EQ(asked.readOnly, c.mode != CWfDesignerView::WFVM_EDIT);
+        EXPECT_EQ(node->GetName(), c.named);
+        EXPECT_EQ(view.edits, c.messages);
+        EXPECT_FALSE(CWnd::IsWindow(asked.box)) << "the editor is gone";
+    }
+}
+
+TEST_F(NameEditHeadless, TheEditorOpensAtTheCursorAndCtrlReturnBreaksTheLine) {
+    CDrawWorkNode* node = AddNode(view, u"工序1");
+    script.edits.QueueAnswer({u"上", End::CtrlReturn});
+    // A double click on the node opens the editor where the pointer is.
+    system.LButtonDown(view, CPoint(50, 50));
+    system.LButtonUp(view, CPoint(50, 50));
+    system.LButtonDblClk(view, CPoint(50, 50));
+    system.LButtonUp(view, CPoint(50, 50));
+    CPoint cursor(50, 50);
+    view.ClientToScreen(&cursor);
+    ASSERT_EQ(script.edits.GetAsked().size(), 1u);
+    const HWND box = script.edits.GetAsked()[0].box;
+    CWnd* edit = CWnd::FromHandle(box);
+    ASSERT_NE(edit, nullptr) << "Ctrl+Return keeps the editor open";
+    CRect dialog;
+    edit->GetParent()->GetWindowRect(&dialog);
+    EXPECT_EQ(dialog.TopLeft(), cursor);
+    // 267 × 37 dialog units, the box at (7, 7) and 253 × 23.
+    EXPECT_EQ(dialog.Size(), CSize(401, 60));
+    CRect boxRect;
+    edit->GetWindowRect(&boxRect);
+    EXPECT_EQ(boxRect, CRect(cursor + CPoint(11, 11), CSize(379, 38)));
+    EXPECT_EQ(edit->GetWindowText(), u"上\n");
+    EXPECT_EQ(view.edits, 0);
+
+    // More typing, then a click on the canvas commits once.
+    system.KeyPress('B');
+    system.LButtonDown(view, CPoint(300, 300));
+    system.LButtonUp(view, CPoint(300, 300));
+    EXPECT_EQ(node->GetName(), u"上\nB");
+    EXPECT_EQ(view.edits, 1);
+    EXPECT_FALSE(CWnd::IsWindow(box));
+}
+
+TEST_F(NameEditHeadless, AnEditorWhoseElementWasFreedCommitsNothing) {
+    CDrawWorkNode* node = AddNode(view, u"工序1");
+    script.edits.QueueAnswer({u"钻孔", End::None});
+    view.OnShowPropDlg(0, reinterpret_cast<LPARAM>(node));
+    ASSERT_EQ(script.edits.GetAsked().size(), 1u);
+    ASSERT_TRUE(CWnd::IsWindow(script.edits.GetAsked()[0].box)) << "still open";
+    view.ForgetAllElements();
+    view.GetProcess()->RemoveAllElement();
+    view.SetFocus();
+    EXPECT_EQ(view.edits, 0);
+    EXPECT_FALSE(CWnd::IsWindow(script.edits.GetAsked()[0].box));
+}
+
+TEST(NameEditQt, RealKeysAndClicksCommitOnTheQtBinding) {
+    ASSERT_TRUE(g_application);
+    CQtBinding binding;
+    CCountingDesigner view;
+    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_VISIBLE, CRect(100, 50, 700, 450), nullptr, 0));
+    CDrawWorkNode* node = AddNode(view, u"ab");
+    QCoreApplication::processEvents();
+
+    auto open = [&]() -> QWidget* {
+        view.OnShowPropDlg(0, reinterpret_cast<LPARAM>(node));
+        CWnd* box = CWnd::GetFocus();
+        if (!box || !dynamic_cast<CEdit*>(box)) return nullptr;
+        QWidget* dialog = binding.Windows().GetWidget(box->GetParent()->GetSafeHwnd());
+        EXPECT_TRUE(dialog && dialog->isWindow() && (dialog->windowFlags() & Qt::FramelessWindowHint));
+        return binding.Windows().GetClientWidget(box->GetSafeHwnd());
+    };
+    auto key = [](QWidget* w, int k, Qt::KeyboardModifiers mods, const QString& text = QString()) {
+        QKeyEvent press(QEvent::KeyPress, k, mods, text);
+        QApplication::sendEvent(w, &press);
+    };
+
+    // Type, Return: one message.
+    QWidget* box = open();
+    ASSERT_NE(box, nullptr);
+    key(box, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
+    key(box, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(node->GetName(), u"abc");
+    EXPECT_EQ(view.edits, 1);
+    EXPECT_EQ(dynamic_cast<CEdit*>(CWnd::GetFocus()), nullptr) << "the editor is gone";
+
+    // Type, click elsewhere on the canvas: committed.
+    box = open();
+    ASSERT_NE(box, nullptr);
+    key(box, Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
+    QWidget* canvas = binding.Windows().GetClientWidget(view.GetSafeHwnd());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(300, 300), canvas->mapToGlobal(QPointF(300, 300)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(300, 300), canvas->mapToGlobal(QPointF(300, 300)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &release);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(node->GetName(), u"abcd");
+    EXPECT_EQ(view.edits, 2);
+
+    // Ctrl+Return breaks the line; Return then commits it.
+    box = open();
+    ASSERT_NE(box, nullptr);
+    key(box, Qt::Key_Control, Qt::ControlModifier);
+    key(box, Qt::Key_Return, Qt::ControlModifier);
+    QKeyEvent ctrlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(box, &ctrlUp);
+    key(box, Qt::Key_E, Qt::NoModifier, QStringLiteral("e"));
+    EXPECT_EQ(view.edits, 2) << "Ctrl+Return does not end the edit";
+    key(box, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(node->GetName(), u"abcd\ne");
+    EXPECT_EQ(view.edits, 3);
+    view.DestroyWindow();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
