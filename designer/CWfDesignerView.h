@@ -6,8 +6,13 @@
 // state and the selection queries painting needs.
 #include <cstdint>
 #include <list>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "adapters/CWFCustomProcedureExecutor.h"
+#include "designer/CWFContextMenuConfig.h"
 #include "designer/CWfVisiblePainter.h"
 #include "designer/CZoomView.h"
 #include "items/CWFItemObject.h"
@@ -15,6 +20,7 @@
 
 class CDrawObject;
 class CDrawProcess;
+class CMenu;
 
 // Logical position of the last press and, during moves, of the last
 // accepted mouse position.
@@ -64,6 +70,60 @@ public:
     // What painting keeps of the element is dropped: call before the
     // container frees it, or after its name, font or pen changed.
     void ForgetDrawn(const CDrawObject* element) { m_painter.Forget(element); }
+
+    // ---- Context menus and their commands (CWfDesignerViewMenus.cpp) ----
+    // The menus are read from CWFContextMenuConfig::FilePath() and the
+    // procedure table by the executor, both when the view is made. Every
+    // distinct command name gets an identifier from kFirstCommandID upward;
+    // the view takes every identifier it handed out, so no configured
+    // command goes without its handler. Identifiers stay below the
+    // framework's own commands (0xE000 and up) and within the 16 bits a
+    // command message carries; names beyond kLastCommandID get none and
+    // their items are not shown.
+public:
+    static constexpr int kFirstCommandID = 30000;
+    static constexpr int kLastCommandID = 0xDFFF;
+
+    // Builds the menu of a kind (0 node, 1 line, 2 canvas) into a new menu
+    // object the caller owns: 1 (menu null) without a menu of that kind,
+    // kGenericFailure when no menu could be made, else 0.
+    long CreateMenu(int kind, CMenu*& menu);
+    bool GetExistCommandID(const std::u16string& name, int& id) const;
+    // Asks the item's "Update" (else "Command") procedure; enabled when the
+    // procedure is missing or fails.
+    bool MenuItemEnabled(int id);
+    void OnUpdateCommandUi(CCmdUI* ui);
+    // Runs the command's procedure on the single selected element (or
+    // none); redraws at once when the procedure answers "__finished__".
+    void OnCommandUi(UINT id);
+    // Shows the menu of the kind at a screen point through the context-menu
+    // service, in browse mode only, and posts the chosen command to the
+    // view. Returns the chosen identifier, 0 when nothing was chosen.
+    UINT ShowContextMenu(int kind, CPoint screenPoint);
+    bool OnCmdMsg(UINT id, int code, void* extra) override;
+
+    // What reading the menu configuration dropped.
+    const std::vector<CWFContextMenuConfig::Problem>& GetMenuProblems() const { return m_menuReader.GetProblems(); }
+    // The arguments object and result of the last command run, for hosts
+    // that show a procedure's "message".
+    const CJsonObject& GetLastCommandAnswer() const { return *m_lastCommandAnswer; }
+    LONG GetLastCommandResult() const { return m_nLastCommandResult; }
+
+protected:
+    CWFContextMenuConfig::MenuMap m_menuConfig;
+    int m_nNextCmdID = kFirstCommandID;
+    std::map<int, std::u16string> m_cmdNames;
+    std::map<int, const CJsonObject*> m_cmdItems;
+    CWFCustomProcedureExecutor m_executor;
+
+private:
+    void LoadContextMenus();
+    HRESULT BuildMenu(int kind, CMenu*& menu);
+    CWFContextMenuConfig m_menuReader;
+    std::unique_ptr<CJsonObject> m_lastCommandAnswer = std::make_unique<CJsonObject>();
+    LONG m_nLastCommandResult = 1;
+    bool m_bCmdIDsSpentLogged = false;
+    // ---- end of context menus ----
 
 protected:
     WFViewMode m_eViewMode = WFVM_EDIT;
