@@ -101,6 +101,8 @@ public:
     // view. Returns the chosen identifier, 0 when nothing was chosen.
     UINT ShowContextMenu(int kind, CPoint screenPoint);
     bool OnCmdMsg(UINT id, int code, void* extra) override;
+    // The kind of the menu shown last, -1 before the first.
+    int GetLastMenuKind() const { return m_nLastMenuKind; }
 
     // What reading the menu configuration dropped.
     const std::vector<CWFContextMenuConfig::Problem>& GetMenuProblems() const { return m_menuReader.GetProblems(); }
@@ -123,6 +125,7 @@ private:
     std::unique_ptr<CJsonObject> m_lastCommandAnswer = std::make_unique<CJsonObject>();
     LONG m_nLastCommandResult = 1;
     bool m_bCmdIDsSpentLogged = false;
+    int m_nLastMenuKind = -1;
     // ---- end of context menus ----
 
 protected:

@@ -121,6 +121,7 @@ UINT CWfDesignerView::ShowContextMenu(int kind, CPoint screenPoint) {
     CreateMenu(kind, raw);
     const std::unique_ptr<CMenu> menu(raw);
     if (!menu || !menu->GetSafeHmenu()) return 0;
+    m_nLastMenuKind = kind;
     const UINT chosen =
         IContextMenu::Current().TrackPopupMenu(menu->GetSafeHmenu(), TPM_LEFTALIGN | TPM_RETURNCMD, screenPoint, this);
     if (chosen) PostMessage(WM_COMMAND, chosen, 0);

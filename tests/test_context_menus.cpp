@@ -128,23 +128,17 @@ protected:
         m_view->m_selection.clear();
         if (element) m_view->m_selection.push_back(element);
     }
-    // Shows the menu of the kind, answering with the entry of that caption
-    // (none: dismissed), delivers the posted command and returns what was shown.
+    // Shows the menu of the kind, answering with the enabled entry of that
+    // caption (none: dismissed), delivers the posted command and returns
+    // what was shown.
     std::vector<Shown> Show(int kind, const std::string& choose = "") {
-        CMenu* menu = nullptr;
-        m_view->CreateMenu(kind, menu);
-        std::unique_ptr<CMenu> owned(menu);
-        UINT choice = 0;
-        std::vector<MenuItem> items;
-        if (menu && GetMenuItems(menu->GetSafeHmenu(), &items)) {
-            for (const Shown& s : Entries(items))
-                if (s.caption == choose) choice = s.id;
-        }
-        services.menu.QueueChoice(choice);
+        if (choose.empty()) services.menu.QueueChoice(0);
+        else services.menu.QueueCaption(platform::FromUtf8(choose));
         const std::size_t askedBefore = services.menu.GetAsked().size();
         m_view->ShowContextMenu(kind, CPoint(100, 80));
         system.Pump();
         if (services.menu.GetAsked().size() != askedBefore + 1) return {};
+        EXPECT_EQ(m_view->GetLastMenuKind(), kind);
         return Entries(services.menu.GetAsked().back().items);
     }
     std::string Log() const {
@@ -282,6 +276,11 @@ TEST_F(ContextMenus, AnItemIsEnabledByItsProcedureAndWhenTheProcedureCannotAnswe
     // The procedure is asked with its own name and the view mode.
     EXPECT_EQ(node->GetStringValue(u"asked_text"), u"Fail");
     EXPECT_EQ(node->GetLongValue(u"asked_mode"), CWfDesignerView::WFVM_BROWSE);
+
+    Show(0, "Deny");
+    EXPECT_EQ(node->GetLongValue(u"runs"), 0) << "a grayed item cannot be chosen";
+    Show(0, "Fail");
+    EXPECT_EQ(node->GetLongValue(u"runs"), 1) << "an item whose procedure failed runs its command";
 }
 
 TEST_F(ContextMenus, OnlySeparatorInItsOwnLetterCaseDrawsASeparator) {
