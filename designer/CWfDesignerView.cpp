@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "designer/DesignerCursors.h"
 #include "designer/ZoomMath.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
@@ -16,18 +17,18 @@ CPoint g_ptLastPos;
 
 namespace {
 
-// Resource cursors of placing nodes, placing nodes of another object type
-// and drawing lines.
-constexpr UINT kCursorLine = 21015;
-constexpr UINT kCursorNode = 21016;
-constexpr UINT kCursorNodeAlt = 21017;
+// The cursor pictures are registered before the first view loads them.
+UINT Registered(UINT id) {
+    DesignerCursors::Register();
+    return id;
+}
 
 }  // namespace
 
 CWfDesignerView::CWfDesignerView()
-    : m_hCursorNode(LoadCursorResource(kCursorNode)),
-      m_hCursorNodeAlt(LoadCursorResource(kCursorNodeAlt)),
-      m_hCursorLine(LoadCursorResource(kCursorLine)),
+    : m_hCursorNode(LoadCursorResource(Registered(DesignerCursors::kNode))),
+      m_hCursorNodeAlt(LoadCursorResource(DesignerCursors::kNodeAlt)),
+      m_hCursorLine(LoadCursorResource(DesignerCursors::kLine)),
       m_pProcess(new CDrawProcess) {
     m_nScrollPosX = 0;
     m_nScrollPosY = 0;

@@ -5,6 +5,8 @@
 // the designer's gestures use it; this file pair holds the painting, the
 // state and the selection queries painting needs.
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -21,6 +23,15 @@
 class CDrawObject;
 class CDrawProcess;
 class CMenu;
+class CGeneralObject;
+
+// Sent to the owner window when the selection changed: wParam the view,
+// lParam a const std::list<CDrawObject*>* of the newly selected elements,
+// valid only during the call.
+constexpr UINT WM_WF_SELECTION_CHANGED = WM_USER + 927;
+// Edit-menu commands the view handles.
+constexpr UINT ID_EDIT_COPY = 57634;
+constexpr UINT ID_EDIT_PASTE = 57637;
 
 // Logical position of the last press and, during moves, of the last
 // accepted mouse position.
@@ -70,6 +81,119 @@ public:
     // What painting keeps of the element is dropped: call before the
     // container frees it, or after its name, font or pen changed.
     void ForgetDrawn(const CDrawObject* element) { m_painter.Forget(element); }
+
+    // The gesture of the left button in progress, derived from the flags
+    // alone (the button state is the handlers' business).
+    enum class Gesture {
+        Idle,            // nothing pressed, or a press that set no gesture
+        LineRubber,      // a node pressed in line mode
+        LineDragPreview, // a line's body pressed
+        LinePoint,       // one of a line's inner route points pressed
+        NodeMove,        // a node pressed, to be moved
+        Band,            // empty canvas pressed, a selection rectangle
+        GroupMove,       // an element of a multiple selection pressed
+    };
+    Gesture CurrentGesture() const;
+    // The rubber line's start, middle and end (logical; (0,0) when unset).
+    void GetRubberPoints(CPoint* start, CPoint* mid, CPoint* end) const {
+        *start = m_ptRubberStart;
+        *mid = m_ptRubberMid;
+        *end = m_ptRubberEnd;
+    }
+    int IsLButtonDown() const { return m_bLButtonDown; }
+
+    // Active palette item and view modes (CWfDesignerViewModes.cpp).
+    void ResetCursor();
+    void SetActiveItem(CWFItemObject* item);
+    void ReseeActiveItem();
+    const CWFItemObject& GetActiveItem() const { return m_activeItem; }
+    void ClearAllFlags();
+    void OnDrawLine();
+    void OnDrawWorknode();
+    void OnCancelSelected();
+    void Clean();
+    int IsDrawLineMode() const { return m_bDrawLineMode; }
+    int IsStickyLine() const { return m_bStickyLine; }
+    int GetNextSerial() const { return m_nNextSerial; }
+    void SetNextSerial(int serial) { m_nNextSerial = serial; }
+    // The canvas in logical units and the scroll position painting uses.
+    CSize GetTotalLogicalSize() const { return m_sizeOrigTotalDev; }
+    CSize GetTotalDeviceSize() const { return m_totalDev; }
+    CPoint GetRecordedScrollPos() const { return CPoint(m_nScrollPosX, m_nScrollPosY); }
+
+    // The selection (CWfDesignerViewSelection.cpp).
+    CDrawObject* SelectObj(CPoint logical) const;
+    void UnselectAll();
+    void ClearSelection();
+    int IsInSelection(const CDrawObject* element) const;
+    void AddToSelection(CDrawObject* element);
+    void RemoveFromSelection(CDrawObject* element);
+    void SetFocusOne(CDrawObject* element);
+    // Notifies the owner window (when set and alive), then takes the focus.
+    void SelectionChanged(const std::list<CDrawObject*>& selected);
+    void SetMessageOwnerWnd(HWND owner) { m_hOwnerWnd = owner; }
+    HWND GetMessageOwnerWnd() const { return m_hOwnerWnd; }
+
+    // The one place that forgets elements about to be freed: the selection,
+    // the gesture and painting drop them (a node takes its lines along).
+    void ForgetElements(const std::vector<CDrawObject*>& elements);
+    // Forgets every element (before a load empties the container).
+    void ForgetAllElements();
+
+    // Every change of the route goes through here, so that one edit is one
+    // step a history can record. The revision counts the edits; the edits of
+    // one left-button gesture share a gesture number.
+    enum class EditKind { Place, Connect, Move, Delete, Align, Paste };
+    void DoEdit(EditKind kind, const std::function<void()>& change);
+    unsigned GetEditRevision() const { return m_nEditRevision; }
+    // The edits as steps: the edits of one kind within one gesture (every
+    // mouse step of a drag) fold into one step. The latest kMaxEditSteps.
+    struct EditStep {
+        EditKind kind;
+        unsigned gesture;
+        unsigned edits;
+    };
+    static constexpr std::size_t kMaxEditSteps = 4096;
+    const std::deque<EditStep>& GetEditSteps() const { return m_editSteps; }
+
+    // Selection operations (CWfDesignerViewEdit.cpp, ...Clipboard.cpp).
+    void Align(int mode);
+    void DeleteSelectionObject();
+    void OnDeleteObj();
+    void LocateNodeByID(const std::u16string& id);
+    int IsObjUsing(CGeneralObject* object);
+    void OnEditCopy();
+    void OnEditPaste();
+    // What a copy takes: the selected nodes and the lines between them.
+    std::list<CDrawObject*> CopiedElements() const;
+    virtual void SerializeToClipboard(std::u16string format, std::list<CDrawObject*>& elements);
+    virtual void SerializeFromClipboard(std::u16string format, std::list<CDrawObject*>& elements);
+    // How far each repeated paste of the same content moves right and down.
+    static constexpr int kPasteOffset = 20;
+    // The zoom step of one Ctrl+wheel notch.
+    static constexpr float kWheelZoomFactor = 1.25f;
+
+    // Input (CWfDesignerViewMouse.cpp, CWfDesignerViewKeys.cpp).
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnRButtonDown(UINT flags, CPoint point) override;
+    bool OnMouseWheel(UINT flags, short delta, CPoint screenPoint) override;
+    bool OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnKeyDown(UINT vk, UINT repeat, UINT flags) override;
+    void OnKeyUp(UINT vk, UINT repeat, UINT flags) override;
+    bool PreTranslateMessage(MSG* msg) override;
+
+    // Opens the name editor for the element in lParam; the editor is a
+    // window of its own that a host or a later layer provides, so the view
+    // only offers the hook. Returns 0.
+    virtual LRESULT OnShowPropDlg(WPARAM wParam, LPARAM lParam);
+    // Shows the context menu of the kind (0 node, 1 line, 2 canvas) at a
+    // screen point and returns the chosen command or 0 (the menus:
+    // CWfDesignerViewMenus.cpp).
+    virtual UINT TrackContextMenu(int kind, CPoint screen);
 
     // ---- Context menus and their commands (CWfDesignerViewMenus.cpp) ----
     // The menus are read from CWFContextMenuConfig::FilePath() and the
@@ -164,6 +288,40 @@ protected:
     CDrawProcess* m_pProcess = nullptr;
     CWFStationItemHelper m_stationCatalogue;
     CWFItemObject m_activeItem;
+
+    HWND m_hOwnerWnd = nullptr;
+    // Wheel angle of Ctrl+wheel not yet worth a zoom step (high-resolution
+    // wheels send fractions of a notch).
+    int m_nWheelZoomRest = 0;
+    unsigned m_nEditRevision = 0;
+    unsigned m_nGesture = 0;  // counts left presses
+    std::deque<EditStep> m_editSteps;
+    // The content last pasted and how many times in a row, for the offset.
+    std::string m_strLastPasted;
+    int m_nPasteCount = 0;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The parts of the press, move and release handlers, one per gesture.
+    bool PlaceNodeAt(CPoint logical);
+    void PreviewLineDrag(CPoint logical, CPoint client);
+    void PreviewLinePoint(CPoint logical);
+    void MoveOneNode(CPoint logical);
+    void MoveGroup(CPoint logical);
+    void FinishLine(CDrawObject* target);
+    void FinishBand(CPoint logical);
+    void ResetRubberPen();
+    // Ends a group move without ending its selection (right press, node mode).
+    void EndGroupMove();
+    // The cursor over the client area for the active item.
+    HCURSOR ClientCursor() const;
+    // The zoom mode back to off, with the arrow at once if it was on.
+    void ZoomModeOff();
+    CPoint ToLogical(CPoint client);
+    // The client rectangle in screen coordinates, the mouse held inside it.
+    void ConfineCursor();
+    void RecordScrollPosition();
 
 private:
     // The designer's strokes over the elements, in logical units: the

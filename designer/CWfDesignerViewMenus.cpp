@@ -115,15 +115,18 @@ void CWfDesignerView::OnCommandUi(UINT id) {
     if (m_lastCommandAnswer->GetPropertyBoolValue(u"__finished__").second && m_hWnd) RedrawWindow();
 }
 
-UINT CWfDesignerView::ShowContextMenu(int kind, CPoint screenPoint) {
+UINT CWfDesignerView::TrackContextMenu(int kind, CPoint screen) {
     if (m_eViewMode != WFVM_BROWSE) return 0;
     CMenu* raw = nullptr;
     CreateMenu(kind, raw);
     const std::unique_ptr<CMenu> menu(raw);
     if (!menu || !menu->GetSafeHmenu()) return 0;
     m_nLastMenuKind = kind;
-    const UINT chosen =
-        IContextMenu::Current().TrackPopupMenu(menu->GetSafeHmenu(), TPM_LEFTALIGN | TPM_RETURNCMD, screenPoint, this);
+    return IContextMenu::Current().TrackPopupMenu(menu->GetSafeHmenu(), TPM_LEFTALIGN | TPM_RETURNCMD, screen, this);
+}
+
+UINT CWfDesignerView::ShowContextMenu(int kind, CPoint screenPoint) {
+    const UINT chosen = TrackContextMenu(kind, screenPoint);
     if (chosen) PostMessage(WM_COMMAND, chosen, 0);
     return chosen;
 }

@@ -68,6 +68,15 @@ void CDrawProcess::RemoveAllElement() {
     m_nStepSerial = 0;
 }
 
+CDrawProcess::ElementList CDrawProcess::ReleaseAllElements() {
+    ElementList released;
+    released.swap(m_listElement);
+    m_members.clear();
+    m_nUnindexed = 0;
+    for (CDrawObject* e : released) e->SetBelongedProcess(nullptr);
+    return released;
+}
+
 CDrawObject* CDrawProcess::FindObjByID(const std::u16string& id) const {
     for (CDrawObject* e : m_listElement) {
         if (e->GetID() == id) return e;

@@ -30,6 +30,10 @@ public:
     // 1 when the element was held (a node takes its lines with it), else 0.
     int DeleteElement(CDrawObject* element);
     void RemoveAllElement();
+    // Hands every element over to the caller, who then owns them, and leaves
+    // the container empty (a fragment read into a scratch container moves
+    // into the designer's this way).
+    ElementList ReleaseAllElements();
     // First element in list order whose "id" equals the text; null if none.
     CDrawObject* FindObjByID(const std::u16string& id) const;
 

@@ -9,6 +9,9 @@
 #include "platform/CString.h"
 #include "platform/Types.h"
 
+// The name of plain text, the format every other program reads.
+constexpr char16_t kClipboardPlainText[] = u"text";
+
 // 0 for an empty name.
 UINT RegisterClipboardFormat(const CString& name);
 // The name of a registered number, empty for any other.

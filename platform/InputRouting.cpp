@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/CWnd.h"
+#include "platform/KeyState.h"
 #include "platform/WindowMessages.h"
 
 namespace platform {
@@ -62,6 +63,7 @@ void RouteMouse(CWnd* under, UINT message, CPoint screen, UINT keyFlags, short w
 }
 
 void RouteKey(CWnd* target, UINT message, UINT key, UINT repeat, UINT flags) {
+    if (message == WM_KEYDOWN || message == WM_KEYUP) RecordKey(key, message == WM_KEYDOWN);
     if (!target) target = CWnd::GetFocus();
     if (!target || !CWnd::IsWindow(target->GetSafeHwnd()) || !target->IsWindowEnabled()) return;
     MSG msg;

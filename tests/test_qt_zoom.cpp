@@ -28,6 +28,15 @@ void Mouse(QWidget* viewport, QEvent::Type type, QPointF at, Qt::MouseButtons bu
     QApplication::sendEvent(viewport, &event);
 }
 
+// The designer never starts a zoom box itself; this host gives the zoom
+// view the left button, as a viewer that only zooms would.
+class CZoomBoxDesigner : public CWfDesignerView {
+public:
+    void OnLButtonDown(UINT flags, CPoint point) override { CZoomView::OnLButtonDown(flags, point); }
+    void OnMouseMove(UINT flags, CPoint point) override { CZoomView::OnMouseMove(flags, point); }
+    void OnLButtonUp(UINT flags, CPoint point) override { CZoomView::OnLButtonUp(flags, point); }
+};
+
 }  // namespace
 
 TEST(QtZoom, AZoomBoxDraggedInTheViewportZoomsAndTheViewportShowsThePaintedCanvas) {
@@ -35,7 +44,7 @@ TEST(QtZoom, AZoomBoxDraggedInTheViewportZoomsAndTheViewportShowsThePaintedCanva
     wftest::WriteBmp(config.Pictures() / "green.bmp", 36, 36, [](int, int) { return 0x00A000u; });
     ASSERT_TRUE(CQtWindowSystem::EnsureApplication());
     CQtBinding binding;
-    auto* view = new CWfDesignerView;
+    auto* view = new CZoomBoxDesigner;
     view->m_bAutoDelete = false;
     std::unique_ptr<CWfDesignerView> owner(view);
     auto* node = new CDrawWorkNode();

@@ -94,8 +94,10 @@ UINT CHeadlessContextMenu::TrackPopupMenu(HMENU menu, UINT flags, CPoint screen,
     if (m_choices.empty()) return 0;
     const Choice choice = m_choices.front();
     m_choices.pop_front();
-    if (choice.caption) return FindCaption(menu, *choice.caption);
-    return choice.id != 0 && IsChoosable(menu, choice.id) ? choice.id : 0;
+    const UINT chosen = choice.caption ? FindCaption(menu, *choice.caption)
+                                       : choice.id != 0 && IsChoosable(menu, choice.id) ? choice.id : 0;
+    m_asked.back().chosen = chosen;
+    return chosen;
 }
 
 void CHeadlessContextMenu::Clear() {

@@ -19,6 +19,7 @@ public:
         UINT flags = 0;
         CPoint screen;
         HWND owner = nullptr;
+        UINT chosen = 0;  // the answer given, 0 when dismissed
     };
 
     // The next menu is answered with id; 0 dismisses it. An id that names

@@ -3,14 +3,14 @@
 #include <QColorDialog>
 
 #include "platform/qt/CQtPropertyModel.h"
-#include "platform/qt/PropertyConvert.h"
+#include "platform/qt/QtConvert.h"
 
 namespace {
 
 std::optional<COLORREF> AskColorDialog(COLORREF current, QWidget* parent) {
-    const QColor chosen = QColorDialog::getColor(propconv::ToQColor(current), parent);
+    const QColor chosen = QColorDialog::getColor(wfqt::ToQColor(current), parent);
     if (!chosen.isValid()) return std::nullopt;
-    return propconv::FromQColor(chosen);
+    return wfqt::FromQColor(chosen);
 }
 
 }  // namespace

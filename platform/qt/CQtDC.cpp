@@ -41,8 +41,6 @@ using wfqt::ToQRect;
 using wfqt::ToQString;
 
 constexpr const char* kFallbackFace = "WenQuanYi Micro Hei";
-constexpr int kDefaultPixelSize = 12;  // a font of height 0
-constexpr BYTE NONANTIALIASED_QUALITY = 3;
 
 // Pen raster operations R2_BLACK (1) .. R2_WHITE (16) as composition modes;
 // the two constant ones paint their colour with CompositionMode_Source.
@@ -107,40 +105,9 @@ std::string FontKey(const LOGFONTW& lf) {
     return std::string(reinterpret_cast<const char*>(&lf), sizeof lf);
 }
 
-QFont MakeFont(const LOGFONTW& lf) {
-    std::size_t len = 0;
-    while (len < LF_FACESIZE && lf.lfFaceName[len]) ++len;
-    const QString face = QString::fromUtf16(lf.lfFaceName, static_cast<qsizetype>(len));
-    QFont font;
-    if (!face.isEmpty() && QFontDatabase::hasFamily(face))
-        font.setFamilies({face, QString::fromLatin1(kFallbackFace)});
-    else
-        font.setFamilies({QString::fromLatin1(kFallbackFace)});
-
-    int pixels = kDefaultPixelSize;
-    if (lf.lfHeight < 0) {
-        pixels = static_cast<int>(std::clamp(-static_cast<long long>(lf.lfHeight), 1LL, 16384LL));
-    } else if (lf.lfHeight > 0) {
-        // A positive height is the cell height (ascent + descent).
-        QFont probe = font;
-        probe.setPixelSize(100);
-        const int cell = std::max(1, QFontMetrics(probe).height());
-        pixels = std::max(1, static_cast<int>(std::lround(lf.lfHeight * 100.0 / cell)));
-    }
-    font.setPixelSize(pixels);
-    font.setWeight(lf.lfWeight <= 0 ? QFont::Normal
-                                    : static_cast<QFont::Weight>(std::clamp<int>(lf.lfWeight, 100, 900)));
-    font.setItalic(lf.lfItalic != 0);
-    font.setUnderline(lf.lfUnderline != 0);
-    font.setStrikeOut(lf.lfStrikeOut != 0);
-    font.setStyleStrategy(lf.lfQuality == NONANTIALIASED_QUALITY ? QFont::NoAntialias : QFont::PreferAntialias);
-    if (lf.lfWidth != 0) {
-        const int natural = std::max(1, QFontMetrics(font).averageCharWidth());
-        const long long width = std::llabs(static_cast<long long>(lf.lfWidth));
-        font.setStretch(static_cast<int>(std::clamp<long long>(width * 100 / natural, 1, 4000)));
-    }
-    return font;
-}
+// A face that is not installed gives way to the fallback face rather than
+// to whatever the system substitutes.
+QFont MakeFont(const LOGFONTW& lf) { return wfqt::ToQFont(lf, QString::fromLatin1(kFallbackFace)); }
 
 }  // namespace
 

@@ -4,16 +4,16 @@
 
 #include "platform/CFontPropertyRow.h"
 #include "platform/qt/CQtPropertyModel.h"
-#include "platform/qt/PropertyConvert.h"
+#include "platform/qt/QtConvert.h"
 
 namespace {
 
 std::optional<LOGFONTW> AskFontDialog(const LOGFONTW& current, DWORD, QWidget* parent) {
     bool ok = false;
     // The dialog always offers the effects; only screen fonts exist here.
-    const QFont chosen = QFontDialog::getFont(&ok, propconv::ToQFont(current), parent);
+    const QFont chosen = QFontDialog::getFont(&ok, wfqt::ToQFont(current), parent);
     if (!ok) return std::nullopt;
-    return propconv::FromQFont(chosen, current);
+    return wfqt::FromQFont(chosen, current);
 }
 
 }  // namespace

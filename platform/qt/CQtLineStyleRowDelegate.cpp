@@ -7,7 +7,7 @@
 #include "platform/CLineStylePropertyRow.h"
 #include "platform/CPen.h"
 #include "platform/qt/CQtPropertyModel.h"
-#include "platform/qt/PropertyConvert.h"
+#include "platform/qt/QtConvert.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ QWidget* CQtLineStyleRowDelegate::createEditor(QWidget* parent, const QStyleOpti
     auto* combo = new QComboBox(parent);
     combo->setIconSize(kSampleSize);
     for (int style : CLineStylePropertyRow::Styles()) {
-        combo->addItem(QIcon(SampleLine(style, kSampleSize)), propconv::ToQString(CLineStylePropertyRow::StyleName(style)),
+        combo->addItem(QIcon(SampleLine(style, kSampleSize)), wfqt::ToQString(CLineStylePropertyRow::StyleName(style)),
                        style);
     }
     return combo;

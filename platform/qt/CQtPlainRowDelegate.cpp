@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "platform/qt/CQtPropertyModel.h"
-#include "platform/qt/PropertyConvert.h"
+#include "platform/qt/QtConvert.h"
 
 QWidget* CQtPlainRowDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                            const QModelIndex& index) const {
@@ -14,7 +14,7 @@ QWidget* CQtPlainRowDelegate::createEditor(QWidget* parent, const QStyleOptionVi
     combo->setEditable(true);
     // What is typed is the row's value; it is never added to the list.
     combo->setInsertPolicy(QComboBox::NoInsert);
-    for (const std::u16string& option : row->GetOptions()) combo->addItem(propconv::ToQString(option));
+    for (const std::u16string& option : row->GetOptions()) combo->addItem(wfqt::ToQString(option));
     return combo;
 }
 

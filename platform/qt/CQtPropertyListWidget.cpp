@@ -7,7 +7,7 @@
 
 #include "platform/qt/CQtPropertyDelegate.h"
 #include "platform/qt/CQtPropertyModel.h"
-#include "platform/qt/PropertyConvert.h"
+#include "platform/qt/QtConvert.h"
 
 CQtPropertyListWidget::CQtPropertyListWidget(CPropertyList* list, QWidget* parent)
     : QWidget(parent),
@@ -62,7 +62,7 @@ void CQtPropertyListWidget::ShowDescription(const QModelIndex& current) {
         m_description->clear();
         return;
     }
-    QString text = propconv::ToQString(row->GetName());
-    if (!row->GetDescription().empty()) text += QLatin1Char('\n') + propconv::ToQString(row->GetDescription());
+    QString text = wfqt::ToQString(row->GetName());
+    if (!row->GetDescription().empty()) text += QLatin1Char('\n') + wfqt::ToQString(row->GetDescription());
     m_description->setText(text);
 }

@@ -2,10 +2,10 @@
 
 #include "platform/CColorPropertyRow.h"
 #include "platform/CLineStylePropertyRow.h"
-#include "platform/qt/PropertyConvert.h"
+#include "platform/qt/QtConvert.h"
 
-using propconv::FromQString;
-using propconv::ToQString;
+using wfqt::FromQString;
+using wfqt::ToQString;
 
 CQtPropertyModel::CQtPropertyModel(CPropertyList* list, QObject* parent) : QAbstractItemModel(parent), m_pList(list) {
     m_pList->SetObserver(this);
@@ -59,7 +59,7 @@ QVariant CQtPropertyModel::data(const QModelIndex& index, int role) const {
         return row->GetDescription().empty() ? QVariant() : QVariant(ToQString(row->GetDescription()));
     case Qt::DecorationRole:
         if (const auto* color = dynamic_cast<const CColorPropertyRow*>(row); color && index.column() == 1)
-            return propconv::ToQColor(color->GetColor());
+            return wfqt::ToQColor(color->GetColor());
         return {};
     case Qt::FontRole:
         if (row->IsGroup()) {

@@ -92,7 +92,10 @@ bool CQtFileDialog::AskFile(const FileDialogRequest& request, CString* path) {
     return true;
 }
 
-QString CQtClipboard::MimeType(const CString& format) { return kMimePrefix + ToQt(format); }
+QString CQtClipboard::MimeType(const CString& format) {
+    if (format == kClipboardPlainText) return QStringLiteral("text/plain");
+    return kMimePrefix + ToQt(format);
+}
 
 void CQtClipboard::Empty() { QGuiApplication::clipboard()->clear(); }
 
@@ -127,6 +130,7 @@ std::vector<CString> CQtClipboard::GetFormats() const {
     if (!data) return formats;
     for (const QString& type : data->formats()) {
         if (type.startsWith(kMimePrefix)) formats.push_back(ToCString(type.mid(kMimePrefix.size())));
+        else if (type == QStringLiteral("text/plain")) formats.push_back(kClipboardPlainText);
     }
     return formats;
 }

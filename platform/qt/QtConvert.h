@@ -1,11 +1,12 @@
 #pragma once
 // Conversions between the value types of platform/ and Qt's, the only place
-// where the two meet: colours, strings, points, sizes, rectangles and
-// bitmaps.
+// where the two meet: colours, strings, points, sizes, rectangles, bitmaps
+// and font descriptions.
 //
 // A CRect's right and bottom edges are exclusive; a QRect is given by its
 // top-left corner and its size, so the two hold the same pixels.
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -15,6 +16,7 @@
 #include "platform/CBitmap.h"
 #include "platform/CString.h"
 #include "platform/Geometry.h"
+#include "platform/LogFont.h"
 #include "platform/Types.h"
 
 namespace wfqt {
@@ -24,6 +26,7 @@ inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), G
 inline COLORREF FromQRgb(QRgb c) {
     return RGB(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)), static_cast<BYTE>(qBlue(c)));
 }
+inline COLORREF FromQColor(const QColor& c) { return FromQRgb(c.toRgb().rgb()); }
 
 // Both sides hold UTF-16, so no text is lost either way.
 inline QString ToQString(const CString& text) {
@@ -48,5 +51,17 @@ inline QImage ImageView(const CBitmap& bitmap) {
     return QImage(reinterpret_cast<const uchar*>(bitmap.GetBits()), bitmap.GetWidth(), bitmap.GetHeight(),
                   bitmap.GetWidth() * 4, QImage::Format_ARGB32);
 }
+
+// The font a description asks for: heights in logical units taken as
+// pixels (negative the character height, positive the cell height, zero 12
+// pixels), weight, italic, underline, strike-out, antialiasing and a width
+// as a stretch. With a fallback face, a face that is not installed gives way
+// to it before anything is measured (the font as drawn); without one, the
+// face stays as named (the font as edited).
+QFont ToQFont(const LOGFONTW& lf, const QString& fallbackFace = {});
+
+// What a font dialog changed, laid over base: the fields Qt has no notion
+// of (charset, quality, width, ...) keep base's values.
+LOGFONTW FromQFont(const QFont& font, const LOGFONTW& base);
 
 }  // namespace wfqt

@@ -6,3 +6,6 @@ target_link_libraries(wftest_menu_procedures PRIVATE libwfdesigner)
 add_dependencies(test_context_menus wfroutetools wftest_menu_procedures)
 target_compile_definitions(test_context_menus PRIVATE
   WF_MENU_PROCEDURES_FILE="$<TARGET_FILE:wftest_menu_procedures>")
+add_dependencies(test_replay_menus wftest_menu_procedures)
+target_compile_definitions(test_replay_menus PRIVATE
+  WF_MENU_PROCEDURES_FILE="$<TARGET_FILE:wftest_menu_procedures>")

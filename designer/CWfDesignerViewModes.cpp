@@ -1,0 +1,173 @@
+// The designer's modes: the active palette item, line and node mode, the
+// interaction flags and the gesture they describe, the one place that
+// forgets elements and the one door edits go through.
+#include <unordered_set>
+
+#include "designer/CWfDesignerView.h"
+#include "model/CDrawProcess.h"
+#include "model/ElementKind.h"
+#include "platform/CCursor.h"
+
+CWfDesignerView::Gesture CWfDesignerView::CurrentGesture() const {
+    // The press cases set at most one of these groups (a band press and a
+    // node press clear the others first), so one order serves the move and
+    // the release handlers alike.
+    if (m_bDrawLineMode && m_bNodePressed) return Gesture::LineRubber;
+    if (m_bLineDrag) return Gesture::LineDragPreview;
+    if (m_bLinePointDrag) return Gesture::LinePoint;
+    if (m_bNodeMoveArmed && !m_bMultiMove) return Gesture::NodeMove;
+    if (m_bRubberBand) return Gesture::Band;
+    if (m_bMultiMove) return Gesture::GroupMove;
+    return Gesture::Idle;
+}
+
+HCURSOR CWfDesignerView::ClientCursor() const {
+    switch (m_activeItem.GetLongValue(u"element_type")) {
+    case 0: return m_activeItem.GetObjectTypeForView() == 0 ? m_hCursorNode : m_hCursorNodeAlt;
+    case 1: return m_hCursorLine;
+    default: return LoadStandardCursor(IDC_ARROW);
+    }
+}
+
+void CWfDesignerView::ResetCursor() { SetCursor(ClientCursor()); }
+
+void CWfDesignerView::SetActiveItem(CWFItemObject* item) {
+    ReseeActiveItem();
+    if (item) {
+        m_activeItem.CreateFromValue(*item->GetValue());
+        if (m_activeItem.GetLongValue(u"element_type") == 1) OnDrawLine();
+    }
+    ResetCursor();
+}
+
+void CWfDesignerView::ReseeActiveItem() {
+    m_activeItem.CreateFrom(u"{}");
+    m_activeItem.SetLongValue(u"element_type", kNoElement);
+    ClearSelection();
+    ResetCursor();
+}
+
+void CWfDesignerView::ClearAllFlags() {
+    m_bRubberBand = 0;
+    m_bMultiMove = 0;
+    m_bCtrlDown = 0;
+    m_bLButtonDown = 0;
+    m_bLineDrag = 0;
+    m_bNodePressed = 0;
+    m_bLinePointDrag = 0;
+    m_bNodeMoveArmed = 0;
+    // 1. A sticky line mode survives, unless node mode is on.
+    if (m_bStickyLine && !m_bPlaceNodeMode) {
+        m_bDrawLineMode = 1;
+        SetClassCursor(m_hCursorLine);
+        return;
+    }
+    // 2. Otherwise every mode ends; the class cursor stays as it is.
+    m_bPlaceNodeMode = 0;
+    m_bDrawLineMode = 0;
+}
+
+void CWfDesignerView::ZoomModeOff() {
+    if (GetZoomMode() != ZM_OFF) SetZoomMode(ZM_OFF);
+}
+
+void CWfDesignerView::OnDrawLine() {
+    if (m_bMultiMove) {
+        for (CDrawObject* element : m_selection) {
+            if (CDrawLine* line = AsLine(element)) line->GetListMovePoint()->clear();
+            element->SetCurSelected(0);
+        }
+        m_selection.clear();
+        m_bMultiMove = 0;
+        RedrawWindow();
+    }
+    if (m_bCtrlDown) m_bStickyLine = 1;
+    ClearAllFlags();
+    m_bDrawLineMode = 1;
+    ZoomModeOff();
+    SetClassCursor(m_hCursorLine);
+}
+
+void CWfDesignerView::EndGroupMove() {
+    if (!m_bMultiMove) return;
+    m_bMultiMove = 0;
+    RedrawWindow();
+}
+
+void CWfDesignerView::OnDrawWorknode() {
+    if (m_bStickyLine) {
+        m_bStickyLine = 0;
+        m_bDrawLineMode = 0;
+    } else {
+        EndGroupMove();
+        ClearAllFlags();
+    }
+    m_bPlaceNodeMode = 1;
+    ZoomModeOff();
+    SetClassCursor(m_hCursorNode);
+}
+
+void CWfDesignerView::OnCancelSelected() {
+    ClearAllFlags();
+    ZoomModeOff();
+}
+
+void CWfDesignerView::Clean() {
+    if (m_bStickyLine) {
+        m_bStickyLine = 0;
+        m_bDrawLineMode = 0;
+        return;
+    }
+    if (m_bMultiMove) {
+        m_bMultiMove = 0;
+        RedrawWindow();
+    }
+    ClearAllFlags();
+}
+
+void CWfDesignerView::ForgetElements(const std::vector<CDrawObject*>& elements) {
+    if (elements.empty()) return;
+    std::unordered_set<const CDrawObject*> doomed(elements.begin(), elements.end());
+    // A node is freed with its lines; they are forgotten with it.
+    if (m_pProcess) {
+        for (CDrawObject* element : m_pProcess->GetAllElements())
+            if (const CDrawLine* line = AsLine(element))
+                if (doomed.count(line->GetStartObj()) || doomed.count(line->GetEndObj())) doomed.insert(element);
+    }
+    for (auto it = m_selection.begin(); it != m_selection.end();) {
+        if (doomed.count(*it)) {
+            (*it)->SetCurSelected(0);
+            it = m_selection.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (doomed.count(m_pMoveNode)) {
+        m_pMoveNode = nullptr;
+        m_bNodeMoveArmed = 0;
+    }
+    if (m_bNodePressed && m_pProcess && doomed.count(m_pProcess->FindObjByID(m_strPressNodeID))) m_bNodePressed = 0;
+    for (const CDrawObject* element : doomed) ForgetDrawn(element);
+}
+
+void CWfDesignerView::ForgetAllElements() {
+    for (CDrawObject* element : m_selection) element->SetCurSelected(0);
+    m_selection.clear();
+    m_pMoveNode = nullptr;
+    m_bNodeMoveArmed = 0;
+    m_bNodePressed = 0;
+    m_bMultiMove = 0;
+    m_painter.ForgetAll();
+}
+
+void CWfDesignerView::DoEdit(EditKind kind, const std::function<void()>& change) {
+    change();
+    ++m_nEditRevision;
+    if (!m_editSteps.empty() && m_editSteps.back().kind == kind && m_editSteps.back().gesture == m_nGesture &&
+        kind == EditKind::Move) {
+        ++m_editSteps.back().edits;
+        return;
+    }
+    m_editSteps.push_back(EditStep{kind, m_nGesture, 1});
+    if (m_editSteps.size() > kMaxEditSteps) m_editSteps.pop_front();
+}

@@ -1,0 +1,518 @@
+// The designer's mouse: the left-button gestures (press, move, release),
+// the right press, the double click, the cursor over the canvas, and the
+// wheel and scroll bars.
+#include <cstdlib>
+
+#include "designer/GestureMath.h"
+#include "designer/CWfDesignerView.h"
+#include "model/CDrawProcess.h"
+#include "model/ElementKind.h"
+#include "platform/CCursor.h"
+#include "platform/CString.h"
+#include "platform/IMessageBox.h"
+
+namespace {
+
+// The text shown when a line would repeat a relation between two nodes.
+constexpr char16_t kSameRelation[] = u"相同关系已存在";
+
+// A line drag shows its preview once the mouse is this far from the press
+// along x or y, in device units.
+constexpr int kDragThreshold = 2;
+
+// Whether a group of selected elements may move by d, in two rules:
+//   1. every selected node's rectangle, moved, stays inside the extent;
+//   2. every route point of a selected line picked by the band, except the
+//      line's first and last point, moved, stays 2 units inside it.
+class CGroupMoveCheck {
+public:
+    CGroupMoveCheck(CPoint d, CPoint extent) : m_d(d), m_extent(extent) {}
+
+    bool Allows(const std::list<CDrawObject*>& selection) const {
+        for (CDrawObject* element : selection) {
+            if (const CDrawWorkNode* node = AsWorkNode(element)) {
+                if (!Rule1(*node)) return false;
+            } else if (CDrawLine* line = AsLine(element)) {
+                if (!Rule2(*line)) return false;
+            }
+        }
+        return true;
+    }
+    // The points of a line that move with the group: listed by the band,
+    // and neither the first nor the last route point.
+    static bool Moves(CDrawLine& line, int index) {
+        const CPointList& points = *line.GetListPoint();
+        if (index < 0 || index >= static_cast<int>(points.size())) return false;
+        const CPoint p = points[static_cast<size_t>(index)];
+        return p != points.front() && p != points.back();
+    }
+
+private:
+    bool Rule1(const CDrawWorkNode& node) const {
+        CRect r = node.GetRect();
+        r.OffsetRect(m_d);
+        return GestureMath::InsideExtent(r, m_extent);
+    }
+    bool Rule2(CDrawLine& line) const {
+        for (int index : *line.GetListMovePoint()) {
+            if (!Moves(line, index)) continue;
+            if (!GestureMath::InsideShrunkExtent((*line.GetListPoint())[static_cast<size_t>(index)] + m_d, m_extent))
+                return false;
+        }
+        return true;
+    }
+
+    CPoint m_d;
+    CPoint m_extent;
+};
+
+}  // namespace
+
+CPoint CWfDesignerView::ToLogical(CPoint client) {
+    ViewDPtoLP(&client);
+    return client;
+}
+
+void CWfDesignerView::ConfineCursor() {
+    CRect client;
+    GetClientRect(&client);
+    ClientToScreen(&client);
+    ClipCursor(&client);
+}
+
+void CWfDesignerView::ResetRubberPen() {
+    m_crRubberPen = 0;
+    m_nRubberPenWidth = 1;
+    m_nRubberPenStyle = 0;
+}
+
+// ---- press -------------------------------------------------------------
+
+bool CWfDesignerView::PlaceNodeAt(CPoint p) {
+    ClearAllFlags();
+    CDrawWorkNode* node = nullptr;
+    LONG result = 0;
+    DoEdit(EditKind::Place, [&] {
+        result = m_pProcess->CreateDrawWorkNode(&m_activeItem, m_activeItem.GetDefaultText(), p,
+                                                static_cast<UINT>(m_nNextSerial), node, CComBSTR());
+        if (result >= 0 && node) node->SetObjectType(m_activeItem.GetObjectTypeForView());
+    });
+    if (result < 0) return true;
+    if (!node) return false;
+    ++m_nNextSerial;
+    SetFocusOne(node);
+    SelectionChanged({node});
+    return true;
+}
+
+void CWfDesignerView::OnLButtonDown(UINT, CPoint point) {
+    ++m_nGesture;
+    // 1.
+    m_bLButtonDown = 1;
+    m_ptPressDev = point;
+    const CPoint p = ToLogical(point);
+    g_ptLastPos = p;
+    // 2. Until the release.
+    ConfineCursor();
+    // 3.
+    CDrawObject* const prevSingle = GetFocusOne();
+    // 4.
+    if (m_activeItem.IsEmpty() || m_eViewMode == WFVM_LOCKED || !m_pProcess) return;
+    // 5. The item stays active, so each press places another node.
+    if (m_activeItem.GetLongValue(u"element_type") == 0 && PlaceNodeAt(p)) return;
+    // 6.
+    if (m_bNodePressed) return;
+    // 7.
+    CDrawObject* const hit = SelectObj(p);
+    // 8. No notification: the selection stays as it is.
+    if (hit && IsInSelection(hit) && m_selection.size() > 1) {
+        m_bMultiMove = 1;
+        return;
+    }
+    // 9.
+    if (hit) {
+        SetFocusOne(hit);
+        if (hit != prevSingle) SelectionChanged({hit});
+    } else {
+        ClearSelection();
+        SelectionChanged({});
+        // 10.
+        UnselectAll();
+        ClearAllFlags();
+        m_ptBandStart = p;
+        m_ptBandEnd = CPoint();
+        m_bRubberBand = 1;
+        m_bLButtonDown = 1;
+        ReseeActiveItem();
+        return;
+    }
+    if (AsWorkNode(hit)) {
+        // 11.
+        m_strPressNodeID = hit->GetID();
+        m_bNodePressed = 1;
+        m_rcPressNode = hit->GetRect();
+        if (!m_bDrawLineMode) {
+            m_bNodeMoveArmed = 1;
+            m_pMoveNode = hit;
+            SetClassCursor(m_hCursorNode);
+        }
+    } else if (CDrawLine* line = AsLine(hit)) {
+        // 12.
+        m_bLineDrag = 1;
+        CPoint q = p;
+        int pos = -1;
+        if (line->IsPointSelected(q, pos)) {
+            m_posLinePoint = pos;
+            m_bLinePointDrag = 1;
+            m_bLineDrag = 0;
+        }
+    }
+}
+
+// ---- move --------------------------------------------------------------
+
+void CWfDesignerView::PreviewLineDrag(CPoint p, CPoint client) {
+    if (std::abs(client.x - m_ptPressDev.x) < kDragThreshold && std::abs(client.y - m_ptPressDev.y) < kDragThreshold)
+        return;
+    CDrawLine* line = AsLine(GetFocusOne());
+    if (!line || !line->GetStartObj() || !line->GetEndObj()) return;
+    m_nRubberPenStyle = static_cast<int>(static_cast<short>(line->GetLineType()));
+    m_nRubberPenWidth = line->GetLineWidth();
+    m_crRubberPen = line->GetLineColor();
+    const CPointList& points = *line->GetListPoint();
+    const int pos = line->GetHitPointPos();
+    if (pos < 0 || pos >= static_cast<int>(points.size())) return;
+    const size_t at = static_cast<size_t>(pos);
+    const CPoint startB = GestureMath::BoundaryPoint(line->GetStartRect(), p);
+    const CPoint endB = GestureMath::BoundaryPoint(line->GetEndRect(), p);
+    if (points.size() == 2) {
+        line->GetStartDrag() = p;
+        line->GetEndDrag() = p;
+        m_ptRubberStart = startB;
+        m_ptRubberEnd = endB;
+    } else if (at == 0) {
+        line->GetStartDrag() = p;
+        m_ptRubberEnd = points.front();
+        m_ptRubberStart = startB;
+    } else if (at + 1 == points.size()) {
+        line->GetEndDrag() = p;
+        m_ptRubberEnd = endB;
+        m_ptRubberStart = points[at - 1];
+    } else {
+        m_ptRubberEnd = points[at];
+        m_ptRubberStart = points[at - 1];
+    }
+    m_ptRubberMid = p;
+    Invalidate();
+}
+
+void CWfDesignerView::PreviewLinePoint(CPoint p) {
+    // The bent route as it would be: from the point before through the
+    // mouse to the point after, over the old route the painting whitens.
+    CDrawLine* line = AsLine(GetFocusOne());
+    if (line) {
+        const CPointList& points = *line->GetListPoint();
+        if (m_posLinePoint > 0 && m_posLinePoint + 1 < static_cast<int>(points.size())) {
+            m_ptRubberStart = points[static_cast<size_t>(m_posLinePoint - 1)];
+            m_ptRubberMid = p;
+            m_ptRubberEnd = points[static_cast<size_t>(m_posLinePoint + 1)];
+        }
+    }
+    Invalidate();
+}
+
+void CWfDesignerView::MoveOneNode(CPoint p) {
+    CDrawObject* node = m_pMoveNode;
+    if (!node) return;
+    const CPoint d = p - g_ptLastPos;
+    CRect moved = node->GetRect();
+    moved.OffsetRect(d);
+    // At the edge the node waits where it is until the mouse comes back.
+    if (!GestureMath::InsideExtent(moved, m_ptDrawExtent)) {
+        Invalidate();
+        return;
+    }
+    CDrawProcess::ElementList lines;
+    m_pProcess->GetInLine(node, lines);
+    m_pProcess->GetOutLine(node, lines);
+    for (CDrawObject* element : lines) AsLine(element)->UnionPoint(m_dUnionTolerance);
+    if (p != g_ptLastPos) {
+        DoEdit(EditKind::Move, [&] { node->Move(g_ptLastPos, p); });
+        g_ptLastPos = p;
+    }
+    Invalidate();
+}
+
+void CWfDesignerView::MoveGroup(CPoint p) {
+    const CPoint d = p - g_ptLastPos;
+    if (!CGroupMoveCheck(d, m_ptDrawExtent).Allows(m_selection)) {
+        Invalidate();
+        return;
+    }
+    DoEdit(EditKind::Move, [&] {
+        for (CDrawObject* element : m_selection) {
+            if (AsWorkNode(element)) {
+                element->Move(g_ptLastPos, p);
+            } else if (CDrawLine* line = AsLine(element)) {
+                // Decided on the route before any of its points moves.
+                std::vector<int> moving;
+                for (int index : *line->GetListMovePoint())
+                    if (CGroupMoveCheck::Moves(*line, index)) moving.push_back(index);
+                for (int index : moving) (*line->GetListPoint())[static_cast<size_t>(index)] += d;
+            }
+        }
+    });
+    g_ptLastPos = p;
+    Invalidate();
+}
+
+void CWfDesignerView::OnMouseMove(UINT flags, CPoint point) {
+    if (m_eViewMode != WFVM_EDIT) {
+        CZoomView::OnMouseMove(flags, point);
+        return;
+    }
+    const CPoint p = ToLogical(point);
+    switch (m_bLButtonDown ? CurrentGesture() : Gesture::Idle) {
+    case Gesture::LineRubber:  // 1.
+        m_ptRubberStart = m_rcPressNode.CenterPoint();
+        m_ptRubberEnd = p;
+        Invalidate();
+        break;
+    case Gesture::LineDragPreview: PreviewLineDrag(p, point); break;  // 2.
+    case Gesture::LinePoint: PreviewLinePoint(p); break;               // 3.
+    case Gesture::NodeMove: MoveOneNode(p); break;                     // 4.
+    case Gesture::Band:                                                // 5.
+        m_ptBandEnd = p;
+        Invalidate();
+        break;
+    case Gesture::GroupMove: MoveGroup(p); break;  // 6.
+    case Gesture::Idle: CZoomView::OnMouseMove(flags, point); break;  // 7.
+    }
+}
+
+// ---- release -----------------------------------------------------------
+
+void CWfDesignerView::FinishLine(CDrawObject* target) {
+    ClearAllFlags();
+    if (!target) return;
+    if (!AsWorkNode(target)) {
+        // Not a node: with the flags cleared only the last release case is left.
+        m_bNodeMoveArmed = 0;
+        Invalidate();
+        return;
+    }
+    m_rcReleaseNode = target->GetRect();
+    // A node joined to itself, or to a node lying exactly over it.
+    if (m_rcReleaseNode == m_rcPressNode) {
+        OnDrawLine();
+        return;
+    }
+    CDrawObject* start = m_pProcess->FindObjByID(m_strPressNodeID);
+    // The serial is used up whatever the container answers.
+    const std::u16string text = platform::FromUtf8(std::to_string(m_nNextSerial));
+    ++m_nNextSerial;
+    CDrawLine* line = nullptr;
+    LONG result = 0;
+    DoEdit(EditKind::Connect, [&] {
+        result = m_pProcess->CreateDrawLine(m_activeItem.GetDefaultText(), start, target, text, line);
+        if (result < 0 || !line) return;
+        line->SetObjectType(m_activeItem.GetObjectTypeForView());
+        line->SetRefStationID(m_activeItem.GetStationID());
+        line->SetDrawLineType(static_cast<CDrawLine::WFLineDrawType>(m_activeItem.GetLongValue(u"DrawLineType")));
+        m_pProcess->AddElement(line);
+    });
+    if (result < 0) return;
+    if (!line) {
+        MessageBox(kSameRelation, CString(), MB_OK);
+        Invalidate();
+        return;
+    }
+    SetFocusOne(line);
+    SelectionChanged({line});
+    Invalidate();
+    OnDrawLine();
+}
+
+void CWfDesignerView::FinishBand(CPoint p) {
+    m_bRubberBand = 0;
+    m_bMultiMove = 0;
+    if (p == g_ptLastPos) {
+        SelectionChanged(m_selection);
+        return;
+    }
+    ClearSelection();
+    const CRect band = GestureMath::BandRect(m_ptBandStart, m_ptBandEnd);
+    m_ptBandStart = CPoint();
+    m_ptBandEnd = CPoint();
+    for (CDrawObject* element : m_pProcess->GetAllElements()) {
+        if (CDrawLine* line = AsLine(element)) {
+            // A line moves with the group by the points of this band only.
+            std::vector<int>& moving = *line->GetListMovePoint();
+            moving.clear();
+            const CPointList& points = *line->GetListPoint();
+            for (size_t i = 0; i < points.size(); ++i) {
+                if (!band.PtInRect(points[i])) continue;
+                AddToSelection(line);
+                moving.insert(moving.begin(), static_cast<int>(i));
+            }
+        } else if (GestureMath::Intersects(element->GetRect(), band)) {
+            AddToSelection(element);
+        }
+    }
+}
+
+void CWfDesignerView::OnLButtonUp(UINT, CPoint point) {
+    // 1.
+    Invalidate();
+    m_bLButtonDown = 0;
+    m_ptRubberStart = m_ptRubberEnd = m_ptRubberMid = CPoint();
+    const CPoint p = ToLogical(point);
+    ClipCursor(nullptr);
+    CDrawObject* const target = SelectObj(p);
+    switch (CurrentGesture()) {
+    case Gesture::LineRubber: FinishLine(target); break;  // 2.
+    case Gesture::LineDragPreview:                        // 3.
+        m_bLineDrag = 0;
+        if (CDrawLine* line = AsLine(GetFocusOne())) line->GetStartDrag() = line->GetEndDrag() = CPoint();
+        ResetRubberPen();
+        Invalidate();
+        break;
+    case Gesture::LinePoint:  // 4.
+        // Only the editing mode commits the bent route, as every other
+        // editing gesture; elsewhere the preview is dropped.
+        if (CDrawLine* line = AsLine(GetFocusOne()); line && m_eViewMode == WFVM_EDIT &&
+                                                     m_posLinePoint >= 0 &&
+                                                     m_posLinePoint < static_cast<int>(line->GetListPoint()->size())) {
+            DoEdit(EditKind::Move, [&] {
+                (*line->GetListPoint())[static_cast<size_t>(m_posLinePoint)] = p;
+                line->UnionPoint(m_dUnionTolerance);
+            });
+        }
+        m_bLinePointDrag = 0;
+        ResetRubberPen();
+        Invalidate();
+        break;
+    case Gesture::Band: FinishBand(p); break;  // 5.
+    case Gesture::NodeMove: ClearAllFlags(); break;  // 6. The node moved during the drag.
+    case Gesture::GroupMove:                   // 7.
+        for (CDrawObject* element : m_selection) {
+            if (CDrawLine* line = AsLine(element)) {
+                line->UnionPoint(m_dUnionTolerance);
+                line->GetListMovePoint()->clear();
+            }
+        }
+        ClearSelection();
+        m_bMultiMove = 0;
+        break;
+    case Gesture::Idle:  // 8.
+        m_bNodeMoveArmed = 0;
+        Invalidate();
+        break;
+    }
+}
+
+// ---- right button, double click, cursor --------------------------------
+
+void CWfDesignerView::OnRButtonDown(UINT flags, CPoint point) {
+    const std::list<CDrawObject*> before = m_selection;
+    // 1. Also empties the selection, without a notification.
+    ReseeActiveItem();
+    // 2.
+    if (m_bPlaceNodeMode || m_bDrawLineMode) {
+        if (m_bStickyLine) {
+            m_bStickyLine = 0;
+            m_bDrawLineMode = 0;
+        } else {
+            EndGroupMove();
+            ClearAllFlags();
+        }
+        return;
+    }
+    // 3.
+    if (m_eViewMode != WFVM_BROWSE) {
+        ZoomModeOff();
+        return;
+    }
+    // 4. The element under the mouse is what the menu is about; a multiple
+    // selection that holds it stays selected (and shows no menu).
+    if (CDrawObject* hit = SelectObj(ToLogical(point))) {
+        const bool inGroup = before.size() > 1 && std::find(before.begin(), before.end(), hit) != before.end();
+        if (inGroup) {
+            for (auto it = before.rbegin(); it != before.rend(); ++it) AddToSelection(*it);
+        } else {
+            AddToSelection(hit);
+        }
+    }
+    if (m_selection != before) SelectionChanged(m_selection);
+    if (m_selection.size() <= 1) {
+        const CDrawObject* one = GetFocusOne();
+        const int kind = !one ? 2 : AsLine(one) ? 1 : 0;
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        if (const UINT command = TrackContextMenu(kind, screen)) PostMessage(WM_COMMAND, command, 0);
+    }
+    CZoomView::OnRButtonDown(flags, point);
+}
+
+void CWfDesignerView::OnLButtonDblClk(UINT, CPoint) {
+    if (CDrawObject* one = GetFocusOne()) OnShowPropDlg(0, reinterpret_cast<LPARAM>(one));
+    Default();
+}
+
+LRESULT CWfDesignerView::OnShowPropDlg(WPARAM, LPARAM) { return 0; }
+
+bool CWfDesignerView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+    if (hitTest != HTCLIENT) return CZoomView::OnSetCursor(wnd, hitTest, message);
+    ResetCursor();
+    return true;
+}
+
+// ---- scrolling ---------------------------------------------------------
+
+void CWfDesignerView::RecordScrollPosition() {
+    m_nScrollPosX = GetScrollPos(SB_HORZ);
+    m_nScrollPosY = GetScrollPos(SB_VERT);
+}
+
+void CWfDesignerView::OnSize(UINT type, int cx, int cy) {
+    CZoomView::OnSize(type, cx, cy);
+    RecordScrollPosition();
+}
+
+bool CWfDesignerView::OnMouseWheel(UINT flags, short delta, CPoint screenPoint) {
+    const CPoint before = GetDeviceScrollPosition();
+    if (flags & MK_CONTROL) {
+        // Zoom a step of 1.25 a notch around the point under the mouse;
+        // fractions of a notch add up until they make one.
+        CPoint client = screenPoint;
+        ScreenToClient(&client);
+        m_nWheelZoomRest += delta;
+        bool zoomed = false;
+        while (m_nWheelZoomRest >= WHEEL_DELTA || m_nWheelZoomRest <= -WHEEL_DELTA) {
+            const bool in = m_nWheelZoomRest > 0;
+            m_nWheelZoomRest += in ? -WHEEL_DELTA : WHEEL_DELTA;
+            CPoint anchor = ToLogical(client);
+            m_ptClickDev = client;
+            zoomed |= (in ? DoZoomIn(&anchor, kWheelZoomFactor) : DoZoomOut(&anchor, kWheelZoomFactor)) != 0;
+        }
+        RecordScrollPosition();
+        if (zoomed) {
+            Invalidate(false);
+            UpdateWindow();
+        }
+        return zoomed;
+    }
+    if (flags & MK_SHIFT) {
+        // Sideways: a notch away from the user scrolls left.
+        CScrollView::OnMouseHWheel(flags, static_cast<short>(-delta), screenPoint);
+    } else {
+        CZoomView::OnMouseWheel(flags, delta, screenPoint);
+    }
+    RecordScrollPosition();
+    const bool scrolled = GetDeviceScrollPosition() != before;
+    if (scrolled) {
+        Invalidate(false);
+        UpdateWindow();
+    }
+    return scrolled;
+}
