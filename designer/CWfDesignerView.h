@@ -143,7 +143,8 @@ public:
     // Every change of the route goes through here, so that one edit is one
     // step a history can record. The revision counts the edits; the edits of
     // one left-button gesture share a gesture number.
-    enum class EditKind { Place, Connect, Move, Delete, Align, Paste };
+    // Command: a context-menu command whose procedure changed the element.
+    enum class EditKind { Place, Connect, Move, Delete, Align, Paste, Command };
     void DoEdit(EditKind kind, const std::function<void()>& change);
     unsigned GetEditRevision() const { return m_nEditRevision; }
     // The edits as steps: the edits of one kind within one gesture (every

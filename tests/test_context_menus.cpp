@@ -188,7 +188,9 @@ TEST_F(ContextMenus, BundledCommandsRunOnTheSelectedElementAndMarkingRedraws) {
     Select(node);
 
     int paints = view.paints;
+    const unsigned revision = view.GetEditRevision();
     Show(0, "查看记录");
+    EXPECT_EQ(view.GetEditRevision(), revision) << "a command that changes nothing is no edit";
     EXPECT_EQ(view.GetLastCommandResult(), wf::kOk);
     EXPECT_NE(view.GetLastCommandAnswer().GetStringValue(u"message").find(u"工作节点[5]"), std::u16string::npos);
     EXPECT_TRUE(view.GetLastCommandAnswer().IsExist(u"record"));
@@ -196,6 +198,9 @@ TEST_F(ContextMenus, BundledCommandsRunOnTheSelectedElementAndMarkingRedraws) {
 
     Show(0, "标记为已检验");
     EXPECT_TRUE(node->GetPropertyBoolValue(u"inspected").second);
+    EXPECT_EQ(view.GetEditRevision(), revision + 1);
+    ASSERT_FALSE(view.GetEditSteps().empty());
+    EXPECT_EQ(view.GetEditSteps().back().kind, CWfDesignerView::EditKind::Command);
     EXPECT_GT(view.paints, paints);
     // Once inspected, the item no longer applies.
     EXPECT_EQ(Show(0)[3], (Shown{"标记为已检验", kFirst + 2, false}));
