@@ -26,6 +26,9 @@ public:
         m_view->DestroyWindow();
     }
     CDrawProcess& Process() { return *m_view->GetProcess(); }
+    // For benchmarks that drive the view with input (installed for the call).
+    CHeadlessWindowSystem& System() { return m_system; }
+    CWfDesignerView& View() { return *m_view; }
     CSize Total() const { return m_view->GetTotalSize(); }
 
     // Routes settled; the window opens with both bars beside the client.

@@ -24,6 +24,7 @@ class CDrawObject;
 class CDrawProcess;
 class CMenu;
 class CGeneralObject;
+class CDrawLine;
 
 // Sent to the owner window when the selection changed: wParam the view,
 // lParam a const std::list<CDrawObject*>* of the newly selected elements,
@@ -291,6 +292,9 @@ protected:
     CWFItemObject m_activeItem;
 
     HWND m_hOwnerWnd = nullptr;
+    // The lines of m_pMoveNode, gathered at the press: a node drag cannot
+    // add or remove lines, so each mouse step need not look for them.
+    std::vector<CDrawLine*> m_moveLines;
     // Wheel angle of Ctrl+wheel not yet worth a zoom step (high-resolution
     // wheels send fractions of a notch).
     int m_nWheelZoomRest = 0;

@@ -2,6 +2,7 @@
 // interaction flags and the gesture they describe, the one place that
 // forgets elements and the one door edits go through.
 #include <unordered_set>
+#include <vector>
 
 #include "designer/CWfDesignerView.h"
 #include "model/CDrawProcess.h"
@@ -146,6 +147,7 @@ void CWfDesignerView::ForgetElements(const std::vector<CDrawObject*>& elements) 
         m_pMoveNode = nullptr;
         m_bNodeMoveArmed = 0;
     }
+    std::erase_if(m_moveLines, [&doomed](const CDrawLine* line) { return doomed.count(line) != 0; });
     if (m_bNodePressed && m_pProcess && doomed.count(m_pProcess->FindObjByID(m_strPressNodeID))) m_bNodePressed = 0;
     for (const CDrawObject* element : doomed) ForgetDrawn(element);
 }
@@ -154,6 +156,7 @@ void CWfDesignerView::ForgetAllElements() {
     for (CDrawObject* element : m_selection) element->SetCurSelected(0);
     m_selection.clear();
     m_pMoveNode = nullptr;
+    m_moveLines.clear();
     m_bNodeMoveArmed = 0;
     m_bNodePressed = 0;
     m_bMultiMove = 0;

@@ -154,6 +154,12 @@ void CWfDesignerView::OnLButtonDown(UINT, CPoint point) {
         if (!m_bDrawLineMode) {
             m_bNodeMoveArmed = 1;
             m_pMoveNode = hit;
+            // Each line once per role, as the move settles them.
+            CDrawProcess::ElementList lines;
+            m_pProcess->GetInLine(hit, lines);
+            m_pProcess->GetOutLine(hit, lines);
+            m_moveLines.clear();
+            for (CDrawObject* element : lines) m_moveLines.push_back(AsLine(element));
             SetClassCursor(m_hCursorNode);
         }
     } else if (CDrawLine* line = AsLine(hit)) {
@@ -232,10 +238,7 @@ void CWfDesignerView::MoveOneNode(CPoint p) {
         Invalidate();
         return;
     }
-    CDrawProcess::ElementList lines;
-    m_pProcess->GetInLine(node, lines);
-    m_pProcess->GetOutLine(node, lines);
-    for (CDrawObject* element : lines) AsLine(element)->UnionPoint(m_dUnionTolerance);
+    for (CDrawLine* line : m_moveLines) line->UnionPoint(m_dUnionTolerance);
     if (p != g_ptLastPos) {
         DoEdit(EditKind::Move, [&] { node->Move(g_ptLastPos, p); });
         g_ptLastPos = p;

@@ -39,7 +39,23 @@ bool CScrollView::GetTrueClientSize(CSize& client, CSize& scrollBarSizes) {
 }
 
 void CScrollView::UpdateBars() {
-    if (m_bInsideUpdate || !GetSafeHwnd()) return;
+    if (!GetSafeHwnd()) return;
+    if (m_bInsideUpdate) {
+        m_bUpdateAgain = true;
+        return;
+    }
+    // Showing a bar resizes the client, and a view may grow its content in
+    // its size handler while the bars are being set: the bars are set again
+    // for the sizes that came out, until nothing changes (a few rounds end
+    // any back and forth between a bar and the room it takes).
+    for (int round = 0; round < 4; ++round) {
+        m_bUpdateAgain = false;
+        UpdateBarsOnce();
+        if (!m_bUpdateAgain) break;
+    }
+}
+
+void CScrollView::UpdateBarsOnce() {
     m_bInsideUpdate = true;
     CSize client, bars;
     const bool room = GetTrueClientSize(client, bars);

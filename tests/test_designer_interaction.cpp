@@ -361,6 +361,7 @@ TEST(ScriptPlayer, BadScriptsAreRefusedNamingTheEventAndPlayNothing) {
         {R"({"events":[{"zoom":"sideways"}]})", "event 0: zoom is"},
         {R"({"events":[{"answer":{"riddle":1}}]})", "event 0: unknown answer"},
         {R"({"events":[5]})", "event 0: an event is an object"},
+        {R"({"events":[{"command":"save"}]})", "event 0: commands need an edit view"},
         {R"({"size":[0,10],"events":[]})", "size: a size is"},
         {R"({"events":{}})", "a script needs \"events\""},
         {R"({"events":[)", "the script is not JSON"},
@@ -375,3 +376,74 @@ TEST(ScriptPlayer, BadScriptsAreRefusedNamingTheEventAndPlayNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A designer whose property hook counts what it was asked to show.
+class CCountingDesigner : public CWfDesignerView {
+public:
+    std::vector<CDrawObject*> shown;
+    LRESULT OnShowPropDlg(WPARAM, LPARAM lParam) override {
+        shown.push_back(reinterpret_cast<CDrawObject*>(lParam));
+        return 0;
+    }
+};
+
+class DesignerWindow : public testing::Test {
+protected:
+    CHeadlessWindowSystem system{&MakeQtSurface};
+    CScopedWindowSystem scope{system};
+    CCountingDesigner view;
+    CDrawWorkNode* node = nullptr;
+
+    void SetUp() override {
+        view.m_bAutoDelete = false;
+        node = new CDrawWorkNode();
+        node->SetID(u"7");
+        node->SetRect(CRect(100, 100, 200, 160));
+        view.GetProcess()->AddElement(node);
+        ASSERT_TRUE(view.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0));
+        view.SetZoomSizes(CSize(600, 400));
+        system.Pump();
+    }
+    void TearDown() override { view.DestroyWindow(); }
+};
+
+}  // namespace
+
+TEST_F(DesignerWindow, ADoubleClickShowsThePropertiesOfTheOneSelectedElement) {
+    system.LButtonDblClk(view, {300, 300});
+    EXPECT_TRUE(view.shown.empty()) << "nothing selected";
+    system.LButtonDown(view, {150, 130});
+    system.LButtonUp(view, {150, 130});
+    system.LButtonDblClk(view, {150, 130});
+    ASSERT_EQ(view.shown.size(), 1u);
+    EXPECT_EQ(view.shown[0], node);
+}
+
+TEST_F(DesignerWindow, APressConfinesTheMouseToTheClientAreaUntilTheRelease) {
+    const std::size_t before = system.ClipHistory().size();
+    system.LButtonDown(view, {150, 130});
+    ASSERT_EQ(system.ClipHistory().size(), before + 1);
+    CRect client;
+    view.GetClientRect(&client);
+    view.ClientToScreen(&client);
+    EXPECT_EQ(system.ClipHistory().back(), client);
+    system.MouseMove(view, {170, 140});
+    system.LButtonUp(view, {170, 140});
+    ASSERT_EQ(system.ClipHistory().size(), before + 2);
+    EXPECT_TRUE(system.ClipHistory().back().IsRectEmpty()) << "released with the button";
+}
+
+TEST_F(DesignerWindow, EveryDragStepOfOneGestureIsOneEditStep) {
+    system.LButtonDown(view, {150, 130});
+    for (int i = 1; i <= 5; ++i) system.MouseMove(view, {150 + i, 130});
+    system.LButtonUp(view, {155, 130});
+    system.LButtonDown(view, {160, 130});
+    system.MouseMove(view, {170, 130});
+    system.LButtonUp(view, {170, 130});
+    EXPECT_EQ(view.GetEditRevision(), 6u);
+    ASSERT_EQ(view.GetEditSteps().size(), 2u) << "two drags, two steps";
+    EXPECT_EQ(view.GetEditSteps()[0].edits, 5u);
+    EXPECT_EQ(node->GetLocation(), CPoint(115, 100));
+}

@@ -1,0 +1,250 @@
+// The verbs of the event scripts: each checks its arguments, and with run
+// set delivers what it stands for to the designer view.
+#include <limits>
+#include <map>
+#include <string>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "designer/CDesignerScriptPlayerParts.h"
+#include "items/CWFItemObject.h"
+#include "platform/headless/CHeadlessWindowSystem.h"
+
+using namespace script_detail;
+using rapidjson::Value;
+
+void CDesignerScriptPlayer::RegisterVerbs() {
+    // The mouse: every verb takes a client point; presses outside the
+    // client area are delivered as they come, as a captured mouse would.
+    using Button = void (CHeadlessWindowSystem::*)(CWnd&, CPoint, UINT);
+    const std::pair<const char*, Button> buttons[] = {
+        {"press", &CHeadlessWindowSystem::LButtonDown},   {"move", &CHeadlessWindowSystem::MouseMove},
+        {"release", &CHeadlessWindowSystem::LButtonUp},   {"dblclick", &CHeadlessWindowSystem::LButtonDblClk},
+        {"rpress", &CHeadlessWindowSystem::RButtonDown}, {"rrelease", &CHeadlessWindowSystem::RButtonUp}};
+    for (const auto& [name, action] : buttons) {
+        const std::string verb = name;
+        const Button act = action;
+        AddVerb(verb, [this, verb, act](const Value& e, bool run, std::string* error) {
+            CPoint p;
+            if (!PointOf(e[verb.c_str()], &p, error)) return false;
+            if (run && CWnd::IsWindow(m_view->GetSafeHwnd())) (m_system.*act)(*m_view, p, MouseFlags(e));
+            return true;
+        });
+    }
+    AddVerb("wheel", [this](const Value& e, bool run, std::string* error) {
+        int v[3];
+        if (!IntArray(e["wheel"], 3, v) || v[2] < std::numeric_limits<short>::min() ||
+            v[2] > std::numeric_limits<short>::max()) {
+            *error = "a wheel is [x, y, delta], delta a 16-bit integer";
+            return false;
+        }
+        if (run) m_system.Wheel(*m_view, CPoint(v[0], v[1]), static_cast<short>(v[2]), MouseFlags(e));
+        return true;
+    });
+    AddVerb("key", [this](const Value& e, bool run, std::string* error) {
+        UINT vk = 0;
+        if (!e["key"].IsString() || !KeyOf(e["key"].GetString(), &vk)) {
+            *error = "a key is a name such as \"Delete\", \"Escape\", \"Return\", \"Ctrl\" or a letter";
+            return false;
+        }
+        if (!run) return true;
+        const auto down = e.FindMember("down");
+        if (down != e.MemberEnd()) {
+            // Held or let go on its own, for chords across events.
+            down->value.GetBool() ? m_system.KeyDown(vk) : m_system.KeyUp(vk);
+            return true;
+        }
+        const bool ctrl = Flag(e, "ctrl");
+        if (ctrl) m_system.KeyDown(VK_CONTROL);
+        m_system.KeyPress(vk);
+        if (ctrl) m_system.KeyUp(VK_CONTROL);
+        return true;
+    });
+    AddVerb("resize", [this](const Value& e, bool run, std::string* error) {
+        CSize size;
+        if (!SizeOf(e["resize"], &size, error)) return false;
+        if (run) m_view->SetClientSize(size);
+        return true;
+    });
+    AddVerb("zoom", [this](const Value& e, bool run, std::string* error) {
+        const Value& how = e["zoom"];
+        const std::string kind = how.IsString() ? how.GetString() : "";
+        CPoint at;
+        const bool hasAt = e.HasMember("at");
+        if (hasAt && !PointOf(e["at"], &at, error)) return false;
+        float factor = 1.25f;
+        if (e.HasMember("factor")) {
+            if (!e["factor"].IsNumber() || !(e["factor"].GetDouble() > 0.0) || e["factor"].GetDouble() > 1000.0) {
+                *error = "a zoom factor is a number above 0";
+                return false;
+            }
+            factor = static_cast<float>(e["factor"].GetDouble());
+        }
+        if (kind == "rect") {
+            int r[4];
+            if (!e.HasMember("rect") || !IntArray(e["rect"], 4, r)) {
+                *error = "a zoom to a box needs \"rect\": [l, t, r, b]";
+                return false;
+            }
+            if (run) {
+                CRect box(r[0], r[1], r[2], r[3]);
+                m_view->DoZoomIn(box);
+            }
+            return true;
+        }
+        if (kind != "in" && kind != "out" && kind != "full" && kind != "ori") {
+            *error = "zoom is \"in\", \"out\", \"full\", \"ori\" or \"rect\"";
+            return false;
+        }
+        if (!run) return true;
+        CPoint* point = hasAt ? &at : nullptr;
+        if (kind == "in") m_view->DoZoomIn(point, factor);
+        else if (kind == "out") m_view->DoZoomOut(point, factor);
+        else if (kind == "full") m_view->DoZoomFull(at);
+        else m_view->DoZoomOri(point);
+        return true;
+    });
+    AddVerb("zoommode", [this](const Value& e, bool run, std::string* error) {
+        if (!e["zoommode"].IsInt() || e["zoommode"].GetInt() < 0 || e["zoommode"].GetInt() > 3) {
+            *error = "zoommode is 0 to 3";
+            return false;
+        }
+        if (run) m_view->SetZoomMode(static_cast<CZoomView::ZoomMode_>(e["zoommode"].GetInt()));
+        return true;
+    });
+    AddVerb("mode", [this](const Value& e, bool run, std::string* error) {
+        static const std::map<std::string, CWfDesignerView::WFViewMode> modes = {
+            {"edit", CWfDesignerView::WFVM_EDIT},
+            {"locked", CWfDesignerView::WFVM_LOCKED},
+            {"browse", CWfDesignerView::WFVM_BROWSE}};
+        const auto it = e["mode"].IsString() ? modes.find(e["mode"].GetString()) : modes.end();
+        if (it == modes.end()) {
+            *error = "mode is \"edit\", \"locked\" or \"browse\"";
+            return false;
+        }
+        if (run) m_view->SetMode(it->second);
+        return true;
+    });
+    AddVerb("item", [this](const Value& e, bool run, std::string* error) {
+        const Value& v = e["item"];
+        std::string json;
+        if (v.IsObject()) {
+            rapidjson::StringBuffer buffer;
+            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+            v.Accept(writer);
+            json = buffer.GetString();
+        } else if (v.IsString() && std::string(v.GetString()) == "node") {
+            json = R"({"element_type":0,"__objecttype__":0,"default_text":"工序"})";
+        } else if (v.IsString() && std::string(v.GetString()) == "step") {
+            json = R"({"element_type":0,"__objecttype__":1,"default_text":"工步"})";
+        } else if (v.IsString() && std::string(v.GetString()) == "line") {
+            json = R"({"element_type":1,"__objecttype__":0,"DrawLineType":0})";
+        } else if (!(v.IsString() && std::string(v.GetString()) == "none")) {
+            *error = "item is \"node\", \"step\", \"line\", \"none\" or an item object";
+            return false;
+        }
+        if (!run) return true;
+        if (json.empty()) {
+            m_view->SetActiveItem(nullptr);
+            return true;
+        }
+        CWFItemObject item;
+        item.CreateFromUtf8(json);
+        m_view->SetActiveItem(&item);
+        return true;
+    });
+    AddVerb("align", [this](const Value& e, bool run, std::string* error) {
+        if (!e["align"].IsInt()) {
+            *error = "align is 0 (row) or 1 (column)";
+            return false;
+        }
+        if (run) m_view->Align(e["align"].GetInt());
+        return true;
+    });
+    AddVerb("locate", [this](const Value& e, bool run, std::string* error) {
+        if (!e["locate"].IsString()) {
+            *error = "locate takes an identifier";
+            return false;
+        }
+        if (run) m_view->LocateNodeByID(platform::FromUtf8(e["locate"].GetString()));
+        return true;
+    });
+    for (const auto& [name, command] : {std::pair<const char*, UINT>{"copy", ID_EDIT_COPY}, {"paste", ID_EDIT_PASTE}}) {
+        const std::string verb = name;
+        const UINT id = command;
+        AddVerb(verb, [this, verb, id](const Value& e, bool run, std::string* error) {
+            if (!e[verb.c_str()].IsBool()) {
+                *error = verb + " is true";
+                return false;
+            }
+            if (run && e[verb.c_str()].GetBool() && CWnd::IsWindow(m_view->GetSafeHwnd()))
+                m_view->SendMessage(WM_COMMAND, id, 0);
+            return true;
+        });
+    }
+    // Commands go to an edit view; a host that has one replaces this verb.
+    AddVerb("command", [](const Value& e, bool, std::string* error) {
+        *error = e["command"].IsString() ? "commands need an edit view, and this player has none"
+                                         : "a command is its name";
+        return false;
+    });
+    AddVerb("destroy", [this](const Value& e, bool run, std::string* error) {
+        if (!e["destroy"].IsString() || std::string(e["destroy"].GetString()) != "owner") {
+            *error = "destroy takes \"owner\"";
+            return false;
+        }
+        if (run && CWnd::IsWindow(m_owner->GetSafeHwnd())) m_owner->DestroyWindow();
+        return true;
+    });
+    AddVerb("answer", [this](const Value& e, bool run, std::string* error) {
+        const Value& a = e["answer"];
+        if (!a.IsObject() || a.MemberCount() != 1) {
+            *error = "an answer is {\"box\": ...}, {\"file\": ...}, {\"menu\": caption or id} or {\"text\": ...}";
+            return false;
+        }
+        const std::string kind = a.MemberBegin()->name.GetString();
+        const Value& value = a.MemberBegin()->value;
+        if (kind == "box") {
+            static const std::map<std::string, int> buttons = {
+                {"ok", IDOK}, {"cancel", IDCANCEL}, {"yes", IDYES}, {"no", IDNO}};
+            const auto it = value.IsString() ? buttons.find(value.GetString()) : buttons.end();
+            if (it == buttons.end()) {
+                *error = "a box answer is \"ok\", \"cancel\", \"yes\" or \"no\"";
+                return false;
+            }
+            if (run) m_services->box.answers.push_back(it->second);
+        } else if (kind == "file") {
+            if (!value.IsString() && !value.IsNull()) {
+                *error = "a file answer is a path, or null to cancel";
+                return false;
+            }
+            if (run) {
+                if (value.IsNull()) m_services->headless.files.QueueCancel();
+                else m_services->headless.files.QueuePath(platform::FromUtf8(value.GetString()));
+            }
+        } else if (kind == "menu") {
+            if (!value.IsUint() && !value.IsString()) {
+                *error = "a menu answer is an item's caption, or a command identifier (0 to dismiss)";
+                return false;
+            }
+            if (run && value.IsString())
+                m_services->headless.menu.QueueCaption(platform::FromUtf8(std::string(value.GetString(), value.GetStringLength())));
+            else if (run)
+                m_services->headless.menu.QueueChoice(value.GetUint());
+        } else if (kind == "text") {
+            if (!value.IsString()) {
+                *error = "a text answer is a string";
+                return false;
+            }
+            if (run) m_textAnswers.push_back(platform::FromUtf8(value.GetString()));
+        } else if (const auto it = m_answerKinds.find(kind); it != m_answerKinds.end()) {
+            return it->second(e, run, error);
+        } else {
+            *error = "unknown answer \"" + kind + "\"";
+            return false;
+        }
+        return true;
+    });
+}
+
