@@ -175,11 +175,21 @@ bool CDesignerScriptPlayer::Play(const std::string& script, std::string* error) 
 
 void CDesignerScriptPlayer::RunEvent(std::size_t index, const Value& event, const std::string& verb) {
     m_log.push_back(std::to_string(index) + " " + verb);
+    const std::size_t menusBefore = m_services->headless.menu.GetAsked().size();
     std::string unused;
     m_verbs.at(verb)(event, true, &unused);
     m_system.Pump();
+    // A right press shows one menu at most; its command has run in the pump.
+    for (std::size_t i = menusBefore; i < m_services->headless.menu.GetAsked().size(); ++i) {
+        ShownMenu shown;
+        shown.kind = m_view->GetLastMenuKind();
+        if (m_services->headless.menu.GetAsked()[i].chosen) {
+            shown.result = m_view->GetLastCommandResult();
+            shown.answer = m_view->GetLastCommandAnswer().ToJsonUtf8();
+        }
+        m_menus.push_back(std::move(shown));
+    }
 }
-
 
 std::string CDesignerScriptPlayer::Report(bool pretty) const {
     rapidjson::Document report(rapidjson::kObjectType);
@@ -256,17 +266,33 @@ std::string CDesignerScriptPlayer::Report(bool pretty) const {
     report.AddMember("message_boxes", boxes, alloc);
 
     Value menus(rapidjson::kArrayType);
-    for (const auto& asked : m_services->headless.menu.GetAsked()) {
+    const auto& asked = m_services->headless.menu.GetAsked();
+    for (std::size_t i = 0; i < asked.size(); ++i) {
         Value items(rapidjson::kArrayType);
-        for (const MenuItem& item : asked.items) {
+        for (const MenuItem& item : asked[i].items) {
             Value one(rapidjson::kObjectType);
-            one.AddMember("id", item.id, alloc);
-            one.AddMember("text", str(Utf8(item.text)), alloc);
+            if (item.flags & MF_SEPARATOR) {
+                one.AddMember("separator", true, alloc);
+            } else {
+                one.AddMember("id", item.id, alloc);
+                one.AddMember("text", str(Utf8(item.text)), alloc);
+                one.AddMember("enabled", !(item.flags & (MF_GRAYED | MF_DISABLED)), alloc);
+            }
             items.PushBack(one, alloc);
         }
         Value one(rapidjson::kObjectType);
-        one.AddMember("at", pair(asked.screen.x, asked.screen.y), alloc);
+        const ShownMenu* shown = i < m_menus.size() ? &m_menus[i] : nullptr;
+        one.AddMember("kind", shown ? shown->kind : -1, alloc);
+        one.AddMember("at", pair(asked[i].screen.x, asked[i].screen.y), alloc);
         one.AddMember("items", items, alloc);
+        one.AddMember("chosen", asked[i].chosen, alloc);
+        if (shown && asked[i].chosen) {
+            // The command's result code and the arguments its procedure answered.
+            one.AddMember("result", static_cast<std::int64_t>(shown->result), alloc);
+            rapidjson::Document answer;
+            answer.Parse(shown->answer.c_str(), shown->answer.size());
+            if (!answer.HasParseError()) one.AddMember("answer", Value(answer, alloc), alloc);
+        }
         menus.PushBack(one, alloc);
     }
     report.AddMember("menus", menus, alloc);

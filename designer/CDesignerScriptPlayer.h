@@ -95,4 +95,12 @@ private:
     std::map<std::string, Verb> m_answerKinds;
     std::deque<CString> m_textAnswers;
     std::vector<std::string> m_log;
+    // What the view tells of each menu shown, beside what the menu service
+    // recorded of it.
+    struct ShownMenu {
+        int kind = -1;
+        LONG result = 1;
+        std::string answer;  // JSON text of the command's arguments object
+    };
+    std::vector<ShownMenu> m_menus;
 };

@@ -201,7 +201,7 @@ void CDesignerScriptPlayer::RegisterVerbs() {
         const Value& a = e["answer"];
         const bool textWithEnd = a.IsObject() && a.MemberCount() == 2 && a.HasMember("text") && a.HasMember("end");
         if (!a.IsObject() || (a.MemberCount() != 1 && !textWithEnd)) {
-            *error = "an answer is {\"box\": ...}, {\"file\": ...}, {\"menu\": id} or {\"text\": ...}";
+            *error = "an answer is {\"box\": ...}, {\"file\": ...}, {\"menu\": caption or id} or {\"text\": ...}";
             return false;
         }
         const std::string kind = textWithEnd ? "text" : a.MemberBegin()->name.GetString();
@@ -225,11 +225,14 @@ void CDesignerScriptPlayer::RegisterVerbs() {
                 else m_services->headless.files.QueuePath(platform::FromUtf8(value.GetString()));
             }
         } else if (kind == "menu") {
-            if (!value.IsUint()) {
-                *error = "a menu answer is a command identifier, 0 to dismiss";
+            if (!value.IsUint() && !value.IsString()) {
+                *error = "a menu answer is an item's caption, or a command identifier (0 to dismiss)";
                 return false;
             }
-            if (run) m_services->headless.menu.QueueChoice(value.GetUint());
+            if (run && value.IsString())
+                m_services->headless.menu.QueueCaption(platform::FromUtf8(std::string(value.GetString(), value.GetStringLength())));
+            else if (run)
+                m_services->headless.menu.QueueChoice(value.GetUint());
         } else if (kind == "text") {
             // {"text": "..."} or {"text": "...", "end": "Return" | "ctrl+Return" | "focusout" | "Escape"}:
             // the next in-place box ends with that text, and then with that

@@ -39,6 +39,7 @@ CWfDesignerView::CWfDesignerView()
         m_stationCatalogue.CreateFromFile();
     m_activeItem.CreateFrom(u"{}");
     m_activeItem.SetLongValue(u"element_type", kNoElement);
+    LoadContextMenus();
 }
 
 CWfDesignerView::~CWfDesignerView() {

@@ -8,9 +8,13 @@
 #include <deque>
 #include <functional>
 #include <list>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "adapters/CWFCustomProcedureExecutor.h"
+#include "designer/CWFContextMenuConfig.h"
 #include "designer/CWfVisiblePainter.h"
 #include "designer/CZoomView.h"
 #include "items/CWFItemObject.h"
@@ -20,6 +24,7 @@ class CDrawObject;
 class CDrawProcess;
 class CDrawWorkNode;
 class CJsonObject;
+class CMenu;
 class CGeneralObject;
 class CDrawLine;
 
@@ -141,7 +146,8 @@ public:
     // Every change of the route goes through here, so that one edit is one
     // step a history can record. The revision counts the edits; the edits of
     // one left-button gesture share a gesture number.
-    enum class EditKind { Place, Connect, Move, Delete, Align, Paste };
+    // Command: a context-menu command whose procedure changed the element.
+    enum class EditKind { Place, Connect, Move, Delete, Align, Paste, Command };
     void DoEdit(EditKind kind, const std::function<void()>& change);
     unsigned GetEditRevision() const { return m_nEditRevision; }
     // The edits as steps: the edits of one kind within one gesture (every
@@ -189,8 +195,8 @@ public:
     // Returns 0.
     virtual LRESULT OnShowPropDlg(WPARAM wParam, LPARAM lParam);
     // Shows the context menu of the kind (0 node, 1 line, 2 canvas) at a
-    // screen point and returns the chosen command or 0. The menus come from
-    // the command configuration; until it is loaded there is none to show.
+    // screen point and returns the chosen command or 0 (the menus:
+    // CWfDesignerViewMenus.cpp).
     virtual UINT TrackContextMenu(int kind, CPoint screen);
 
     // Documents and host notifications (CWfDesignerViewDocuments.cpp): the
@@ -228,6 +234,62 @@ public:
 
 protected:
     HWND m_hParentWnd = nullptr;
+    // ---- Context menus and their commands (CWfDesignerViewMenus.cpp) ----
+    // The menus are read from CWFContextMenuConfig::FilePath() and the
+    // procedure table by the executor, both when the view is made. Every
+    // distinct command name gets an identifier from kFirstCommandID upward;
+    // the view takes every identifier it handed out, so no configured
+    // command goes without its handler. Identifiers stay below the
+    // framework's own commands (0xE000 and up) and within the 16 bits a
+    // command message carries; names beyond kLastCommandID get none and
+    // their items are not shown.
+public:
+    static constexpr int kFirstCommandID = 30000;
+    static constexpr int kLastCommandID = 0xDFFF;
+
+    // Builds the menu of a kind (0 node, 1 line, 2 canvas) into a new menu
+    // object the caller owns: 1 (menu null) without a menu of that kind,
+    // kGenericFailure when no menu could be made, else 0.
+    long CreateMenu(int kind, CMenu*& menu);
+    bool GetExistCommandID(const std::u16string& name, int& id) const;
+    // Asks the item's "Update" (else "Command") procedure; enabled when the
+    // procedure is missing or fails.
+    bool MenuItemEnabled(int id);
+    void OnUpdateCommandUi(CCmdUI* ui);
+    // Runs the command's procedure on the single selected element (or
+    // none); redraws at once when the procedure answers "__finished__".
+    void OnCommandUi(UINT id);
+    // Shows the menu of the kind at a screen point through the context-menu
+    // service, in browse mode only, and posts the chosen command to the
+    // view. Returns the chosen identifier, 0 when nothing was chosen.
+    UINT ShowContextMenu(int kind, CPoint screenPoint);
+    bool OnCmdMsg(UINT id, int code, void* extra) override;
+    // The kind of the menu shown last, -1 before the first.
+    int GetLastMenuKind() const { return m_nLastMenuKind; }
+
+    // What reading the menu configuration dropped.
+    const std::vector<CWFContextMenuConfig::Problem>& GetMenuProblems() const { return m_menuReader.GetProblems(); }
+    // The arguments object and result of the last command run, for hosts
+    // that show a procedure's "message".
+    const CJsonObject& GetLastCommandAnswer() const { return *m_lastCommandAnswer; }
+    LONG GetLastCommandResult() const { return m_nLastCommandResult; }
+
+protected:
+    CWFContextMenuConfig::MenuMap m_menuConfig;
+    int m_nNextCmdID = kFirstCommandID;
+    std::map<int, std::u16string> m_cmdNames;
+    std::map<int, const CJsonObject*> m_cmdItems;
+    CWFCustomProcedureExecutor m_executor;
+
+private:
+    void LoadContextMenus();
+    HRESULT BuildMenu(int kind, CMenu*& menu);
+    CWFContextMenuConfig m_menuReader;
+    std::unique_ptr<CJsonObject> m_lastCommandAnswer = std::make_unique<CJsonObject>();
+    LONG m_nLastCommandResult = 1;
+    bool m_bCmdIDsSpentLogged = false;
+    int m_nLastMenuKind = -1;
+    // ---- end of context menus ----
 
 protected:
     WFViewMode m_eViewMode = WFVM_EDIT;

@@ -462,7 +462,6 @@ void CWfDesignerView::OnLButtonDblClk(UINT, CPoint) {
     Default();
 }
 
-UINT CWfDesignerView::TrackContextMenu(int, CPoint) { return 0; }
 
 bool CWfDesignerView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     if (hitTest != HTCLIENT) return CZoomView::OnSetCursor(wnd, hitTest, message);

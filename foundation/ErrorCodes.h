@@ -54,6 +54,10 @@ constexpr HRESULT kPropertyUnknownRow = MakeResult(0x85070002u);   // no row of 
 constexpr HRESULT kPropertyAmbiguousRow = MakeResult(0x85070003u); // rows of several groups have the caption
 constexpr HRESULT kPropertyBadValue = MakeResult(0x85070004u);     // the row's editor does not take the value
 
+// Context-menu configuration.
+constexpr HRESULT kMenuBadKind = MakeResult(0x85080001u);          // a menu kind that is not 0, 1 or 2, or one given twice
+constexpr HRESULT kMenuNoCommandID = MakeResult(0x85080002u);      // no command identifier left for another command name
+
 // Nesting depth accepted when parsing JSON text: the parser (which does not
 // recurse) stops at the first level deeper, so the writer and the copies
 // (which do) never meet deeper values and cannot exhaust the stack.

@@ -42,7 +42,7 @@ public:
     std::vector<Notice> notices;
 
     LRESULT OnSelection(WPARAM, LPARAM lParam) {
-        Notice n{WM_WF_SELECTION_CHANGED, {}};
+        Notice n{WM_WF_SELECTION_CHANGED, {}, false, {}};
         for (CDrawObject* e : *reinterpret_cast<const std::list<CDrawObject*>*>(lParam)) {
             n.ids.push_back(e->GetID());
             if (n.ids.size() == 1) n.renamed = e->GetPropertyBoolValue(u"__updateeditview__").second;

@@ -276,4 +276,62 @@ TEST_F(ProcedureExecutor, DescribeLineReportsItsEnds) {
     EXPECT_EQ(Message(), u"工作线[16]: 13 → 14");
 }
 
+TEST_F(ProcedureExecutor, CheckCatalogueNamesTheIncompleteAndRepeatedStations) {
+    WriteTable(R"("CheckCatalogue":)" + Entry(kRouteTools, "CheckCatalogue"));
+    EXPECT_EQ(Run(u"CheckCatalogue"), wf::kJsonFileOpen) << "no catalogue";
+    struct Case {
+        const char* stations;
+        bool sound;
+        LONG count;
+        const char16_t* problems;
+    };
+    const Case cases[] = {
+        {R"([{"ID":"A","Caption":"a","LineType":"l"},{"ID":"B","Caption":"b","LineType":"l"}])", true, 2, u""},
+        {R"([{"ID":"A","Caption":"a","LineType":"l"},{"ID":"A","Caption":"b","LineType":"l"}])", false, 2, u"A"},
+        {R"([{"ID":"A","LineType":"l"},{"ID":"B","Caption":"b"},{"Caption":"c","LineType":"l"},7])", false, 4,
+         u"A,B,#2,#3"},
+        {R"([])", true, 0, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stations);
+        wftest::WriteFile(m_dir / "ProductLine" / "WFStationItem.json", std::string(R"({"ToolbarButtons":)") + c.stations + "}");
+        EXPECT_EQ(Run(u"CheckCatalogue"), wf::kOk);
+        EXPECT_EQ(m_args->GetPropertyBoolValue(u"__result__").second, c.sound);
+        EXPECT_EQ(m_args->GetLongValue(u"count"), c.count);
+        EXPECT_EQ(m_args->GetStringValue(u"problems"), c.problems);
+    }
+    wftest::WriteFile(m_dir / "ProductLine" / "WFStationItem.json", R"({"ToolbarButtons":{}})");
+    EXPECT_EQ(Run(u"CheckCatalogue"), wf::kOk);
+    EXPECT_FALSE(m_args->GetPropertyBoolValue(u"__result__").second);
+}
+
+// The enabling answers of the menu's record and station-check items.
+TEST_F(ProcedureExecutor, ShowRecordAndIsStationNodeAnswerWhereTheyApply) {
+    WriteTable(R"("ShowRecord":)" + Entry(kRouteTools, "ShowRecord") + R"(,"IsStationNode":)" +
+               Entry(kRouteTools, "IsStationNode"));
+    auto withStation = Node(u"ST-MC-01");
+    auto without = Node(u"");
+    CDrawLine line;
+    line.SetElementType(1);
+    struct Case {
+        const char16_t* procedure;
+        CGeneralObject* element;
+        bool applies;
+    };
+    const Case cases[] = {{u"IsStationNode", withStation.get(), true}, {u"IsStationNode", without.get(), false},
+                          {u"IsStationNode", &line, false},           {u"IsStationNode", nullptr, false},
+                          {u"ShowRecord", &line, true},               {u"ShowRecord", nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::ToUtf8(c.procedure) + (c.element ? " with an element" : " without"));
+        m_args = std::make_unique<CJsonObject>();
+        m_args->SetStringValue(u"CommandText", c.procedure);
+        EXPECT_EQ(m_executor.Execute(c.procedure, c.element, *m_args), wf::kOk);
+        EXPECT_EQ(m_args->GetPropertyBoolValue(u"__result__").second, c.applies);
+    }
+    EXPECT_EQ(Run(u"ShowRecord", withStation.get()), wf::kOk);
+    EXPECT_EQ(Message(), u"工作节点[7] 气密检测 工序 工位ST-MC-01");
+    EXPECT_TRUE(m_args->IsExist(u"record"));
+    EXPECT_EQ(Run(u"ShowRecord"), wf::kNoContainer);
+}
+
 }  // namespace

@@ -1,10 +1,15 @@
-// wfdesigner replay ROUTE SCRIPT [-o REPORT.json] [--png OUT.png]: loads
-// the route into a designer view on the headless window system, plays the
-// event script on it and writes what the designer holds afterwards (to
-// standard output without -o), and with --png the client area as the
-// window shows it at the end. A malformed script is refused before
-// anything plays or is written (exit 2).
+// wfdesigner replay ROUTE SCRIPT [-o REPORT.json] [--png OUT.png]
+// [--config-dir DIR]: loads the route into a designer view on the headless
+// window system, plays the event script on it and writes what the designer
+// holds afterwards (to standard output without -o), and with --png the
+// client area as the window shows it at the end. A malformed script is
+// refused before anything plays or is written (exit 2).
+//
+// The view reads its context menus and the procedure table from
+// "ProductLine/" of the current folder, or of --config-dir; the paths given
+// are taken relative to where the tool was started.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -29,6 +34,7 @@ struct ReplayOptions {
     std::string script;
     std::string report;
     std::string png;
+    std::string configDir;
 };
 
 bool ReadText(const std::string& path, std::string* text) {
@@ -40,7 +46,20 @@ bool ReadText(const std::string& path, std::string* text) {
     return !in.bad();
 }
 
-int Replay(const ReplayOptions& options) {
+int Replay(const ReplayOptions& given) {
+    namespace fs = std::filesystem;
+    ReplayOptions options = given;
+    if (!options.configDir.empty()) {
+        std::error_code ec;
+        for (std::string* path : {&options.route, &options.script, &options.report, &options.png}) {
+            if (!path->empty()) *path = fs::absolute(*path, ec).string();
+        }
+        fs::current_path(options.configDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "cannot change into %s: %s\n", options.configDir.c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
     std::string script;
     if (!ReadText(options.script, &script)) {
         std::fprintf(stderr, "%s: the script cannot be read\n", options.script.c_str());
@@ -89,6 +108,9 @@ const wfcli::CommandRegistrar kRegistrar(55, [](CLI::App& app) {
     cmd->add_option("SCRIPT", options->script, "Event script (JSON)")->required();
     cmd->add_option("-o,--output", options->report, "Report file to write (default: standard output)");
     cmd->add_option("--png", options->png, "PNG file of the client area at the end");
+    cmd->add_option("--config-dir", options->configDir,
+                    "Folder holding ProductLine/ (context menus, procedure table, station catalogue); "
+                    "default: the current folder");
     cmd->callback([options] { wfcli::SetExitCode(Replay(*options)); });
 });
 

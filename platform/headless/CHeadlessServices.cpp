@@ -37,6 +37,21 @@ bool IsChoosable(HMENU menu, UINT id, int depth = 0) {
     return false;
 }
 
+// The first enabled command of that caption in the menu, 0 when none.
+UINT FindCaption(HMENU menu, const CString& caption, int depth = 0) {
+    std::vector<MenuItem> items;
+    if (depth > 32 || !GetMenuItems(menu, &items)) return 0;
+    for (const MenuItem& i : items) {
+        if (i.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) continue;
+        if (i.popup) {
+            if (const UINT id = FindCaption(i.popup, caption, depth + 1)) return id;
+        } else if (i.text == caption && i.id != 0) {
+            return i.id;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 UINT RegisterClipboardFormat(const CString& name) {
@@ -77,9 +92,12 @@ UINT CHeadlessContextMenu::TrackPopupMenu(HMENU menu, UINT flags, CPoint screen,
     asked.owner = owner ? owner->GetSafeHwnd() : nullptr;
     m_asked.push_back(std::move(asked));
     if (m_choices.empty()) return 0;
-    const UINT id = m_choices.front();
+    const Choice choice = m_choices.front();
     m_choices.pop_front();
-    return id != 0 && IsChoosable(menu, id) ? id : 0;
+    const UINT chosen = choice.caption ? FindCaption(menu, *choice.caption)
+                                       : choice.id != 0 && IsChoosable(menu, choice.id) ? choice.id : 0;
+    m_asked.back().chosen = chosen;
+    return chosen;
 }
 
 void CHeadlessContextMenu::Clear() {

@@ -19,12 +19,16 @@ public:
         UINT flags = 0;
         CPoint screen;
         HWND owner = nullptr;
+        UINT chosen = 0;  // the answer given, 0 when dismissed
     };
 
     // The next menu is answered with id; 0 dismisses it. An id that names
     // no enabled item of the menu (grayed, disabled, absent) dismisses it
     // too. Without a scripted answer a menu is dismissed.
-    void QueueChoice(UINT id) { m_choices.push_back(id); }
+    void QueueChoice(UINT id) { m_choices.push_back({id, std::nullopt}); }
+    // The next menu is answered with its first enabled command of that
+    // caption (sub-menus searched in order); without one it is dismissed.
+    void QueueCaption(const CString& caption) { m_choices.push_back({0, caption}); }
     UINT TrackPopupMenu(HMENU menu, UINT flags, CPoint screen, CWnd* owner) override;
     const std::vector<Asked>& GetAsked() const { return m_asked; }
     void Clear();
@@ -32,7 +36,11 @@ public:
     static CHeadlessContextMenu& Default();
 
 private:
-    std::deque<UINT> m_choices;
+    struct Choice {
+        UINT id;
+        std::optional<CString> caption;
+    };
+    std::deque<Choice> m_choices;
     std::vector<Asked> m_asked;
 };
 

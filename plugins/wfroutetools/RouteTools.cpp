@@ -6,6 +6,9 @@
 //   MarkInspected         flags an operation as inspected (redraws the canvas)
 //   DescribeLine          the two ends of a work line
 //   CountSteps            the number of work steps nested in an operation
+//   ShowRecord            the selected element's record, as text
+//   IsStationNode         enabling only: is a work node with a station selected?
+//   CheckCatalogue        are the catalogue's stations complete and distinct?
 //
 // Answers go into the arguments object: "__result__" (enabled / check
 // passed), "message" (why, for the planner) and each procedure's own
@@ -14,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -155,4 +159,72 @@ WF_EXPORT_PROCEDURE(CountSteps)(CJsonObject* element, CJsonObject& args) {
     args.SetLongValue(u"count", count);
     Answer(args, true, u"含" + platform::FromUtf8(std::to_string(count)) + u"个工步");
     return count;
+}
+
+// Asked whether the item is enabled, it answers whether an element is
+// selected; run, it puts the element's record into "record" and the main
+// members into "message".
+WF_EXPORT_PROCEDURE(ShowRecord)(CJsonObject* element, CJsonObject& args) {
+    if (args.IsExist(u"CommandText")) return Answer(args, element != nullptr, element ? u"" : u"未选择元素");
+    if (!element) return Refuse(args, u"请选择一个工作节点或工作线");
+    args.SetStringValue(u"record", element->ToJson());
+    std::u16string text = (IsNode(*element) ? u"工作节点[" : u"工作线[") + element->GetStringValue(u"id") + u"]";
+    if (IsNode(*element)) {
+        const LONG kind = element->GetLongValue(u"__objecttype__");
+        text += u" " + element->GetStringValue(u"name") + (kind == kObjectOperation ? u" 工序" : u" 工步");
+        if (const auto serial = element->GetPropertyLongValue(u"SerialNo"); serial.first)
+            text += u" 序号" + platform::FromUtf8(std::to_string(serial.second));
+        const std::u16string station = element->GetStringValue(u"station_id");
+        text += station.empty() ? u" 未指定工位" : u" 工位" + station;
+    } else {
+        text += u" " + element->GetStringValue(u"StartID") + u" → " + element->GetStringValue(u"EndID");
+    }
+    return Answer(args, true, text);
+}
+
+// The "Update" procedure of the station check: the check applies to a work
+// node that names a station, so the item is grayed for anything else.
+WF_EXPORT_PROCEDURE(IsStationNode)(CJsonObject* element, CJsonObject& args) {
+    const bool applies = element && IsNode(*element) && !element->GetStringValue(u"station_id").empty();
+    return Answer(args, applies, applies ? u"" : u"仅适用于指定了工位的工作节点");
+}
+
+// Checks that every station of the catalogue has an "ID" given once, a
+// "Caption" and a "LineType"; "problems" lists the identifiers (or
+// positions) of those that do not. Needs no element.
+WF_EXPORT_PROCEDURE(CheckCatalogue)(CJsonObject*, CJsonObject& args) {
+    CJsonObject catalogue;
+    try {
+        catalogue.CreateFromFile(kCatalogue);
+    } catch (const CVantorException& e) {
+        args.SetBoolValue(u"__result__", false);
+        args.SetStringValue(u"message", u"无法读取工位目录 " + std::u16string(kCatalogue));
+        return e.GetCode();
+    }
+    const GenericValue2* stations = catalogue.FindMemberValue("ToolbarButtons");
+    if (!stations || !stations->IsArray()) return Answer(args, false, u"工位目录中没有工位列表(ToolbarButtons)");
+    auto textOf = [](const GenericValue2& station, const char* key) {
+        const auto it = station.FindMember(key);
+        return it != station.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString(), it->value.GetStringLength())
+                                                                  : std::string();
+    };
+    std::set<std::string> seen;
+    std::string problems;
+    LONG count = 0;
+    for (const auto& station : stations->GetArray()) {
+        const std::string where = "#" + std::to_string(count++);
+        if (!station.IsObject()) {
+            problems += (problems.empty() ? "" : ",") + where;
+            continue;
+        }
+        const std::string id = textOf(station, "ID");
+        const bool sound = !id.empty() && seen.insert(id).second && !textOf(station, "Caption").empty() &&
+                           !textOf(station, "LineType").empty();
+        if (!sound) problems += (problems.empty() ? "" : ",") + (id.empty() ? where : id);
+    }
+    args.SetLongValue(u"count", count);
+    args.SetStringValue(u"problems", platform::FromUtf8(problems));
+    const std::u16string total = platform::FromUtf8(std::to_string(count));
+    if (!problems.empty()) return Answer(args, false, u"工位目录共" + total + u"个工位，以下不完整或重复: " + platform::FromUtf8(problems));
+    return Answer(args, true, u"工位目录共" + total + u"个工位，均完整");
 }
