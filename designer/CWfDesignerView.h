@@ -146,9 +146,14 @@ public:
     // Every change of the route goes through here, so that one edit is one
     // step a history can record. The revision counts the edits; the edits of
     // one left-button gesture share a gesture number.
-    // Command: a context-menu command whose procedure changed the element.
-    enum class EditKind { Place, Connect, Move, Delete, Align, Paste, Command };
+    // Command: a context-menu command whose procedure changed the element;
+    // Rename: the name editor's answer was taken.
+    enum class EditKind { Place, Connect, Move, Delete, Align, Paste, Command, Rename };
     void DoEdit(EditKind kind, const std::function<void()>& change);
+    // Told after every edit with its kind and gesture number, for a host
+    // that keeps a history (it decides when a gesture's edits are one step).
+    using EditObserver = std::function<void(EditKind kind, unsigned gesture)>;
+    void SetEditObserver(EditObserver observer) { m_editObserver = std::move(observer); }
     unsigned GetEditRevision() const { return m_nEditRevision; }
     // The edits as steps: the edits of one kind within one gesture (every
     // mouse step of a drag) fold into one step. The latest kMaxEditSteps.
@@ -338,6 +343,7 @@ protected:
     unsigned m_nEditRevision = 0;
     unsigned m_nGesture = 0;  // counts left presses
     std::deque<EditStep> m_editSteps;
+    EditObserver m_editObserver;
     // The content last pasted and how many times in a row, for the offset.
     std::string m_strLastPasted;
     int m_nPasteCount = 0;

@@ -185,8 +185,8 @@ void CWfDesignerView::SendCreateItemMessage(const CJsonObject& json) {
 LRESULT CWfDesignerView::OnEditOK(WPARAM, LPARAM lParam) {
     auto* element = reinterpret_cast<CDrawObject*>(lParam);
     if (!element) return 0;
-    // The new name is drawn anew.
-    ForgetDrawn(element);
+    // The new name is drawn anew; taking it is one edit.
+    DoEdit(EditKind::Rename, [&] { ForgetDrawn(element); });
     element->SetBoolValue(u"__updateeditview__", true);
     const HWND self = GetSafeHwnd();
     SelectionChanged({element});

@@ -166,6 +166,7 @@ void CWfDesignerView::ForgetAllElements() {
 void CWfDesignerView::DoEdit(EditKind kind, const std::function<void()>& change) {
     change();
     ++m_nEditRevision;
+    if (m_editObserver) m_editObserver(kind, m_nGesture);
     if (!m_editSteps.empty() && m_editSteps.back().kind == kind && m_editSteps.back().gesture == m_nGesture &&
         kind == EditKind::Move) {
         ++m_editSteps.back().edits;

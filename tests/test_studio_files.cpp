@@ -11,6 +11,7 @@
 
 #include "CCanvasHost.h"
 #include "CProblemsDock.h"
+#include "CFlashMarker.h"
 #include "CRouteFile.h"
 #include "CPropertiesDock.h"
 #include "CStudioStatusBar.h"
@@ -244,18 +245,23 @@ TEST(StudioFiles, ASaveThatFailsValidationWritesNothingAndListsTheNodesConcerned
     EXPECT_FALSE(w.Save());
     EXPECT_EQ(ReadFile(route), before);
     EXPECT_TRUE(w.Status()->ValidationText().startsWith("Not valid"));
+    // The save's failure as the edit view reported it, then the nodes the rule is about.
     QTreeWidget* rows = w.Problems()->Tree();
-    ASSERT_EQ(rows->topLevelItemCount(), 2);
+    ASSERT_EQ(rows->topLevelItemCount(), 3);
     EXPECT_EQ(rows->topLevelItem(0)->text(0), "0x88000008");
-    EXPECT_EQ(rows->topLevelItem(0)->text(2), "2 n2");
-    EXPECT_EQ(rows->topLevelItem(1)->text(2), "3 n3");
-    EXPECT_FALSE(rows->topLevelItem(0)->text(1).isEmpty());
+    EXPECT_EQ(rows->topLevelItem(0)->text(2), "WfDesignerView:2184");
+    EXPECT_TRUE(rows->topLevelItem(0)->text(1).startsWith("Not saved"));
+    EXPECT_EQ(rows->topLevelItem(1)->text(2), "2 n2");
+    EXPECT_EQ(rows->topLevelItem(2)->text(2), "3 n3");
 
-    // A double click on a row goes to its node.
-    QTreeWidgetItem* row = rows->topLevelItem(1);
+    // A double click on a row selects its node in the designer.
+    QTreeWidgetItem* row = rows->topLevelItem(2);
     emit rows->itemDoubleClicked(row, 0);
+    ASSERT_NE(w.Canvas()->View()->GetFocusOne(), nullptr);
+    EXPECT_EQ(w.Canvas()->View()->GetFocusOne()->GetID(), u"3");
     ASSERT_NE(w.Properties()->Element(), nullptr);
     EXPECT_EQ(w.Properties()->Element()->GetID(), u"3");
+    EXPECT_TRUE(w.Flash()->IsFlashing());
 }
 
 TEST(StudioFiles, ExportsAreValidPicturesOfTheCanvas) {

@@ -20,6 +20,7 @@
 #include "support/RouteFixture.h"
 #include "support/StudioFixture.h"
 #include "designer/CWfDesignerView.h"
+#include "editor/CWfEditView.h"
 #include "model/CDrawProcess.h"
 
 namespace fs = std::filesystem;
@@ -71,9 +72,10 @@ TEST(StudioWindow, TheCanvasShowsTheRouteAndTheStatusBarFollowsPointerAndZoom) {
     StudioFixture::Settle();
     QWidget* viewport = w.Canvas()->Viewport();
     CWfDesignerView* view = w.Canvas()->View();
-    // The embedded view fills the centre: the viewport and its bars take the host's size.
+    // The embedded view fills the centre: the viewport and its bars take the
+    // host's size, less the edit view's inset.
     EXPECT_EQ(viewport->window(), &w);
-    EXPECT_NEAR(viewport->width(), w.Canvas()->width(), 17);
+    EXPECT_NEAR(viewport->width(), w.Canvas()->width() - kWfEditCanvasInset, 17);
     // A route opens at 1:1 from the canvas origin, and the bars show it.
     auto* area = qobject_cast<QAbstractScrollArea*>(viewport->parentWidget());
     ASSERT_NE(area, nullptr);
@@ -104,20 +106,11 @@ TEST(StudioWindow, TheCanvasShowsTheRouteAndTheStatusBarFollowsPointerAndZoom) {
     EXPECT_EQ(view->GetZoomMode(), CZoomView::ZM_IN);
 }
 
-TEST(StudioWindow, CommandsThatNeedTheEditViewAreShownDisabledAndSaySo) {
+TEST(StudioWindow, ReadOnlyIsTheEditViewsBrowseMode) {
     StudioFixture f;
     CStudioWindow& w = f.Open();
-    for (auto id : {CStudioActions::Undo, CStudioActions::Redo, CStudioActions::Cut, CStudioActions::Copy,
-                    CStudioActions::Paste, CStudioActions::Delete, CStudioActions::AlignRow,
-                    CStudioActions::AlignColumn}) {
-        QAction* a = w.Actions()->Get(id);
-        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-        EXPECT_TRUE(a->toolTip().contains("edit view")) << a->text().toStdString();
-        EXPECT_FALSE(a->shortcut().isEmpty()) << a->text().toStdString();
-    }
-    for (auto id : {CStudioActions::New, CStudioActions::Open, CStudioActions::Save, CStudioActions::ZoomIn})
-        EXPECT_TRUE(w.Actions()->Get(id)->isEnabled());
     w.Actions()->Get(CStudioActions::ReadOnly)->trigger();
+    EXPECT_TRUE(w.Canvas()->EditView()->IsReadonly());
     EXPECT_EQ(w.Canvas()->View()->GetMode(), CWfDesignerView::WFVM_BROWSE);
     w.Actions()->Get(CStudioActions::ReadOnly)->trigger();
     EXPECT_EQ(w.Canvas()->View()->GetMode(), CWfDesignerView::WFVM_EDIT);
@@ -129,8 +122,9 @@ TEST(StudioWindow, TheDesignersSelectionNoticeReachesTheHostThroughTheViewsOwner
     ASSERT_TRUE(w.OpenFile(Q(kSample)));
     ASSERT_TRUE(w.GoToElement("1"));
     ASSERT_NE(w.Properties()->Element(), nullptr);
-    // Nothing is selected in the designer, so the notice empties the page.
-    CWnd* owner = w.Canvas()->View()->GetParent();
+    // Nothing is selected in the designer any more, so the notice empties the page.
+    w.Canvas()->View()->ClearSelection();
+    CWnd* owner = w.Canvas()->View()->GetMessageOwnerWnd() ? CWnd::FromHandle(w.Canvas()->View()->GetMessageOwnerWnd()) : nullptr;
     ASSERT_NE(owner, nullptr);
     owner->SendMessage(WM_WF_SELECTION_CHANGED);
     EXPECT_EQ(w.Properties()->Element(), nullptr);

@@ -7,6 +7,7 @@
 #include "CCanvasOwnerWnd.h"
 #include "COrderBadges.h"
 #include "designer/CWfDesignerView.h"
+#include "editor/CWfEditView.h"
 #include "platform/WindowMessages.h"
 #include "platform/qt/CQtServices.h"
 
@@ -25,14 +26,22 @@ CCanvasHost::CCanvasHost(CQtBinding& binding, QWidget* parent) : QWidget(parent)
     m_owner->onSelectionChanged = [this] {
         if (onSelectionChanged) onSelectionChanged();
     };
+    m_owner->onRouteReady = [this](const CJsonObject& document) {
+        if (onRouteReady) onRouteReady(document);
+    };
     m_owner->Create(nullptr, u"wfstudio canvas", 0, CRect(0, 0, kStartWidth, kStartHeight), nullptr, 0);
     QWidget* ownerWidget = m_binding.Windows().GetWidget(m_owner->GetSafeHwnd());
     ownerWidget->setParent(this);
     m_owner->ShowWindow(SW_SHOW);
 
-    m_view = new CWfDesignerView;
-    m_view->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, kStartWidth, kStartHeight), m_owner, 1);
-    m_view->SetZoomSizes(CSize(kStartWidth, kStartHeight));
+    // The edit view makes the canvas and its adapter at its initial update;
+    // the designer's parent (route documents) is then the owner, and the
+    // owner is made the designer's owner too (selection notices).
+    m_editView = static_cast<CWfEditView*>(RUNTIME_CLASS(CWfEditView)->CreateObject());
+    m_editView->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, kStartWidth, kStartHeight), m_owner, 1);
+    m_editView->OnInitialUpdate();
+    m_editView->SetMessageOwnerWnd(m_owner->GetSafeHwnd());
+    m_view = m_editView->GetDesignView();
     m_view->OnInitialUpdate();
     m_viewport = m_binding.Windows().GetClientWidget(m_view->GetSafeHwnd());
     m_viewport->installEventFilter(this);
@@ -47,11 +56,14 @@ CCanvasHost::~CCanvasHost() {
     m_viewport->removeEventFilter(this);
     delete m_badges;
     m_badges = nullptr;
-    // The view deletes itself once its window is gone; the owner does not.
-    m_view->DestroyWindow();
+    // The views delete themselves once their windows are gone (the canvas
+    // goes with the edit view); the owner does not.
+    m_editView->DestroyWindow();
     m_owner->DestroyWindow();
     delete m_owner;
 }
+
+void CCanvasHost::Command(const std::u16string& name) { m_editView->ExecCommand(name); }
 
 void CCanvasHost::Redraw() {
     m_view->Invalidate(false);
@@ -71,7 +83,7 @@ void CCanvasHost::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const CRect all(0, 0, event->size().width(), event->size().height());
     m_owner->MoveWindow(all);
-    m_view->MoveWindow(all);
+    m_editView->MoveWindow(all);
 }
 
 bool CCanvasHost::eventFilter(QObject* watched, QEvent* event) {

@@ -1,20 +1,24 @@
 #pragma once
-// The centre of wfstudio: the designer view embedded through the Qt
-// binding. The view is a child of a layer window (CCanvasOwnerWnd) whose
-// widget is placed inside this widget, so the view's notices to its owner
-// reach the host and the layer's geometry follows this widget's size.
-// Everything the main window asks of the canvas goes through here, so that
-// the view hosted can change without touching the window.
+// The centre of wfstudio: the edit view embedded through the Qt binding,
+// with the designer canvas it makes. The edit view is a child of a layer
+// window (CCanvasOwnerWnd) whose widget is placed inside this widget, so the
+// designer's notices to its owner and parent reach the host and the layer's
+// geometry follows this widget's size. Everything the main window asks of
+// the canvas goes through here: the edit view's commands by name, the
+// designer's exported operations through View().
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 #include "platform/Geometry.h"
 
 class CCanvasOwnerWnd;
 class COrderBadges;
+class CJsonObject;
 class CQtBinding;
 class CWfDesignerView;
+class CWfEditView;
 
 class CCanvasHost : public QWidget {
     Q_OBJECT
@@ -23,6 +27,9 @@ public:
     ~CCanvasHost() override;
 
     CWfDesignerView* View() const { return m_view; }
+    CWfEditView* EditView() const { return m_editView; }
+    // Runs one of the edit view's commands ("cmd_wfedit_save", ...).
+    void Command(const std::u16string& name);
     // The widget that shows the view's client area (the scroll area's viewport).
     QWidget* Viewport() const { return m_viewport; }
     COrderBadges* Badges() const { return m_badges; }
@@ -38,6 +45,8 @@ public:
     bool GestureInProgress() const { return m_buttonsDown != 0; }
 
     std::function<void()> onSelectionChanged;
+    // The edit view's save produced this document (valid during the call).
+    std::function<void(const CJsonObject&)> onRouteReady;
     // The last button came up.
     std::function<void()> onGestureEnded;
     // The pointer's logical position over the canvas.
@@ -52,6 +61,7 @@ protected:
 private:
     CQtBinding& m_binding;
     CCanvasOwnerWnd* m_owner = nullptr;
+    CWfEditView* m_editView = nullptr;
     CWfDesignerView* m_view = nullptr;
     QWidget* m_viewport = nullptr;
     COrderBadges* m_badges = nullptr;

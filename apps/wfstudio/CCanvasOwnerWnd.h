@@ -1,19 +1,24 @@
 #pragma once
-// The window the designer view lives in inside wfstudio: the view's parent
-// and owner, so the designer's notices to its owner window (selection
-// changed, 1951) reach the host. The host widget shows it in the main
-// window's centre.
+// The window the edit view lives in inside wfstudio: the edit view's parent
+// and the designer's owner, so the designer's notices reach the host: the
+// selection changed (1951) and a saved route document is ready (1952). The
+// host widget shows it in the main window's centre.
 #include <functional>
 
 #include "designer/CWfDesignerView.h"
 #include "platform/CWnd.h"
+
+class CJsonObject;
 
 class CCanvasOwnerWnd : public CWnd {
     DECLARE_MESSAGE_MAP()
 
 public:
     std::function<void()> onSelectionChanged;
+    // The document is valid only during the call.
+    std::function<void(const CJsonObject&)> onRouteReady;
 
 protected:
     LRESULT OnSelectionChanged(WPARAM, LPARAM);
+    LRESULT OnRouteReady(WPARAM, LPARAM);
 };

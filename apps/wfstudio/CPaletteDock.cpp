@@ -56,16 +56,17 @@ CPaletteDock::CPaletteDock(CWFStationItemHelper& catalogue, const QString& pictu
     const struct {
         void (*fill)(CWFItemObject&);
         const char* tip;
-    } builtIns[] = {{&wfitems::FillOperationItem, "An operation of the route"},
-                    {&wfitems::FillStepItem, "A work step leading into an operation"},
-                    {&wfitems::FillLineItem, "A work line from one node to another"}};
+        const char* command;
+    } builtIns[] = {{&wfitems::FillOperationItem, "An operation of the route", "cmd_wfedit_node"},
+                    {&wfitems::FillStepItem, "A work step leading into an operation", "cmd_wfedit_step_node"},
+                    {&wfitems::FillLineItem, "A work line from one node to another", "cmd_wfedit_line"}};
     for (const auto& b : builtIns) {
         auto item = std::make_unique<CWFItemObject>();
         b.fill(*item);
         const bool line = item->GetObjectType() == CWFItemObject::WFOT_WORKLINE;
         const QString caption = line ? tr("Line") : Q(item->GetDefaultText());
         const QIcon icon = line ? LineIcon() : PictureIcon(pictures + Q(item->GetImage()));
-        AddEntry(basic, caption, tr(b.tip), icon, std::move(item));
+        AddEntry(basic, caption, tr(b.tip), icon, std::move(item), QString::fromLatin1(b.command));
     }
 
     for (auto& [group, stations] : catalogue.GetAllGroupStations()) {
@@ -96,12 +97,13 @@ CPaletteDock::CPaletteDock(CWFStationItemHelper& catalogue, const QString& pictu
 CPaletteDock::~CPaletteDock() = default;
 
 void CPaletteDock::AddEntry(QTreeWidgetItem* group, const QString& caption, const QString& tooltip,
-                            const QIcon& icon, std::unique_ptr<CWFItemObject> item) {
+                            const QIcon& icon, std::unique_ptr<CWFItemObject> item, const QString& command) {
     auto* entry = new QTreeWidgetItem(group, {caption});
     entry->setIcon(0, icon);
     entry->setToolTip(0, tooltip);
     entry->setData(0, kItemRole, QVariant::fromValue(static_cast<qulonglong>(m_items.size())));
     m_items.push_back(std::move(item));
+    m_commands.push_back(command);
 }
 
 QTreeWidgetItem* CPaletteDock::FindEntry(const QString& caption) const {
@@ -115,5 +117,6 @@ void CPaletteDock::OnActivated(QTreeWidgetItem* entry) {
     if (!entry) return;
     const QVariant index = entry->data(0, kItemRole);
     if (!index.isValid()) return;
-    emit itemChosen(*m_items.at(index.toULongLong()));
+    const auto at = static_cast<size_t>(index.toULongLong());
+    emit itemChosen(*m_items.at(at), m_commands.at(at));
 }

@@ -2,7 +2,8 @@
 // The palette: the three built-in items (operation, work step, line) and
 // the catalogue's stations grouped by production-line type, each with its
 // picture. Choosing an entry hands its item to the host, which makes it the
-// designer's active item.
+// designer's active item; a built-in entry also names the edit view's
+// command that makes it active.
 #include <QDockWidget>
 
 #include <memory>
@@ -27,14 +28,17 @@ public:
     int StationCount() const { return m_stationCount; }
 
 signals:
-    void itemChosen(const CWFItemObject& item);
+    // command: "cmd_wfedit_node", "cmd_wfedit_step_node", "cmd_wfedit_line",
+    // or "" for a station of the catalogue.
+    void itemChosen(const CWFItemObject& item, const QString& command);
 
 private:
     void AddEntry(QTreeWidgetItem* group, const QString& caption, const QString& tooltip, const QIcon& icon,
-                  std::unique_ptr<CWFItemObject> item);
+                  std::unique_ptr<CWFItemObject> item, const QString& command = {});
     void OnActivated(QTreeWidgetItem* entry);
 
     QTreeWidget* m_tree;
     std::vector<std::unique_ptr<CWFItemObject>> m_items;
+    std::vector<QString> m_commands;
     int m_stationCount = 0;
 };

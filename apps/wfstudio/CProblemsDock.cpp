@@ -3,9 +3,13 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include "CRouteFile.h"
+
 namespace {
 
 constexpr int kIdRole = Qt::UserRole + 1;
+
+QString CodeText(LONG code) { return QStringLiteral("0x%1").arg(static_cast<quint32>(code), 8, 16, QLatin1Char('0')); }
 
 }  // namespace
 
@@ -24,9 +28,24 @@ CProblemsDock::CProblemsDock(QWidget* parent) : QDockWidget(tr("Problems"), pare
 }
 
 void CProblemsDock::SetProblems(const std::vector<CRouteProblem>& problems) {
+    m_problems = problems;
+    Render();
+}
+
+void CProblemsDock::SetSaveFailures(const std::vector<CHostError>& failures) {
+    m_saveFailures = failures;
+    Render();
+}
+
+void CProblemsDock::Render() {
     m_tree->clear();
-    for (const CRouteProblem& p : problems) {
-        const QString code = QStringLiteral("0x%1").arg(static_cast<quint32>(p.code), 8, 16, QLatin1Char('0'));
+    for (const CHostError& f : m_saveFailures) {
+        const QString message = tr("Not saved: %1").arg(QString::fromStdString(CRouteFile::MessageOf(f.code)));
+        auto* row = new QTreeWidgetItem(m_tree, {CodeText(f.code), message, QString::fromStdU16String(f.position)});
+        row->setToolTip(1, message);
+    }
+    for (const CRouteProblem& p : m_problems) {
+        const QString code = CodeText(p.code);
         QString element;
         if (!p.elementId.empty())
             element = QString::fromStdU16String(p.elementId) + " " + QString::fromStdU16String(p.elementName);

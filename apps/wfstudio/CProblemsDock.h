@@ -1,12 +1,15 @@
 #pragma once
-// The problems of the route: one row per problem with its code, its
-// message and the element concerned. A double click on a row with an
-// element asks the host to go to it.
+// The problems of the route: first the failures the last save reported
+// through the host's error services (code, message, position), then one
+// row per problem the check found, with its code, its message and the
+// element concerned. A double click on a row with an element asks the host
+// to go to it.
 #include <QDockWidget>
 
 #include <vector>
 
 #include "CRouteProblems.h"
+#include "editor/IErrorServices.h"
 
 class QTreeWidget;
 
@@ -16,11 +19,16 @@ public:
     explicit CProblemsDock(QWidget* parent = nullptr);
 
     void SetProblems(const std::vector<CRouteProblem>& problems);
+    void SetSaveFailures(const std::vector<CHostError>& failures);
     QTreeWidget* Tree() const { return m_tree; }
 
 signals:
     void elementActivated(const QString& id);
 
 private:
+    void Render();
+
     QTreeWidget* m_tree;
+    std::vector<CRouteProblem> m_problems;
+    std::vector<CHostError> m_saveFailures;
 };

@@ -74,12 +74,15 @@ LONG CRouteFile::Validate(CDrawProcess& process) {
     return adapter.SaveWF(scratch);
 }
 
-CRouteFile::Result CRouteFile::Save(const std::string& path, CDrawProcess& process) {
+CRouteFile::Result CRouteFile::Write(const std::string& path, const CJsonObject& document) {
     CJsonObject saved;
     if (m_hasDocument) saved.CreateFrom(m_document.ToJson());
-    C3DWfDataAdapter adapter(&process);
-    if (const LONG code = adapter.SaveWF(saved); code != 0) return {code, MessageOf(code)};
     try {
+        for (const char* key : {"WorkNodes", "WorkLines"}) {
+            const GenericValue2* value = document.FindMemberValue(key);
+            if (!value) return {wf::kGenericFailure, std::string("The saved document has no \"") + key + "\""};
+            saved.SetMemberCopy(key, *value);
+        }
         saved.SaveToFile(platform::FromUtf8(path));
     } catch (const CVantorException& e) {
         return {e.GetCode(), MessageOf(e.GetCode(), e.what())};

@@ -31,8 +31,9 @@ public:
     // before the elements are replaced (the view forgets what it drew).
     Result Open(const std::string& path, CDrawProcess& process, const std::function<void()>& beforeReplace);
 
-    // Validates the container and writes the ordered document to path.
-    Result Save(const std::string& path, CDrawProcess& process);
+    // Writes the ordered document a save produced ("WorkNodes" and
+    // "WorkLines") to path, inside the opened document's other root members.
+    Result Write(const std::string& path, const CJsonObject& saved);
     // The validation save runs, writing nothing: 0 or the first rule failed.
     static LONG Validate(CDrawProcess& process);
 

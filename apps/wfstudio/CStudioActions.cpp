@@ -5,17 +5,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QUndoStack>
 
 #include "CCanvasHost.h"
+#include "CStudioHistory.h"
 #include "CStudioWindow.h"
 #include "designer/CWfDesignerView.h"
-
-namespace {
-
-constexpr const char* kWaitsForEditView =
-    "Not available yet: this command runs through the edit view, which wfstudio does not host yet.";
-
-}  // namespace
+#include "editor/CWfEditView.h"
 
 QAction* CStudioActions::Make(Id id, const QString& text, const QKeySequence& key, const QString& icon) {
     auto* action = new QAction(icon.isEmpty() ? QIcon() : QIcon::fromTheme(icon), text, &m_window);
@@ -24,11 +20,14 @@ QAction* CStudioActions::Make(Id id, const QString& text, const QKeySequence& ke
     return action;
 }
 
-void CStudioActions::Waits(Id id) {
-    QAction* a = m_actions.at(id);
-    a->setEnabled(false);
-    a->setToolTip(tr(kWaitsForEditView));
-    a->setStatusTip(tr(kWaitsForEditView));
+QAction* CStudioActions::HistoryAction(Id id, const QKeySequence& key, const QString& icon) {
+    QUndoStack& stack = m_window.History()->Stack();
+    QAction* action = id == Undo ? stack.createUndoAction(&m_window, tr("&Undo"))
+                                 : stack.createRedoAction(&m_window, tr("&Redo"));
+    action->setShortcut(key);
+    action->setIcon(QIcon::fromTheme(icon));
+    m_actions[id] = action;
+    return action;
 }
 
 CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_window(window) {
@@ -50,8 +49,8 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     file->addAction(Make(Quit, tr("&Quit"), QKeySequence::Quit, "application-exit"));
 
     QMenu* edit = bar->addMenu(tr("&Edit"));
-    edit->addAction(Make(Undo, tr("&Undo"), QKeySequence::Undo, "edit-undo"));
-    edit->addAction(Make(Redo, tr("&Redo"), QKeySequence::Redo, "edit-redo"));
+    edit->addAction(HistoryAction(Undo, QKeySequence::Undo, "edit-undo"));
+    edit->addAction(HistoryAction(Redo, QKeySequence::Redo, "edit-redo"));
     edit->addSeparator();
     edit->addAction(Make(Cut, tr("Cu&t"), QKeySequence::Cut, "edit-cut"));
     edit->addAction(Make(Copy, tr("&Copy"), QKeySequence::Copy, "edit-copy"));
@@ -63,7 +62,6 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     edit->addSeparator();
     edit->addAction(Make(ReadOnly, tr("Read-&only"), QKeySequence(tr("Ctrl+Shift+O"))));
     Get(ReadOnly)->setCheckable(true);
-    for (Id id : {Undo, Redo, Cut, Copy, Paste, Delete, AlignRow, AlignColumn}) Waits(id);
 
     m_view = bar->addMenu(tr("&View"));
     m_view->addAction(Make(ZoomIn, tr("Zoom &in"), QKeySequence::ZoomIn, "zoom-in"));
@@ -99,9 +97,14 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     on(ExportSvg, [this] { m_window.OnExport(1); });
     on(ExportPdf, [this] { m_window.OnExport(2); });
     on(Quit, [this] { m_window.close(); });
-    on(ReadOnly, [view](bool locked) {
-        view->SetMode(locked ? CWfDesignerView::WFVM_BROWSE : CWfDesignerView::WFVM_EDIT);
-    });
+    // Read-only is the edit view's browse mode, where the context menus show.
+    on(ReadOnly, [this](bool locked) { m_window.Canvas()->EditView()->SetReadonly(locked); });
+    on(Cut, [this] { m_window.OnCut(); });
+    on(Copy, [view] { view->OnEditCopy(); });
+    on(Paste, [view] { view->OnEditPaste(); });
+    on(Delete, [this] { m_window.Canvas()->Command(u"cmd_wfedit_del"); });
+    on(AlignRow, [view] { view->Align(0); });
+    on(AlignColumn, [view] { view->Align(1); });
     on(ZoomIn, [this, view] {
         view->DoZoomIn(nullptr, 1.25f);
         m_window.Canvas()->Redraw();

@@ -1,8 +1,7 @@
 #pragma once
 // The commands of wfstudio as Qt actions, in the menus and the toolbar,
-// with their shortcuts. Commands that need the edit view (undo, clipboard,
-// delete, align) are present but disabled until it is hosted, each saying
-// so in its tooltip.
+// with their shortcuts. Each runs through the edit view's command names or
+// the designer's exported operations; undo and redo are the history's.
 #include <QObject>
 
 #include <map>
@@ -30,7 +29,8 @@ public:
 
 private:
     QAction* Make(Id id, const QString& text, const QKeySequence& key, const QString& icon = {});
-    void Waits(Id id);
+    // Undo and Redo come from the history's stack, named after their steps.
+    QAction* HistoryAction(Id id, const QKeySequence& key, const QString& icon);
 
     CStudioWindow& m_window;
     std::map<Id, QAction*> m_actions;

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QUndoStack>
 
 #include "CCanvasHost.h"
 #include "COrderBadges.h"
@@ -19,10 +20,14 @@
 #include "CProblemsDock.h"
 #include "CPropertiesDock.h"
 #include "CRouteExport.h"
+#include "CFlashMarker.h"
 #include "CStudioActions.h"
+#include "CStudioHistory.h"
 #include "CStudioStatusBar.h"
 #include "designer/CWfCanvasPainter.h"
+#include "adapters/C3DWfDataAdapter.h"
 #include "designer/CWfDesignerView.h"
+#include "editor/CWfEditView.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/ErrorCodes.h"
 #include "model/CDrawProcess.h"
@@ -35,6 +40,21 @@ constexpr int kMaxRecent = 8;
 constexpr const char* kRouteFilter = "Process routes (*.json);;All files (*)";
 
 std::string U8(const QString& s) { return s.toStdString(); }
+
+QString EditName(CWfDesignerView::EditKind kind) {
+    using K = CWfDesignerView::EditKind;
+    switch (kind) {
+    case K::Place: return QObject::tr("Place");
+    case K::Connect: return QObject::tr("Connect");
+    case K::Move: return QObject::tr("Move");
+    case K::Delete: return QObject::tr("Delete");
+    case K::Align: return QObject::tr("Align");
+    case K::Paste: return QObject::tr("Paste");
+    case K::Command: return QObject::tr("Menu command");
+    case K::Rename: return QObject::tr("Rename");
+    }
+    return QObject::tr("Edit");
+}
 
 CStudioPrompts DefaultPrompts(QWidget* parent) {
     CStudioPrompts p;
@@ -87,23 +107,38 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     addDockWidget(Qt::BottomDockWidgetArea, m_problems);
     m_status = new CStudioStatusBar(this);
     setStatusBar(m_status);
+    // Every edit of the designer is told here; it becomes one step of the
+    // history once its gesture is over (the commit runs after the events
+    // queued now, so the release that ends a drag is handled first).
+    m_history = new CStudioHistory([this] { return RouteDocument(); },
+                                   [this](const std::string& document) { RestoreRoute(document); }, this);
+    connect(&m_history->Stack(), &QUndoStack::cleanChanged, this, [this](bool clean) { SetModified(!clean); });
+    m_canvas->View()->SetEditObserver(
+        [this](CWfDesignerView::EditKind kind, unsigned gesture) { OnDesignerEdit(kind, gesture); });
+    m_commit.setSingleShot(true);
+    connect(&m_commit, &QTimer::timeout, this, [this] { CommitDesignerEdit(); });
     m_actions = new CStudioActions(*this);
     for (QDockWidget* d : {static_cast<QDockWidget*>(m_palette), static_cast<QDockWidget*>(m_properties),
                            static_cast<QDockWidget*>(m_problems)})
         m_actions->ViewMenu()->addAction(d->toggleViewAction());
 
-    connect(m_palette, &CPaletteDock::itemChosen, this, [this](const CWFItemObject& item) {
-        m_canvas->View()->SetActiveItem(&item);
+    connect(m_palette, &CPaletteDock::itemChosen, this, [this](const CWFItemObject& item, const QString& command) {
+        // The built-in items are the edit view's own; stations are handed to the designer.
+        if (!command.isEmpty()) m_canvas->Command(command.toStdU16String());
+        else m_canvas->View()->SetActiveItem(&item);
         m_status->showMessage(tr("Active item: %1").arg(QString::fromStdU16String(item.GetDefaultText())), 3000);
     });
     connect(m_properties, &CPropertiesDock::applied, this, [this](CDrawObject* e) {
         m_canvas->View()->ForgetDrawn(e);
         m_canvas->Redraw();
-        DocumentEdited();
+        DocumentEdited(tr("Properties"));
     });
     connect(m_properties, &CPropertiesDock::failed, this,
             [this](const QString& message) { m_prompts.warn(tr("Properties"), message); });
     connect(m_problems, &CProblemsDock::elementActivated, this, [this](const QString& id) { GoToElement(id); });
+    m_previousErrors = IErrorServices::Install(&m_errors);
+    m_canvas->onRouteReady = [this](const CJsonObject& document) { OnRouteReady(document); };
+    m_flash = new CFlashMarker(m_canvas->Viewport());
     m_canvas->onSelectionChanged = [this] { m_properties->ShowElement(m_canvas->View()->GetFocusOne()); };
     m_canvas->onPointerMoved = [this](CPoint p) { m_status->ShowPointer(p); };
     m_canvas->onViewChanged = [this] { m_status->ShowScale(m_canvas->View()->GetZoomScale()); };
@@ -116,7 +151,8 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
         if (!m_canvas->GestureInProgress()) Validate();
     });
     m_canvas->onGestureEnded = [this] {
-        if (m_validationDue) Validate();
+        if (m_editPending) m_commit.start(0);
+        else if (m_validationDue) Validate();
     };
 
     resize(1200, 800);
@@ -129,7 +165,45 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     RefreshStatus();
 }
 
-CStudioWindow::~CStudioWindow() = default;
+CStudioWindow::~CStudioWindow() {
+    // The stack, cleared as it goes, must not reach a window half gone.
+    disconnect(&m_history->Stack(), nullptr, this, nullptr);
+    m_canvas->View()->SetEditObserver(nullptr);
+    IErrorServices::Install(m_previousErrors);
+}
+
+void CStudioWindow::OnDesignerEdit(CWfDesignerView::EditKind kind, unsigned gesture) {
+    m_editPending = true;
+    m_pendingKind = kind;
+    m_pendingGesture = gesture;
+    if (!m_canvas->GestureInProgress()) m_commit.start(0);
+}
+
+void CStudioWindow::CommitDesignerEdit() {
+    if (!m_editPending || m_canvas->GestureInProgress()) return;
+    m_editPending = false;
+    // The mouse steps of one drag are one step, also if a commit fell inside it.
+    const bool move = m_pendingKind == CWfDesignerView::EditKind::Move;
+    DocumentEdited(EditName(m_pendingKind), move ? static_cast<int>(m_pendingGesture & 0x7fffffff) : -1);
+}
+
+std::string CStudioWindow::RouteDocument() { return m_file.FlatDocument(*m_canvas->View()->GetProcess(), ""); }
+
+void CStudioWindow::RestoreRoute(const std::string& document) {
+    CWfDesignerView* view = m_canvas->View();
+    ForgetAllDrawn();
+    view->ForgetAllElements();
+    C3DWfDataAdapter adapter(view->GetProcess());
+    CJsonObject unused;
+    if (const LONG code = adapter.LoadWFFromString(platform::FromUtf8(document), unused); code != 0)
+        m_prompts.warn(tr("Undo"), tr("The route could not be put back.\n%1").arg(QString::fromStdString(CRouteFile::MessageOf(code))));
+    CWfCanvasPainter::SettleRoutes(*view->GetProcess());
+    view->InitIDBase();
+    m_canvas->Redraw();
+    RefreshStatus();
+    m_canvas->Badges()->update();
+    ScheduleValidation();
+}
 
 std::unique_ptr<CWFItemObject> CStudioWindow::ItemFor(CDrawObject& element) {
     auto item = std::make_unique<CWFItemObject>();
@@ -178,6 +252,11 @@ void CStudioWindow::SetModified(bool modified) {
     if (!modified) RemoveRecovery();
 }
 
+void CStudioWindow::OnCut() {
+    m_canvas->View()->OnEditCopy();
+    m_canvas->Command(u"cmd_wfedit_del");
+}
+
 void CStudioWindow::RefreshStatus() {
     m_status->ShowScale(m_canvas->View()->GetZoomScale());
     m_status->ShowCounts(*m_canvas->View()->GetProcess());
@@ -191,8 +270,8 @@ void CStudioWindow::ScheduleValidation() {
     if (!m_canvas->GestureInProgress()) m_validation.start(0);
 }
 
-void CStudioWindow::DocumentEdited() {
-    SetModified(true);
+void CStudioWindow::DocumentEdited(const QString& what, int mergeKey) {
+    m_history->Commit(what.isEmpty() ? tr("Edit") : what, mergeKey);
     RefreshStatus();
     m_canvas->Badges()->update();
     ScheduleValidation();
@@ -228,6 +307,7 @@ bool CStudioWindow::NewRoute() {
     m_canvas->View()->GetProcess()->RemoveAllElement();
     m_file.Reset();
     SetFile(QString());
+    m_history->Reset();
     SetModified(false);
     m_canvas->Redraw();
     RefreshStatus();
@@ -247,7 +327,9 @@ bool CStudioWindow::OpenFile(const QString& path) {
     // Lines settle their routes over the first paints; settled at once,
     // the route shows and saves the same however often it was painted.
     CWfCanvasPainter::SettleRoutes(*m_canvas->View()->GetProcess());
+    m_canvas->View()->InitIDBase();
     SetFile(absolute);
+    m_history->Reset();
     SetModified(false);
     AddRecent(absolute);
     m_canvas->ShowFromOrigin();
@@ -264,13 +346,33 @@ bool CStudioWindow::Save() {
     return SaveAs(m_path);
 }
 
+void CStudioWindow::OnRouteReady(const CJsonObject& document) {
+    if (m_saveTarget.isEmpty()) return;
+    m_saveProduced = true;
+    m_saveWritten = m_file.Write(U8(m_saveTarget), document);
+}
+
 bool CStudioWindow::SaveAs(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const CRouteFile::Result r = m_file.Save(U8(absolute), *m_canvas->View()->GetProcess());
+    // The edit view's save validates and hands the document over (1952);
+    // a failure goes to the error services, whose displays are kept.
+    m_saveTarget = absolute;
+    m_saveProduced = false;
+    m_saveWritten = {};
+    const std::size_t shownBefore = m_errors.shown.size();
+    m_canvas->Command(u"cmd_wfedit_save");
+    m_saveTarget.clear();
+    std::vector<CHostError> failures;
+    for (std::size_t i = shownBefore; i < m_errors.shown.size(); ++i)
+        failures.insert(failures.end(), m_errors.shown[i].items.begin(), m_errors.shown[i].items.end());
+    m_errors.shown.clear();
+    m_problems->SetSaveFailures(failures);
+    const CRouteFile::Result r = m_saveProduced ? m_saveWritten
+                                                : CRouteFile::Result{wf::kGenericFailure, "The route was not saved."};
     // Saving runs the validation: its result shows whether or not it passed.
     const LONG code = Validate();
     if (!r.ok()) {
-        if (code != 0) {
+        if (!m_saveProduced || code != 0) {
             m_problems->show();
             m_problems->raise();
             m_status->showMessage(tr("Not saved: the route is not valid"), 5000);
@@ -280,6 +382,7 @@ bool CStudioWindow::SaveAs(const QString& path) {
         return false;
     }
     SetFile(absolute);
+    m_history->Stack().setClean();
     SetModified(false);
     AddRecent(absolute);
     m_status->showMessage(tr("Saved %1").arg(absolute), 3000);
@@ -304,18 +407,18 @@ void CStudioWindow::SetBadgesShown(bool shown) {
 }
 
 bool CStudioWindow::GoToElement(const QString& id) {
-    const std::u16string wanted = id.toStdU16String();
-    for (CDrawObject* e : m_canvas->View()->GetProcess()->GetAllElements()) {
-        if (e->GetID() != wanted) continue;
-        CRect r = e->GetRect();
-        if (CDrawLine* line = AsLine(e); line && line->GetStartObj()) r = line->GetStartObj()->GetRect();
-        m_canvas->View()->CenterOnLogicalPoint(r.CenterPoint());
-        m_canvas->Redraw();
-        m_properties->ShowElement(e);
-        m_properties->show();
-        return true;
-    }
-    return false;
+    CWfDesignerView* view = m_canvas->View();
+    // The designer selects it (and tells the properties dock through 1951).
+    view->LocateNodeByID(id.toStdU16String());
+    CDrawObject* e = view->GetFocusOne();
+    if (!e || e->GetID() != id.toStdU16String()) return false;
+    CRect r = e->GetRect();
+    if (CDrawLine* line = AsLine(e); line && line->GetStartObj()) r = line->GetStartObj()->GetRect();
+    view->CenterOnLogicalPoint(r.CenterPoint());
+    m_canvas->Redraw();
+    m_properties->show();
+    m_flash->Flash(*view, r);
+    return true;
 }
 
 bool CStudioWindow::WriteRecovery() {
@@ -354,7 +457,11 @@ bool CStudioWindow::OfferRecovery() {
     }
     QFile::rename(m_recoveryPath, kept);
     CWfCanvasPainter::SettleRoutes(*m_canvas->View()->GetProcess());
+    m_canvas->View()->InitIDBase();
     SetFile(QFileInfo(source).isFile() ? source : QString());
+    // The recovered work is unsaved: no state of the history is clean.
+    m_history->Reset();
+    m_history->Stack().resetClean();
     SetModified(true);
     WriteRecovery();
     m_canvas->Redraw();

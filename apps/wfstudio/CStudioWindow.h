@@ -13,16 +13,20 @@
 #include <memory>
 
 #include "CRouteFile.h"
+#include "designer/CWfDesignerView.h"
+#include "editor/CRecordingErrorServices.h"
 #include "items/CWFStationItemHelper.h"
 
 class QSettings;
 class CCanvasHost;
 class CDrawObject;
+class CFlashMarker;
 class CPaletteDock;
 class CProblemsDock;
 class CPropertiesDock;
 class CQtBinding;
 class CStudioActions;
+class CStudioHistory;
 class CStudioStatusBar;
 
 struct CStudioOptions {
@@ -58,6 +62,8 @@ public:
     CProblemsDock* Problems() const { return m_problems; }
     CStudioStatusBar* Status() const { return m_status; }
     CStudioActions* Actions() const { return m_actions; }
+    CStudioHistory* History() const { return m_history; }
+    CFlashMarker* Flash() const { return m_flash; }
     const QString& FilePath() const { return m_path; }
     bool IsModified() const { return isWindowModified(); }
     QStringList RecentFiles() const;
@@ -70,9 +76,12 @@ public:
     bool Export(const QString& path, double scale = 1.0);
     void SetBadgesShown(bool shown);
 
-    // The route changed (an edit was committed): modified mark, counts,
-    // and a validation once no mouse button is down.
-    void DocumentEdited();
+    // The route changed (an edit was committed): one step of the history
+    // named what, counts, and a validation once no mouse button is down.
+    // mergeKey: see CStudioHistory::Commit.
+    void DocumentEdited(const QString& what = QString(), int mergeKey = -1);
+    // The route's elements as a document (valid or not), as the history keeps them.
+    std::string RouteDocument();
     // The validation run now; its result shows in the status bar and docks.
     long Validate();
     // Goes to the element: scrolls it to the centre and shows its properties.
@@ -90,6 +99,7 @@ public:
     void OnSaveAs();
     void OnExport(int format);
     void OnOpenRecent(const QString& path);
+    void OnCut();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -105,6 +115,11 @@ private:
     void ForgetAllDrawn();
     void RemoveRecovery();
     std::unique_ptr<CWFItemObject> ItemFor(CDrawObject& element);
+    // The designer told of an edit: it is committed once its gesture ended.
+    void OnDesignerEdit(CWfDesignerView::EditKind kind, unsigned gesture);
+    void CommitDesignerEdit();
+    void RestoreRoute(const std::string& document);
+    void OnRouteReady(const CJsonObject& document);
 
     CQtBinding& m_binding;
     CStudioOptions m_options;
@@ -123,4 +138,18 @@ private:
     QTimer m_autosave;
     QTimer m_validation;
     bool m_validationDue = false;
+    CStudioHistory* m_history = nullptr;
+    CFlashMarker* m_flash = nullptr;
+    QTimer m_commit;
+    bool m_editPending = false;
+    CWfDesignerView::EditKind m_pendingKind = CWfDesignerView::EditKind::Place;
+    unsigned m_pendingGesture = 0;
+    // A save under way: where the document goes, and what writing it gave.
+    QString m_saveTarget;
+    bool m_saveProduced = false;
+    CRouteFile::Result m_saveWritten;
+    // The edit view reports a failed save through these; the problems dock
+    // lists what they were given.
+    CRecordingErrorServices m_errors;
+    IErrorServices* m_previousErrors = nullptr;
 };
