@@ -114,8 +114,13 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     const bool direct = dc.GetWindowExt() == dc.GetViewportExt() && dc.GetSurfaceSize() == client;
     const std::int64_t width = std::max(1, area.Width());
     const std::int64_t budget = std::max<std::int64_t>(std::int64_t{client.cx} * client.cy, width);
-    const std::int32_t rows = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(budget / width, 1, std::max(1, area.Height())));
+    // A shrinking copy folds runs of rows into one pixel row, and a run
+    // must lie in one piece: a piece holds at least the longest run.
+    const CSize windowExt = dc.GetWindowExt(), viewportExt = dc.GetViewportExt();
+    const bool shrinksRows = viewportExt.cy > 0 && windowExt.cy > viewportExt.cy;
+    const std::int64_t longestRun = shrinksRows ? (std::int64_t{windowExt.cy} + viewportExt.cy - 1) / viewportExt.cy : 1;
+    const std::int32_t rows = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        std::max(budget / width, longestRun), 1, std::max(1, area.Height())));
     const CSize memorySize(static_cast<std::int32_t>(width), rows);
     if (!direct && (!m_memory || m_memorySize != memorySize)) {
         m_memory.reset();
@@ -197,19 +202,30 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
         return true;
     }
 
-    // A stretched copy shows only the rows it samples, and only those need
-    // their white ground; a copy at its own size shows every row.
-    const bool stretched = dc.GetWindowExt() != dc.GetViewportExt();
+    // A copy that enlarges the rows shows only the rows it samples, and
+    // only those need their white ground; a copy at its own size or one that
+    // shrinks the rows shows every row.
+    const bool samples = !shrinksRows && windowExt != viewportExt;
     std::vector<std::int32_t> sampled;
-    sampled.reserve(static_cast<std::size_t>(stretched ? client.cy : area.Height()));
-    for (std::int32_t y = 0; y < (stretched ? client.cy : area.Height()); ++y) {
-        const std::int32_t row = stretched ? dc.PixelCentreToLP(CPoint(0, y)).y : area.top + y;
+    sampled.reserve(static_cast<std::size_t>(samples ? client.cy : area.Height()));
+    for (std::int32_t y = 0; y < (samples ? client.cy : area.Height()); ++y) {
+        const std::int32_t row = samples ? dc.PixelCentreToLP(CPoint(0, y)).y : area.top + y;
         if (row >= area.top && row < area.bottom && (sampled.empty() || sampled.back() != row)) sampled.push_back(row);
     }
+    // Where a piece may end: anywhere, or where the shrinking copy starts
+    // a new pixel row.
+    auto pieceEnd = [&](std::int32_t top) {
+        std::int32_t end = std::min(area.bottom, Clamp32(std::int64_t{top} + rows));
+        if (!shrinksRows || end == area.bottom) return end;
+        auto pixelRow = [&](std::int32_t row) { return dc.UnitCentreToDP(CPoint(area.left, row)).y; };
+        while (end > top + 1 && pixelRow(end) == pixelRow(end - 1)) --end;
+        return end;
+    };
     CDC& memory = *m_memory;
     std::size_t next = 0;
-    for (std::int32_t top = area.top; top < area.bottom; top += rows) {
-        const CRect piece(area.left, top, area.right, std::min(area.bottom, Clamp32(std::int64_t{top} + rows)));
+    for (std::int32_t top = area.top, bottom = 0; top < area.bottom; top = bottom) {
+        bottom = pieceEnd(top);
+        const CRect piece(area.left, top, area.right, bottom);
         memory.SetWindowOrg(piece.TopLeft());
         while (next < sampled.size() && sampled[next] < piece.bottom) {
             std::size_t end = next + 1;

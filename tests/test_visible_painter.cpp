@@ -127,7 +127,9 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
         EXPECT_GT(wftest::InkOf(*actual.dc, CRect(0, 0, client.cx, client.cy)).count, 500);
     }
     // Off-screen elements are not drawn every paint.
-    if (scale >= 1.0f) EXPECT_LT(painter.LastDrawn(), static_cast<int>(visible.GetAllElements().size()));
+    if (scale >= 1.0f) {
+        EXPECT_LT(painter.LastDrawn(), static_cast<int>(visible.GetAllElements().size()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ScalesAndScrolls, VisiblePainter,
