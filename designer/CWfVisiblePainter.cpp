@@ -132,18 +132,11 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     if (!direct) m_memory->SetWindowOrg(CPoint(0, 0));
 
     // Entries follow the container; when it changed, the kept ones are
-    // found again by element.
+    // found again by element. The common case, an unchanged container, is
+    // checked in the same pass that measures, so a frame walks the
+    // container's list once.
     const CDrawProcess::ElementList& elements = process.GetAllElements();
-    bool aligned = m_entries.size() == elements.size();
-    if (aligned) {
-        std::size_t i = 0;
-        for (const CDrawObject* element : elements)
-            if (m_entries[i++].element != element) {
-                aligned = false;
-                break;
-            }
-    }
-    if (!aligned) {
+    auto realign = [&] {
         std::unordered_map<const CDrawObject*, std::size_t> old;
         old.reserve(m_entries.size());
         for (std::size_t i = 0; i < m_entries.size(); ++i) old.emplace(m_entries[i].element, i);
@@ -158,13 +151,20 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
             entry.line = entry.node ? nullptr : AsLine(element);
         }
         m_entries = std::move(entries);
-    }
+    };
 
     std::int32_t maxX = 0, maxY = 0;
     std::vector<std::size_t> visible;
-    {
+    for (bool aligned = false; !aligned;) {
+        aligned = true;
+        maxX = maxY = 0;
+        visible.clear();
         std::size_t i = 0;
         for (CDrawObject* element : elements) {
+            if (i == m_entries.size() || m_entries[i].element != element) {
+                aligned = false;
+                break;
+            }
             Entry& entry = m_entries[i];
             if (!IsCurrent(entry, element)) Measure(entry, element, metrics);
             if (!entry.failed) {
@@ -174,28 +174,17 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
             if (Meets(entry.box, area)) visible.push_back(i);
             ++i;
         }
+        if (i != m_entries.size()) aligned = false;
+        if (!aligned) realign();
     }
     extent = CSize(std::max(Clamp32(std::int64_t{maxX} + CWfCanvasPainter::kCanvasMargin), total.cx),
                    std::max(Clamp32(std::int64_t{maxY} + CWfCanvasPainter::kCanvasMargin), total.cy));
     if (area.IsRectEmpty()) return true;
 
-    std::vector<CDrawObject*> byIndex;
-    byIndex.reserve(visible.size());
-    {
-        std::size_t i = 0, v = 0;
-        for (CDrawObject* element : elements) {
-            if (v < visible.size() && visible[v] == i) {
-                byIndex.push_back(element);
-                ++v;
-            }
-            ++i;
-        }
-    }
-
     if (direct) {
         const int level = dc.SaveDC();
         dc.FillSolidRect(area, RGB(255, 255, 255));
-        for (std::size_t v = 0; v < visible.size(); ++v) DrawOnce(m_entries[visible[v]], byIndex[v], dc);
+        for (std::size_t v = 0; v < visible.size(); ++v) DrawOnce(m_entries[visible[v]], m_entries[visible[v]].element, dc);
         m_lastDrawn = static_cast<int>(visible.size());
         if (overlay) overlay(dc);
         dc.RestoreDC(level);
@@ -236,7 +225,7 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
         for (std::size_t v = 0; v < visible.size(); ++v) {
             Entry& entry = m_entries[visible[v]];
             if (!Meets(entry.box, piece)) continue;
-            DrawOnce(entry, byIndex[v], memory);
+            DrawOnce(entry, entry.element, memory);
             ++m_lastDrawn;
         }
         if (overlay) overlay(memory);

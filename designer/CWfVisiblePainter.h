@@ -54,7 +54,7 @@ public:
 
 private:
     struct Entry {
-        const CDrawObject* element = nullptr;
+        CDrawObject* element = nullptr;
         CDrawWorkNode* node = nullptr;  // the element as what it is
         CDrawLine* line = nullptr;
         bool valid = false;
