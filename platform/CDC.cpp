@@ -8,6 +8,10 @@
 
 #include "platform/SafeInt.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // a / b rounded to the nearest integer, halves away from zero, clamped to
@@ -589,12 +593,26 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
         default: out = v; break;
         }
     };
-    // The darkest of each channel, four bytes at a time.
-    auto darkest = [](std::uint32_t a, std::uint32_t b) {
-        std::uint32_t r = 0;
-        for (int shift = 0; shift < 32; shift += 8)
-            r |= std::min((a >> shift) & 0xFFu, (b >> shift) & 0xFFu) << shift;
+    // The darkest of each channel over n pixels.
+    auto darkest = [](const std::uint32_t* p, int n) {
+#if defined(__SSE2__)
+        __m128i v = _mm_set1_epi32(static_cast<int>(p[0]));
+        int k = 1;
+        for (; k + 4 <= n; k += 4) v = _mm_min_epu8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)));
+        for (; k < n; ++k) v = _mm_min_epu8(v, _mm_set1_epi32(static_cast<int>(p[k])));
+        v = _mm_min_epu8(v, _mm_srli_si128(v, 8));
+        v = _mm_min_epu8(v, _mm_srli_si128(v, 4));
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+#else
+        std::uint32_t r = p[0];
+        for (int k = 1; k < n; ++k) {
+            std::uint32_t m = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                m |= std::min((r >> shift) & 0xFFu, (p[k] >> shift) & 0xFFu) << shift;
+            r = m;
+        }
         return r;
+#endif
     };
     // Source columns the runs cover, folded over a run of rows.
     const int srcFirst = cols.first[static_cast<std::size_t>(firstCol)];
@@ -616,10 +634,12 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
             // compiler turns into vector instructions.
             const std::size_t bytes = static_cast<std::size_t>(srcEnd - srcFirst) * 4;
             folded.resize(bytes / 4);
-            std::memcpy(folded.data(), in + srcFirst, bytes);
-            for (int r = 1; r < runLength; ++r) {
+            auto* acc = reinterpret_cast<std::uint8_t*>(folded.data());
+            const auto* first = reinterpret_cast<const std::uint8_t*>(in + srcFirst);
+            const auto* second = reinterpret_cast<const std::uint8_t*>(srcBits + (sy + 1) * srcStride + srcFirst);
+            for (std::size_t b = 0; b < bytes; ++b) acc[b] = std::min(first[b], second[b]);
+            for (int r = 2; r < runLength; ++r) {
                 const auto* next = reinterpret_cast<const std::uint8_t*>(srcBits + (sy + r) * srcStride + srcFirst);
-                auto* acc = reinterpret_cast<std::uint8_t*>(folded.data());
                 for (std::size_t b = 0; b < bytes; ++b) acc[b] = std::min(acc[b], next[b]);
             }
             in = folded.data() - srcFirst;
@@ -627,10 +647,7 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
         for (int x = firstCol; x <= lastCol; ++x) {
             const int n = cols.length[static_cast<std::size_t>(x)];
             if (n == 0) continue;
-            const int sx = cols.first[static_cast<std::size_t>(x)];
-            std::uint32_t v = in[sx];
-            for (int k = 1; k < n; ++k) v = darkest(v, in[sx + k]);
-            put(out[x], v);
+            put(out[x], darkest(in + cols.first[static_cast<std::size_t>(x)], n));
         }
     }
     return true;

@@ -319,7 +319,7 @@ TEST(CDC, CopiesBetweenContexts) {
 // Zooming out must not drop thin strokes: every source pixel goes to the
 // device pixel under its centre, and a device pixel shows the darkest value
 // of each channel over the pixels it takes. A one-pixel black column, a red
-// row and a lone blue pixel on white, copied at 1/4, 1/2 and 2/3.
+// row and a lone blue pixel on white, copied at 1/4, 1/2, 2/3 and 1/6.
 TEST(CDC, AShrinkingCopyKeepsThinStrokes) {
     constexpr COLORREF kBlue = RGB(0, 0, 255), kGrey = RGB(90, 90, 90);
     CQtDC canvas({1, 1});
@@ -339,6 +339,7 @@ TEST(CDC, AShrinkingCopyKeepsThinStrokes) {
         {4, 1, 3, 1, 1, {2, 0}},
         {2, 1, 6, 2, 3, {5, 0}},
         {3, 2, 8, 3, 5, {7, 1}},
+        {6, 1, 2, 0, 1, {1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.viewportExt << "/" << c.windowExt);
