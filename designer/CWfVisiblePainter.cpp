@@ -14,6 +14,8 @@ using platform::Clamp32;
 
 namespace {
 
+constexpr std::size_t kAhead = 16;
+
 bool Meets(const CRect& a, const CRect& b) {
     return !a.IsRectEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -22,6 +24,21 @@ bool Meets(const CRect& a, const CRect& b) {
 
 CWfVisiblePainter::CWfVisiblePainter() = default;
 CWfVisiblePainter::~CWfVisiblePainter() = default;
+
+void CWfVisiblePainter::Prefetch(const Entry& entry, int stage) {
+    if (stage == 0) {
+        __builtin_prefetch(entry.element);
+        __builtin_prefetch(reinterpret_cast<const char*>(entry.element) + 64);
+        __builtin_prefetch(reinterpret_cast<const char*>(entry.element) + 128);
+        __builtin_prefetch(entry.route.data());
+    } else if (entry.line) {
+        __builtin_prefetch(entry.line->GetStartObj());
+        __builtin_prefetch(reinterpret_cast<const char*>(entry.line->GetStartObj()) + 64);
+        __builtin_prefetch(entry.line->GetEndObj());
+        __builtin_prefetch(reinterpret_cast<const char*>(entry.line->GetEndObj()) + 64);
+        __builtin_prefetch(entry.line->GetListPoint()->data());
+    }
+}
 
 void CWfVisiblePainter::Forget(const CDrawObject* element) {
     for (Entry& entry : m_entries)
@@ -165,6 +182,11 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
                 aligned = false;
                 break;
             }
+            // Checking an element waits mostly on memory: the element, a
+            // line's end nodes and its route are asked for a few entries
+            // ahead.
+            if (i + kAhead < m_entries.size()) Prefetch(m_entries[i + kAhead], 0);
+            if (i + kAhead / 2 < m_entries.size()) Prefetch(m_entries[i + kAhead / 2], 1);
             Entry& entry = m_entries[i];
             if (!IsCurrent(entry, element)) Measure(entry, element, metrics);
             if (!entry.failed) {
