@@ -153,38 +153,34 @@ void CDC::DPtoLP(CRect& rect) const {
     rect = CRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
 }
 
+namespace {
+
+// The unit of the target space under the centre of unit v of the source
+// space: floor((v + 1/2 - fromOrg) * toExt / fromExt) + toOrg, clamped.
+std::int32_t CentreMap(std::int64_t v, std::int64_t fromOrg, std::int64_t fromExt, std::int64_t toOrg,
+                       std::int64_t toExt) {
+    __int128 num = (static_cast<__int128>(2) * v + 1 - 2 * static_cast<__int128>(fromOrg)) * toExt;
+    __int128 den = static_cast<__int128>(2) * fromExt;
+    if (den < 0) { num = -num; den = -den; }
+    __int128 q = num / den;
+    if ((num % den) != 0 && num < 0) --q;
+    constexpr __int128 lo = std::numeric_limits<std::int32_t>::min();
+    constexpr __int128 hi = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp<__int128>(q + toOrg, lo, hi));
+}
+
+}  // namespace
+
 CPoint CDC::PixelCentreToLP(CPoint device) const {
     const State& s = m_state;
-    // logical = (device + 1/2 - viewport origin) * window ext / viewport ext + window origin
-    auto axis = [](std::int64_t d, std::int64_t vo, std::int64_t ve, std::int64_t wo, std::int64_t we) {
-        __int128 num = (static_cast<__int128>(2) * d + 1 - 2 * static_cast<__int128>(vo)) * we;
-        __int128 den = static_cast<__int128>(2) * ve;
-        if (den < 0) { num = -num; den = -den; }
-        __int128 q = num / den;
-        if ((num % den) != 0 && num < 0) --q;
-        constexpr __int128 lo = std::numeric_limits<std::int32_t>::min();
-        constexpr __int128 hi = std::numeric_limits<std::int32_t>::max();
-        return static_cast<std::int32_t>(std::clamp<__int128>(q + wo, lo, hi));
-    };
-    return {axis(device.x, s.viewportOrg.x, s.viewportExt.cx, s.windowOrg.x, s.windowExt.cx),
-            axis(device.y, s.viewportOrg.y, s.viewportExt.cy, s.windowOrg.y, s.windowExt.cy)};
+    return {CentreMap(device.x, s.viewportOrg.x, s.viewportExt.cx, s.windowOrg.x, s.windowExt.cx),
+            CentreMap(device.y, s.viewportOrg.y, s.viewportExt.cy, s.windowOrg.y, s.windowExt.cy)};
 }
 
 CPoint CDC::UnitCentreToDP(CPoint logical) const {
     const State& s = m_state;
-    // device = floor((logical + 1/2 - window origin) * viewport ext / window ext) + viewport origin
-    auto axis = [](std::int64_t l, std::int64_t wo, std::int64_t we, std::int64_t vo, std::int64_t ve) {
-        __int128 num = (static_cast<__int128>(2) * l + 1 - 2 * static_cast<__int128>(wo)) * ve;
-        __int128 den = static_cast<__int128>(2) * we;
-        if (den < 0) { num = -num; den = -den; }
-        __int128 q = num / den;
-        if ((num % den) != 0 && num < 0) --q;
-        constexpr __int128 lo = std::numeric_limits<std::int32_t>::min();
-        constexpr __int128 hi = std::numeric_limits<std::int32_t>::max();
-        return static_cast<std::int32_t>(std::clamp<__int128>(q + vo, lo, hi));
-    };
-    return {axis(logical.x, s.windowOrg.x, s.windowExt.cx, s.viewportOrg.x, s.viewportExt.cx),
-            axis(logical.y, s.windowOrg.y, s.windowExt.cy, s.viewportOrg.y, s.viewportExt.cy)};
+    return {CentreMap(logical.x, s.windowOrg.x, s.windowExt.cx, s.viewportOrg.x, s.viewportExt.cx),
+            CentreMap(logical.y, s.windowOrg.y, s.windowExt.cy, s.viewportOrg.y, s.viewportExt.cy)};
 }
 
 int CDC::SaveDC() {

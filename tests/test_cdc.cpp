@@ -163,6 +163,13 @@ TEST(CDC, MappingConvertsBothWaysWithRounding) {
     EXPECT_EQ(q[0], CPoint(0, 1));
     EXPECT_EQ(q[1], CPoint(1, -1));
     EXPECT_EQ(q[2], CPoint(1, 2));
+    // Centres are taken down, not rounded: logical unit 1 (centre 1.5)
+    // lies in device pixel 0 on x (0.5) and 0 on y (0.75); unit 2 in pixel
+    // 0 and 1; the centre of device pixel 1 (1.5) is logical 4.5 and 3.
+    EXPECT_EQ(dc.UnitCentreToDP({1, 1}), CPoint(0, 0));
+    EXPECT_EQ(dc.UnitCentreToDP({2, 2}), CPoint(0, 1));
+    EXPECT_EQ(dc.UnitCentreToDP({-1, -1}), CPoint(-1, -1));
+    EXPECT_EQ(dc.PixelCentreToLP({1, 1}), CPoint(4, 3));
 
     EXPECT_EQ(dc.SetWindowExt({0, 5}), CSize(3, 2));  // refused
     EXPECT_EQ(dc.GetWindowExt(), CSize(3, 2));
