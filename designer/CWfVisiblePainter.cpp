@@ -15,6 +15,8 @@ using platform::Clamp32;
 namespace {
 
 constexpr std::size_t kAhead = 16;
+// Pixels of one piece of a zoomed-out picture: 1 MB.
+constexpr std::int64_t kFoldedPiecePixels = 256 * 1024;
 
 bool Meets(const CRect& a, const CRect& b) {
     return !a.IsRectEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -127,14 +129,18 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     // size the window is drawn on directly: the picture would cover it
     // whole and the copy would move every pixel by the scroll position
     // only. Otherwise pieces are whole rows of the area, as many as fit the
-    // pixel count of the client area (at least one row).
+    // pixel count of the client area (at least one row), fewer when zoomed out.
     const bool direct = dc.GetWindowExt() == dc.GetViewportExt() && dc.GetSurfaceSize() == client;
     const std::int64_t width = std::max(1, area.Width());
-    const std::int64_t budget = std::max<std::int64_t>(std::int64_t{client.cx} * client.cy, width);
     // A shrinking copy folds runs of rows into one pixel row, and a run
-    // must lie in one piece: a piece holds at least the longest run.
+    // must lie in one piece: a piece holds at least the longest run. It
+    // also reads every pixel of the piece right after the piece was drawn,
+    // so its pieces are kept small enough to stay in the processor's cache.
     const CSize windowExt = dc.GetWindowExt(), viewportExt = dc.GetViewportExt();
     const bool shrinksRows = viewportExt.cy > 0 && windowExt.cy > viewportExt.cy;
+    std::int64_t budget = std::int64_t{client.cx} * client.cy;
+    if (shrinksRows) budget = std::min(budget, kFoldedPiecePixels);
+    budget = std::max(budget, width);
     const std::int64_t longestRun = shrinksRows ? (std::int64_t{windowExt.cy} + viewportExt.cy - 1) / viewportExt.cy : 1;
     const std::int32_t rows = static_cast<std::int32_t>(std::clamp<std::int64_t>(
         std::max(budget / width, longestRun), 1, std::max(1, area.Height())));
