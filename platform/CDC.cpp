@@ -558,15 +558,26 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
         const std::int64_t base = srcLow + srcShift;
         const std::int64_t kFrom = std::max<std::int64_t>(0, -base);
         const std::int64_t kTo = std::min<std::int64_t>(srcLength, srcSize - base);
+        // One division for the first unit; each further unit adds step to
+        // the numerator, less than one denominator because the axis shrinks.
+        if (kFrom >= kTo) return runs;
         const Int128 den = Int128{2} * srcLength * we;
+        const Int128 step = Int128{2} * length * ve;
+        const Int128 num = (Int128{2} * (low - wo) * srcLength + (Int128{2} * kFrom + 1) * length) * ve;
+        Int128 at = FloorDiv(num, den) + vo;
+        Int128 rest = num - (at - vo) * den;  // 0 <= rest < den
         for (std::int64_t k = kFrom; k < kTo; ++k) {
-            const Int128 num = (Int128{2} * (low - wo) * srcLength + (Int128{2} * k + 1) * length) * ve;
-            const Int128 at = FloorDiv(num, den) + vo;
-            if (at < 0) continue;
             if (at >= size) break;
-            const auto i = static_cast<std::size_t>(at);
-            if (runs.length[i] == 0) runs.first[i] = static_cast<int>(base + k);
-            if (++runs.length[i] > 1) runs.single = false;
+            if (at >= 0) {
+                const auto i = static_cast<std::size_t>(at);
+                if (runs.length[i] == 0) runs.first[i] = static_cast<int>(base + k);
+                if (++runs.length[i] > 1) runs.single = false;
+            }
+            rest += step;
+            if (rest >= den) {
+                rest -= den;
+                ++at;
+            }
         }
         return runs;
     };
