@@ -39,7 +39,23 @@ bool CScrollView::GetTrueClientSize(CSize& client, CSize& scrollBarSizes) {
 }
 
 void CScrollView::UpdateBars() {
-    if (m_bInsideUpdate || !GetSafeHwnd()) return;
+    if (!GetSafeHwnd()) return;
+    // Showing or hiding a bar resizes the client, and a view may change its
+    // sizes on that resize (a zoom view grows its canvas): such a nested
+    // request is run once the bars are set, so that the bars always fit the
+    // last sizes.
+    if (m_bInsideUpdate) {
+        m_bUpdateAgain = true;
+        return;
+    }
+    for (int round = 0; round < 3; ++round) {
+        m_bUpdateAgain = false;
+        UpdateBarsOnce();
+        if (!m_bUpdateAgain || !GetSafeHwnd()) break;
+    }
+}
+
+void CScrollView::UpdateBarsOnce() {
     m_bInsideUpdate = true;
     CSize client, bars;
     const bool room = GetTrueClientSize(client, bars);

@@ -73,6 +73,10 @@ TEST(QtViewContainer, TheDialogShowsTheWholeRouteInTheDesignerView) {
         CRect viewClient;
         view->GetClientRect(&viewClient);
         EXPECT_EQ(viewport->size(), QSize(viewClient.Width(), viewClient.Height()));
+        // The canvas is larger than the client, so both bars show and reach it.
+        EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+        EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+        EXPECT_EQ(view->GetScrollLimit(SB_HORZ), placed.cx + 200 - viewClient.Width());
         // What the viewport shows is what the designer painted: the route's
         // nodes and red and blue lines on the white canvas.
         const QImage shown = viewport->grab().toImage();
