@@ -631,6 +631,7 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
         const int sy = rows.first[static_cast<std::size_t>(y)];
         std::uint32_t* out = bits + y * stride;
         const std::uint32_t* in = srcBits + sy * srcStride;
+        int base = 0;  // the source column in[0] holds
         if (runLength == 1 && cols.single) {
             for (int x = firstCol; x <= lastCol; ++x)
                 if (cols.length[static_cast<std::size_t>(x)] != 0) put(out[x], in[cols.first[static_cast<std::size_t>(x)]]);
@@ -649,12 +650,13 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
                 const auto* next = reinterpret_cast<const std::uint8_t*>(srcBits + (sy + r) * srcStride + srcFirst);
                 for (std::size_t b = 0; b < bytes; ++b) acc[b] = std::min(acc[b], next[b]);
             }
-            in = folded.data() - srcFirst;
+            in = folded.data();
+            base = srcFirst;
         }
         for (int x = firstCol; x <= lastCol; ++x) {
             const int n = cols.length[static_cast<std::size_t>(x)];
             if (n == 0) continue;
-            put(out[x], darkest(in + cols.first[static_cast<std::size_t>(x)], n));
+            put(out[x], darkest(in + (cols.first[static_cast<std::size_t>(x)] - base), n));
         }
     }
     return true;
