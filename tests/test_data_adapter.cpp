@@ -155,6 +155,12 @@ TEST(DataAdapter, SerialOrderOfThePartExamples) {
         {"O1:1 O2:2 S3:3 S4:1 S5:2", "1>2 3>5 4>5 5>1", "1[4 3 5] 2"},
         // A branch of two operations joining the main chain.
         {"O1:1 O2:2 O3:3 O4:4 O5:5", "1>2 2>5 3>4 4>5", "1 2 3 4 5"},
+        // Five operations into one, keys against the ids, a tie kept in creation order.
+        {"O1:3 O2:1 O3:2 O4:1 O5:0 O6:9", "1>6 2>6 3>6 4>6 5>6", "5 2 4 3 1 6"},
+        // Joins behind a join: 4 comes first, then the branch of 3 from its first start.
+        {"O1:2 O2:1 O3:5 O4:0 O5:7", "1>3 2>3 3>5 4>5", "4 2 1 3 5"},
+        // Steps into one operation, beside a step chain.
+        {"O1:1 O2:2 S3:4 S4:2 S5:3 S6:1 S7:0", "3>1 4>1 5>1 6>7 7>1 1>2", "1[6 7 4 5 3] 2"},
     };
     for (const Case& c : cases) {
         Route r(RouteText(c.nodes, c.lines));
@@ -604,4 +610,23 @@ TEST(DataAdapter, WalksAgreeWithTheRecursiveReference) {
         ASSERT_EQ(count, nodes) << "round " << round;
         ASSERT_EQ(seen.size(), nodes) << "round " << round;
     }
+}
+
+TEST(DataAdapter, AJoinOf100000OperationsSavesInKeyOrder) {
+    // 100,000 operations into one, keyed in reverse of their ids: a walk
+    // that gathered the join's predecessors again for each of them would
+    // not finish here.
+    constexpr int kJoined = 100000;
+    std::string nodes, lines, expected;
+    for (int i = 1; i <= kJoined; ++i) {
+        nodes += "O" + std::to_string(i) + ":" + std::to_string(kJoined - i) + " ";
+        lines += std::to_string(i) + ">" + std::to_string(kJoined + 1) + " ";
+    }
+    nodes += "O" + std::to_string(kJoined + 1) + ":" + std::to_string(kJoined);
+    for (int i = kJoined; i >= 1; --i) expected += std::to_string(i) + " ";
+    expected += std::to_string(kJoined + 1);
+    Route big(RouteText(nodes, lines));
+    ASSERT_EQ(big.loadCode, 0);
+    ASSERT_EQ(big.Save(), 0);
+    EXPECT_EQ(big.Order(), expected);
 }
