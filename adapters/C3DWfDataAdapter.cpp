@@ -16,8 +16,8 @@ namespace {
 
 // The array member of the document, checked as the nested-member accessors
 // check it: absent -> 0x85040001, not an array of objects -> 0x85040002.
-const GenericValue2& RequireObjectArray(const CJsonObject& document, const std::u16string& key) {
-    const GenericValue2& v = wfjson::RequireMember(document, key);
+GenericValue2& RequireObjectArray(const CJsonObject& document, const std::u16string& key) {
+    GenericValue2& v = wfjson::RequireMember(document, key);
     if (!v.IsArray()) wfjson::RaiseNotArray(key);
     for (const auto& e : v.GetArray()) {
         if (!e.IsObject()) wfjson::RaiseNotObject(key);
@@ -54,45 +54,59 @@ LONG C3DWfDataAdapter::LoadParsed(const std::function<void(CJsonObject&)>& parse
         m_pProcess->RemoveAllElement();
         CJsonObject document;
         parse(document);
-        // The document is the adapter's own and is dropped after the load, so
-        // the records may take their values out of it instead of copies.
-        m_pDisposableDocument = &document;
-        struct Forget {
-            const CJsonObject*& pointer;
-            ~Forget() { pointer = nullptr; }
-        } forget{m_pDisposableDocument};
-        LoadWFFromObject(document);
+        LoadTaking(document);
         return wf::kOk;
     });
 }
 
-// Every record gets a copy of its stored record that nothing else uses, as if
-// made from the stored record's text. The copies live in one storage that
-// the records share: the disposable document's own, whose values the records
-// take over where they stand, or else a fresh one the arrays are copied into,
-// so that a caller's document is left as it was. A work step listed in "Next"
-// is copied once more, since its operation keeps its own "Next".
+LONG C3DWfDataAdapter::LoadWFTakingFrom(CJsonObject& document) {
+    if (!m_pProcess) return wf::kNoContainer;
+    return Guarded([&] {
+        if (document.IsView()) {
+            LoadWFFromObject(document);
+        } else {
+            m_pProcess->RemoveAllElement();
+            LoadTaking(document);
+        }
+        return wf::kOk;
+    });
+}
+
+// A caller's document is left as it was: its two arrays are copied once into
+// a document of the load's own, whose values the records then take.
 void C3DWfDataAdapter::LoadWFFromObject(const CJsonObject& document) {
     if (!m_pProcess) return;
     m_pProcess->RemoveAllElement();
     const GenericValue2& storedNodes = RequireObjectArray(document, u"WorkNodes");
     const GenericValue2& storedLines = RequireObjectArray(document, u"WorkLines");
+    CJsonObject copy;
+    copy.SetMemberCopy("WorkNodes", storedNodes);
+    copy.SetMemberCopy("WorkLines", storedLines);
+    LoadTaking(copy);
+}
 
-    CJsonStoragePtr storage = &document == m_pDisposableDocument ? document.GetStorage() : nullptr;
-    GenericValue2 copiedNodes, copiedLines;
-    GenericValue2* nodes = const_cast<GenericValue2*>(&storedNodes);
-    GenericValue2* lines = const_cast<GenericValue2*>(&storedLines);
-    if (!storage) {
-        storage = CJsonObject::CreateStorage();
-        copiedNodes = wfjson::DeepCopy(storedNodes, CJsonObject::AllocatorOf(*storage));
-        copiedLines = wfjson::DeepCopy(storedLines, CJsonObject::AllocatorOf(*storage));
-        nodes = &copiedNodes;
-        lines = &copiedLines;
-    }
+// Every record gets a value that nothing else uses, as if made from the
+// stored record's text: the records take the values of the document's arrays
+// where they stand and share its storage. A work step listed in "Next" is
+// copied once more, since its operation keeps its own "Next".
+void C3DWfDataAdapter::LoadTaking(CJsonObject& document) {
+    GenericValue2& nodes = RequireObjectArray(document, u"WorkNodes");
+    GenericValue2& lines = RequireObjectArray(document, u"WorkLines");
+    const CJsonStoragePtr storage = document.GetStorage();
     GenericAllocator2& alloc = CJsonObject::AllocatorOf(*storage);
 
+    // A load that fails on the way (out of memory) leaves no record behind
+    // that shares a value with the document.
+    struct Undo {
+        CDrawProcess* process;
+        bool done = false;
+        ~Undo() {
+            if (!done) process->RemoveAllElement();
+        }
+    } undo{m_pProcess};
+
     CNodeIdIndex nodesById;
-    nodesById.Reserve(nodes->Size());
+    nodesById.Reserve(nodes.Size());
     auto loadNode = [&](GenericValue2& record) {
         auto node = std::make_unique<CDrawWorkNode>(JsonTake{storage, record});
         node->CreateFromObject();
@@ -102,7 +116,7 @@ void C3DWfDataAdapter::LoadWFFromObject(const CJsonObject& document) {
         m_pProcess->AppendNewElement(node.release());
     };
     std::vector<GenericValue2*> steps;
-    for (GenericValue2& record : nodes->GetArray()) {
+    for (GenericValue2& record : nodes.GetArray()) {
         // One level of "Next" is read; elements that are not objects yield no
         // node. The steps are copied before the operation takes its record.
         steps.clear();
@@ -117,7 +131,7 @@ void C3DWfDataAdapter::LoadWFFromObject(const CJsonObject& document) {
         loadNode(record);
         for (GenericValue2* step : steps) loadNode(*step);
     }
-    for (GenericValue2& record : lines->GetArray()) {
+    for (GenericValue2& record : lines.GetArray()) {
         auto line = std::make_unique<CDrawLine>(JsonTake{storage, record});
         line->CreateFromObject();
         // A line that names no end is dropped, even when some node lacks an
@@ -125,6 +139,12 @@ void C3DWfDataAdapter::LoadWFFromObject(const CJsonObject& document) {
         if (line->GetStoredStartID().empty() || line->GetStoredEndID().empty()) continue;
         if (line->ParseWorkNodeFromID(nodesById)) m_pProcess->AppendNewElement(line.release());
     }
+    // The records own the elements now, which stay where they are in the
+    // storage; the document's two members let go of them without a write to
+    // the arrays (the pool frees nothing on its own).
+    new (&nodes) GenericValue2();
+    new (&lines) GenericValue2();
+    undo.done = true;
     m_pProcess->InitSerialNo();
 }
 

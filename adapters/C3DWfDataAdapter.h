@@ -36,6 +36,12 @@ public:
     // holding what was loaded before it (nothing, for a bad document).
     LONG LoadWFFromFile(const std::u16string& path, CJsonObject& result) override;
     LONG LoadWFFromString(const std::u16string& text, CJsonObject& result) override;
+    // Loads document's workflow as the two above do, taking the values of
+    // its "WorkNodes" and "WorkLines" over instead of copying them: both
+    // members are left null, the other members as they were. For a
+    // caller that read the document to save into it next (SaveWF rewrites
+    // both members), so the route is read and held once. A view is copied.
+    LONG LoadWFTakingFrom(CJsonObject& document);
 
     CDrawProcess* GetProcess() const { return m_pProcess; }
 
@@ -64,6 +70,9 @@ protected:
 private:
     // Empties the container, fills a document with parse and loads it.
     LONG LoadParsed(const std::function<void(CJsonObject&)>& parse);
+    // Loads the records from the two arrays of document, which owns its
+    // storage: the records take their values out of it and share it.
+    void LoadTaking(CJsonObject& document);
     // The rules; 0 when the workflow may be written.
     LONG CheckRules(CNodeList& startOperations);
     // Whether the successor relation holds a directed cycle (each node
@@ -75,7 +84,4 @@ private:
 
     // The object types of the nodes, read once per validation run.
     CNodeTypes m_nodeTypes;
-    // The document LoadParsed hands to LoadWFFromObject, which it drops
-    // afterwards; null at other times.
-    const CJsonObject* m_pDisposableDocument = nullptr;
 };

@@ -275,6 +275,40 @@ TEST(DataAdapter, LoadingLeavesTheDocumentUnchanged) {
     EXPECT_FALSE(p.FindObjByID(u"L1")->IsExist(u"LineColor"));
 }
 
+// Read once, saved into the same document: the records take the two arrays
+// over, and the saved document is the one a separate load and save give.
+TEST(DataAdapter, LoadingTakingFromADocumentSavesAsAFreshLoadWould) {
+    const std::string text = RouteText("O1:2 O2:1 O3 S4 S5", "1>3 2>3 4>5 5>3", R"("Product":{"code":"X"})");
+    Route separate(text);
+    separate.saved.CreateFromUtf8(text);
+    ASSERT_EQ(separate.Save(), 0);
+
+    CDrawProcess p;
+    C3DWfDataAdapter a(&p);
+    CJsonObject doc;
+    doc.CreateFromUtf8(text);
+    ASSERT_EQ(a.LoadWFTakingFrom(doc), 0);
+    EXPECT_TRUE(doc.FindMemberValue("WorkNodes")->IsNull());
+    EXPECT_TRUE(doc.FindMemberValue("WorkLines")->IsNull());
+    EXPECT_EQ(Ids(p), Ids(separate.process));
+    ASSERT_EQ(a.SaveWF(doc), 0);
+    EXPECT_EQ(doc.ToJsonUtf8(), separate.saved.ToJsonUtf8());
+
+    // A bad document fails with the load's code and leaves the container empty.
+    CJsonObject bad;
+    bad.CreateFromUtf8(R"({"WorkNodes":[]})");
+    EXPECT_EQ(a.LoadWFTakingFrom(bad), wf::kJsonMemberAbsent);
+    EXPECT_TRUE(p.GetAllElements().empty());
+    // A view owns nothing to take: it is copied, and its document stays.
+    CJsonObject outer;
+    outer.CreateFromUtf8("{\"route\":" + text + "}");
+    CJsonObject view(outer.Share(), outer.FindMemberValue("route"));
+    const std::string before = outer.ToJsonUtf8();
+    ASSERT_EQ(a.LoadWFTakingFrom(view), 0);
+    EXPECT_EQ(outer.ToJsonUtf8(), before);
+    EXPECT_EQ(Ids(p), Ids(separate.process));
+}
+
 // The records of a load share one storage, but each owns its value: editing,
 // replacing or deleting one leaves the others, an operation's "Next" and the
 // loaded document as they were.

@@ -28,13 +28,15 @@ HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved) {
     const std::u16string path = platform::FromUtf8(options.route);
     CDrawProcess process;
     C3DWfDataAdapter adapter(&process);
-    CJsonObject unused;
-    if (HRESULT code = adapter.LoadWFFromFile(path, unused); code != 0) return code;
+    // The file is read once: the records take the two arrays out of the
+    // document, and the save writes them back in order beside the other
+    // members.
     try {
         saved.CreateFromFile(path);
     } catch (const CVantorException& e) {
         return e.GetCode();
     }
+    if (HRESULT code = adapter.LoadWFTakingFrom(saved); code != 0) return code;
     return adapter.SaveWF(saved);
 }
 
