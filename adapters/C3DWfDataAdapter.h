@@ -32,6 +32,9 @@ public:
     // "WorkLines" into result (nothing is written on failure).
     LONG ValidateWF(CJsonObject& result) override;
     LONG SaveWF(CJsonObject& result) override;
+    // The code SaveWF would return, found by the rules alone: nothing is
+    // ordered or written.
+    LONG CheckWF();
     // Both leave the result object alone; a failure leaves the container
     // holding what was loaded before it (nothing, for a bad document).
     LONG LoadWFFromFile(const std::u16string& path, CJsonObject& result) override;
@@ -73,6 +76,8 @@ private:
     // Loads the records from the two arrays of document, which owns its
     // storage: the records take their values out of it and share it.
     void LoadTaking(CJsonObject& document);
+    // ValidateWF, writing into result unless it is null.
+    LONG Validate(CJsonObject* result);
     // The rules; 0 when the workflow may be written.
     LONG CheckRules(CNodeList& startOperations);
     // Whether the successor relation holds a directed cycle (each node

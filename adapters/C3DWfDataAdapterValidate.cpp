@@ -26,7 +26,14 @@ void StateSerialKey(GenericValue2& copy, GenericAllocator2& alloc) {
 
 }  // namespace
 
-LONG C3DWfDataAdapter::ValidateWF(CJsonObject& result) {
+LONG C3DWfDataAdapter::ValidateWF(CJsonObject& result) { return Validate(&result); }
+
+LONG C3DWfDataAdapter::CheckWF() {
+    const LONG code = Validate(nullptr);
+    return code < 0 ? code : wf::kOk;
+}
+
+LONG C3DWfDataAdapter::Validate(CJsonObject* result) {
     if (!m_pProcess) return wf::kNoContainer;
     try {
         // The lists are rebuilt on every run, so that a direct call (not
@@ -36,7 +43,7 @@ LONG C3DWfDataAdapter::ValidateWF(CJsonObject& result) {
         CNodeList startOperations;
         const LONG code = CheckRules(startOperations);
         if (code != wf::kOk) return code;
-        WriteDocument(startOperations, result);
+        if (result) WriteDocument(startOperations, *result);
         return wf::kOk;
     } catch (const CVantorException& e) {
         return e.GetCode();

@@ -84,6 +84,7 @@ TEST(DataAdapter, EachRuleHasItsCode) {
         Route r(RouteText(c.nodes, c.lines, "\"Keep\":1"));
         ASSERT_EQ(r.loadCode, 0) << c.what;
         const std::string before = r.saved.ToJsonUtf8();
+        EXPECT_EQ(r.adapter.CheckWF(), c.code) << c.what << ": check";
         EXPECT_EQ(r.Save(), c.code) << c.what;
         if (c.code != wf::kOk) {
             EXPECT_EQ(r.saved.ToJsonUtf8(), before) << c.what << ": result written";
@@ -134,6 +135,8 @@ TEST(DataAdapter, NoContainer) {
     CJsonObject result;
     EXPECT_EQ(a.SaveWF(result), wf::kNoContainer);
     EXPECT_EQ(a.ValidateWF(result), wf::kNoContainer);
+    EXPECT_EQ(a.CheckWF(), wf::kNoContainer);
+    EXPECT_EQ(a.LoadWFTakingFrom(result), wf::kNoContainer);
     EXPECT_EQ(a.LoadWFFromString(u"{}", result), wf::kNoContainer);
     EXPECT_EQ(a.LoadWFFromFile(u"/nonexistent", result), wf::kNoContainer);
     EXPECT_TRUE(result.IsEmpty());

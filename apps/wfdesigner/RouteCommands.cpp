@@ -24,7 +24,7 @@ void AddRouteOptions(CLI::App& command, RouteOptions& options) {
     command.add_flag("--summary", options.summary, "print the saved operations in serial order with their steps");
 }
 
-HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved) {
+HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved, bool write) {
     const std::u16string path = platform::FromUtf8(options.route);
     CDrawProcess process;
     C3DWfDataAdapter adapter(&process);
@@ -37,7 +37,7 @@ HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved) {
         return e.GetCode();
     }
     if (HRESULT code = adapter.LoadWFTakingFrom(saved); code != 0) return code;
-    return adapter.SaveWF(saved);
+    return write ? adapter.SaveWF(saved) : adapter.CheckWF();
 }
 
 namespace {
