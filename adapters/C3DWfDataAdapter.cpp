@@ -155,6 +155,13 @@ LONG C3DWfDataAdapter::SaveWF(CJsonObject& result) {
     return code < 0 ? code : wf::kOk;
 }
 
+LONG C3DWfDataAdapter::SaveWFTakingRecords(CJsonObject& result) {
+    m_listWorkNodes.clear();
+    m_listWorkLines.clear();
+    const LONG code = Guarded([&] { return Validate(&result, true); });
+    return code < 0 ? code : wf::kOk;
+}
+
 void C3DWfDataAdapter::GetStartNodes(CDrawObject* node, CNodeList& out) const {
     CSerialOrderWalk(m_mapPrevNodes, m_mapNextNodes, &m_nodeTypes).StartNodes(node, out);
 }

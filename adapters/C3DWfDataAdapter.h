@@ -35,6 +35,11 @@ public:
     // The code SaveWF would return, found by the rules alone: nothing is
     // ordered or written.
     LONG CheckWF();
+    // SaveWF for a caller that drops the container right after it (as the
+    // command-line save does): a record whose value lives in result's own
+    // storage (a route loaded with LoadWFTakingFrom (result)) moves its
+    // value into result instead of copying it, and is left without one.
+    LONG SaveWFTakingRecords(CJsonObject& result);
     // Both leave the result object alone; a failure leaves the container
     // holding what was loaded before it (nothing, for a bad document).
     LONG LoadWFFromFile(const std::u16string& path, CJsonObject& result) override;
@@ -76,8 +81,9 @@ private:
     // Loads the records from the two arrays of document, which owns its
     // storage: the records take their values out of it and share it.
     void LoadTaking(CJsonObject& document);
-    // ValidateWF, writing into result unless it is null.
-    LONG Validate(CJsonObject* result);
+    // ValidateWF, writing into result unless it is null; take: the records
+    // in result's storage move their values into it.
+    LONG Validate(CJsonObject* result, bool take = false);
     // The rules; 0 when the workflow may be written.
     LONG CheckRules(CNodeList& startOperations);
     // Whether the successor relation holds a directed cycle (each node
@@ -85,7 +91,7 @@ private:
     bool HasCycle() const;
     // About the bytes the saved records will take.
     size_t RecordBytes() const;
-    void WriteDocument(const CNodeList& startOperations, CJsonObject& result);
+    void WriteDocument(const CNodeList& startOperations, CJsonObject& result, bool take);
 
     // The object types of the nodes, read once per validation run.
     CNodeTypes m_nodeTypes;

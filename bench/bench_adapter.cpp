@@ -136,7 +136,7 @@ size_t LoadValidateSave(const std::string& path, CDrawProcess& p, std::string* t
     C3DWfDataAdapter a(&p);
     CJsonObject document;
     document.CreateFromFile(platform::FromUtf8(path));
-    if (a.LoadWFTakingFrom(document) != 0 || a.SaveWF(document) != 0) return 0;
+    if (a.LoadWFTakingFrom(document) != 0 || a.SaveWFTakingRecords(document) != 0) return 0;
     const std::string out = document.ToJsonUtf8();
     if (text) *text = out;
     return out.size();

@@ -296,6 +296,19 @@ TEST(DataAdapter, LoadingTakingFromADocumentSavesAsAFreshLoadWould) {
     EXPECT_EQ(Ids(p), Ids(separate.process));
     ASSERT_EQ(a.SaveWF(doc), 0);
     EXPECT_EQ(doc.ToJsonUtf8(), separate.saved.ToJsonUtf8());
+    // Saved taking the records: the same text, in the document read.
+    CJsonObject taken;
+    taken.CreateFromUtf8(text);
+    ASSERT_EQ(a.LoadWFTakingFrom(taken), 0);
+    ASSERT_EQ(a.SaveWFTakingRecords(taken), 0);
+    EXPECT_EQ(taken.ToJsonUtf8(), separate.saved.ToJsonUtf8());
+    // Records living elsewhere are copied and stay: the next save is the same.
+    CJsonObject elsewhere;
+    elsewhere.CreateFromUtf8(text);
+    ASSERT_EQ(separate.adapter.SaveWFTakingRecords(elsewhere), 0);
+    EXPECT_EQ(elsewhere.ToJsonUtf8(), separate.saved.ToJsonUtf8());
+    ASSERT_EQ(separate.Save(), 0);
+    EXPECT_EQ(separate.Order(), "2 1 3[4 5]");
 
     // A bad document fails with the load's code and leaves the container empty.
     CJsonObject bad;

@@ -37,7 +37,7 @@ HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved, bool w
         return e.GetCode();
     }
     if (HRESULT code = adapter.LoadWFTakingFrom(saved); code != 0) return code;
-    return write ? adapter.SaveWF(saved) : adapter.CheckWF();
+    return write ? adapter.SaveWFTakingRecords(saved) : adapter.CheckWF();
 }
 
 namespace {
