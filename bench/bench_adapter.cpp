@@ -229,7 +229,7 @@ void BM_LoadValidateSave(benchmark::State& state) {
 
 BENCHMARK(BM_LoadValidateSave)
     ->ArgsProduct({{1000, 10000, 100000}, {0, 1}, {0}})
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadValidateSave)
     ->ArgsProduct({{1000, 10000, 100000}, {0}, {1, 2}})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

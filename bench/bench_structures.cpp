@@ -4,7 +4,8 @@
 // standard form's time / ours (above 1: ours is faster), from the least
 // time of each side over the iterations, both measured in every iteration.
 //   PointerMap  node -> object type: reserve, insert every node, then three
-//               lookups per node (the walks ask for types many times)
+//               lookups per node in a shuffled order (the walks ask for
+//               types many times, in the order of the route)
 //   NodeSets    node -> predecessors and node -> successors of a route's
 //               lines (one or two a node), then one pass reading each set
 //   IdIndex     identifier -> node for every node, then one lookup per line
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -48,10 +50,15 @@ struct Nodes {
         }
         for (size_t i = 0; i + 1 < kNodes; ++i) lines.emplace_back(all[i].get(), all[i + 1].get());
         for (size_t i = 10; i + 1 < kNodes; i += 10) lines.emplace_back(all[i - 5].get(), all[i + 1].get());
+        for (const auto& n : all) visits.push_back(n.get());
+        std::shuffle(visits.begin(), visits.end(), std::mt19937(15));
     }
     std::vector<std::unique_ptr<CDrawWorkNode>> all;
     std::vector<std::string> ids;
     std::vector<std::pair<CDrawObject*, CDrawObject*>> lines;
+    // The nodes in an order unrelated to their addresses, as a walk over a
+    // large route reaches them.
+    std::vector<const CDrawObject*> visits;
 };
 
 const Nodes& TheNodes() {
@@ -89,7 +96,7 @@ void BM_PointerMap(benchmark::State& state) {
         for (const auto& node : n.all) map.try_emplace(node.get(), 0);
         long sum = 0;
         for (int round = 0; round < 3; ++round) {
-            for (const auto& node : n.all) sum += map.find(node.get()) != nullptr;
+            for (const CDrawObject* node : n.visits) sum += map.find(node) != nullptr;
         }
         return sum;
     };
