@@ -4,6 +4,7 @@
 // standard form's time / ours (above 1: ours is faster), from the least
 // time of each side over the iterations, both measured in every iteration.
 //   PointerMap  node -> object type: reserve, insert every node, then three
+//               (also the heap each map holds: kb_ours, kb_standard)
 //               lookups per node in a shuffled order (the walks ask for
 //               types many times, in the order of the route)
 //   NodeSets    node -> predecessors and node -> successors of a route's
@@ -12,6 +13,7 @@
 //   PoolAllocator  RapidJSON's parser filling a document of the route text
 //               with our pool against RapidJSON's own memory pool
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -89,11 +91,16 @@ void Compare(benchmark::State& state, Ours ours, Standard standard) {
     state.counters["x_standard"] = leastStandard / leastOurs;
 }
 
+// Heap bytes the last filled map of each side holds (malloc's own count).
+size_t g_heapOurs = 0, g_heapStandard = 0;
+
 void BM_PointerMap(benchmark::State& state) {
     const Nodes& n = TheNodes();
-    auto fill = [&n](auto& map) {
+    auto fill = [&n](auto& map, size_t& heap) {
+        const size_t before = mallinfo2().uordblks;
         map.reserve(n.all.size());
         for (const auto& node : n.all) map.try_emplace(node.get(), 0);
+        heap = mallinfo2().uordblks - before;
         long sum = 0;
         for (int round = 0; round < 3; ++round) {
             for (const CDrawObject* node : n.visits) sum += map.find(node) != nullptr;
@@ -104,7 +111,7 @@ void BM_PointerMap(benchmark::State& state) {
         state,
         [&] {
             CNodePointerMap<const CDrawObject*, LONG> map;
-            return fill(map);
+            return fill(map, g_heapOurs);
         },
         [&] {
             // The same calls on the standard map; find answers a pointer.
@@ -117,8 +124,10 @@ void BM_PointerMap(benchmark::State& state) {
                     return it == map.end() ? nullptr : &it->second;
                 }
             } map;
-            return fill(map);
+            return fill(map, g_heapStandard);
         });
+    state.counters["kb_ours"] = g_heapOurs / 1024.0;
+    state.counters["kb_standard"] = g_heapStandard / 1024.0;
 }
 
 void BM_NodeSets(benchmark::State& state) {
