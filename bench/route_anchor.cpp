@@ -6,8 +6,9 @@
 //   route_anchor make chain|operations|steps NODES OUT [--indented]
 //   route_anchor save IN OUT   parse IN, write it indented by two spaces to a
 //                              temporary file, flush it to disk, rename to OUT
-//   route_anchor check IN      parse IN, then a breadth-first walk over
-//                              "WorkLines" from the nodes nothing leads into
+//   route_anchor check IN      parse IN, index the nodes and their steps by
+//                              "id", then a breadth-first walk over "WorkLines"
+//                              from the nodes nothing leads into
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -96,10 +97,17 @@ int Check(const char* in) {
     rapidjson::Document d;
     d.Parse(text.data(), text.size());
     if (d.HasParseError() || !d.IsObject() || !d.HasMember("WorkNodes") || !d.HasMember("WorkLines")) return 3;
+    // Nodes and the work steps listed in their "Next", as a load reads them.
     std::unordered_map<std::string_view, size_t> index;
-    for (const auto& n : d["WorkNodes"].GetArray()) {
+    auto add = [&index](const rapidjson::Value& n) {
         if (n.IsObject() && n.HasMember("id") && n["id"].IsString()) {
             index.emplace(std::string_view(n["id"].GetString(), n["id"].GetStringLength()), index.size());
+        }
+    };
+    for (const auto& n : d["WorkNodes"].GetArray()) {
+        add(n);
+        if (n.IsObject() && n.HasMember("Next") && n["Next"].IsArray()) {
+            for (const auto& s : n["Next"].GetArray()) add(s);
         }
     }
     std::vector<std::vector<size_t>> next(index.size());
