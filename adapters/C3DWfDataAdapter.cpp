@@ -7,10 +7,12 @@
 
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
+#include "foundation/FailureCode.h"
 #include "foundation/JsonDeepCopy.h"
 #include "foundation/JsonMemberAccess.h"
 #include "model/CDrawProcess.h"
 #include "model/CNodeIdIndex.h"
+#include "platform/CImageCache.h"
 
 namespace {
 
@@ -25,19 +27,6 @@ GenericValue2& RequireObjectArray(const CJsonObject& document, const std::u16str
     return v;
 }
 
-// Runs an exported operation: coded exceptions become their code, and no
-// other exception leaves the library through an operation returning a code.
-template <class F>
-LONG Guarded(F&& body) {
-    try {
-        return body();
-    } catch (const CVantorException& e) {
-        return e.GetCode();
-    } catch (const std::exception&) {
-        return wf::kGenericFailure;
-    }
-}
-
 }  // namespace
 
 LONG C3DWfDataAdapter::LoadWFFromFile(const std::u16string& path, CJsonObject&) {
@@ -50,7 +39,7 @@ LONG C3DWfDataAdapter::LoadWFFromString(const std::u16string& text, CJsonObject&
 
 LONG C3DWfDataAdapter::LoadParsed(const std::function<void(CJsonObject&)>& parse) {
     if (!m_pProcess) return wf::kNoContainer;
-    return Guarded([&] {
+    return wf::CodeOf([&] {
         m_pProcess->RemoveAllElement();
         CJsonObject document;
         parse(document);
@@ -61,7 +50,7 @@ LONG C3DWfDataAdapter::LoadParsed(const std::function<void(CJsonObject&)>& parse
 
 LONG C3DWfDataAdapter::LoadWFTakingFrom(CJsonObject& document) {
     if (!m_pProcess) return wf::kNoContainer;
-    return Guarded([&] {
+    return wf::CodeOf([&] {
         if (document.IsView()) {
             LoadWFFromObject(document);
         } else {
@@ -107,6 +96,8 @@ void C3DWfDataAdapter::LoadTaking(CJsonObject& document) {
 
     CNodeIdIndex nodesById;
     nodesById.Reserve(nodes.Size());
+    // The nodes look at each picture file once, not once per node.
+    const CImageCache::Batch pictures;
     auto loadNode = [&](GenericValue2& record) {
         auto node = std::make_unique<CDrawWorkNode>(JsonTake{storage, record});
         node->CreateFromObject();
@@ -151,14 +142,14 @@ void C3DWfDataAdapter::LoadTaking(CJsonObject& document) {
 LONG C3DWfDataAdapter::SaveWF(CJsonObject& result) {
     m_listWorkNodes.clear();
     m_listWorkLines.clear();
-    const LONG code = Guarded([&] { return ValidateWF(result); });
+    const LONG code = wf::CodeOf([&] { return ValidateWF(result); });
     return code < 0 ? code : wf::kOk;
 }
 
 LONG C3DWfDataAdapter::SaveWFTakingRecords(CJsonObject& result) {
     m_listWorkNodes.clear();
     m_listWorkLines.clear();
-    const LONG code = Guarded([&] { return Validate(&result, true); });
+    const LONG code = wf::CodeOf([&] { return Validate(&result, true); });
     return code < 0 ? code : wf::kOk;
 }
 

@@ -8,6 +8,7 @@
 #include "adapters/CNodePointerMap.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
+#include "foundation/FailureCode.h"
 #include "foundation/JsonDeepCopy.h"
 #include "model/CDrawProcess.h"
 
@@ -35,7 +36,7 @@ LONG C3DWfDataAdapter::CheckWF() {
 
 LONG C3DWfDataAdapter::Validate(CJsonObject* result, bool take) {
     if (!m_pProcess) return wf::kNoContainer;
-    try {
+    return wf::CodeOf([&] {
         // The lists are rebuilt on every run, so that a direct call (not
         // through SaveWF) sees each element once.
         m_listWorkNodes.clear();
@@ -45,11 +46,7 @@ LONG C3DWfDataAdapter::Validate(CJsonObject* result, bool take) {
         if (code != wf::kOk) return code;
         if (result) WriteDocument(startOperations, *result, take);
         return wf::kOk;
-    } catch (const CVantorException& e) {
-        return e.GetCode();
-    } catch (const std::exception&) {
-        return wf::kGenericFailure;
-    }
+    });
 }
 
 LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations) {

@@ -7,6 +7,7 @@
 #include "adapters/WFProcedureInterface.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
+#include "foundation/FailureCode.h"
 #include "foundation/JsonMemberAccess.h"
 #include "platform/AutoClean.h"
 #include "platform/CString.h"
@@ -47,14 +48,8 @@ std::string CWFCustomProcedureExecutor::ResolveBodyName(const std::u16string& bo
 }
 
 LONG CWFCustomProcedureExecutor::Execute(const std::u16string& name, CGeneralObject* element, CJsonObject& args) {
-    try {
-        return Run(name, element, args);
-    } catch (const CVantorException& e) {
-        return e.GetCode();
-    } catch (...) {
-        // Whatever else a procedure lets escape must not cross into the host.
-        return wf::kGenericFailure;
-    }
+    // Whatever a procedure lets escape must not cross into the host.
+    return wf::CodeOf([&] { return Run(name, element, args); });
 }
 
 LONG CWFCustomProcedureExecutor::Run(const std::u16string& name, CGeneralObject* element, CJsonObject& args) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/ErrorCodes.h"
+#include "foundation/FailureCode.h"
 #include "foundation/JsonMemberAccess.h"
 #include "platform/AutoClean.h"
 
@@ -267,22 +268,32 @@ void CWFProductLineFileParser::FindNodeByID(const std::u16string& id, CDrawWorkN
 
 LONG CWFProductLineFileParser::GetSerialWorkNodes(std::list<CDrawWorkNode*>& out) {
     if (!IsExist(u"WorkNodes") || !IsExist(u"WorkLines")) return wf::kOk;
-    std::list<CDrawWorkNode*> nodes = CopyObjectArrayValue<CDrawWorkNode>(*this, u"WorkNodes");
-    CListAutoClean<CDrawWorkNode> nodesGuard(nodes);
-    std::list<CDrawLine*> lines = CopyObjectArrayValue<CDrawLine>(*this, u"WorkLines");
-    CListAutoClean<CDrawLine> linesGuard(lines);
-
-    // The records read above are already private copies holding only their
-    // JSON, which is what the caller is to receive: the listed ones are
-    // handed over instead of being copied a second time.
     const std::size_t before = out.size();
-    const LONG hr = Order(nodes, lines, out);
-    if (hr != wf::kOk) return hr;
-    std::unordered_set<const CDrawWorkNode*> handedOver;
-    handedOver.reserve(out.size() - before);
-    for (auto it = std::next(out.begin(), static_cast<std::ptrdiff_t>(before)); it != out.end(); ++it) {
-        handedOver.insert(*it);
+    try {
+        std::list<CDrawWorkNode*> nodes = CopyObjectArrayValue<CDrawWorkNode>(*this, u"WorkNodes");
+        CListAutoClean<CDrawWorkNode> nodesGuard(nodes);
+        std::list<CDrawLine*> lines = CopyObjectArrayValue<CDrawLine>(*this, u"WorkLines");
+        CListAutoClean<CDrawLine> linesGuard(lines);
+
+        // The records read above are already private copies holding only
+        // their JSON, which is what the caller is to receive: the listed
+        // ones are handed over instead of being copied a second time.
+        const LONG hr = Order(nodes, lines, out);
+        if (hr != wf::kOk) return hr;
+        std::unordered_set<const CDrawWorkNode*> handedOver;
+        handedOver.reserve(out.size() - before);
+        for (auto it = std::next(out.begin(), static_cast<std::ptrdiff_t>(before)); it != out.end(); ++it) {
+            handedOver.insert(*it);
+        }
+        nodes.remove_if([&](const CDrawWorkNode* node) { return handedOver.count(node) != 0; });
+        return wf::kOk;
+    } catch (...) {
+        // What was appended belongs to the copies, which are gone: the list
+        // goes back to what the caller gave. A coded exception goes on to
+        // the caller; running out of memory becomes its code.
+        out.resize(before);
+        const HRESULT code = wf::CurrentFailureCode();
+        if (code != wf::kOutOfMemory) throw;
+        return code;
     }
-    nodes.remove_if([&](const CDrawWorkNode* node) { return handedOver.count(node) != 0; });
-    return wf::kOk;
 }

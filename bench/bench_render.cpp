@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CanvasRoute.h"
 #include "adapters/C3DWfDataAdapter.h"
 #include "designer/CWfCanvasPainter.h"
 #include "foundation/CJsonObject.h"
@@ -25,40 +26,10 @@
 
 namespace {
 
-const char16_t* const kPictures[] = {u"st_lathe.bmp", u"st_mill.bmp", u"st_deburr.bmp", u"st_press.bmp",
-                                     u"st_torque.bmp", u"st_glue.png", u"st_leak.bmp", u"st_vision.png",
-                                     u"node_l.bmp", u"step_l.bmp"};
 constexpr int kColumns = 30;
+using wfbench::kPictures;
 
-// A chain of nodes on a grid (150 x 110 apart) joined by lines of all three
-// routing kinds: elements / 2 nodes and the rest lines.
-void BuildRoute(CDrawProcess& process, int elements) {
-    const int nodes = (elements + 1) / 2;
-    std::vector<CDrawWorkNode*> placed;
-    for (int i = 0; i < nodes; ++i) {
-        auto* node = new CDrawWorkNode();
-        node->SetID(platform::FromUtf8(std::to_string(i + 1)));
-        node->SetName(u"工序" + platform::FromUtf8(std::to_string(i + 1)));
-        node->SetTextPosition(i % 2);
-        {
-            std::unique_ptr<CJsonObject> image(node->GetImage());
-            image->SetStringValue(u"image", kPictures[i % 10]);
-        }
-        const int x = 40 + (i % kColumns) * 150, y = 40 + (i / kColumns) * 110;
-        node->SetRect(CRect(x, y, x + 48, y + 48));
-        node->SetBelongedProcess(&process);
-        process.AddElement(node);
-        placed.push_back(node);
-    }
-    for (int i = 0; i + nodes < elements && i + 1 < nodes; ++i) {
-        auto* line = new CDrawLine();
-        line->SetName(u"L" + platform::FromUtf8(std::to_string(i)));
-        line->SetStartObj(placed[i]);
-        line->SetEndObj(placed[i + 1]);
-        line->SetDrawLineType(static_cast<CDrawLine::WFLineDrawType>(i % 3));
-        process.AddElement(line);
-    }
-}
+void BuildRoute(CDrawProcess& process, int elements) { wfbench::BuildCanvasRoute(process, elements, kColumns); }
 
 void BM_PaintCanvas(benchmark::State& state) {
     CDrawProcess process;

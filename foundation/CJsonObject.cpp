@@ -1,8 +1,11 @@
 #include "foundation/CJsonObject.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -29,6 +32,10 @@ using wf::kJsonFileOpen;
 
 [[noreturn]] void Raise(HRESULT code, const std::string& message) {
     throw CVantorException(code, platform::FromUtf8(message));
+}
+
+[[noreturn]] void RaiseCannotOpen(const std::string& path, int err) {
+    Raise(kJsonFileOpen, "cannot open file " + path + ": " + wf::SystemReason(err));
 }
 
 // Pool chunk for a copy of value: the bytes the copy takes and a little more.
@@ -140,9 +147,10 @@ bool ToLong(const GenericValue2& v, LONG& out) {
     } else if (v.IsUint()) {
         out = static_cast<LONG>(v.GetUint());
     } else if (v.IsInt64()) {
-        out = static_cast<LONG>(static_cast<std::uint32_t>(v.GetInt64()));
+        // Past the 32-bit range on either side: saturated, as doubles are.
+        out = v.GetInt64() < 0 ? std::numeric_limits<LONG>::min() : std::numeric_limits<LONG>::max();
     } else if (v.IsUint64()) {
-        out = static_cast<LONG>(static_cast<std::uint32_t>(v.GetUint64()));
+        out = std::numeric_limits<LONG>::max();
     } else if (v.IsDouble()) {
         const double d = std::trunc(v.GetDouble());
         if (std::isnan(d)) out = 0;
@@ -198,16 +206,27 @@ void CJsonObject::CreateFromUtf8(std::string_view text) { ParseInto(text); }
 
 void CJsonObject::CreateFromFile(const std::u16string& path) {
     const std::string p = platform::ToUtf8(path);
-    FILE* f = std::fopen(p.c_str(), "rb");
-    if (!f) Raise(kJsonFileOpen, "cannot open file " + p);
+    // Only a regular file is read. A FIFO or a device is refused before it is
+    // opened (opening a FIFO to read waits for a writer); the file is opened
+    // without waiting and looked at again, in case one was put there since.
     struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
+    if (::stat(p.c_str(), &st) != 0) RaiseCannotOpen(p, errno);
+    if (!S_ISREG(st.st_mode)) Raise(kJsonFileOpen, "not a regular file: " + p);
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) RaiseCannotOpen(p, errno);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         Raise(kJsonFileOpen, "not a regular file: " + p);
     }
     if (st.st_size > wf::kMaxJsonFileSize) {
-        std::fclose(f);
+        ::close(fd);
         Raise(wf::kJsonFileTooLarge, "file too large: " + p);
+    }
+    FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        const int err = errno;
+        ::close(fd);
+        RaiseCannotOpen(p, err);
     }
     // The text is read a block at a time as it is parsed; a file that
     // cannot be read to its end raises as one that cannot be opened.
@@ -243,14 +262,32 @@ std::string CJsonObject::ToJsonUtf8(bool pretty) const { return wfjson::WriteTex
 
 std::u16string CJsonObject::ToJson() const { return platform::FromUtf8(ToJsonUtf8()); }
 
-void CJsonObject::SaveToFile(const std::u16string& path) const {
+namespace {
+
+// Writes value's text (indented) to path with the file writer's options;
+// raises for every outcome but written and, when only creating, exists.
+wf::WriteStatus SaveValue(const GenericValue2& value, const std::string& path, const wf::WriteOptions& options) {
     std::string error;
-    const std::string p = platform::ToUtf8(path);
     // The text streams into the file: a large route is never held whole.
-    const auto produce = [this](const wf::ChunkWrite& write) { return wfjson::WriteText(*m_value, true, write); };
-    if (!wf::WriteFileAtomically(p, produce, &error)) {
-        Raise(wf::kJsonFileWrite, "cannot write " + p + ": " + error);
+    const auto produce = [&value](const wf::ChunkWrite& write) { return wfjson::WriteText(value, true, write); };
+    const wf::WriteStatus status = wf::WriteFile(path, produce, options, &error);
+    if (status == wf::WriteStatus::kNotRegularFile) Raise(wf::kJsonFileNotRegular, error);
+    if (status == wf::WriteStatus::kFailed || (status == wf::WriteStatus::kExists && options.replace)) {
+        Raise(wf::kJsonFileWrite, error);
     }
+    return status;
+}
+
+}  // namespace
+
+void CJsonObject::SaveToFile(const std::u16string& path) const {
+    SaveValue(*m_value, platform::ToUtf8(path), wf::WriteOptions{});
+}
+
+bool CJsonObject::SaveToNewFile(const std::u16string& path) const {
+    wf::WriteOptions options;
+    options.replace = false;
+    return SaveValue(*m_value, platform::ToUtf8(path), options) == wf::WriteStatus::kWritten;
 }
 
 GenericValue2::MemberIterator CJsonObject::FindMemberIterator(std::string_view key) const {

@@ -9,8 +9,11 @@
 // of foundation/ErrorCodes.h: kJsonParseError (with the byte offset in the
 // message), kJsonInvalidEncoding, kJsonTooDeep (text nested deeper than
 // kMaxJsonDepth is refused), kJsonNotObject, kJsonFileOpen,
-// kJsonFileTooLarge. SaveToFile raises kJsonFileWrite and never leaves a
-// half-written file behind.
+// kJsonFileTooLarge; a path that is not a regular file (a FIFO, a device, a
+// folder) gives kJsonFileOpen at once, without waiting for a writer. SaveToFile
+// raises kJsonFileWrite, or kJsonFileNotRegular for a path taken by something
+// other than a file, and never leaves a half-written file behind (see
+// foundation/AtomicFile.h).
 #include <functional>
 #include <memory>
 #include <list>
@@ -21,11 +24,12 @@
 
 #include <rapidjson/document.h>
 
+#include "foundation/CCheckedCrtAllocator.h"
 #include "foundation/CPoolAllocator.h"
 #include "platform/Types.h"
 
 using GenericAllocator2 = CPoolAllocator;
-using GenericDocument2 = rapidjson::GenericDocument<rapidjson::UTF8<>, GenericAllocator2, rapidjson::CrtAllocator>;
+using GenericDocument2 = rapidjson::GenericDocument<rapidjson::UTF8<>, GenericAllocator2, CCheckedCrtAllocator>;
 using GenericValue2 = rapidjson::GenericValue<rapidjson::UTF8<>, GenericAllocator2>;
 
 // Storage that the values of many objects live in: the records of a route
@@ -90,6 +94,9 @@ public:
     std::string ToJsonUtf8(bool pretty = false) const;
     // Writes the text (UTF-8, indented) atomically.
     void SaveToFile(const std::u16string& path) const;
+    // The same, only when nothing has the name yet: false (nothing written)
+    // when it has, so that a file created meanwhile by another process stays.
+    bool SaveToNewFile(const std::u16string& path) const;
 
     bool IsExist(const std::u16string& key) const;
     bool IsEmpty() const;
@@ -147,9 +154,11 @@ private:
 
 namespace wfjson {
 
-// Reads a JSON number as a signed 32-bit long: integers keep their low 32
-// bits (so colours stored unsigned read back), other numbers are truncated
-// toward zero and saturated. Returns false for non-numbers.
+// Reads a JSON number as a signed 32-bit long. Integers of the signed range
+// read as they are, and those of the unsigned 32-bit range keep their bits
+// (so colours stored unsigned, 0xFFFFFFFF included, read back); any other
+// number, integer or not, is truncated toward zero and saturated to
+// [-2147483648, 2147483647]. Returns false for non-numbers.
 bool ToLong(const GenericValue2& value, LONG& out);
 
 }  // namespace wfjson

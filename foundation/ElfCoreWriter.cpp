@@ -16,6 +16,8 @@
 #include <sstream>
 #include <vector>
 
+#include "foundation/AtomicFile.h"
+
 namespace wf {
 namespace {
 
@@ -334,14 +336,13 @@ bool WriteCoreTo(int outFd, const CoreThread& thread) {
 
 bool WriteElfCore(const std::string& path, const CoreThread& thread) {
     if (path.empty() || thread.context == nullptr) return false;
-    const std::string temp = path + ".part";
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) return false;
-    bool ok = WriteCoreTo(fd, thread) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok && rename(temp.c_str(), path.c_str()) == 0) return true;
-    unlink(temp.c_str());
-    return false;
+    // Through the project's file writer: a link planted at the name in the
+    // shared dump folder is replaced, not written through. The file holds
+    // the process's memory, so only its owner may read it.
+    WriteOptions options;
+    options.newFileMode = S_IRUSR | S_IWUSR;
+    return WriteFileByDescriptor(path, [&thread](int fd) { return WriteCoreTo(fd, thread) ? 0 : -1; }, options) ==
+           WriteStatus::kWritten;
 }
 
 }  // namespace wf

@@ -24,9 +24,9 @@ struct CoreThread {
     unsigned long long fsBase = 0;        // its thread pointer
 };
 
-// Writes the core to `path` atomically (a sibling temporary file, renamed
-// over `path` when complete), with owner-only permissions since it holds the
-// process's memory. Returns false, leaving no file behind, on any failure.
+// Writes the core to `path` with the project's file writer (AtomicFile.h),
+// with owner-only permissions since it holds the process's memory. Returns
+// false, leaving no file behind, on any failure.
 bool WriteElfCore(const std::string& path, const CoreThread& thread);
 
 }  // namespace wf

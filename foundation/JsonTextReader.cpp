@@ -14,7 +14,6 @@
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
-#include <rapidjson/encodedstream.h>
 #include <rapidjson/reader.h>
 
 #include "foundation/Utf8FileStream.h"
@@ -149,6 +148,15 @@ private:
     bool m_loneSurrogate = false;
 };
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Where the JSON text starts: after a whole byte-order mark at the very
+// start, the only one skipped. Any other bytes of a mark, and a mark
+// anywhere else, are what they are: bytes the reader refuses.
+size_t StartOfText(std::string_view text) {
+    return text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+}
+
 }  // namespace
 
 TextReadResult ReadText(std::string_view text, GenericDocument2& document, int maxDepth) {
@@ -165,13 +173,20 @@ TextReadResult ReadText(std::string_view text, GenericDocument2& document, int m
     rapidjson::ParseResult parsed;
     bool tooLarge = false, tooDeep = false, loneSurrogate = false;
     const bool escapes = text.find("\\u") != std::string_view::npos;
+    const size_t start = StartOfText(text);
     auto read = [&](auto flags) {
         auto generate = [&](GenericDocument2& target) {
             NumberConvertingHandler handler(target, maxDepth, escapes);
-            rapidjson::MemoryStream bytes(text.data(), text.size());
-            rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(bytes);
-            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator> reader;
+            // Offsets count from the first byte of the text, a byte-order
+            // mark included, as they do for a file.
+            rapidjson::MemoryStream input(text.data(), text.size());
+            while (input.Tell() < start) input.Take();
+            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CCheckedCrtAllocator> reader;
             parsed = reader.Parse<decltype(flags)::value>(input, handler);
+            // The reader takes a NUL byte for the end of the text: what
+            // follows fails as any text with more after its value does.
+            if (!parsed.IsError() && input.Tell() != text.size())
+                parsed.Set(rapidjson::kParseErrorDocumentRootNotSingular, input.Tell());
             tooLarge = handler.TooLarge();
             tooDeep = handler.TooDeep();
             loneSurrogate = handler.LoneSurrogate();
@@ -216,7 +231,7 @@ TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int max
             // Escapes are not looked for ahead of reading: every string is
             // checked for a lone surrogate.
             NumberConvertingHandler handler(target, maxDepth, true);
-            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator> reader;
+            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CCheckedCrtAllocator> reader;
             parsed = reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(input, handler);
             return !parsed.IsError();
         };
@@ -241,9 +256,7 @@ TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int max
     size_t n;
     while ((n = std::fread(block.data(), 1, block.size(), file)) > 0) text.append(block.data(), n);
     if (std::ferror(file)) return ReadFailure();
-    std::string_view view(text);
-    if (view.substr(0, 3) == "\xEF\xBB\xBF") view.remove_prefix(3);
-    return ReadText(view, document, maxDepth);
+    return ReadText(text, document, maxDepth);
 }
 
 }  // namespace wfjson

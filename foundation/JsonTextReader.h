@@ -27,16 +27,20 @@ struct TextReadResult {
     std::string message;           // what failed, in English
 };
 
-// Replaces the document's content by the value of text. UTF-8 is validated;
+// Replaces the document's content by the value of text. A whole byte-order
+// mark at the very start is skipped (offsets still count it); the text is
+// accepted only when its value and trailing white space are all of it, so
+// a NUL byte does not end it early. UTF-8 is validated;
 // nesting deeper than maxDepth fails the read before the reader goes deeper,
 // so its recursion is bounded by maxDepth. A number too large for a double
 // fails the read too. On failure the document's content is unspecified.
 TextReadResult ReadText(std::string_view text, GenericDocument2& document, int maxDepth);
 
 // The same for the rest of an open file, read a block at a time, so that
-// the text is never held whole; a byte-order mark at its start is skipped.
-// A text that fails is read again whole and reported as ReadText reports
-// it. The file must be positioned at its start and allow seeking.
+// the text is never held whole. Its outcome, offsets included, is the one
+// ReadText gives for the file's bytes: a text that fails is read again
+// whole and reported by ReadText. The file must be positioned at its start
+// and allow seeking.
 TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int maxDepth);
 
 }  // namespace wfjson

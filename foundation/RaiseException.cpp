@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <string>
 
+#include "foundation/CLog.h"
 #include "foundation/CStackCapture.h"
 #include "foundation/CVantorException.h"
 #include "platform/CString.h"
@@ -107,6 +109,31 @@ std::string MakeDumpPath(const std::string& base) {
     return folder + "Throw-" + stamp + "-" + uuid + ".dmp";
 }
 
+// Core files written, or being written, by this process. A raise takes a
+// place before it writes and gives it back when no file was written, so
+// that raises on several threads never pass the limit together.
+std::atomic<int> g_dumpPlaces{0};
+std::atomic<bool> g_dumpLimitLogged{false};
+
+bool TakeDumpPlace() {
+    if (g_dumpPlaces.fetch_add(1) < kMaxDumpsPerProcess) return true;
+    g_dumpPlaces.fetch_sub(1);
+    if (!g_dumpLimitLogged.exchange(true)) {
+        CLog::Print(__FILE__, __LINE__, __func__, u"errormsg", 40000,
+                    u"dump limit reached: " + platform::FromUtf8(std::to_string(kMaxDumpsPerProcess)) +
+                        u" core files written by this process; further raises carry a stack trace instead");
+    }
+    return false;
+}
+
+// Dump mode: the core file's path, or empty when none was written.
+std::u16string CaptureDump(CStackCapture& capture, const std::string& base) {
+    std::u16string path = platform::FromUtf8(MakeDumpPath(base));
+    if (!capture.AttachRaisingThread()) path.clear();
+    capture.SetDumpPath(std::move(path));
+    return capture.GetDumpPath().empty() ? std::u16string() : capture.CaptureDump();
+}
+
 // The diagnostic the marker files ask for: a dump file path, a stack trace,
 // or nothing.
 std::u16string CaptureDiagnostic() {
@@ -115,10 +142,12 @@ std::u16string CaptureDiagnostic() {
     if (!SplitExecutable(exe)) return {};
     const std::string stem = exe.folder + "/" + exe.base;
     if (PathExists(stem + ".dump")) {
-        std::u16string path = platform::FromUtf8(MakeDumpPath(exe.base));
-        if (!capture.AttachRaisingThread()) path.clear();
-        capture.SetDumpPath(std::move(path));
-        return capture.GetDumpPath().empty() ? std::u16string() : capture.CaptureDump();
+        if (TakeDumpPlace()) {
+            std::u16string dump = CaptureDump(capture, exe.base);
+            if (dump.empty()) g_dumpPlaces.fetch_sub(1);
+            return dump;
+        }
+        return capture.AttachRaisingThread() ? capture.CaptureStack() : std::u16string();
     }
     if (PathExists(stem + ".pdb") && capture.AttachRaisingThread()) return capture.CaptureStack();
     return {};

@@ -6,4 +6,10 @@
 
 #include "platform/Types.h"
 
+// Core files one process writes at most in dump mode. Each holds the whole
+// address space, so a run that raises often would otherwise fill the disk.
+// Once the limit is reached the log says so, once, and every further raise
+// carries a stack trace of the raising thread as its diagnostic instead.
+constexpr int kMaxDumpsPerProcess = 4;
+
 [[noreturn]] void RaiseVantorException(HRESULT code, const std::u16string& message);

@@ -51,7 +51,6 @@ Utf8FileStream::Utf8FileStream(std::FILE* file, size_t block)
     Refill();
     if (m_end - m_cur >= 3 && std::memcmp(m_cur, "\xEF\xBB\xBF", 3) == 0) {
         m_cur += 3;
-        m_skipped = 3;
         if (m_cur == m_end) Refill();
     }
 }

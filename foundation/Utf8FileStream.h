@@ -15,8 +15,9 @@ bool IsUtf8(std::string_view text);
 // that a route's text is never held whole. Each block is checked to be
 // UTF-8 before the reader sees it; a sequence cut by the end of a block is
 // carried over to the next. The stream ends early (as at the end of the
-// text) when a block is not UTF-8 or cannot be read. A byte-order mark at
-// the start is skipped, and offsets count from after it.
+// text) when a block is not UTF-8 or cannot be read. A whole byte-order
+// mark at the start is skipped; offsets count from the file's first byte,
+// the mark included, as they do for the same bytes given as a string.
 class Utf8FileStream {
 public:
     using Ch = char;
@@ -33,7 +34,7 @@ public:
         if (m_cur == m_end && !m_atEnd) Refill();
         return c;
     }
-    size_t Tell() const { return m_consumed + static_cast<size_t>(m_cur - m_buffer.data()) - m_skipped; }
+    size_t Tell() const { return m_consumed + static_cast<size_t>(m_cur - m_buffer.data()); }
 
     // Not used by a reader that copies what it reads.
     Ch* PutBegin() { return nullptr; }
@@ -41,8 +42,9 @@ public:
     void Flush() {}
     size_t PutEnd(Ch*) { return 0; }
 
-    // The whole file was handed over, and all of it was UTF-8.
-    bool Complete() const { return m_atEnd && !m_invalid && !m_readError; }
+    // The whole file was handed over, and all of it was UTF-8. A reader
+    // that stopped at a NUL byte has not taken the whole file.
+    bool Complete() const { return m_atEnd && m_cur == m_end && !m_invalid && !m_readError; }
     bool ReadError() const { return m_readError; }
 
 private:
@@ -56,7 +58,6 @@ private:
     char m_carry[4] = {};
     size_t m_carried = 0;
     size_t m_consumed = 0;  // bytes of the file before the block
-    size_t m_skipped = 0;   // the byte-order mark
     bool m_atEnd = false;
     bool m_invalid = false;
     bool m_readError = false;

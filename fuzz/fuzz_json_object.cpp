@@ -1,7 +1,8 @@
 // CJsonObject::CreateFrom on arbitrary bytes: either a coded exception, or an
 // object whose text parses back to the same text. The same bytes as a file
-// give the same outcome, and the file stream beneath hands over exactly the
-// bytes of a UTF-8 text, whatever blocks it reads them in.
+// give the same outcome (code, offset and message alike), and the file
+// stream beneath hands over exactly the bytes of a UTF-8 text after a
+// leading byte-order mark, whatever blocks it reads them in.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -31,19 +32,25 @@ std::string Outcome(CJsonObject& json, const std::function<void()>& read) {
 void CheckFileReading(const std::string& text) {
     const std::string path = wffuzz::PrivateFolder() + "/text.json";
     wffuzz::WriteBytes(path, text);
-    std::string_view body(text);
-    if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
     CJsonObject fromText, fromFile;
     WF_FUZZ_REQUIRE(Outcome(fromFile, [&] { fromFile.CreateFromFile(platform::FromUtf8(path)); }) ==
-                    Outcome(fromText, [&] { fromText.CreateFromUtf8(body); }));
+                    Outcome(fromText, [&] { fromText.CreateFromUtf8(text); }));
+
+    std::string_view body(text);
+    const size_t mark = body.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    body.remove_prefix(mark);
 
     std::FILE* f = std::fopen(path.c_str(), "rb");
     WF_FUZZ_REQUIRE(f != nullptr);
     wfjson::Utf8FileStream stream(f, 4 + text.size() % 13);
+    // The mark is skipped with the first block, unless that block is not
+    // UTF-8: then nothing at all is handed over.
+    const size_t start = stream.Tell();
+    WF_FUZZ_REQUIRE(start == mark || (start == 0 && stream.Peek() == '\0'));
     std::string taken;
     for (;;) {
         const size_t at = stream.Tell();
-        WF_FUZZ_REQUIRE(at == taken.size());
+        WF_FUZZ_REQUIRE(at == start + taken.size());
         const char c = stream.Take();
         if (stream.Tell() == at) break;
         taken.push_back(c);

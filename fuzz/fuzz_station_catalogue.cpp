@@ -165,6 +165,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     // A catalogue that could not be read is never replaced.
     if (loaded != 0) WF_FUZZ_REQUIRE(remove.file == input);
 
-    WF_FUZZ_REQUIRE(wffuzz::OnlyEntries("ProductLine", {"WFStationItem.json"}));
+    WF_FUZZ_REQUIRE(wffuzz::OnlyEntries("ProductLine", {"WFStationItem.json", "WFStationItem.json.lock"}));
     return 0;
 }

@@ -126,7 +126,7 @@ void CDrawLine::DrawLineSelected(CDC* pDC) {
 
 void CDrawLine::DrawPointRect(CDC* pDC, CPoint& p) {
     if (!pDC) return;
-    pDC->FillSolidRect(CRect(p.x - kPointMarkHalfSize, p.y - kPointMarkHalfSize, p.x + kPointMarkHalfSize,
-                             p.y + kPointMarkHalfSize),
-                       RGB(0, 0, 0));
+    CRect mark(p.x, p.y, p.x, p.y);
+    mark.InflateRect(kPointMarkHalfSize, kPointMarkHalfSize);
+    pDC->FillSolidRect(mark, RGB(0, 0, 0));
 }

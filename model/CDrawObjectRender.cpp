@@ -9,9 +9,11 @@ void CDrawObject::DrawRect(CDC* pDC, CRect rect) {
     if (!pDC) return;
     const CPoint corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.left, rect.bottom},
                                {rect.right, rect.bottom}};
-    for (const CPoint& c : corners)
-        pDC->FillSolidRect(CRect(c.x - kMarkHalfSize, c.y - kMarkHalfSize, c.x + kMarkHalfSize, c.y + kMarkHalfSize),
-                           RGB(0, 0, 0));
+    for (const CPoint& c : corners) {
+        CRect mark(c.x, c.y, c.x, c.y);
+        mark.InflateRect(kMarkHalfSize, kMarkHalfSize);
+        pDC->FillSolidRect(mark, RGB(0, 0, 0));
+    }
 }
 
 void CDrawObject::DrawTransparentBmp(CDC* pDC, CPoint p, ULONG transparentColor, CBitmap& bitmap) {

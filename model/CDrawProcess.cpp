@@ -87,11 +87,8 @@ LONG CDrawProcess::CreateDrawWorkNode(CWFItemObject* item, const CString& name, 
     node->SetID(platform::FromUtf8(std::to_string(id)));
 
     const CRect r = node->GetRect();
-    int x = centre.x - r.Width() / 2;
-    int y = centre.y - r.Height() / 2;
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
-    node->SetLocation(CPoint(x, y));
+    const CPoint topLeft = centre - CPoint(r.Width() / 2, r.Height() / 2);
+    node->SetLocation(CPoint(std::max(topLeft.x, 0), std::max(topLeft.y, 0)));
 
     CDrawWorkNode* raw = node.release();
     AddElement(raw);

@@ -27,11 +27,16 @@ bool EndsWithIgnoringCase(const std::u16string& s, std::u16string_view ext) {
     return true;
 }
 
-// A picture name is a plain file name inside the picture folder: names that
-// could reach another folder are refused.
-bool IsPlainFileName(const std::u16string& name) {
-    return name.find_first_of(u"/\\") == std::u16string::npos && name.find(u"..") == std::u16string::npos &&
-           name.find(u'\0') == std::u16string::npos;
+// Whether folder + "/" + name resolves to an entry right inside the picture
+// folder: name must be one file name, neither "." nor "..", without a
+// separator (a backslash counts: routes drawn elsewhere use it between
+// folders) and without a NUL, which would cut the path short when the file
+// is opened. A plain name that merely holds dots ("v1..2.bmp") is a picture
+// like any other. Tested on the characters: normalising the path costs more
+// than a microsecond per node, a tenth of a second on a route of 100,000.
+bool StaysInFolder(std::u16string_view name) {
+    return !name.empty() && name != u"." && name != u".." &&
+           name.find_first_of(std::u16string_view(u"/\\\0", 3)) == name.npos;
 }
 
 // Restores the background mode however the drawing ends.
@@ -62,7 +67,7 @@ void CDrawWorkNode::LoadCustomImage() {
         std::unique_ptr<CJsonObject> view(GetImage());
         name = view->GetPropertyStringValue(u"image").second;
     }
-    if (name.empty() || !IsPlainFileName(name)) return;
+    if (!StaysInFolder(name)) return;
 
     std::u16string folder;
     CAppConfigHelper::GetConfigPath(u"", kImageFolder, folder);

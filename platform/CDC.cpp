@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/SafeInt.h"
+
 namespace {
 
 // a / b rounded to the nearest integer, halves away from zero, clamped to
@@ -145,6 +147,23 @@ void CDC::DPtoLP(CRect& rect) const {
     rect = CRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
 }
 
+CPoint CDC::PixelCentreToLP(CPoint device) const {
+    const State& s = m_state;
+    // logical = (device + 1/2 - viewport origin) * window ext / viewport ext + window origin
+    auto axis = [](std::int64_t d, std::int64_t vo, std::int64_t ve, std::int64_t wo, std::int64_t we) {
+        __int128 num = (static_cast<__int128>(2) * d + 1 - 2 * static_cast<__int128>(vo)) * we;
+        __int128 den = static_cast<__int128>(2) * ve;
+        if (den < 0) { num = -num; den = -den; }
+        __int128 q = num / den;
+        if ((num % den) != 0 && num < 0) --q;
+        constexpr __int128 lo = std::numeric_limits<std::int32_t>::min();
+        constexpr __int128 hi = std::numeric_limits<std::int32_t>::max();
+        return static_cast<std::int32_t>(std::clamp<__int128>(q + wo, lo, hi));
+    };
+    return {axis(device.x, s.viewportOrg.x, s.viewportExt.cx, s.windowOrg.x, s.windowExt.cx),
+            axis(device.y, s.viewportOrg.y, s.viewportExt.cy, s.windowOrg.y, s.windowExt.cy)};
+}
+
 int CDC::SaveDC() {
     m_saved.push_back(m_state);
     return static_cast<int>(m_saved.size());
@@ -187,7 +206,9 @@ bool CDC::Polyline(const CPoint* points, int count) {
     if ((m_state.pen.GetStyle() & 0x0F) == PS_NULL || m_state.rop2 == R2_NOP) return true;
     std::vector<CPoint> device(points, points + count);
     LPtoDP(device.data(), count);
-    DevicePolyline(device.data(), count, MakeDevicePen(), m_state.rop2, m_state.bkMode, m_state.bkColor);
+    const DevicePen pen = MakeDevicePen();
+    if (!RasterPolyline(device.data(), count, pen))
+        DevicePolyline(device.data(), count, pen, m_state.rop2, m_state.bkMode, m_state.bkColor);
     return true;
 }
 
@@ -260,21 +281,24 @@ int CDC::DrawText(const CString& text, const CRect& rect, UINT format) {
     }
 
     const CRect* clip = (format & DT_NOCLIP) ? nullptr : &box;
-    const int lineHeight = DeviceTextExtent(u" ", font).cy;
-    int y = box.top;
+    // Positions are worked out in 64 bits: a box at the edge of the
+    // coordinate range puts its lines past it, where they are clamped.
+    const std::int64_t lineHeight = DeviceTextExtent(u" ", font).cy;
+    std::int64_t y = box.top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER) y = box.top + (box.Height() - lineHeight) / 2;
         else if (format & DT_BOTTOM) y = box.bottom - lineHeight;
     }
     for (const CString& line : lines) {
-        const CSize extent = line.empty() ? CSize(0, lineHeight) : DeviceTextExtent(line, font);
-        int x = box.left;
-        if (format & DT_CENTER) x = box.left + (box.Width() - extent.cx) / 2;
-        else if (format & DT_RIGHT) x = box.right - extent.cx;
-        if (!line.empty()) DrawTextLine({x, y}, line, extent, font, clip);
+        const CSize extent =
+            line.empty() ? CSize(0, platform::Clamp32(lineHeight)) : DeviceTextExtent(line, font);
+        std::int64_t x = box.left;
+        if (format & DT_CENTER) x = box.left + (std::int64_t{box.Width()} - extent.cx) / 2;
+        else if (format & DT_RIGHT) x = std::int64_t{box.right} - extent.cx;
+        if (!line.empty()) DrawTextLine({platform::Clamp32(x), platform::Clamp32(y)}, line, extent, font, clip);
         y += lineHeight;
     }
-    return ToLogicalLength({0, lineHeight * static_cast<int>(lines.size())}).cy;
+    return ToLogicalLength({0, platform::Clamp32(lineHeight * static_cast<std::int64_t>(lines.size()))}).cy;
 }
 
 CSize CDC::GetTextExtent(const CString& text) const {
@@ -301,17 +325,233 @@ bool CDC::BitBlt(int x, int y, int width, int height, CDC& src, int xSrc, int yS
 bool CDC::StretchBlt(int x, int y, int width, int height, CDC& src, int xSrc, int ySrc,
                      int srcWidth, int srcHeight, DWORD rop) {
     if (rop != SRCCOPY && rop != SRCAND && rop != SRCPAINT && rop != SRCINVERT) return false;
-    CRect dest(x, y, x + width, y + height);
+    const CRect logicalDest(x, y, x + width, y + height);
+    const CRect logicalFrom(xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight);
+    CRect dest = logicalDest;
     LPtoDP(dest);
-    CRect from(xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight);
+    CRect from = logicalFrom;
     src.LPtoDP(from);
     dest.NormalizeRect();
     from.NormalizeRect();
     if (dest.IsRectEmpty() || from.IsRectEmpty()) return false;
+    // A copy at its own size goes to the binding as it is; a stretched one
+    // is sampled here, so that its pixels do not depend on the rectangles.
+    if ((dest.Size() != from.Size() || GetWindowExt() != GetViewportExt()) && RasterStretch(logicalDest, src, logicalFrom, rop)) return true;
     return DeviceBlt(dest, src, from, rop);
 }
 
 COLORREF CDC::GetPixel(CPoint p) const {
     LPtoDP(&p);
     return DevicePixel(p);
+}
+
+namespace {
+
+using Int128 = __int128;
+
+// Floor of a / b for b > 0.
+Int128 FloorDiv(Int128 a, Int128 b) {
+    Int128 q = a / b;
+    if ((a % b) != 0 && a < 0) --q;
+    return q;
+}
+
+// COLORREF (0x00BBGGRR) as a surface word (0xFFRRGGBB).
+std::uint32_t SurfaceWord(COLORREF c) {
+    return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
+           (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+// The pen raster operations R2_BLACK .. R2_WHITE on the colour bits; the
+// alpha byte of the surface stays opaque.
+std::uint32_t ApplyRop2(int rop2, std::uint32_t pen, std::uint32_t dst) {
+    std::uint32_t r = 0;
+    switch (rop2) {
+    case R2_BLACK: r = 0; break;
+    case 2: r = ~(pen | dst); break;
+    case 3: r = ~pen & dst; break;
+    case 4: r = ~pen; break;
+    case 5: r = pen & ~dst; break;
+    case R2_NOT: r = ~dst; break;
+    case R2_XORPEN: r = pen ^ dst; break;
+    case 8: r = ~(pen & dst); break;
+    case 9: r = pen & dst; break;
+    case R2_NOTXORPEN: r = ~(pen ^ dst); break;
+    case R2_NOP: r = dst; break;
+    case 12: r = ~pen | dst; break;
+    case 14: r = pen | ~dst; break;
+    case 15: r = pen | dst; break;
+    case R2_WHITE: r = 0xFFFFFFu; break;
+    default: r = pen; break;  // R2_COPYPEN
+    }
+    return 0xFF000000u | (r & 0x00FFFFFFu);
+}
+
+// On and off runs, in pixels, of the one-pixel styled pens.
+struct DashRuns {
+    int runs[6];
+    int count;
+};
+DashRuns DashOf(int style) {
+    switch (style) {
+    case PS_DASH: return {{18, 6}, 2};
+    case PS_DOT: return {{3, 3}, 2};
+    case PS_DASHDOT: return {{9, 6, 3, 6}, 4};
+    case PS_DASHDOTDOT: return {{9, 3, 3, 3, 3, 3}, 6};
+    default: return {{1}, 0};
+    }
+}
+
+}  // namespace
+
+bool CDC::RasterPolyline(const CPoint* points, int count, const DevicePen& pen) {
+    if (pen.width != 1) return false;
+    const CSize surface = GetSurfaceSize();
+    std::ptrdiff_t stride = 0;
+    std::uint32_t* const bits = surface.cx > 0 && surface.cy > 0 ? DeviceBits(stride) : nullptr;
+    if (!bits) return false;
+    const std::uint32_t ink = SurfaceWord(pen.color);
+    const std::uint32_t gap = SurfaceWord(m_state.bkColor);
+    const int rop2 = m_state.rop2;
+    const DashRuns dash = DashOf(pen.style);
+    const bool paintGaps = dash.count > 0 && m_state.bkMode == OPAQUE;
+    long long patternLength = 0;
+    for (int i = 0; i < dash.count; ++i) patternLength += dash.runs[i];
+
+    // The pattern runs on along the whole polyline, one unit per pixel step.
+    long long travelled = 0;
+    auto isOn = [&](long long step) {
+        if (dash.count == 0) return true;
+        long long at = step % patternLength;
+        for (int i = 0; i < dash.count; ++i) {
+            if (at < dash.runs[i]) return i % 2 == 0;
+            at -= dash.runs[i];
+        }
+        return true;
+    };
+
+    for (int s = 0; s + 1 < count; ++s) {
+        const std::int64_t x0 = points[s].x, y0 = points[s].y;
+        const std::int64_t dx = std::int64_t{points[s + 1].x} - x0, dy = std::int64_t{points[s + 1].y} - y0;
+        const std::int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+        if (n == 0) continue;
+        // Step i lies at (x0 + round(i dx / n), y0 + round(i dy / n)); the
+        // last point (i = n) is left out. Only the steps whose major
+        // coordinate falls on the surface are visited.
+        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+        const std::int64_t major0 = xMajor ? x0 : y0;
+        const std::int64_t dir = (xMajor ? dx : dy) > 0 ? 1 : -1;
+        const std::int64_t limit = xMajor ? surface.cx : surface.cy;
+        std::int64_t first = 0, last = n - 1;
+        if (dir > 0) {
+            first = std::max<std::int64_t>(first, -major0);
+            last = std::min<std::int64_t>(last, limit - 1 - major0);
+        } else {
+            first = std::max<std::int64_t>(first, major0 - (limit - 1));
+            last = std::min<std::int64_t>(last, major0);
+        }
+        if (first <= last) {
+            // round(i d / n) = floor((2 i d + n) / 2n), carried from step to
+            // step as quotient and remainder (|d| <= n, so the quotient moves
+            // by at most one a step).
+            const std::int64_t den = 2 * n;
+            auto start = [&](std::int64_t d, std::int64_t& q, std::int64_t& r) {
+                const Int128 num = Int128{2} * first * d + n;
+                const Int128 fq = FloorDiv(num, den);
+                q = static_cast<std::int64_t>(fq);
+                r = static_cast<std::int64_t>(num - fq * den);
+            };
+            std::int64_t qx = 0, rx = 0, qy = 0, ry = 0;
+            start(dx, qx, rx);
+            start(dy, qy, ry);
+            for (std::int64_t i = first; i <= last; ++i) {
+                const std::int64_t x = x0 + qx, y = y0 + qy;
+                if (x >= 0 && y >= 0 && x < surface.cx && y < surface.cy) {
+                    const bool on = isOn(travelled + i);
+                    if (on || paintGaps) {
+                        std::uint32_t& px = bits[y * stride + x];
+                        px = ApplyRop2(rop2, on ? ink : gap, px);
+                    }
+                }
+                rx += 2 * dx;
+                ry += 2 * dy;
+                if (rx >= den) { rx -= den; ++qx; } else if (rx < 0) { rx += den; --qx; }
+                if (ry >= den) { ry -= den; ++qy; } else if (ry < 0) { ry += den; --qy; }
+            }
+        }
+        travelled += n;
+    }
+    return true;
+}
+
+bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD rop) {
+    // Each device pixel of this surface shows the source pixel under its
+    // centre: the centre is taken back through this context's mapping to
+    // a logical point inside dest, which is placed at the same proportion
+    // inside from. The source is a plain context (one unit per pixel).
+    const State& d = m_state;
+    const State& s = src.m_state;
+    if (src.GetRasterSurface() == GetRasterSurface() || dest.IsRectEmpty() || from.IsRectEmpty()) return false;
+    if (d.windowExt.cx <= 0 || d.windowExt.cy <= 0 || d.viewportExt.cx <= 0 || d.viewportExt.cy <= 0) return false;
+    if (s.windowExt != CSize(1, 1) || s.viewportExt != CSize(1, 1)) return false;
+    const CSize surface = GetSurfaceSize();
+    const CSize srcSurface = src.GetSurfaceSize();
+    if (surface.cx <= 0 || surface.cy <= 0 || srcSurface.cx <= 0 || srcSurface.cy <= 0) return false;
+    std::ptrdiff_t stride = 0, srcStride = 0;
+    std::uint32_t* const bits = DeviceBits(stride);
+    std::uint32_t* const srcBits = src.DeviceBits(srcStride);
+    if (!bits || !srcBits) return false;
+
+    // Source device index for every device index of this surface, -1
+    // where the pixel is outside dest or the source surface.
+    auto axis = [](int size, std::int64_t vo, std::int64_t ve, std::int64_t wo, std::int64_t we,
+                   std::int64_t low, std::int64_t length, std::int64_t srcLow, std::int64_t srcLength,
+                   std::int64_t srcShift, int srcSize) {
+        std::vector<int> index(static_cast<std::size_t>(size), -1);
+        const Int128 den = Int128{2} * ve;
+        for (int i = 0; i < size; ++i) {
+            const Int128 num = (Int128{2} * i + 1 - Int128{2} * vo) * we + Int128{2} * (wo - low) * ve;
+            if (num < 0 || num >= den * length) continue;
+            const Int128 at = FloorDiv(num * srcLength, den * length) + srcLow + srcShift;
+            if (at >= 0 && at < srcSize) index[static_cast<std::size_t>(i)] = static_cast<int>(at);
+        }
+        return index;
+    };
+    const std::vector<int> cols = axis(surface.cx, d.viewportOrg.x, d.viewportExt.cx, d.windowOrg.x, d.windowExt.cx,
+                                       dest.left, dest.Width(), from.left, from.Width(),
+                                       std::int64_t{s.viewportOrg.x} - s.windowOrg.x, srcSurface.cx);
+    const std::vector<int> rows = axis(surface.cy, d.viewportOrg.y, d.viewportExt.cy, d.windowOrg.y, d.windowExt.cy,
+                                       dest.top, dest.Height(), from.top, from.Height(),
+                                       std::int64_t{s.viewportOrg.y} - s.windowOrg.y, srcSurface.cy);
+    int firstCol = 0, lastCol = surface.cx - 1;
+    while (firstCol <= lastCol && cols[static_cast<std::size_t>(firstCol)] < 0) ++firstCol;
+    while (lastCol >= firstCol && cols[static_cast<std::size_t>(lastCol)] < 0) --lastCol;
+    for (int y = 0; y < surface.cy; ++y) {
+        const int sy = rows[static_cast<std::size_t>(y)];
+        if (sy < 0) continue;
+        std::uint32_t* out = bits + y * stride;
+        const std::uint32_t* in = srcBits + sy * srcStride;
+        for (int x = firstCol; x <= lastCol; ++x) {
+            const int sx = cols[static_cast<std::size_t>(x)];
+            if (sx < 0) continue;
+            const std::uint32_t v = in[sx];
+            switch (rop) {
+            case SRCAND: out[x] = v & out[x]; break;
+            case SRCPAINT: out[x] = v | out[x]; break;
+            case SRCINVERT: out[x] = 0xFF000000u | ((v ^ out[x]) & 0x00FFFFFFu); break;
+            default: out[x] = v; break;
+            }
+        }
+    }
+    return true;
+}
+
+int CDC::GetDeviceCaps(int index) const {
+    switch (index) {
+    case HORZRES: return GetSurfaceSize().cx;
+    case VERTRES: return GetSurfaceSize().cy;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    default: return 0;
+    }
 }

@@ -7,6 +7,14 @@
 // Pixel rules: strokes are aliased and leave out the last pixel of every
 // segment; filled rectangles cover left..right-1 and top..bottom-1 after
 // mapping; text is placed by the top-left corner of its character cell.
+//
+// One-pixel strokes and stretched copies are rasterised here, from the
+// integer device coordinates alone, whenever the binding gives direct access
+// to its pixels (DeviceBits): a pixel then depends only on where it is, never on
+// the size or offset of the surface, so painting a part of a drawing into a
+// small surface gives exactly the pixels of the same part of a large one.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -51,6 +59,12 @@ constexpr UINT DT_NOCLIP = 0x0100;
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
+// Device capabilities of GetDeviceCaps.
+constexpr int HORZRES = 8;      // surface width in pixels
+constexpr int VERTRES = 10;     // surface height in pixels
+constexpr int LOGPIXELSX = 88;  // pixels per inch
+constexpr int LOGPIXELSY = 90;
+
 class CDC {
 public:
     CDC() = default;
@@ -90,6 +104,10 @@ public:
     void DPtoLP(CPoint* points, int count = 1) const;
     void LPtoDP(CRect& rect) const;
     void DPtoLP(CRect& rect) const;
+    // The logical unit under the centre of a device pixel (the mapping
+    // taken back exactly and rounded down): the source pixel a stretched
+    // copy shows there.
+    CPoint PixelCentreToLP(CPoint device) const;
 
     // Saves the whole drawing state; returns its level (1 for the first).
     int SaveDC();
@@ -137,12 +155,26 @@ public:
     virtual std::unique_ptr<CDC> CreateCompatibleDC(CSize size) const = 0;
     // Size of the surface in device pixels.
     virtual CSize GetSurfaceSize() const = 0;
+    // HORZRES and VERTRES: the surface size; LOGPIXELSX/Y: 96 (the layer's
+    // one resolution); anything else 0.
+    int GetDeviceCaps(int index) const;
+    // The context that holds the pixels: itself, or the surface a window's
+    // paint or client context draws on (null when there is none). Copies
+    // between contexts read their source through it.
+    virtual CDC* GetRasterSurface() { return this; }
+
+    // A context that draws for a printer or print preview.
+    bool m_bPrinting = false;
+    bool IsPrinting() const { return m_bPrinting; }
 
     // Largest surface a binding allocates (pixels per side, pixels overall).
     static constexpr int kMaxSurfaceSide = 32767;
     static constexpr long long kMaxSurfacePixels = 1LL << 28;
 
 protected:
+    // Window contexts hand rasterisation on to the window's backing surface.
+    friend class CSurfaceDC;
+
     // A pen in device pixels: width >= 1, style already reduced to one of
     // PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT.
     struct DevicePen {
@@ -164,6 +196,14 @@ protected:
     virtual void DeviceBitmap(const CRect& dest, const CBitmap& bitmap) = 0;
     virtual bool DeviceBlt(const CRect& dest, CDC& src, const CRect& srcRect, DWORD rop) = 0;
     virtual COLORREF DevicePixel(CPoint p) const = 0;
+    // The surface's pixels as 32-bit words 0xFFRRGGBB, written in place:
+    // row 0, with stride words from one row to the next. Null when the
+    // binding has no such access; its own DevicePolyline and DeviceBlt
+    // draw then.
+    virtual std::uint32_t* DeviceBits(std::ptrdiff_t& stride) {
+        stride = 0;
+        return nullptr;
+    }
 
 private:
     struct State {
@@ -182,6 +222,10 @@ private:
     };
 
     DevicePen MakeDevicePen() const;
+    // One-pixel strokes and stretched copies written through DeviceBits;
+    // false when the binding has no row access.
+    bool RasterPolyline(const CPoint* points, int count, const DevicePen& pen);
+    bool RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD rop);
     LOGFONTW DeviceFont() const;
     // Device to logical lengths along each axis (for text extents).
     CSize ToLogicalLength(CSize device) const;

@@ -25,3 +25,22 @@ struct LOGFONTW {
 constexpr LONG FW_NORMAL = 400;
 constexpr LONG FW_BOLD = 700;
 constexpr BYTE GB2312_CHARSET = 134;
+
+constexpr BYTE DEFAULT_CHARSET = 1;
+
+namespace platform {
+
+// The font the window layer uses where nothing asks for another: the
+// desktop's sans-serif face, 9 points at 96 dots per inch, in the charset
+// the system picks.
+inline LOGFONTW DefaultGuiFont() {
+    LOGFONTW lf;
+    lf.lfHeight = -12;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    const char16_t face[] = u"Sans Serif";
+    for (int i = 0; face[i]; ++i) lf.lfFaceName[i] = face[i];
+    return lf;
+}
+
+}  // namespace platform

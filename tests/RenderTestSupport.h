@@ -15,11 +15,6 @@
 #include "platform/qt/CQtDC.h"
 #include "support/TestSupport.h"
 
-// Qt's font lookup leaves a few bytes of fontconfig's own state allocated
-// at exit; leak checking in sanitizer builds ignores them. Include this
-// header from one file of a test program only.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace wftest {
 
 // 0x00RRGGBB of a device pixel, whatever the context's mapping.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "adapters/C3DWfDataAdapter.h"
 #include "foundation/CJsonObject.h"
@@ -90,6 +91,33 @@ TEST(BadInput, NumbersReadAsTheirCorrectlyRoundedValue) {
     for (const char* bad : {R"({"a":30000002000000000000000080000400000000000000000000000000000E000000307})",
                             R"({"a":1.8e308})", R"({"a":0e-199e})"}) {
         ExpectParseErrorKeepingContent(bad);
+    }
+}
+
+// A 32-bit member holding an integer past the 32-bit range used to wrap
+// (-3000000000 read as 1294967296) while a double of the same size saturated.
+TEST(BadInput, LongMembersSaturateLikeDoubles) {
+    constexpr LONG kMin = -2147483647 - 1, kMax = 2147483647;
+    struct Case {
+        const char* number;
+        LONG read;
+    };
+    const Case cases[] = {
+        {"-3000000000", kMin},          {"-3e9", kMin},
+        {"3000000000", -1294967296},    // unsigned 32-bit range: the bits of a colour
+        {"4294967295", -1},             {"4294967296", kMax},
+        {"4.294967296e9", kMax},        {"-9223372036854775808", kMin},
+        {"9223372036854775807", kMax},  {"18446744073709551615", kMax},
+        {"-2147483648", kMin},          {"-2147483649", kMin},
+        {"2147483647", kMax},           {"-2.9", -2},
+    };
+    for (const Case& c : cases) {
+        CJsonObject json;
+        json.CreateFromUtf8(std::string(R"({"n":)") + c.number + R"(,"a":[)" + c.number + "]}");
+        EXPECT_EQ(json.GetLongValue(u"n"), c.read) << c.number;
+        std::vector<LONG> values;
+        json.GetIntArrayValue("a", values);
+        EXPECT_EQ(values, std::vector<LONG>{c.read}) << c.number;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "RenderTestSupport.h"
@@ -51,6 +52,26 @@ TEST_F(CanvasPainter, ExtentGrowsByTheMarginButNeverBelowTheCanvas) {
     EXPECT_EQ(CWfCanvasPainter::MeasureExtent(dc, process, {0, 0}), CSize(1400, 900));
     CDrawProcess empty;
     EXPECT_EQ(CWfCanvasPainter::MeasureExtent(dc, empty, {0, 0}), CSize(200, 200));
+}
+
+// Nodes, their captions and selection marks, and lines between them at the
+// ends of the coordinate range used to overflow while painting; the extent
+// now stops at the largest coordinate, and a node in range still shows.
+TEST_F(CanvasPainter, ElementsAtTheEndsOfTheCoordinateRangePaint) {
+    constexpr std::int32_t kMax = 2147483647, kMin = -kMax - 1;
+    CDrawWorkNode* far = AddNode({kMax - 20, kMin, kMax, kMin + 20}, u"blue.bmp", u"1");
+    CDrawWorkNode* low = AddNode({kMin, kMax - 20, kMin + 20, kMax}, u"red.bmp", u"2");
+    CDrawWorkNode* near = AddNode({10, 10, 46, 46}, u"blue.bmp", u"3");
+    for (CDrawLine::WFLineDrawType type : {CDrawLine::WFLDT_STRAIGHT, CDrawLine::WFLDT_VERT_FROM_TOP,
+                                           CDrawLine::WFLDT_VERT_FROM_BOTTOM}) {
+        AddLine(far, low, type);
+        AddLine(low, near, type);
+    }
+    for (CDrawObject* element : process.GetAllElements()) element->SetCurSelected(1);
+    CWfCanvasPainter::SettleRoutes(process);
+    CQtDC dc({64, 64});
+    EXPECT_EQ(CWfCanvasPainter::PaintElements(dc, process, {64, 64}, {0, 0}), CSize(kMax, kMax));
+    EXPECT_EQ(Rgb(dc, 20, 20), 0x0000FFu);
 }
 
 TEST_F(CanvasPainter, ElementsPaintInContainerOrderOnWhite) {

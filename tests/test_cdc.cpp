@@ -8,6 +8,7 @@
 
 #include "platform/CDC.h"
 #include "platform/qt/CQtDC.h"
+#include "platform/qt/QtConvert.h"
 #include "RenderTestSupport.h"
 
 using wftest::InkOf;
@@ -319,10 +320,47 @@ TEST(CDC, SavesPng) {
     CQtDC dc({6, 5});
     dc.FillSolidRect(CRect(1, 1, 3, 3), kRed);
     const std::string path = testing::TempDir() + "cdc-save.png";
-    ASSERT_TRUE(dc.SavePng(path));
+    ASSERT_EQ(dc.SavePng(path), wf::WriteStatus::kWritten);
     QImage back(QString::fromStdString(path));
     ASSERT_EQ(back.size(), QSize(6, 5));
     EXPECT_EQ(back.pixel(1, 1) & 0xFFFFFFu, 0xFF0000u);
     EXPECT_EQ(back.pixel(3, 3) & 0xFFFFFFu, 0xFFFFFFu);
-    EXPECT_FALSE(dc.SavePng("/nonexistent-folder/x.png"));
+    EXPECT_EQ(dc.SavePng("/nonexistent-folder/x.png"), wf::WriteStatus::kFailed);
+}
+
+// Our value types and Qt's convert both ways without loss: a rectangle
+// covers the same pixels (right and bottom edges exclusive on our side),
+// colours keep their channel order, text outside the basic plane survives,
+// and an image over a bitmap shows its pixels without a copy.
+TEST(QtConvert, ValuesCrossBothWays) {
+    for (const CRect& r : {CRect(1, 2, 4, 6), CRect(-5, -7, 0, 0), CRect(3, 3, 3, 3)}) {
+        const QRect q = wfqt::ToQRect(r);
+        EXPECT_EQ(q.left(), r.left);
+        EXPECT_EQ(q.top(), r.top);
+        EXPECT_EQ(q.width(), r.Width());
+        EXPECT_EQ(q.height(), r.Height());
+        EXPECT_EQ(wfqt::FromQRect(q), r);
+    }
+    EXPECT_EQ(wfqt::ToQRect(CRect(1, 2, 4, 6)).right(), 3) << "the last column inside";
+    EXPECT_EQ(wfqt::FromQPoint(wfqt::ToQPoint(CPoint(-3, 9))), CPoint(-3, 9));
+    EXPECT_EQ(wfqt::ToQSize(CSize(7, 2)), QSize(7, 2));
+    EXPECT_EQ(wfqt::FromQSize(QSize(7, 2)), CSize(7, 2));
+
+    const COLORREF c = RGB(0x12, 0x34, 0x56);
+    EXPECT_EQ(wfqt::ToQColor(c), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(wfqt::FromQRgb(qRgba(0x12, 0x34, 0x56, 0x80)), c);
+
+    const CString text = u"工序 😀 a";
+    EXPECT_EQ(wfqt::ToQString(text), QString::fromUtf8("工序 😀 a"));
+    EXPECT_EQ(wfqt::FromQString(wfqt::ToQString(text)), text);
+
+    auto data = std::make_shared<CBitmapData>();
+    data->width = 2;
+    data->height = 1;
+    data->pixels = {0x80FF0000u, 0xFF00FF00u};
+    const CBitmap bitmap(data);
+    const QImage view = wfqt::ImageView(bitmap);
+    EXPECT_EQ(view.pixel(0, 0), 0x80FF0000u);
+    EXPECT_EQ(view.pixel(1, 0), 0xFF00FF00u);
+    EXPECT_EQ(view.constBits(), reinterpret_cast<const uchar*>(bitmap.GetBits()));
 }

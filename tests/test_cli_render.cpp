@@ -59,3 +59,41 @@ TEST(CliRender, FailuresExitWithOneAndWriteNothing) {
     EXPECT_FALSE(std::filesystem::exists(out));
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
+
+TEST(CliRender, AWindowAtAScaleShowsThePixelsOfTheWholePictureScaled) {
+    wftest::TempDir dir;
+    const std::string whole = (dir / "whole.png").string(), zoomed = (dir / "zoomed.png").string();
+    ASSERT_EQ(RunTool("render " + Sample() + " -o " + whole).status, 0);
+    const Outcome o = RunTool("render " + Sample() + " -o " + zoomed + " --scale 2 --size 640x400 --scroll 700,300");
+    ASSERT_EQ(o.status, 0) << o.output;
+    EXPECT_EQ(o.output, zoomed + ": 640 x 400 at scale 2 scrolled to 700,300, 43 elements\n");
+    const QImage a(QString::fromStdString(whole)), b(QString::fromStdString(zoomed));
+    ASSERT_EQ(b.size(), QSize(640, 400));
+    // At scale 2 device pixel x shows logical (x + scroll + 1/2) / 2, rounded down.
+    int differing = 0, ink = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            const QRgb expected = a.pixel((x + 700) / 2, (y + 300) / 2);
+            if ((b.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++ink;
+            if (b.pixel(x, y) != expected) ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(ink, 1000);
+}
+
+TEST(CliRender, BadWindowOptionsAreRefusedAndWriteNothing) {
+    wftest::TempDir dir;
+    const std::string out = (dir / "out.png").string();
+    for (const char* options : {"--scale 0.1", "--scale 6", "--scale x", "--size 0x5", "--size 640", "--size 99999x5",
+                                "--size -3x5", "--scroll 5", "--scroll -1,5", "--scroll a,b"}) {
+        SCOPED_TRACE(options);
+        const Outcome o = RunTool("render " + Sample() + " -o " + out + " " + options);
+        EXPECT_NE(o.status, 0);
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    // A scroll position beyond the canvas stops at its limit.
+    const Outcome o = RunTool("render " + Sample() + " -o " + out + " --size 300x200 --scroll 100000,100000");
+    ASSERT_EQ(o.status, 0) << o.output;
+    EXPECT_NE(o.output.find("scrolled to"), std::string::npos);
+    EXPECT_EQ(o.output.find("100000"), std::string::npos);
+}

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/TestSupport.h"
 
@@ -21,10 +22,14 @@ struct ToolRun {
     std::string output;  // stdout and stderr together
 };
 
-// Runs the tool with arguments (shell words) in folder dir.
-ToolRun Tool(const fs::path& dir, const std::string& args) {
+// Starts the tool with arguments (shell words) in folder dir; null when it cannot.
+FILE* StartTool(const fs::path& dir, const std::string& args) {
     const std::string command = "cd '" + dir.string() + "' && '" WF_CLI "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
+    return popen(command.c_str(), "r");
+}
+
+// Reads what a started tool prints until it ends.
+ToolRun FinishTool(FILE* pipe) {
     if (!pipe) return {-1, "popen failed"};
     ToolRun run{0, {}};
     std::array<char, 4096> buffer{};
@@ -34,6 +39,9 @@ ToolRun Tool(const fs::path& dir, const std::string& args) {
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+
+// Runs the tool with arguments in folder dir.
+ToolRun Tool(const fs::path& dir, const std::string& args) { return FinishTool(StartTool(dir, args)); }
 
 const char* const kS1 =
     R"({"station":{"ID":"S1","LineType":"装配线","Caption":"压装工位","Image":"st_press.bmp"},)"
@@ -107,4 +115,48 @@ TEST(StationCommand, ListingTheBundledCatalogueLeavesItUnchanged) {
     EXPECT_NE(run.output.find("  ST-QC-02   视觉检测工位     st_vision.png\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("8 station(s) in 3 group(s)"), std::string::npos) << run.output;
     EXPECT_EQ(ReadFile(file), before);
+}
+
+// Many processes adding stations at once, starting without a catalogue file:
+// every one that reports success finds its station and item in the file, and
+// of two adding the same "ID" one succeeds and the other is refused.
+TEST(StationCommand, ConcurrentAddsAllReachTheFile) {
+    TempDir dir;
+    fs::create_directory(dir / "ProductLine");
+    constexpr int kProcesses = 12;
+    for (int i = 0; i < kProcesses; ++i) {
+        WriteFile(dir / ("s" + std::to_string(i) + ".json"),
+                  R"({"station":{"ID":"P)" + std::to_string(i) + R"("},"item":{"n":)" + std::to_string(i) + "}}");
+    }
+    WriteFile(dir / "same.json", R"({"station":{"ID":"SAME"},"item":{}})");
+    std::vector<std::string> commands;
+    for (int i = 0; i < kProcesses; ++i) commands.push_back("station add s" + std::to_string(i) + ".json");
+    commands.push_back("station add same.json");
+    commands.push_back("station add same.json");
+
+    // All started before any is read, so that they run side by side.
+    std::vector<FILE*> pipes;
+    for (const std::string& args : commands) {
+        pipes.push_back(StartTool(dir.Path(), args));
+        ASSERT_NE(pipes.back(), nullptr);
+    }
+    std::vector<ToolRun> runs;
+    for (FILE* pipe : pipes) runs.push_back(FinishTool(pipe));
+
+    const std::string file = ReadFile(dir / "ProductLine/WFStationItem.json");
+    for (int i = 0; i < kProcesses; ++i) {
+        const std::string id = "P" + std::to_string(i);
+        EXPECT_EQ(runs[i].status, 0) << runs[i].output;
+        if (runs[i].status != 0) continue;
+        EXPECT_NE(file.find("\"ID\": \"" + id + "\""), std::string::npos) << id << " reported added, not in\n" << file;
+        EXPECT_NE(file.find("\"" + id + "\": {\n      \"n\": " + std::to_string(i)), std::string::npos) << id << "\n" << file;
+    }
+    const ToolRun& first = runs[kProcesses];
+    const ToolRun& second = runs[kProcesses + 1];
+    EXPECT_EQ((first.status == 0) + (second.status == 0), 1) << first.output << second.output;
+    EXPECT_NE((first.status == 0 ? second : first).output.find("error 0x85060003"), std::string::npos);
+    size_t same = 0;
+    for (size_t at = file.find("\"ID\": \"SAME\""); at != std::string::npos; at = file.find("\"ID\": \"SAME\"", at + 1))
+        ++same;
+    EXPECT_EQ(same, 1u) << file;
 }

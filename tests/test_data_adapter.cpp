@@ -662,21 +662,24 @@ TEST(DataAdapter, WalksAgreeWithTheRecursiveReference) {
     }
 }
 
-TEST(DataAdapter, AJoinOf100000OperationsSavesInKeyOrder) {
-    // 100,000 operations into one, keyed in reverse of their ids: a walk
-    // that gathered the join's predecessors again for each of them would
-    // not finish here.
+TEST(DataAdapter, AJoinOf100000NodesSavesInKeyOrder) {
+    // 100,000 operations, or 100,000 work steps, into one operation, keyed in
+    // reverse of their ids: a walk that gathered the join's predecessors
+    // again for each of them would not finish here.
     constexpr int kJoined = 100000;
-    std::string nodes, lines, expected;
-    for (int i = 1; i <= kJoined; ++i) {
-        nodes += "O" + std::to_string(i) + ":" + std::to_string(kJoined - i) + " ";
-        lines += std::to_string(i) + ">" + std::to_string(kJoined + 1) + " ";
+    for (const char kind : {'O', 'S'}) {
+        std::string nodes, lines, joined;
+        for (int i = 1; i <= kJoined; ++i) {
+            nodes += kind + std::to_string(i) + ":" + std::to_string(kJoined - i) + " ";
+            lines += std::to_string(i) + ">" + std::to_string(kJoined + 1) + " ";
+        }
+        nodes += "O" + std::to_string(kJoined + 1) + ":" + std::to_string(kJoined);
+        for (int i = kJoined; i >= 1; --i) joined += std::to_string(i) + (i > 1 ? " " : "");
+        const std::string last = std::to_string(kJoined + 1);
+        const std::string expected = kind == 'O' ? joined + " " + last : last + "[" + joined + "]";
+        Route big(RouteText(nodes, lines));
+        ASSERT_EQ(big.loadCode, 0) << kind;
+        ASSERT_EQ(big.Save(), 0) << kind;
+        EXPECT_EQ(big.Order(), expected) << kind;
     }
-    nodes += "O" + std::to_string(kJoined + 1) + ":" + std::to_string(kJoined);
-    for (int i = kJoined; i >= 1; --i) expected += std::to_string(i) + " ";
-    expected += std::to_string(kJoined + 1);
-    Route big(RouteText(nodes, lines));
-    ASSERT_EQ(big.loadCode, 0);
-    ASSERT_EQ(big.Save(), 0);
-    EXPECT_EQ(big.Order(), expected);
 }

@@ -82,12 +82,40 @@ TEST(DumpCapture, DumpModeWritesCoreUnderCommonDocuments) {
 
     // The one file in the folder is the complete core: no temporary left.
     ASSERT_TRUE(fs::is_regular_file(dump));
+    EXPECT_EQ(fs::status(dump).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+        << "the core holds the process's memory";
     EXPECT_EQ(std::distance(fs::directory_iterator(log / "Dump" / markers.Base()), fs::directory_iterator()), 1);
     Elf64_Ehdr header{};
     std::ifstream(dump, std::ios::binary).read(reinterpret_cast<char*>(&header), sizeof(header));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.e_ident), SELFMAG), std::string(ELFMAG, SELFMAG));
     EXPECT_EQ(header.e_type, ET_CORE);
     EXPECT_GT(header.e_phnum, 1);
+
+    // A process writes at most kMaxDumpsPerProcess core files; every later
+    // raise carries a stack trace instead, and the log says once that the
+    // limit was reached.
+    ASSERT_EQ(setenv("WFDESIGNER_LOG_DIR", (temp / "log-records").c_str(), 1), 0);
+    for (int raise = 2; raise <= kMaxDumpsPerProcess + 3; ++raise) {
+        SCOPED_TRACE("raise " + std::to_string(raise));
+        const CVantorException more = RaiseForDump();
+        EXPECT_EQ(more.GetCode(), wf::kJsonMemberWrongType);
+        const std::string diagnostic = platform::ToUtf8(more.GetStackInfo());
+        if (raise <= kMaxDumpsPerProcess) {
+            EXPECT_TRUE(fs::is_regular_file(diagnostic)) << diagnostic;
+        } else {
+            EXPECT_NE(diagnostic.find("RaiseVantorException"), std::string::npos) << diagnostic;
+            EXPECT_EQ(diagnostic.find(".dmp"), std::string::npos) << diagnostic;
+        }
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(log / "Dump" / markers.Base()), fs::directory_iterator()),
+              kMaxDumpsPerProcess);
+    std::string records;
+    for (const auto& file : fs::directory_iterator(temp / "log-records")) records += wftest::ReadFile(file.path());
+    const std::string notice = "dump limit reached: " + std::to_string(kMaxDumpsPerProcess) + " core files";
+    const auto first = records.find(notice);
+    EXPECT_NE(first, std::string::npos) << records;
+    EXPECT_EQ(records.find(notice, first + 1), std::string::npos) << records;
+    unsetenv("WFDESIGNER_LOG_DIR");
 
     if (!HaveGdb()) {
         GTEST_SKIP() << "gdb is not installed; the core was not opened";

@@ -56,6 +56,25 @@ std::string VariedText() {
     return text + "}";
 }
 
+// The document's text, or the code and message of the failure.
+std::string Outcome(const std::function<void(CJsonObject&)>& read) {
+    CJsonObject json;
+    try {
+        read(json);
+        return json.ToJsonUtf8();
+    } catch (const CVantorException& e) {
+        return "code " + std::to_string(e.GetCode()) + ": " + e.what();
+    }
+}
+
+// The outcomes of the same bytes given as a string and as a file.
+std::pair<std::string, std::string> BothOutcomes(const std::string& text, const wftest::TempDir& dir) {
+    const std::filesystem::path path = dir / "route.json";
+    wftest::WriteFile(path, text);
+    return {Outcome([&](CJsonObject& json) { json.CreateFromUtf8(text); }),
+            Outcome([&](CJsonObject& json) { json.CreateFromFile(platform::FromUtf8(path.string())); })};
+}
+
 }  // namespace
 
 TEST(JsonText, WrittenTextIsRapidJsonsAndItsSizeIsKnownBeforehand) {
@@ -253,23 +272,55 @@ TEST(JsonText, FilesReadInBlocksAsTheirText) {
 
     wftest::TempDir dir;
     for (const auto& [what, text] : cases) {
-        auto outcome = [](const std::function<void(CJsonObject&)>& read) {
-            CJsonObject json;
-            try {
-                read(json);
-                return json.ToJsonUtf8();
-            } catch (const CVantorException& e) {
-                return "code " + std::to_string(e.GetCode()) + ": " + e.what();
-            }
-        };
-        const std::filesystem::path path = dir / "route.json";
-        wftest::WriteFile(path, text);
-        std::string_view view(text);
-        if (view.substr(0, 3) == "\xEF\xBB\xBF") view.remove_prefix(3);
-        const std::string fromText = outcome([&](CJsonObject& json) { json.CreateFromUtf8(view); });
-        const std::string fromFile =
-            outcome([&](CJsonObject& json) { json.CreateFromFile(platform::FromUtf8(path.string())); });
+        const auto [fromText, fromFile] = BothOutcomes(text, dir);
         EXPECT_EQ(fromFile, fromText) << what;
+    }
+}
+
+// Only a whole byte-order mark at the very start is skipped, and a text is
+// accepted only when all of it was read: stray bytes of a mark, a second
+// mark and anything after a NUL byte are refused. A string and a file of
+// the same bytes give the same outcome, with offsets that count the mark.
+TEST(JsonText, MarksAndNulBytesGiveTheSameOutcomeAsStringAndFile) {
+    using namespace std::string_view_literals;
+    struct Case {
+        std::string_view text;
+        HRESULT code;  // 0: accepted as "{...}" below
+        size_t offset;
+        std::string_view message;
+    };
+    constexpr std::string_view kRoot = "The document root must not be followed by other values.";
+    const Case cases[] = {
+        {"\xEF\xBB\xBF{\"a\":1}"sv, 0, 0, "{\"a\":1}"},
+        {"\xEF\xBB\xBF \n{}\t"sv, 0, 0, "{}"},
+        {"\xEF\xBB{}"sv, wf::kJsonParseError, 0, "Invalid value."},
+        {"\xEF{}"sv, wf::kJsonParseError, 0, "Invalid value."},
+        {"\xBB\xBF{\"a\":1}"sv, wf::kJsonParseError, 0, "Invalid value."},
+        {"\xBF{}"sv, wf::kJsonParseError, 0, "Invalid value."},
+        {"\xEF\xBF{}"sv, wf::kJsonParseError, 0, "Invalid value."},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF{}"sv, wf::kJsonParseError, 3, "Invalid value."},
+        {" \xEF\xBB\xBF{}"sv, wf::kJsonParseError, 1, "Invalid value."},
+        {"{}\xEF\xBB\xBF"sv, wf::kJsonParseError, 2, kRoot},
+        {"\xEF\xBB\xBF"sv, wf::kJsonParseError, 3, "The document is empty."},
+        {"\xEF\xBB\xBF{\"a\":}"sv, wf::kJsonParseError, 8, "Invalid value."},
+        {"\xEF\xBB\xBF{\"a\":\"\xFF\"}"sv, wf::kJsonInvalidEncoding, 9, "Invalid encoding in string."},
+        {"{\"a\":1}\0garbage"sv, wf::kJsonParseError, 7, kRoot},
+        {"{\"a\":1}\0,\"b\":2}"sv, wf::kJsonParseError, 7, kRoot},
+        {"{\"a\":1} \0"sv, wf::kJsonParseError, 8, kRoot},
+        {"\xEF\xBB\xBF{\"a\":1}\0"sv, wf::kJsonParseError, 10, kRoot},
+        {"\0{}"sv, wf::kJsonParseError, 0, "The document is empty."},
+        {"{\"a\":\"x\0y\"}"sv, wf::kJsonParseError, 7, "Missing a closing quotation mark in string."},
+    };
+    wftest::TempDir dir;
+    for (const Case& c : cases) {
+        const std::string text(c.text);
+        const std::string expected =
+            c.code == 0 ? std::string(c.message)
+                        : "code " + std::to_string(c.code) + ": JSON parse error at offset " +
+                              std::to_string(c.offset) + ": " + std::string(c.message);
+        const auto [fromText, fromFile] = BothOutcomes(text, dir);
+        EXPECT_EQ(fromText, expected) << "string " << testing::PrintToString(text);
+        EXPECT_EQ(fromFile, expected) << "file " << testing::PrintToString(text);
     }
 }
 
@@ -284,9 +335,11 @@ TEST(JsonText, FileStreamHandsOverWholeCharacters) {
         wftest::WriteFile(path, content);
         std::FILE* f = std::fopen(path.string().c_str(), "rb");
         wfjson::Utf8FileStream stream(f);
+        // Offsets count a skipped byte-order mark.
+        const size_t start = content.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
         taken.clear();
         while (stream.Peek() != '\0') {
-            EXPECT_EQ(stream.Tell(), taken.size());
+            EXPECT_EQ(stream.Tell(), start + taken.size());
             taken.push_back(stream.Take());
         }
         const bool complete = stream.Complete();

@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <fstream>
+
 #include <memory>
 #include <random>
 
 #include "RenderTestSupport.h"
+#include "adapters/C3DWfDataAdapter.h"
+#include "model/CDrawProcess.h"
 #include "model/CDrawWorkNode.h"
+#include "model/ElementKind.h"
 #include "platform/CImageFile.h"
 
 using wftest::InkOf;
@@ -142,15 +151,103 @@ TEST_F(NodeRender, NodesFromOneFileShareOnePixelBuffer) {
     second->SetRect(CRect(0, 0, 20, 20));
     EXPECT_NE(first->GetBitmap().GetData(), second->GetBitmap().GetData());
     EXPECT_EQ(second->GetBitmap().GetWidth(), 20);
+}
 
-    // A changed file is read again (here checked on every load; by default
-    // at most every 250 ms).
-    CImageCache::Instance().SetRecheckInterval(std::chrono::milliseconds(0));
-    wftest::WriteBmp(Pic("a.bmp"), 10, 10, [](int, int) { return kRed; });
-    auto third = MakeNode(u"a.bmp");
-    EXPECT_NE(third->GetBitmap().GetData(), first->GetBitmap().GetData());
-    EXPECT_EQ(third->GetBitmap().GetBits()[0] & 0xFFFFFFu, kRed);
-    CImageCache::Instance().SetRecheckInterval(std::chrono::milliseconds(250));
+// A picture edited on disk shows at the very next load, even when the new
+// file has the old one's size and modification time: rewritten in place
+// (its change time moves) or replaced by another file (a new inode).
+TEST_F(NodeRender, PictureEditedOnDiskShowsAtTheNextLoad) {
+    const auto path = Pic("a.bmp");
+    auto nanoseconds = [](const timespec& t) { return t.tv_sec * 1000000000LL + t.tv_nsec; };
+    auto stampOf = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0);
+        return st;
+    };
+    // Gives the edited file the modification time it had, and its inode.
+    auto sameSizeAndTime = [&](const struct stat& before) {
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        const struct stat after = stampOf();
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(nanoseconds(after.st_mtim), nanoseconds(before.st_mtim));
+        return after.st_ino;
+    };
+    auto centre = [](const CDrawWorkNode& node) { return node.GetBitmap().GetBits()[18 * 36 + 18] & 0xFFFFFFu; };
+
+    wftest::WriteBmp(path, 10, 10, [](int, int) { return kBlue; });
+    EXPECT_EQ(centre(*MakeNode(u"a.bmp")), kBlue);
+
+    // In place: the file keeps its inode. The change time a write stamps
+    // comes from a clock that advances in ticks of a few milliseconds; the
+    // edit is made once that clock has passed the file's change time, as
+    // any edit by hand would be.
+    const struct stat original = stampOf();
+    auto coarseNow = [] {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return now;
+    };
+    while (nanoseconds(coarseNow()) <= nanoseconds(original.st_ctim)) {
+    }
+    wftest::WriteBmp(Pic("red.bmp"), 10, 10, [](int, int) { return kRed; });
+    std::fstream(path, std::ios::in | std::ios::out | std::ios::binary) << wftest::ReadFile(Pic("red.bmp"));
+    EXPECT_EQ(sameSizeAndTime(original), original.st_ino);
+    EXPECT_EQ(centre(*MakeNode(u"a.bmp")), kRed);
+
+    // Replaced: another file of the same size and modification time
+    // renamed over it, as an editor saves; it has an inode of its own.
+    wftest::WriteBmp(Pic("blue.bmp"), 10, 10, [](int, int) { return kBlue; });
+    std::filesystem::rename(Pic("blue.bmp"), path);
+    EXPECT_NE(sameSizeAndTime(original), original.st_ino);
+    EXPECT_EQ(centre(*MakeNode(u"a.bmp")), kBlue);
+}
+
+// Loads made together look at a file once: inside a batch every node shows
+// the picture as it was at the batch's first look, and the next load after
+// it sees the edit. A route loads its nodes as one batch, so a route
+// loaded again shows a picture replaced in between.
+TEST_F(NodeRender, LoadsOfOneBatchShowOneStateOfAPicture) {
+    auto colourOf = [](const CDrawWorkNode& node) { return node.GetBitmap().GetBits()[0] & 0xFFFFFFu; };
+    auto replace = [&](std::uint32_t colour) {
+        wftest::WriteBmp(Pic("next.bmp"), 10, 10, [colour](int, int) { return colour; });
+        std::filesystem::rename(Pic("next.bmp"), Pic("a.bmp"));
+    };
+    replace(kBlue);
+    {
+        const CImageCache::Batch batch;
+        auto first = MakeNode(u"a.bmp");
+        replace(kRed);
+        auto second = MakeNode(u"a.bmp");
+        EXPECT_EQ(colourOf(*first), kBlue);
+        EXPECT_EQ(second->GetBitmap().GetData(), first->GetBitmap().GetData());
+    }
+    EXPECT_EQ(colourOf(*MakeNode(u"a.bmp")), kRed);
+
+    const auto route = config.Root() / "route.json";
+    wftest::WriteFile(route, R"({"WorkNodes":[{"id":"1","__objecttype__":0,"image":{"image":"a.bmp"},)"
+                             R"("RectShape":[0,0,36,36]}],"WorkLines":[]})");
+    CDrawProcess process;
+    C3DWfDataAdapter adapter(&process);
+    auto loadedColour = [&] {
+        CJsonObject unused;
+        EXPECT_EQ(adapter.LoadWFFromFile(route.u16string(), unused), 0);
+        const auto* node = process.GetAllElements().empty() ? nullptr : AsWorkNode(process.GetAllElements().front());
+        return node && !node->GetBitmap().IsEmpty() ? colourOf(*node) : 0u;
+    };
+    EXPECT_EQ(loadedColour(), kRed);
+    replace(kBlue);
+    EXPECT_EQ(loadedColour(), kBlue);
+}
+
+// A name that holds dots but no separator is a file of the picture folder.
+TEST_F(NodeRender, PlainNamesWithDotsLoad) {
+    for (const char16_t* name : {u"v1..2.bmp", u"..bmp", u"st...png"}) {
+        const std::string file = platform::ToUtf8(name);
+        if (file.ends_with("png")) wftest::WritePng(Pic(file), 8, 8, [](int, int) { return 0xFF0000FFu; });
+        else WriteFramedBmp(Pic(file));
+        EXPECT_FALSE(MakeNode(name)->GetBitmap().IsEmpty()) << file;
+    }
 }
 
 TEST_F(NodeRender, BadPicturesKeepThePreviousOne) {
@@ -182,7 +279,8 @@ TEST_F(NodeRender, BadPicturesKeepThePreviousOne) {
     const std::u16string names[] = {
         u"missing.bmp", u"../outside.bmp", u"..\\outside.bmp", u"sub/good.bmp", u"picture.jpg",
         u"picture.jpeg", u"text.bmp", u"text.png", u"empty.bmp", u"cut.bmp", u"cut.png",
-        u"huge.bmp", u"huge.png", u"folder.bmp", u"good",
+        u"huge.bmp", u"huge.png", u"folder.bmp", u"good", u".", u"..",
+        std::u16string(u"good.bmp\0.bmp", 13),  // names good.bmp to the system
     };
     for (const std::u16string& name : names) {
         auto node = MakeNode(u"good.bmp");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/CObject.h"
 #include "platform/CString.h"
 #include "platform/Geometry.h"
@@ -16,6 +18,30 @@ TEST(Geometry, HitTestsAreLeftTopInclusiveRightBottomExclusive) {
 TEST(Geometry, CentreTruncatesTowardZero) {
     EXPECT_EQ(CRect(-5, -5, 0, 0).CenterPoint(), CPoint(-2, -2));
     EXPECT_EQ(CRect(0, 0, 5, 7).CenterPoint(), CPoint(2, 3));
+}
+
+// Records may hold any 32-bit coordinates; sums past the range used to
+// overflow (undefined behaviour) and now stop at its ends.
+TEST(Geometry, ArithmeticSaturatesAtTheEndsOfTheRange) {
+    constexpr std::int32_t kMax = 2147483647, kMin = -kMax - 1;
+    EXPECT_EQ(CRect(CPoint(kMax - 10, kMin + 10), CSize(36, -36)), CRect(kMax - 10, kMin + 10, kMax, kMin));
+    CRect inflated(kMin + 1, kMin, kMax - 1, kMax);
+    inflated.InflateRect(2, 2);
+    EXPECT_EQ(inflated, CRect(kMin, kMin, kMax, kMax));
+    inflated.InflateRect(-3, -3);
+    EXPECT_EQ(inflated, CRect(kMin + 3, kMin + 3, kMax - 3, kMax - 3));
+    CRect moved(kMax - 5, kMin + 5, kMax, kMin + 10);
+    moved.OffsetRect(10, -10);
+    EXPECT_EQ(moved, CRect(kMax, kMin, kMax, kMin));
+    EXPECT_EQ(CRect(kMin, kMin, kMax, kMax).Width(), kMax);
+    EXPECT_EQ(CRect(kMax, kMax, kMin, kMin).Height(), kMin);
+    EXPECT_EQ(CRect(kMax - 1, kMax - 3, kMax, kMax).CenterPoint(), CPoint(kMax - 1, kMax - 2));
+    EXPECT_EQ(CRect(kMin, kMin, kMin + 1, kMin + 3).CenterPoint(), CPoint(kMin + 1, kMin + 2));  // toward zero
+    EXPECT_EQ(CPoint(kMax, kMin) + CPoint(1, -1), CPoint(kMax, kMin));
+    EXPECT_EQ(CPoint(kMin, kMax) - CPoint(1, -1), CPoint(kMin, kMax));
+    CPoint p(kMax - 1, 0);
+    p.Offset(5, kMin);
+    EXPECT_EQ(p, CPoint(kMax, kMin));
 }
 
 TEST(Utf, RoundTripsChineseAndAstralText) {

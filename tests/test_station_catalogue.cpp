@@ -139,6 +139,59 @@ TEST(StationCatalogue, AddedStationIsSavedLastAndItsItemCarriesTheStationID) {
     EXPECT_EQ(Ids(reloaded), "S0,S1,");
 }
 
+// Two catalogues of one file, as two processes hold it: each edit starts
+// from what the other saved, so neither writes over the other's change.
+TEST(StationCatalogue, EditsOfTwoCataloguesOfOneFileBothReachIt) {
+    CatalogueFolder folder(R"({"ToolbarButtons":[],"ToolbarButtonConfig":{}})");
+    CWFStationItemHelper a, b;
+    a.CreateFromFile();
+    b.CreateFromFile();
+    const auto s1 = Json(R"({"ID":"S1"})"), s2 = Json(R"({"ID":"S2"})");
+    const auto item = Json(R"({"v":1})");
+    a.AddStation(s1.get(), item.get());
+    b.AddStation(s2.get(), item.get());
+    EXPECT_EQ(FileJson(), R"({"ToolbarButtons":[{"ID":"S1"},{"ID":"S2"}],"ToolbarButtonConfig":{"S1":{"v":1},"S2":{"v":1}}})");
+
+    // An item of a's own document, taken before b's removal: the edit reads
+    // the new file first and must still see the item's content.
+    a.CreateFromFile();
+    std::unique_ptr<CWFItemObject> own(a.GetObjectConfigByID(u"S2"));
+    b.RemoveStation(s1.get());
+    EXPECT_EQ(b.GetLastResult(), S_OK);
+    ASSERT_NE(own, nullptr);
+    own->SetLongValue(u"v", 2);
+    a.UpdateStation(s2.get(), own.get());
+    EXPECT_EQ(a.GetLastResult(), S_OK);
+    EXPECT_EQ(FileJson(), R"({"ToolbarButtons":[{"ID":"S2"}],"ToolbarButtonConfig":{"S2":{"v":2,"station_id":"S2"}}})");
+    EXPECT_EQ(Ids(a), "S2,");
+}
+
+// The items of a whole catalogue in one pass are those of the look-up, one
+// by one: the first of two members of a name, null for one that is not an object.
+TEST(StationCatalogue, AllItemsInOnePassAgreeWithTheLookUp) {
+    CatalogueFolder folder(
+        R"({"ToolbarButtons":[],"ToolbarButtonConfig":{"A":{"default_text":"甲"},"D":{"v":1},"T":"text","D":{"v":2}}})");
+    CWFStationItemHelper catalogue;
+    catalogue.CreateFromFile();
+    const auto items = catalogue.GetAllObjectConfigs();
+    ASSERT_EQ(items.size(), 3u);
+    for (const char16_t* id : {u"A", u"D", u"T"}) {
+        std::unique_ptr<CWFItemObject> single(catalogue.GetObjectConfigByID(id));
+        const CWFItemObject* all = items.at(id).get();
+        ASSERT_EQ(all == nullptr, single == nullptr) << platform::ToUtf8(id);
+        if (single) {
+            EXPECT_EQ(all->ToJsonUtf8(), single->ToJsonUtf8());
+        }
+    }
+    EXPECT_EQ(items.at(u"D")->ToJsonUtf8(), R"({"v":1,"station_id":"D"})");
+
+    CatalogueFolder bare(R"({"ToolbarButtons":[]})");
+    CWFStationItemHelper without;
+    without.CreateFromFile();
+    EXPECT_TRUE(without.GetAllObjectConfigs().empty());
+    EXPECT_EQ(without.GetLastResult(), wf::kJsonMemberAbsent);
+}
+
 TEST(StationCatalogue, ItemLookupGivesNullWithoutAnItem) {
     struct Case {
         const char* catalogue;
@@ -370,10 +423,12 @@ TEST(StationCatalogue, InterruptedSaveLeavesThePreviousFileWhole) {
     reloaded.CreateFromFile();
     EXPECT_EQ(reloaded.GetLastResult(), S_OK);
     EXPECT_EQ(Ids(reloaded), "S1,");
-    // No partial temporary file is left beside it.
-    size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path() / "ProductLine")) ++files;
-    EXPECT_EQ(files, 1u);
+    // No partial temporary file is left beside it, only the lock file.
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.Path() / "ProductLine")) {
+        names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"WFStationItem.json", "WFStationItem.json.lock"}));
 }
 
 // The bundled catalogue: eight stations in three groups, each with an item

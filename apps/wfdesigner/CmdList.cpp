@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Command.h"
+#include "PrintableText.h"
 #include "foundation/CVantorException.h"
 #include "foundation/JsonMemberAccess.h"
 #include "model/CDrawLine.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-using platform::ToUtf8;
+using wfcli::PrintableText;
 
 const char* KindOf(const CDrawWorkNode& node) {
     switch (node.GetObjectType()) {
@@ -24,8 +25,8 @@ const char* KindOf(const CDrawWorkNode& node) {
 
 void PrintNode(const CDrawWorkNode& node, const char* indent) {
     const CRect r = node.GetRect();
-    std::printf("%s%-9s id=%s name=%s rect=(%d,%d,%d,%d)\n", indent, KindOf(node), ToUtf8(node.GetID()).c_str(),
-                ToUtf8(node.GetName()).c_str(), r.left, r.top, r.right, r.bottom);
+    std::printf("%s%-9s id=%s name=%s rect=(%d,%d,%d,%d)\n", indent, KindOf(node), PrintableText(node.GetID()).c_str(),
+                PrintableText(node.GetName()).c_str(), r.left, r.top, r.right, r.bottom);
 }
 
 // Each record is a copy of its document entry, read back into memory the way
@@ -54,9 +55,9 @@ int ListRoute(const std::string& path) {
         }
         for (CJsonObject* entry : lines) {
             auto line = Record<CDrawLine>(*entry);
-            std::printf("%-9s id=%s name=%s %s -> %s\n", "line", ToUtf8(line->GetID()).c_str(),
-                        ToUtf8(line->GetName()).c_str(), ToUtf8(line->GetStartID()).c_str(),
-                        ToUtf8(line->GetEndID()).c_str());
+            std::printf("%-9s id=%s name=%s %s -> %s\n", "line", PrintableText(line->GetID()).c_str(),
+                        PrintableText(line->GetName()).c_str(), PrintableText(line->GetStartID()).c_str(),
+                        PrintableText(line->GetEndID()).c_str());
         }
     } catch (const CVantorException& e) {
         std::printf("0x%08x %s\n", static_cast<unsigned>(e.GetCode()), e.what());
@@ -68,7 +69,7 @@ int ListRoute(const std::string& path) {
 const wfcli::CommandRegistrar kRegistrar(10, [](CLI::App& app) {
     auto* cmd = app.add_subcommand("list", "List the elements of a route document, one line each");
     auto path = std::make_shared<std::string>();
-    cmd->add_option("ROUTE", *path, "Route document (JSON with \"WorkNodes\" and \"WorkLines\")")->required();
+    wfcli::AddRouteArgument(*cmd, *path);
     cmd->callback([path] { wfcli::SetExitCode(ListRoute(*path)); });
 });
 

@@ -5,6 +5,7 @@
 
 #include "Command.h"
 #include "FailureText.h"
+#include "PrintableText.h"
 #include "adapters/CWFProductLineFileParser.h"
 #include "foundation/ErrorCodes.h"
 #include "foundation/CVantorException.h"
@@ -22,7 +23,7 @@ void PrintOrder(const std::string& path) {
         parser.CreateFromFile(platform::FromUtf8(path));
         hr = parser.GetSerialWorkNodes(order);
     } catch (const CVantorException& e) {
-        wfcli::ReportFailure(e.GetCode(), e.what());
+        wfcli::ReportFailure(e.GetCode(), e.what(), path);
         return;
     }
     if (hr != wf::kOk) {
@@ -30,7 +31,8 @@ void PrintOrder(const std::string& path) {
         return;
     }
     for (const CDrawWorkNode* node : order) {
-        std::printf("%s\t%s\n", platform::ToUtf8(node->GetID()).c_str(), platform::ToUtf8(node->GetName()).c_str());
+        std::printf("%s\t%s\n", wfcli::PrintableText(node->GetID()).c_str(),
+                    wfcli::PrintableText(node->GetName()).c_str());
     }
     wfcli::SetExitCode(0);
 }
@@ -38,7 +40,7 @@ void PrintOrder(const std::string& path) {
 const wfcli::CommandRegistrar kRegistrar(30, [](CLI::App& app) {
     auto* cmd = app.add_subcommand("order", "Print the product-line order of a route's work nodes (id TAB name)");
     auto path = std::make_shared<std::string>();
-    cmd->add_option("ROUTE", *path, "Route document (JSON with \"WorkNodes\" and \"WorkLines\")")->required();
+    wfcli::AddRouteArgument(*cmd, *path);
     cmd->callback([path] { PrintOrder(*path); });
 });
 

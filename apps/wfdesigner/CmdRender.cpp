@@ -1,7 +1,11 @@
-// wfdesigner render ROUTE -o OUT.png [--select ID ...]: the route as the
-// canvas shows it at scale 1, written as a PNG picture.
+// wfdesigner render ROUTE -o OUT.png [--select ID ...] [--scale S]
+// [--size WxH] [--scroll X,Y]: what a designer window of that client size
+// shows of the route at that scale and scroll position, painted by the
+// designer view on the headless window system and written as a PNG
+// picture. By default the window is as large as the drawing at scale 1.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,10 +13,15 @@
 #include "FailureText.h"
 #include "adapters/C3DWfDataAdapter.h"
 #include "designer/CWfCanvasPainter.h"
+#include "designer/CWfDesignerView.h"
+#include "designer/ZoomMath.h"
 #include "foundation/CJsonObject.h"
+#include "foundation/ErrorCodes.h"
 #include "model/CDrawProcess.h"
 #include "platform/CString.h"
+#include "platform/headless/CHeadlessWindowSystem.h"
 #include "platform/qt/CQtDC.h"
+#include "platform/qt/QtSurface.h"
 
 // Qt's font lookup leaves a few bytes of fontconfig's own state allocated at
 // exit; leak checking in sanitizer builds of the tool ignores them.
@@ -24,54 +33,120 @@ struct RenderOptions {
     std::string route;
     std::string output;
     std::vector<std::string> select;
+    float scale = 1.0f;
+    std::string size;
+    std::string scroll;
 };
+
+// "AxB" with a separator sep, both numbers in lo .. hi; nothing on any other text.
+std::optional<CSize> ParsePair(const std::string& text, char sep, long lo, long hi) {
+    const std::size_t at = text.find(sep);
+    if (at == std::string::npos || at == 0 || at + 1 == text.size()) return std::nullopt;
+    long v[2];
+    const std::string parts[2] = {text.substr(0, at), text.substr(at + 1)};
+    for (int i = 0; i < 2; ++i) {
+        if (parts[i].find_first_not_of("0123456789") != std::string::npos || parts[i].size() > 9) return std::nullopt;
+        v[i] = std::stol(parts[i]);
+        if (v[i] < lo || v[i] > hi) return std::nullopt;
+    }
+    return CSize(static_cast<int>(v[0]), static_cast<int>(v[1]));
+}
 
 int RenderRoute(const RenderOptions& options) {
     CQtDC::EnsureGuiApplication();
-    CDrawProcess process;
-    C3DWfDataAdapter adapter(&process);
-    CJsonObject unused;
-    const LONG code = adapter.LoadWFFromFile(platform::FromUtf8(options.route), unused);
+    std::optional<CSize> size;
+    if (!options.size.empty() && !(size = ParsePair(options.size, 'x', 1, CDC::kMaxSurfaceSide))) {
+        std::fprintf(stderr, "--size takes WxH, each 1 to %d\n", CDC::kMaxSurfaceSide);
+        return 2;
+    }
+    std::optional<CSize> scroll;
+    if (!options.scroll.empty() && !(scroll = ParsePair(options.scroll, ',', 0, 2147483647))) {
+        std::fprintf(stderr, "--scroll takes X,Y, each 0 or more\n");
+        return 2;
+    }
+
+    CHeadlessWindowSystem system(&MakeQtSurface);
+    CScopedWindowSystem scope(system);
+    auto* view = new CWfDesignerView;  // deletes itself with its window
+    CDrawProcess& process = *view->GetProcess();
+    LONG code = 0;
+    {
+        C3DWfDataAdapter adapter(&process);
+        CJsonObject unused;
+        code = adapter.LoadWFFromFile(platform::FromUtf8(options.route), unused);
+    }
+    int status = 0;
     if (FAILED(code)) {
-        wfcli::ReportFailure(code);
-        return 1;
+        wfcli::ReportFailure(code, {}, options.route);
+        status = 1;
     }
     for (const std::string& id : options.select) {
+        if (status) break;
         CDrawObject* element = process.FindObjByID(platform::FromUtf8(id));
         if (!element) {
             std::fprintf(stderr, "no element with id %s\n", id.c_str());
-            return 1;
+            status = 1;
+            break;
         }
         element->SetCurSelected(1);
     }
+    if (status) {
+        delete view;
+        return status;
+    }
 
     // Repaints of the canvas settle orthogonal lines; the picture shows them
-    // settled. Its size is the canvas extent of the drawing.
+    // settled. The canvas is the extent of the drawing.
     CWfCanvasPainter::SettleRoutes(process);
     const CQtDC probe(CSize(1, 1));
     const CSize extent = CWfCanvasPainter::MeasureExtent(probe, process, CSize(0, 0));
-    CQtDC dc(extent);
-    if (!dc.IsValid()) {
-        std::fprintf(stderr, "the drawing is too large to render (%d x %d)\n", extent.cx, extent.cy);
+    const CSize client = size ? *size : extent;
+    if (client.cx > CDC::kMaxSurfaceSide || client.cy > CDC::kMaxSurfaceSide ||
+        static_cast<long long>(client.cx) * client.cy > CDC::kMaxSurfacePixels) {
+        std::fprintf(stderr, "the picture is too large to render (%d x %d)\n", client.cx, client.cy);
+        delete view;
         return 1;
     }
-    CWfCanvasPainter::PaintElements(dc, process, extent, CSize(0, 0));
-    if (!dc.SavePng(options.output)) {
-        std::fprintf(stderr, "cannot write %s\n", options.output.c_str());
+    view->Create(nullptr, nullptr, WS_VISIBLE, CRect(CPoint(0, 0), client), nullptr, 0);
+    view->SetZoomSizes(extent);
+    view->ZoomFromOriginal(options.scale);
+    view->SetClientSize(client);
+    // Zooming scrolled round its anchor; the window shows the position asked
+    // for, the canvas origin by default.
+    view->ScrollToDevice(scroll ? CPoint(scroll->cx, scroll->cy) : CPoint(0, 0));
+    view->Invalidate(true);
+    system.Pump();
+
+    const auto* surface = dynamic_cast<const CQtDC*>(view->GetBackingSurface());
+    std::string error;
+    const wf::WriteStatus written = surface ? surface->SavePng(options.output, &error) : wf::WriteStatus::kFailed;
+    const CPoint at(view->GetScrollPos(SB_HORZ), view->GetScrollPos(SB_VERT));
+    const float scale = view->GetZoomScale();
+    const std::size_t elements = process.GetAllElements().size();
+    view->DestroyWindow();  // the view and its container go with the window
+    if (written != wf::WriteStatus::kWritten) {
+        wfcli::ReportFailure(written == wf::WriteStatus::kNotRegularFile ? wf::kJsonFileNotRegular : wf::kJsonFileWrite,
+                             error, options.output);
         return 1;
     }
-    std::printf("%s: %d x %d, %zu elements\n", options.output.c_str(), extent.cx, extent.cy,
-                process.GetAllElements().size());
+    if (size || scroll || scale != 1.0f)
+        std::printf("%s: %d x %d at scale %g scrolled to %d,%d, %zu elements\n", options.output.c_str(), client.cx,
+                    client.cy, static_cast<double>(scale), at.x, at.y, elements);
+    else
+        std::printf("%s: %d x %d, %zu elements\n", options.output.c_str(), client.cx, client.cy, elements);
     return 0;
 }
 
 const wfcli::CommandRegistrar kRegistrar(50, [](CLI::App& app) {
-    auto* cmd = app.add_subcommand("render", "Render a route document to a PNG picture as the canvas shows it");
+    auto* cmd = app.add_subcommand("render", "Render what a designer window shows of a route to a PNG picture");
     auto options = std::make_shared<RenderOptions>();
-    cmd->add_option("ROUTE", options->route, "Route document (JSON with \"WorkNodes\" and \"WorkLines\")")
-        ->required();
+    wfcli::AddRouteArgument(*cmd, options->route);
     cmd->add_option("-o,--output", options->output, "PNG file to write")->required();
     cmd->add_option("--select", options->select, "Show the element with this id as selected (repeatable)");
+    cmd->add_option("--scale", options->scale, "Zoom scale, 0.25 to 5 (default 1)")
+        ->check(CLI::Range(ZoomMath::kMinScale, ZoomMath::kMaxScale));
+    cmd->add_option("--size", options->size, "Client size of the window, WxH (default: the whole drawing)");
+    cmd->add_option("--scroll", options->scroll, "Scroll position in device pixels, X,Y (default 0,0)");
     cmd->callback([options] { wfcli::SetExitCode(RenderRoute(*options)); });
 });
 

@@ -23,6 +23,17 @@
 
 namespace {
 
+constexpr const char* kRunHelp =
+    "The procedure table ProductLine/WFStationBody.json is read from the current folder (or\n"
+    "DIR): its entry for PROCEDURE names a plug-in library (\"BodyName\") and a function in it\n"
+    "(\"ProcedureName\"). That library is loaded into this process and the function is run with\n"
+    "the tool's own rights, so run this command only in a folder whose table you trust.\n"
+    "A bare library name is looked for in WFDESIGNER_PLUGIN_DIR (default: the folder of\n"
+    "libwfdesigner.so), then on the system loader's search path.\n"
+    "A plug-in runs without isolation or time limit: if it crashes, the tool dies with it (no\n"
+    "result is printed; the exit status is that of the signal); if it hangs, the tool waits\n"
+    "until it is stopped. An exception the function lets escape gives 0x80004005.\n";
+
 struct RunOptions {
     std::string procedure;
     std::string route;
@@ -90,7 +101,7 @@ void RunProcedure(const RunOptions& options) {
             }
         }
     } catch (const CVantorException& e) {
-        wfcli::ReportFailure(e.GetCode(), e.what());
+        wfcli::ReportFailure(e.GetCode(), e.what(), options.route);
         return;
     }
 
@@ -113,10 +124,12 @@ const wfcli::CommandRegistrar kRegistrar(60, [](CLI::App& app) {
     auto options = std::make_shared<RunOptions>();
     cmd->add_option("PROCEDURE", options->procedure, "Procedure name (a key of ProductLine/WFStationBody.json)")
         ->required();
-    cmd->add_option("ROUTE", options->route, "Route document (JSON with \"WorkNodes\" and \"WorkLines\")")->required();
-    cmd->add_option("--element", options->element, "\"id\" of the node or line to run the procedure on");
+    wfcli::AddRouteArgument(*cmd, options->route);
+    cmd->add_option("--element", options->element, "The \"id\" of the node or line to run the procedure on");
     cmd->add_option("--config-dir", options->configDir,
-                    "Folder holding ProductLine/ (procedure table, station catalogue); default: the current folder");
+                    "Folder holding ProductLine/ (procedure table, station catalogue); default: the current folder")
+        ->type_name("DIR");
+    cmd->footer(kRunHelp);
     cmd->callback([options] { RunProcedure(*options); });
 });
 

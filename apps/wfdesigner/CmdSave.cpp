@@ -10,20 +10,24 @@ namespace {
 
 wfcli::CommandRegistrar g_save(21, [](CLI::App& app) {
     auto options = std::make_shared<wfcli::RouteOptions>();
-    CLI::App* cmd = app.add_subcommand("save", "validate a route and write the ordered document to OUT");
+    CLI::App* cmd = app.add_subcommand("save", "Validate a route and write the ordered document to OUT");
     wfcli::AddRouteOptions(*cmd, *options);
-    cmd->add_option("OUT", options->out, "file the saved document is written to")->required();
+    cmd->add_option("OUT", options->out, "File the saved document is written to")->required();
     cmd->callback([options] {
         CJsonObject saved;
         HRESULT code = wfcli::LoadAndSaveRoute(*options, saved);
+        const std::string* failedFile = &options->route;
+        std::string detail;
         if (code == 0) {
             try {
                 saved.SaveToFile(platform::FromUtf8(options->out));
             } catch (const CVantorException& e) {
                 code = e.GetCode();
+                failedFile = &options->out;
+                detail = e.what();
             }
         }
-        wfcli::ReportRoute(*options, code, saved);
+        wfcli::ReportRoute(*options, code, saved, *failedFile, detail);
     });
 });
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Command.h"
+#include "PrintableText.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
 #include "foundation/JsonMemberAccess.h"
@@ -29,7 +30,8 @@ constexpr const char* kStationFileHelp =
     "             \"default_text\", \"image\", \"TextPosition\", \"properties\", ...).\n"
     "remove needs only {\"station\": {\"ID\": \"...\"}}.\n"
     "add refuses an \"ID\" the catalogue already has; update and remove refuse an unknown one.\n"
-    "Every change is written to ProductLine/WFStationItem.json at once.\n";
+    "Every change is written to ProductLine/WFStationItem.json at once; processes editing one\n"
+    "catalogue take turns through the lock file ProductLine/WFStationItem.json.lock beside it.\n";
 
 constexpr const char* kCatalogueDirHelp =
     "Folder that holds ProductLine/WFStationItem.json (default: the current folder), "
@@ -63,12 +65,14 @@ bool LoadCatalogue(CWFStationItemHelper& catalogue) {
     return false;
 }
 
-// The text padded with spaces to a width of columns, counting wide (CJK)
-// characters as two columns, so that the captions line up in a terminal.
+// The text, escaped for printing, padded with spaces to a width of columns,
+// counting wide (CJK) characters as two columns, so that the captions line
+// up in a terminal.
 std::string Padded(const std::u16string& text, size_t columns) {
+    const std::u16string shown = wfcli::EscapedText(text);
     size_t width = 0;
-    for (char16_t c : text) width += (c >= 0x1100 && !(c >= 0xD800 && c <= 0xDFFF)) ? 2 : 1;
-    std::string out = ToUtf8(text);
+    for (char16_t c : shown) width += (c >= 0x1100 && !(c >= 0xD800 && c <= 0xDFFF)) ? 2 : 1;
+    std::string out = ToUtf8(shown);
     if (width < columns) out.append(columns - width, ' ');
     return out;
 }
@@ -81,21 +85,25 @@ int ListStations(const std::string& dir, const std::string& group, bool groupGiv
     if (!LoadCatalogue(catalogue)) return 1;
 
     auto groups = catalogue.GetAllGroupStations();
+    // One pass over the items; a look-up per station would scan them each time.
+    const auto items = catalogue.GetAllObjectConfigs();
     size_t shown = 0;
     size_t groupsShown = 0;
     for (auto& [name, stations] : groups) {
         CListAutoClean<CJsonObject> guard(stations);
         if (groupGiven && name != FromUtf8(group)) continue;
         ++groupsShown;
-        std::printf("%s\n", name.empty() ? "(no group)" : ToUtf8(name).c_str());
+        std::printf("%s\n", name.empty() ? "(no group)" : wfcli::PrintableText(name).c_str());
         for (const CJsonObject* station : stations) {
             const std::u16string id = station->GetStringValue(u"ID");
-            std::unique_ptr<CWFItemObject> item(catalogue.GetObjectConfigByID(id));
+            const auto found = items.find(id);
+            const CWFItemObject* item = found != items.end() ? found->second.get() : nullptr;
             const std::u16string caption = FirstNonEmpty(station->GetStringValue(u"Caption"),
                                                          item ? item->GetDefaultText() : u"");
             const std::u16string picture = FirstNonEmpty(station->GetStringValue(u"Image"),
                                                          item ? item->GetImage() : u"");
-            std::printf("  %s %s %s\n", Padded(id, 10).c_str(), Padded(caption, 16).c_str(), ToUtf8(picture).c_str());
+            std::printf("  %s %s %s\n", Padded(id, 10).c_str(), Padded(caption, 16).c_str(),
+                        wfcli::PrintableText(picture).c_str());
             ++shown;
         }
     }
@@ -137,6 +145,9 @@ int EditStation(const std::string& action, const std::string& file, const std::s
     CWFStationItemHelper catalogue;
     if (!LoadCatalogue(catalogue)) return 1;
 
+    // The check and the edit in one turn of the catalogue's lock: another
+    // process adding the same "ID" meanwhile is seen here.
+    const CWFStationItemHelper::CEditLock lock(catalogue);
     const bool known = CatalogueHas(catalogue, id.second);
     if (action == "add" && known) {
         return Fail(wf::kStationExists, u"station " + id.second + u" is already in the catalogue");
@@ -153,7 +164,7 @@ int EditStation(const std::string& action, const std::string& file, const std::s
     const char* done = action == "add" ? "added station %s to %s\n"
                        : action == "update" ? "updated station %s in %s\n"
                                             : "removed station %s from %s\n";
-    std::printf(done, ToUtf8(id.second).c_str(),
+    std::printf(done, wfcli::PrintableText(id.second).c_str(),
                 ToUtf8(CWFStationItemHelper::FilePath()).c_str());
     return 0;
 }
@@ -185,7 +196,7 @@ const wfcli::CommandRegistrar kEditRegistrar(41, [](CLI::App& app) {
     auto* cmd = app.add_subcommand("station", "Add, update or remove a station of the catalogue");
     cmd->footer(kStationFileHelp);
     auto options = std::make_shared<EditOptions>();
-    cmd->add_option("ACTION", options->action, "add, update or remove")
+    cmd->add_option("ACTION", options->action, "Add, update or remove")
         ->required()
         ->check(CLI::IsMember({"add", "update", "remove"}));
     cmd->add_option("FILE", options->file, "JSON file with the station and its item (see below)")->required();

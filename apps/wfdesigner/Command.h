@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace wfcli {
@@ -18,5 +19,8 @@ struct CommandRegistrar {
 
 void SetExitCode(int code);
 int GetExitCode();
+
+// Adds the ROUTE argument that every command reading a route takes.
+void AddRouteArgument(CLI::App& command, std::string& route);
 
 }  // namespace wfcli

@@ -11,7 +11,7 @@
 #include "Command.h"
 #include "FailureText.h"
 #include "adapters/C3DWfDataAdapter.h"
-#include "foundation/CVantorException.h"
+#include "foundation/FailureCode.h"
 #include "foundation/JsonMemberAccess.h"
 #include "model/CDrawProcess.h"
 #include "platform/CString.h"
@@ -19,9 +19,9 @@
 namespace wfcli {
 
 void AddRouteOptions(CLI::App& command, RouteOptions& options) {
-    command.add_option("ROUTE", options.route, "route document (JSON)")->required();
-    command.add_flag("--json", options.json, "print the result as one JSON object");
-    command.add_flag("--summary", options.summary, "print the saved operations in serial order with their steps");
+    AddRouteArgument(command, options.route);
+    command.add_flag("--json", options.json, "Print the result as one JSON object");
+    command.add_flag("--summary", options.summary, "Print the saved operations in serial order with their steps");
 }
 
 HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved, bool write) {
@@ -31,11 +31,12 @@ HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved, bool w
     // The file is read once: the records take the two arrays out of the
     // document, and the save writes them back in order beside the other
     // members.
-    try {
+    // Running out of memory while reading is a code like any other failure.
+    const HRESULT read = wf::CodeOf([&]() -> HRESULT {
         saved.CreateFromFile(path);
-    } catch (const CVantorException& e) {
-        return e.GetCode();
-    }
+        return 0;
+    });
+    if (read != 0) return read;
     if (HRESULT code = adapter.LoadWFTakingFrom(saved); code != 0) return code;
     return write ? adapter.SaveWFTakingRecords(saved) : adapter.CheckWF();
 }
@@ -90,7 +91,8 @@ void WriteOperation(rapidjson::Writer<rapidjson::StringBuffer>& w, const Operati
 
 }  // namespace
 
-void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& saved) {
+void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& saved, const std::string& file,
+                 const std::string& detail) {
     const std::list<Operation> ops = code == 0 && options.summary ? Summary(saved) : std::list<Operation>{};
     if (options.json) {
         rapidjson::StringBuffer buffer;
@@ -99,7 +101,11 @@ void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& s
         w.Key("code");
         w.String(Hex(code).c_str());
         w.Key("message");
-        w.String(code == 0 ? "ok" : FailureMessage(code).c_str());
+        w.String(code == 0 ? "ok" : FailureMessage(code, detail).c_str());
+        if (IsFileFailure(code)) {
+            w.Key("file");
+            w.String(file.c_str());
+        }
         if (code == 0 && options.summary) {
             w.Key("operations");
             w.StartArray();
@@ -111,7 +117,7 @@ void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& s
     } else {
         if (code != 0) {
             std::cout << std::flush;
-            ReportFailure(code);
+            ReportFailure(code, detail, file);
             return;
         }
         std::cout << "ok\n";

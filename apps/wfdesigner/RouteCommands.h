@@ -27,7 +27,10 @@ void AddRouteOptions(CLI::App& command, RouteOptions& options);
 HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved, bool write = true);
 
 // Prints "ok" or "0x%08x message" (or one JSON object with --json), the
-// summary when asked and the route saved, and sets the exit status.
-void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& saved);
+// summary when asked and the route saved, and sets the exit status. A file
+// failure names file (in --json as the member "file"); detail (the system's
+// reason of a failed write) follows the message.
+void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& saved, const std::string& file,
+                 const std::string& detail = {});
 
 }  // namespace wfcli

@@ -1,8 +1,12 @@
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
+#include <new>
 #include <utility>
 
 #include "Command.h"
+#include "FailureText.h"
+#include "foundation/ErrorCodes.h"
 
 namespace wfcli {
 namespace {
@@ -16,6 +20,26 @@ int g_exitCode = 0;
 
 }  // namespace
 
+// Exit status of a command line the tool cannot make sense of.
+constexpr int kUsageError = 2;
+
+namespace {
+
+// Prints why the command line is refused and the usage of the tool.
+int UsageError(const CLI::App& app, const std::string& why) {
+    std::fprintf(stderr, "wfdesigner: %s\n\n", why.c_str());
+    std::cerr << app.help();
+    return kUsageError;
+}
+
+bool IsCommand(const CLI::App& app, const std::string& name) {
+    const auto commands = app.get_subcommands([](const CLI::App*) { return true; });
+    return std::any_of(commands.begin(), commands.end(),
+                       [&name](const CLI::App* command) { return command->check_name(name); });
+}
+
+}  // namespace
+
 CommandRegistrar::CommandRegistrar(int order, CommandRegistration registration) {
     Registrations().emplace_back(order, std::move(registration));
 }
@@ -23,19 +47,38 @@ CommandRegistrar::CommandRegistrar(int order, CommandRegistration registration) 
 void SetExitCode(int code) { g_exitCode = code; }
 int GetExitCode() { return g_exitCode; }
 
+void AddRouteArgument(CLI::App& command, std::string& route) {
+    command.add_option("ROUTE", route, "Route document (JSON with \"WorkNodes\" and \"WorkLines\")")->required();
+}
+
 }  // namespace wfcli
 
 int main(int argc, char** argv) {
-    CLI::App app{"wfdesigner: check, order, render and edit manufacturing process routes"};
+    CLI::App app{"wfdesigner: check, order, render and edit manufacturing process routes", "wfdesigner"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", "wfdesigner " WF_VERSION, "Print the version and exit");
+    app.set_help_flag("-h,--help", "Print this help and exit");
     auto& regs = wfcli::Registrations();
     std::stable_sort(regs.begin(), regs.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [order, reg] : regs) reg(app);
+
+    // The first word that is not an option names the command.
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first.empty()) return wfcli::UsageError(app, "a command is required");
+    if (first[0] != '-' && !wfcli::IsCommand(app, first)) {
+        return wfcli::UsageError(app, "unknown command \"" + first + "\"");
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        const int status = app.exit(e);
+        return status == 0 ? 0 : wfcli::kUsageError;
+    } catch (const std::bad_alloc&) {
+        // Whatever a command was writing is left as it was: files are only
+        // ever replaced whole, once their new content is complete.
+        std::fflush(stdout);
+        wfcli::ReportFailure(wf::kOutOfMemory, "out of memory");
     }
     return wfcli::GetExitCode();
 }

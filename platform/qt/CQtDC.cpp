@@ -6,7 +6,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
+#include <QIODevice>
+#include <QStaticText>
 #include <QString>
 
 #include <algorithm>
@@ -15,17 +16,31 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/qt/QtConvert.h"
+
 namespace {
 
+// Hands what the picture writer produces to the file writer as it comes.
+class ChunkDevice : public QIODevice {
+public:
+    explicit ChunkDevice(const wf::ChunkWrite& write) : m_write(write) { open(QIODevice::WriteOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        return m_write(std::string_view(data, static_cast<size_t>(size))) ? size : -1;
+    }
+
+private:
+    const wf::ChunkWrite& m_write;
+};
+
+using wfqt::ToQColor;
+using wfqt::ToQRect;
+using wfqt::ToQString;
+
 constexpr const char* kFallbackFace = "WenQuanYi Micro Hei";
-constexpr int kDefaultPixelSize = 12;  // a font of height 0
-constexpr BYTE NONANTIALIASED_QUALITY = 3;
-
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-QString ToQString(const CString& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Pen raster operations R2_BLACK (1) .. R2_WHITE (16) as composition modes;
 // the two constant ones paint their colour with CompositionMode_Source.
@@ -58,49 +73,41 @@ QList<qreal> DashPattern(int style) {
     }
 }
 
+// A font with its metrics and, per text, its laid-out glyphs and advance:
+// the captions of a route are drawn and measured on every paint, and
+// shaping them again each time would cost more than drawing them.
 struct FontEntry {
+    static constexpr std::size_t kMaxTexts = 8192;
     QFont font;
     QFontMetrics metrics;
+    std::unordered_map<std::u16string, QStaticText> layouts;
+    std::unordered_map<std::u16string, int> advances;
+
+    const QStaticText& Layout(const CString& text) {
+        auto it = layouts.find(text);
+        if (it != layouts.end()) return it->second;
+        if (layouts.size() >= kMaxTexts) layouts.clear();
+        QStaticText layout(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+        layout.setTextFormat(Qt::PlainText);
+        layout.prepare(QTransform(), font);
+        return layouts.emplace(text, std::move(layout)).first->second;
+    }
+    int Advance(const CString& text) {
+        auto it = advances.find(text);
+        if (it != advances.end()) return it->second;
+        if (advances.size() >= kMaxTexts) advances.clear();
+        const int advance = metrics.horizontalAdvance(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+        return advances.emplace(text, advance).first->second;
+    }
 };
 
 std::string FontKey(const LOGFONTW& lf) {
     return std::string(reinterpret_cast<const char*>(&lf), sizeof lf);
 }
 
-QFont MakeFont(const LOGFONTW& lf) {
-    std::size_t len = 0;
-    while (len < LF_FACESIZE && lf.lfFaceName[len]) ++len;
-    const QString face = QString::fromUtf16(lf.lfFaceName, static_cast<qsizetype>(len));
-    QFont font;
-    if (!face.isEmpty() && QFontDatabase::hasFamily(face))
-        font.setFamilies({face, QString::fromLatin1(kFallbackFace)});
-    else
-        font.setFamilies({QString::fromLatin1(kFallbackFace)});
-
-    int pixels = kDefaultPixelSize;
-    if (lf.lfHeight < 0) {
-        pixels = static_cast<int>(std::clamp(-static_cast<long long>(lf.lfHeight), 1LL, 16384LL));
-    } else if (lf.lfHeight > 0) {
-        // A positive height is the cell height (ascent + descent).
-        QFont probe = font;
-        probe.setPixelSize(100);
-        const int cell = std::max(1, QFontMetrics(probe).height());
-        pixels = std::max(1, static_cast<int>(std::lround(lf.lfHeight * 100.0 / cell)));
-    }
-    font.setPixelSize(pixels);
-    font.setWeight(lf.lfWeight <= 0 ? QFont::Normal
-                                    : static_cast<QFont::Weight>(std::clamp<int>(lf.lfWeight, 100, 900)));
-    font.setItalic(lf.lfItalic != 0);
-    font.setUnderline(lf.lfUnderline != 0);
-    font.setStrikeOut(lf.lfStrikeOut != 0);
-    font.setStyleStrategy(lf.lfQuality == NONANTIALIASED_QUALITY ? QFont::NoAntialias : QFont::PreferAntialias);
-    if (lf.lfWidth != 0) {
-        const int natural = std::max(1, QFontMetrics(font).averageCharWidth());
-        const long long width = std::llabs(static_cast<long long>(lf.lfWidth));
-        font.setStretch(static_cast<int>(std::clamp<long long>(width * 100 / natural, 1, 4000)));
-    }
-    return font;
-}
+// A face that is not installed gives way to the fallback face rather than
+// to whatever the system substitutes.
+QFont MakeFont(const LOGFONTW& lf) { return wfqt::ToQFont(lf, QString::fromLatin1(kFallbackFace)); }
 
 }  // namespace
 
@@ -110,14 +117,14 @@ struct CQtDC::Impl {
     QPainter painter;
     mutable std::unordered_map<std::string, FontEntry> fonts;
 
-    const FontEntry& Font(const LOGFONTW& lf) const {
+    FontEntry& Font(const LOGFONTW& lf) const {
         const std::string key = FontKey(lf);
         auto it = fonts.find(key);
         if (it != fonts.end()) return it->second;
         if (fonts.size() >= 64) fonts.clear();
         QFont font = MakeFont(lf);
         QFontMetrics metrics(font, image);
-        return fonts.emplace(key, FontEntry{font, metrics}).first->second;
+        return fonts.emplace(key, FontEntry{font, metrics, {}, {}}).first->second;
     }
 };
 
@@ -174,15 +181,17 @@ bool CQtDC::IsValid() const { return m_impl->painter.isActive(); }
 
 const QImage& CQtDC::GetImage() const { return *m_impl->image; }
 
-bool CQtDC::SavePng(const std::string& path) const {
-    if (!IsValid()) return false;
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!m_impl->image->save(&file, "PNG")) {
-        file.cancelWriting();
-        return false;
+wf::WriteStatus CQtDC::SavePng(const std::string& path, std::string* error) const {
+    if (!IsValid()) {
+        if (error) *error = "nothing was drawn";
+        return wf::WriteStatus::kFailed;
     }
-    return file.commit();
+    const QImage& image = *m_impl->image;
+    const auto produce = [&image](const wf::ChunkWrite& write) {
+        ChunkDevice device(write);
+        return image.save(&device, "PNG");
+    };
+    return wf::WriteFile(path, produce, wf::WriteOptions{}, error);
 }
 
 std::unique_ptr<CDC> CQtDC::CreateCompatibleDC(CSize size) const {
@@ -191,14 +200,14 @@ std::unique_ptr<CDC> CQtDC::CreateCompatibleDC(CSize size) const {
     return dc;
 }
 
-CSize CQtDC::GetSurfaceSize() const { return {m_impl->image->width(), m_impl->image->height()}; }
+CSize CQtDC::GetSurfaceSize() const { return wfqt::FromQSize(m_impl->image->size()); }
 
 void CQtDC::DevicePolyline(const CPoint* points, int count, const DevicePen& pen, int rop2, int bkMode,
                            COLORREF bkColor) {
     if (!IsValid()) return;
     QPainter& p = m_impl->painter;
     QPolygon polygon(count);
-    for (int i = 0; i < count; ++i) polygon[i] = QPoint(points[i].x, points[i].y);
+    for (int i = 0; i < count; ++i) polygon[i] = wfqt::ToQPoint(points[i]);
 
     QColor color = ToQColor(pen.color);
     if (rop2 == R2_BLACK) color = Qt::black;
@@ -232,7 +241,7 @@ void CQtDC::DeviceFill(const CRect& rect, COLORREF color) {
     if (!IsValid()) return;
     QPainter& p = m_impl->painter;
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToQColor(color));
+    p.fillRect(ToQRect(rect), ToQColor(color));
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -240,34 +249,59 @@ void CQtDC::DeviceText(CPoint pt, const CString& text, const LOGFONTW& font, COL
                        const CRect* clip) {
     if (!IsValid()) return;
     QPainter& p = m_impl->painter;
-    const FontEntry& entry = m_impl->Font(font);
+    FontEntry& entry = m_impl->Font(font);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setFont(entry.font);
     p.setPen(ToQColor(color));
-    if (clip) p.setClipRect(QRect(clip->left, clip->top, clip->Width(), clip->Height()));
-    p.drawText(QPoint(pt.x, pt.y + entry.metrics.ascent()), ToQString(text));
+    if (clip) p.setClipRect(ToQRect(*clip));
+    p.drawStaticText(QPoint(pt.x, pt.y), entry.Layout(text));
     if (clip) p.setClipping(false);
 }
 
 CSize CQtDC::DeviceTextExtent(const CString& text, const LOGFONTW& font) const {
     EnsureGuiApplication();
-    const FontEntry& entry = m_impl->Font(font);
-    return {entry.metrics.horizontalAdvance(ToQString(text)), entry.metrics.height()};
+    FontEntry& entry = m_impl->Font(font);
+    return {entry.Advance(text), entry.metrics.height()};
 }
+
+namespace {
+
+// Pictures in the form the raster engine blends without converting them:
+// premultiplied alpha, made once per picture buffer and kept while the
+// buffer lives (a route shows a few pictures on many nodes).
+const QImage& Premultiplied(const CBitmap& bitmap) {
+    struct Kept {
+        std::weak_ptr<const CBitmapData> data;
+        QImage image;
+    };
+    static thread_local std::unordered_map<const CBitmapData*, Kept> kept;
+    const std::shared_ptr<const CBitmapData>& data = bitmap.GetData();
+    auto it = kept.find(data.get());
+    if (it != kept.end() && it->second.data.lock() == data) return it->second.image;
+    if (kept.size() >= 256) {
+        for (auto i = kept.begin(); i != kept.end();) i = i->second.data.expired() ? kept.erase(i) : std::next(i);
+        if (kept.size() >= 256) kept.clear();
+    }
+    const QImage source(reinterpret_cast<const uchar*>(bitmap.GetBits()), bitmap.GetWidth(), bitmap.GetHeight(),
+                        bitmap.GetWidth() * 4, QImage::Format_ARGB32);
+    Kept& entry = kept[data.get()];
+    entry.data = data;
+    entry.image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return entry.image;
+}
+
+}  // namespace
 
 void CQtDC::DeviceBitmap(const CRect& dest, const CBitmap& bitmap) {
     if (!IsValid() || bitmap.IsEmpty()) return;
-    // A read-only view of the shared pixels; no copy is made.
-    const QImage source(reinterpret_cast<const uchar*>(bitmap.GetBits()), bitmap.GetWidth(),
-                        bitmap.GetHeight(), bitmap.GetWidth() * 4, QImage::Format_ARGB32);
     QPainter& p = m_impl->painter;
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QRect(dest.left, dest.top, dest.Width(), dest.Height()), source);
+    p.drawImage(ToQRect(dest), Premultiplied(bitmap));
 }
 
 bool CQtDC::DeviceBlt(const CRect& dest, CDC& src, const CRect& srcRect, DWORD rop) {
-    auto* from = dynamic_cast<CQtDC*>(&src);
+    auto* from = dynamic_cast<CQtDC*>(src.GetRasterSurface());
     if (!IsValid() || !from || !from->IsValid()) return false;
     QImage source = from->GetImage();  // shares the data; a copy only when painting on itself
     if (from == this) source = source.copy();
@@ -280,8 +314,7 @@ bool CQtDC::DeviceBlt(const CRect& dest, CDC& src, const CRect& srcRect, DWORD r
     default: return false;
     }
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QRect(dest.left, dest.top, dest.Width(), dest.Height()), source,
-                QRect(srcRect.left, srcRect.top, srcRect.Width(), srcRect.Height()));
+    p.drawImage(ToQRect(dest), source, ToQRect(srcRect));
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     return true;
 }
@@ -290,6 +323,19 @@ COLORREF CQtDC::DevicePixel(CPoint pt) const {
     const QImage& image = *m_impl->image;
     if (image.isNull() || pt.x < 0 || pt.y < 0 || pt.x >= image.width() || pt.y >= image.height())
         return CLR_INVALID;
-    const QRgb c = image.pixel(pt.x, pt.y);
-    return RGB(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)), static_cast<BYTE>(qBlue(c)));
+    return wfqt::FromQRgb(image.pixel(pt.x, pt.y));
+}
+
+std::uint32_t* CQtDC::DeviceBits(std::ptrdiff_t& stride) {
+    stride = 0;
+    QImage& image = *m_impl->image;
+    if (!IsValid() || image.height() <= 0) return nullptr;
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    // The painter draws into this very buffer, so the pixels are written in
+    // place without detaching (which would leave the painter on a copy);
+    // an image that still shares its pixels with another is not written.
+    if (!image.isDetached()) return nullptr;
+    stride = image.bytesPerLine() / 4;
+    return reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(image.constBits()));
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/AtomicFile.h"
 #include "platform/CDC.h"
 
 class QImage;
@@ -22,9 +23,11 @@ public:
     bool IsValid() const;
     const QImage& GetImage() const;
 
-    // Writes the surface as a PNG file through a temporary sibling that is
-    // renamed over the target, so a failed write leaves no partial file.
-    bool SavePng(const std::string& path) const;
+    // Writes the surface as a PNG file with the library's file writer
+    // (foundation/AtomicFile.h): a failed write leaves no partial file, and a
+    // link at path is replaced, not followed, and a path taken by something
+    // other than a file is refused. On failure *error says why.
+    wf::WriteStatus SavePng(const std::string& path, std::string* error = nullptr) const;
 
     std::unique_ptr<CDC> CreateCompatibleDC(CSize size) const override;
     CSize GetSurfaceSize() const override;
@@ -48,6 +51,7 @@ protected:
     void DeviceBitmap(const CRect& dest, const CBitmap& bitmap) override;
     bool DeviceBlt(const CRect& dest, CDC& src, const CRect& srcRect, DWORD rop) override;
     COLORREF DevicePixel(CPoint p) const override;
+    std::uint32_t* DeviceBits(std::ptrdiff_t& stride) override;
 
 private:
     struct Impl;

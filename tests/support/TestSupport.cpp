@@ -72,3 +72,8 @@ std::filesystem::path SourceDir() { return WF_SOURCE_DIR; }
 std::filesystem::path BinaryDir() { return WF_BINARY_DIR; }
 
 }  // namespace wftest
+
+// Leak checks of the sanitizer build skip what the system's font
+// configuration library keeps in its caches for the life of the process
+// (Qt's dialogs load it). Only a leak-checking build calls this.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

@@ -1,0 +1,282 @@
+// wfdesigner props ROUTE --element ID [--set CAPTION=VALUE ...] [-o OUT]:
+// the property page of one element of a route, as the desktop program's
+// property grid shows it, edited by row caption and saved.
+//
+// The route's members and records are kept as they are except for the
+// element's own record, which is replaced by the record after the page's
+// Save; the document is written atomically to OUT, or back to ROUTE when
+// edits are given without -o.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Command.h"
+#include "FailureText.h"
+#include "editor/CWFItemPropertyForWorkLine.h"
+#include "editor/CWFItemPropertyForWorkNode.h"
+#include "foundation/CVantorException.h"
+#include "foundation/ErrorCodes.h"
+#include "foundation/JsonDeepCopy.h"
+#include "foundation/JsonMemberAccess.h"
+#include "items/CWFStationItemHelper.h"
+#include "model/CDrawLine.h"
+#include "model/CDrawWorkNode.h"
+#include "platform/CString.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FromUtf8;
+using platform::ToUtf8;
+
+constexpr const char* kFooter =
+    "Rows are printed as an indented tree: each group, then its rows as\n"
+    "\"caption: value\", with the row's options in [ ] and its description after #.\n"
+    "--set takes the row's caption (or GROUP/CAPTION where captions repeat) and a\n"
+    "value in the form the row shows: any text for plain rows (options never limit\n"
+    "it), \"#RRGGBB\" for colours, a style name or number for line styles, and\n"
+    "\"face, height, weight[, italic][, underline][, strikeout]\" for fonts.\n"
+    "The element's item is the catalogue's item of its \"station_id\" (from\n"
+    "ProductLine/WFStationItem.json under --catalogue-dir, default the current\n"
+    "folder); without one, the built-in operation, work step or line item.\n";
+
+struct PropsOptions {
+    std::string route;
+    std::string element;
+    std::vector<std::string> edits;
+    std::string out;
+    std::string catalogueDir;
+};
+
+// Where a record of the route stands, and which kind of element it is.
+struct Located {
+    GenericValue2* record = nullptr;
+    bool line = false;
+};
+
+class Failure {
+public:
+    Failure(HRESULT code, std::string detail) : m_code(code), m_detail(std::move(detail)) {}
+    HRESULT Code() const { return m_code; }
+    const std::string& Detail() const { return m_detail; }
+
+private:
+    HRESULT m_code;
+    std::string m_detail;
+};
+
+GenericValue2& RequireArray(const CJsonObject& route, const std::u16string& key) {
+    GenericValue2& v = wfjson::RequireMember(route, key);
+    if (!v.IsArray()) wfjson::RaiseNotArray(key);
+    return v;
+}
+
+bool HasId(const GenericValue2& record, const std::string& id) {
+    if (!record.IsObject()) return false;
+    const auto it = record.FindMember("id");
+    return it != record.MemberEnd() && it->value.IsString() &&
+           std::string_view(it->value.GetString(), it->value.GetStringLength()) == id;
+}
+
+// The element with the "id" among the nodes (top level and one level of
+// "Next", as the loader reads them) and the lines.
+Located Locate(const CJsonObject& route, const std::string& id) {
+    std::vector<Located> found;
+    GenericValue2& nodes = RequireArray(route, u"WorkNodes");
+    GenericValue2& lines = RequireArray(route, u"WorkLines");
+    for (GenericValue2& node : nodes.GetArray()) {
+        if (HasId(node, id)) found.push_back({&node, false});
+        if (!node.IsObject()) continue;
+        const auto next = node.FindMember("Next");
+        if (next == node.MemberEnd() || !next->value.IsArray()) continue;
+        for (GenericValue2& step : next->value.GetArray())
+            if (HasId(step, id)) found.push_back({&step, false});
+    }
+    for (GenericValue2& line : lines.GetArray())
+        if (HasId(line, id)) found.push_back({&line, true});
+    if (found.empty()) throw Failure(wf::kWfElementNotFound, "no element of the route has the id " + id);
+    if (found.size() > 1) {
+        throw Failure(wf::kWfElementAmbiguous, std::to_string(found.size()) + " elements of the route have the id " + id);
+    }
+    return found.front();
+}
+
+// The element's item: its station's from the catalogue, else a built-in one.
+std::unique_ptr<CWFItemObject> ItemFor(const CDrawObject& element, bool line, const std::string& catalogueDir,
+                                       std::string& source) {
+    const std::u16string station = element.GetRefStationID();
+    if (!station.empty()) {
+        // Only read: a catalogue the folder does not have is not created.
+        const fs::path file = fs::path(catalogueDir.empty() ? "." : catalogueDir) / ToUtf8(CWFStationItemHelper::FilePath());
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) {
+            std::fprintf(stderr, "wfdesigner: no station catalogue at %s; using the built-in item\n", file.c_str());
+        } else {
+            const fs::path previous = fs::current_path(ec);
+            if (!catalogueDir.empty()) fs::current_path(catalogueDir, ec);
+            if (ec) throw Failure(wf::kJsonFileOpen, "cannot change into the catalogue folder " + catalogueDir);
+            CWFStationItemHelper catalogue;
+            catalogue.CreateFromFile();
+            // The catalogue hands out views of its own document; the page gets a copy that outlives it.
+            std::unique_ptr<CWFItemObject> item;
+            if (catalogue.GetLastResult() == S_OK) {
+                const std::unique_ptr<CWFItemObject> view(catalogue.GetObjectConfigByID(station));
+                if (view) {
+                    item = std::make_unique<CWFItemObject>();
+                    item->CreateFromValue(*view->GetValue());
+                }
+            }
+            if (!catalogueDir.empty()) fs::current_path(previous, ec);
+            if (catalogue.GetLastResult() != S_OK) {
+                std::fprintf(stderr, "wfdesigner: the station catalogue cannot be read (0x%08x %s); using the built-in item\n",
+                             static_cast<unsigned>(catalogue.GetLastResult()), ToUtf8(catalogue.GetLastMessage()).c_str());
+            } else if (item) {
+                source = "station " + ToUtf8(station);
+                return item;
+            } else {
+                std::fprintf(stderr, "wfdesigner: station %s is not in the catalogue; using the built-in item\n",
+                             ToUtf8(station).c_str());
+            }
+        }
+    }
+    auto item = std::make_unique<CWFItemObject>();
+    if (line) {
+        wfitems::FillLineItem(*item);
+        source = "built-in line";
+    } else if (element.GetObjectType() == 1) {
+        wfitems::FillStepItem(*item);
+        source = "built-in work step";
+    } else {
+        wfitems::FillOperationItem(*item);
+        source = "built-in operation";
+    }
+    return item;
+}
+
+// The row an edit names: CAPTION among all value rows, or GROUP/CAPTION.
+CPropertyRow* FindRow(const CPropertyList& page, const std::u16string& name) {
+    std::vector<CPropertyRow*> rows;
+    const auto collect = [&](const std::u16string* group, const std::u16string& caption) {
+        for (int i = 0; i < page.GetPropertyCount(); ++i) {
+            const CPropertyRow* g = page.GetProperty(i);
+            if (group && g->GetName() != *group) continue;
+            for (int j = 0; j < g->GetSubItemsCount(); ++j)
+                if (g->GetSubItem(j)->GetName() == caption) rows.push_back(g->GetSubItem(j));
+        }
+    };
+    collect(nullptr, name);
+    if (rows.empty()) {
+        if (const size_t slash = name.find(u'/'); slash != std::u16string::npos) {
+            const std::u16string group = name.substr(0, slash);
+            collect(&group, name.substr(slash + 1));
+        }
+    }
+    if (rows.empty()) throw Failure(wf::kPropertyUnknownRow, "the page has no row " + ToUtf8(name));
+    if (rows.size() > 1) {
+        throw Failure(wf::kPropertyAmbiguousRow,
+                      "rows of several groups are called " + ToUtf8(name) + "; write GROUP/" + ToUtf8(name));
+    }
+    return rows.front();
+}
+
+void ApplyEdit(CPropertyList& page, const std::string& edit) {
+    const size_t eq = edit.find('=');
+    if (eq == std::string::npos || eq == 0) throw Failure(wf::kPropertyEditForm, "not CAPTION=VALUE: " + edit);
+    CPropertyRow* row = FindRow(page, FromUtf8(edit.substr(0, eq)));
+    if (!row->SetValueFromText(FromUtf8(edit.substr(eq + 1)))) {
+        throw Failure(wf::kPropertyBadValue, "row " + edit.substr(0, eq) + " does not take " + edit.substr(eq + 1) +
+                                                 " (it shows " + ToUtf8(row->FormatValue()) + ")");
+    }
+}
+
+void PrintRows(const CPropertyList& page) {
+    const auto print = [](const CPropertyRow& row, int depth, const auto& self) -> void {
+        std::string line(static_cast<size_t>(depth) * 2, ' ');
+        line += ToUtf8(row.GetName());
+        if (!row.IsGroup()) line += ": " + ToUtf8(row.FormatValue());
+        if (!row.GetOptions().empty()) {
+            line += "  [";
+            for (size_t i = 0; i < row.GetOptions().size(); ++i) line += (i ? " | " : "") + ToUtf8(row.GetOptions()[i]);
+            line += "]";
+        }
+        if (!row.GetDescription().empty()) line += "  # " + ToUtf8(row.GetDescription());
+        std::printf("%s\n", line.c_str());
+        for (int i = 0; i < row.GetSubItemsCount(); ++i) self(*row.GetSubItem(i), depth + 1, self);
+    };
+    for (int i = 0; i < page.GetPropertyCount(); ++i) print(*page.GetProperty(i), 0, print);
+}
+
+int RunProps(const PropsOptions& options) {
+    // Paths are fixed before the catalogue folder is entered.
+    const std::string routePath = fs::absolute(options.route).string();
+    const bool write = !options.edits.empty() || !options.out.empty();
+    const std::string outPath = options.out.empty() ? routePath : fs::absolute(options.out).string();
+
+    CJsonObject route;
+    route.CreateFromFile(FromUtf8(routePath));
+    const Located located = Locate(route, options.element);
+
+    // The element edits a copy of its record, so that a failure part way
+    // leaves the route's document untouched.
+    CJsonStoragePtr storage = CJsonObject::CreateStorage();
+    GenericValue2& copy = CJsonObject::NewValue(*storage);
+    copy = wfjson::DeepCopy(*located.record, CJsonObject::AllocatorOf(*storage));
+    std::unique_ptr<CDrawObject> element;
+    if (located.line) element = std::make_unique<CDrawLine>(JsonTake{storage, copy});
+    else element = std::make_unique<CDrawWorkNode>(JsonTake{storage, copy});
+
+    std::string source;
+    std::unique_ptr<CWFItemObject> item = ItemFor(*element, located.line, options.catalogueDir, source);
+    std::unique_ptr<CWFItemPropertyBase> page;
+    if (located.line) page = std::make_unique<CWFItemPropertyForWorkLine>(*element, *item);
+    else page = std::make_unique<CWFItemPropertyForWorkNode>(*element, *item);
+    page->CreateFrom();
+    for (const std::string& edit : options.edits) ApplyEdit(*page, edit);
+
+    std::printf("%s %s (item: %s)\n", located.line ? "line" : "node", options.element.c_str(), source.c_str());
+    PrintRows(*page);
+    if (!write) return 0;
+
+    page->Save();
+    *located.record = wfjson::DeepCopy(*element->GetValue(), route.GetAllocator());
+    route.SaveToFile(FromUtf8(outPath));
+    std::printf("saved %s to %s\n", options.element.c_str(), options.out.empty() ? options.route.c_str()
+                                                                                 : options.out.c_str());
+    return 0;
+}
+
+void Report(HRESULT code, const std::string& detail) {
+    wfcli::ReportFailure(code, detail);
+    // The error file's text is general; the detail says which member or row.
+    if (!detail.empty() && wfcli::FailureMessage(code, detail) != detail) {
+        std::fprintf(stderr, "wfdesigner: %s\n", detail.c_str());
+    }
+}
+
+const wfcli::CommandRegistrar kRegistrar(45, [](CLI::App& app) {
+    auto* cmd = app.add_subcommand("props", "Show an element's property page; edit its rows and save the route");
+    cmd->footer(kFooter);
+    auto options = std::make_shared<PropsOptions>();
+    cmd->add_option("ROUTE", options->route, "Route document (JSON with \"WorkNodes\" and \"WorkLines\")")
+        ->required();
+    cmd->add_option("--element", options->element, "The \"id\" of the node or line")->required()->type_name("ID");
+    cmd->add_option("--set", options->edits, "Edit a row by caption (repeatable), then save")
+        ->type_name("CAPTION=VALUE");
+    cmd->add_option("-o,--output", options->out, "Write the route here (default: back to ROUTE when edited)")
+        ->type_name("OUT.json");
+    cmd->add_option("--catalogue-dir", options->catalogueDir, "Folder that holds ProductLine/WFStationItem.json")
+        ->type_name("DIR");
+    cmd->callback([options] {
+        try {
+            wfcli::SetExitCode(RunProps(*options));
+        } catch (const Failure& f) {
+            Report(f.Code(), f.Detail());
+        } catch (const CVantorException& e) {
+            Report(e.GetCode(), ToUtf8(e.GetMessage()));
+        }
+    });
+});
+
+}  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// The designer's frame for the painting benchmark: a designer view on the
+// headless window system with a client of the given size, its canvas the
+// extent of the route; a frame is one whole repaint (the paint context, the
+// view's mapping, OnDraw).
+#include <memory>
+
+#include "designer/CWfCanvasPainter.h"
+#include "designer/CWfDesignerView.h"
+#include "designer/ZoomMath.h"
+#include "model/CDrawProcess.h"
+#include "platform/WindowMessages.h"
+#include "platform/headless/CHeadlessWindowSystem.h"
+#include "platform/qt/CQtDC.h"
+#include "platform/qt/QtSurface.h"
+
+namespace wfbench {
+
+class CanvasFrame {
+public:
+    explicit CanvasFrame(CSize client) : m_client(client), m_system(&MakeQtSurface), m_view(new CWfDesignerView) {
+        m_view->m_bAutoDelete = false;
+    }
+    ~CanvasFrame() {
+        CScopedWindowSystem scope(m_system);
+        m_view->DestroyWindow();
+    }
+    CDrawProcess& Process() { return *m_view->GetProcess(); }
+    CSize Total() const { return m_view->GetTotalSize(); }
+
+    // Routes settled; the window opens with both bars beside the client.
+    void Settle() {
+        CScopedWindowSystem scope(m_system);
+        CWfCanvasPainter::SettleRoutes(Process());
+        const CQtDC probe(CSize(1, 1));
+        const CSize extent = CWfCanvasPainter::MeasureExtent(probe, Process(), CSize(0, 0));
+        m_view->Create(nullptr, nullptr, WS_VISIBLE,
+                       CRect(0, 0, m_client.cx + SM_CXVSCROLL_PIXELS, m_client.cy + SM_CYHSCROLL_PIXELS), nullptr, 0);
+        m_view->SetZoomSizes(extent);
+    }
+    void Place(float scale, bool farCorner) {
+        CScopedWindowSystem scope(m_system);
+        m_view->ZoomFromOriginal(scale);
+        m_view->SetClientSize(m_client);
+        m_view->ScrollToDevice(farCorner ? CPoint(m_view->GetScrollLimit(SB_HORZ), m_view->GetScrollLimit(SB_VERT))
+                                         : CPoint(0, 0));
+    }
+    void Paint() {
+        CScopedWindowSystem scope(m_system);
+        m_view->Invalidate(false);
+        m_view->UpdateWindow();
+    }
+    CSize Client() const {
+        CRect r;
+        m_view->GetClientRect(&r);
+        return r.Size();
+    }
+
+private:
+    CSize m_client;
+    CHeadlessWindowSystem m_system;
+    CWfDesignerView* m_view;
+};
+
+}  // namespace wfbench

@@ -1,0 +1,141 @@
+#include "designer/CWfDesignerView.h"
+
+#include <filesystem>
+
+#include "designer/ZoomMath.h"
+#include "model/CDrawProcess.h"
+#include "model/ElementKind.h"
+#include "platform/CCursor.h"
+#include "platform/CDC.h"
+#include "platform/CString.h"
+#include "platform/WindowMessages.h"
+
+IMPLEMENT_DYNCREATE(CWfDesignerView, CZoomView)
+
+CPoint g_ptLastPos;
+
+namespace {
+
+// Resource cursors of placing nodes, placing nodes of another object type
+// and drawing lines.
+constexpr UINT kCursorLine = 21015;
+constexpr UINT kCursorNode = 21016;
+constexpr UINT kCursorNodeAlt = 21017;
+
+}  // namespace
+
+CWfDesignerView::CWfDesignerView()
+    : m_hCursorNode(LoadCursorResource(kCursorNode)),
+      m_hCursorNodeAlt(LoadCursorResource(kCursorNodeAlt)),
+      m_hCursorLine(LoadCursorResource(kCursorLine)),
+      m_pProcess(new CDrawProcess) {
+    m_nScrollPosX = 0;
+    m_nScrollPosY = 0;
+    // A view is made wherever the host runs; it reads the catalogue there
+    // but does not create one as a side effect of being made.
+    std::error_code ec;
+    if (std::filesystem::exists(platform::ToUtf8(CWFStationItemHelper::FilePath()), ec))
+        m_stationCatalogue.CreateFromFile();
+    m_activeItem.CreateFrom(u"{}");
+    m_activeItem.SetLongValue(u"element_type", kNoElement);
+}
+
+CWfDesignerView::~CWfDesignerView() {
+    m_painter.ForgetAll();
+    delete m_pProcess;
+}
+
+void CWfDesignerView::NotifyZoom() {}
+
+bool CWfDesignerView::OnEraseBkgnd(CDC*) { return true; }
+
+bool CWfDesignerView::OnScroll(UINT scrollCode, UINT pos, bool doScroll) {
+    const bool scrolled = CZoomView::OnScroll(scrollCode, pos, doScroll);
+    m_nScrollPosX = GetScrollPos(SB_HORZ);
+    m_nScrollPosY = GetScrollPos(SB_VERT);
+    if (scrolled && doScroll) Invalidate(false);
+    return scrolled;
+}
+
+void CWfDesignerView::ZoomFromOriginal(float scale) {
+    CPoint origin(0, 0);
+    if (m_fZoomScale != 1.0f) DoZoomOri(&origin);
+    if (scale > 1.0f) DoZoomIn(&origin, scale);
+    else if (scale < 1.0f) DoZoomOut(&origin, 1.0f / scale);
+}
+
+void CWfDesignerView::ScrollToDevice(CPoint position) {
+    const int bars[2] = {SB_HORZ, SB_VERT};
+    const UINT messages[2] = {WM_HSCROLL, WM_VSCROLL};
+    const int target[2] = {position.x, position.y};
+    for (int i = 0; i < 2; ++i) {
+        SCROLLINFO info;
+        info.fMask = SIF_TRACKPOS;
+        info.nTrackPos = target[i];
+        SetScrollInfo(bars[i], info, false);
+        SendMessage(messages[i], SB_THUMBPOSITION);
+    }
+}
+
+void CWfDesignerView::SetClientSize(CSize client) {
+    // Showing or hiding a bar changes the client again; two rounds settle it.
+    for (int i = 0; i < 3; ++i) {
+        CRect inner, outer;
+        GetClientRect(&inner);
+        if (inner.Size() == client) return;
+        GetWindowRect(&outer);
+        MoveWindow(CRect(0, 0, outer.Width() + client.cx - inner.Width(), outer.Height() + client.cy - inner.Height()));
+    }
+}
+
+CDrawObject* CWfDesignerView::GetFocusOne() const { return m_selection.size() == 1 ? m_selection.front() : nullptr; }
+
+void CWfDesignerView::DrawGestures(CDC& dc) {
+    const int oldRop = dc.SetROP2(R2_WHITE);
+    const CPen first = dc.SelectPen(CPen(m_nRubberPenStyle, m_nRubberPenWidth, m_crRubberPen));
+    if (m_bLineDrag && m_bLButtonDown) {
+        dc.MoveTo(m_ptRubberStart);
+        dc.LineTo(m_ptRubberEnd);
+        if (CDrawLine* line = AsLine(GetFocusOne())) {
+            if (CDrawWorkNode* start = line->GetStartObj()) start->Draw(&dc);
+            if (CDrawWorkNode* end = line->GetEndObj()) end->Draw(&dc);
+        }
+    } else if (m_bLinePointDrag && m_bLButtonDown) {
+        const CPoint path[3] = {m_ptRubberStart, g_ptLastPos, m_ptRubberEnd};
+        dc.Polyline(path, 3);
+    }
+    dc.SetROP2(oldRop);
+
+    if (m_bRubberBand && m_bLButtonDown) {
+        // The band is black, solid and one pixel wide whatever the rubber pen.
+        dc.SelectPen(CPen());
+        dc.MoveTo(m_ptBandStart);
+        dc.LineTo(m_ptBandStart.x, m_ptBandEnd.y);
+        dc.LineTo(m_ptBandEnd);
+        dc.LineTo(m_ptBandEnd.x, m_ptBandStart.y);
+        dc.LineTo(m_ptBandStart);
+    } else {
+        dc.MoveTo(m_ptRubberStart);
+        if (m_ptRubberMid.x != 0 && m_ptRubberMid.y != 0) dc.LineTo(m_ptRubberMid);
+        dc.LineTo(m_ptRubberEnd);
+    }
+    dc.SelectPen(first);
+}
+
+void CWfDesignerView::OnDraw(CDC* dc) {
+    if (!m_pProcess || !dc) return;
+    CRect client;
+    GetClientRect(&client);
+    const CPoint corner =
+        ZoomMath::VisibleCorner(client.Size(), m_fZoomScale, CPoint(m_nScrollPosX, m_nScrollPosY));
+    // A printed page shows what the context's whole surface maps to.
+    const CSize shown = dc->IsPrinting() ? dc->GetSurfaceSize() : client.Size();
+    CSize extent;
+    if (!m_painter.Paint(*dc, *m_pProcess, shown, corner, m_totalLog, extent,
+                         [this](CDC& memory) { DrawGestures(memory); }))
+        return;
+    m_ptDrawExtent = CPoint(extent.cx, extent.cy);
+    // The extent is never smaller than the canvas: the canvas only grows,
+    // and the new size shows from the next paint.
+    if (extent != m_totalLog) SetZoomSizes(extent);
+}

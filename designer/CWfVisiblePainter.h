@@ -1,0 +1,88 @@
+#pragma once
+// Paints what a window shows of the canvas. The picture is the one of
+// CWfCanvasPainter::Paint (the elements drawn at scale 1 from the canvas
+// origin to the visible corner, then copied through the window's mapping),
+// but only the logical part under the client area is drawn, in pieces of at
+// most the client area's pixel count, and only the elements whose drawn
+// box meets a piece draw there.
+//
+// The canvas extent still counts every element as drawing would: each
+// element's box and drawn size are kept from the last time it drew, and an
+// element is drawn again (on a context that only measures) when its
+// geometry, selection or route has changed since, or when its route had
+// not settled. Properties that change what an element draws without
+// changing its geometry (name, font, pen) are not watched: whoever edits
+// them calls Forget for that element.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "model/CDrawLine.h"
+#include "platform/CDC.h"
+#include "platform/Geometry.h"
+
+class CDrawObject;
+class CDrawProcess;
+
+class CWfVisiblePainter {
+public:
+    using Overlay = std::function<void(CDC&)>;
+
+    CWfVisiblePainter();
+    ~CWfVisiblePainter();
+    CWfVisiblePainter(const CWfVisiblePainter&) = delete;
+    CWfVisiblePainter& operator=(const CWfVisiblePainter&) = delete;
+
+    // dc carries the window's mapping and shows client (device pixels);
+    // corner is the visible logical corner, which bounds the picture as in
+    // CWfCanvasPainter::Paint. overlay draws over the elements of each piece
+    // in logical units. extent receives the measured canvas extent. False,
+    // with nothing drawn, when no memory context can be made.
+    bool Paint(CDC& dc, CDrawProcess& process, CSize client, CPoint corner, CSize total, CSize& extent,
+               const Overlay& overlay = {});
+
+    // What is kept of the element is dropped; it is measured again at the
+    // next paint. Call it before an element is deleted or after its drawn
+    // properties were edited.
+    void Forget(const CDrawObject* element);
+    void ForgetAll();
+
+    // Elements drawn into pieces, and elements measured, by the last paint.
+    int LastDrawn() const { return m_lastDrawn; }
+    int LastMeasured() const { return m_lastMeasured; }
+
+private:
+    struct Entry {
+        const CDrawObject* element = nullptr;
+        CDrawWorkNode* node = nullptr;  // the element as what it is
+        CDrawLine* line = nullptr;
+        bool valid = false;
+        bool failed = false;   // raised while drawing: no box, no size
+        bool settled = false;  // the last route update left the route as it was
+        CRect box;             // logical box of what it drew (empty: nothing)
+        CRect rect, startRect, endRect;
+        CPoint location, startDrag, endDrag;
+        const void* picture = nullptr;
+        int selected = 0;
+        CPointList route;      // route after the last drawing
+        CPointList before;     // route before the first drawing of this paint
+        std::uint64_t frame = 0;  // paint that last drew or measured it
+    };
+
+    bool IsCurrent(const Entry& entry, CDrawObject* element) const;
+    void Record(Entry& entry, CDrawObject* element);
+    // Draws the element on dc as painting does: the coded errors of a
+    // broken record leave it out. A line drawn again in the same paint
+    // starts from the route it had before the first drawing, so each paint
+    // advances a route once.
+    bool DrawOnce(Entry& entry, CDrawObject* element, CDC& dc);
+    void Measure(Entry& entry, CDrawObject* element, CDC& like);
+
+    std::vector<Entry> m_entries;  // in container order
+    std::unique_ptr<CDC> m_memory;
+    CSize m_memorySize;
+    std::uint64_t m_frame = 0;
+    int m_lastDrawn = 0;
+    int m_lastMeasured = 0;
+};

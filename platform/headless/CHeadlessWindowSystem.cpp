@@ -1,0 +1,106 @@
+#include "platform/headless/CHeadlessWindowSystem.h"
+
+#include <mutex>
+
+#include "platform/CDC.h"
+#include "platform/CWnd.h"
+#include "platform/IMessageBox.h"
+#include "platform/InputRouting.h"
+#include "platform/ServiceSlot.h"
+
+namespace {
+
+CServiceSlot<IWindowSystem> g_installed;
+
+std::mutex g_factoryMutex;
+CHeadlessWindowSystem::SurfaceFactory& DefaultFactory() {
+    static CHeadlessWindowSystem::SurfaceFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+IWindowSystem& IWindowSystem::Current() { return g_installed.Get(CHeadlessWindowSystem::Default()); }
+
+IWindowSystem* IWindowSystem::Install(IWindowSystem* system) { return g_installed.Install(system); }
+
+CHeadlessWindowSystem& CHeadlessWindowSystem::Default() {
+    static CHeadlessWindowSystem system;
+    return system;
+}
+
+void CHeadlessWindowSystem::SetDefaultSurfaceFactory(SurfaceFactory factory) {
+    std::lock_guard<std::mutex> lock(g_factoryMutex);
+    DefaultFactory() = std::move(factory);
+}
+
+CHeadlessWindowSystem::CHeadlessWindowSystem(SurfaceFactory factory) : m_factory(std::move(factory)) {}
+
+std::unique_ptr<CDC> CHeadlessWindowSystem::CreateSurface(CSize size) {
+    if (size.cx <= 0 || size.cy <= 0) return nullptr;
+    if (m_factory) return m_factory(size);
+    SurfaceFactory factory;
+    {
+        std::lock_guard<std::mutex> lock(g_factoryMutex);
+        factory = DefaultFactory();
+    }
+    return factory ? factory(size) : nullptr;
+}
+
+void CHeadlessWindowSystem::WindowInvalidated(CWnd&) { ++m_paintRequests; }
+
+void CHeadlessWindowSystem::SurfaceChanged(CWnd&, const CRect&) { ++m_surfaceUpdates; }
+
+void CHeadlessWindowSystem::CursorClipChanged(const CRect* screen) { m_clips.push_back(screen ? *screen : CRect()); }
+
+void CHeadlessWindowSystem::RunModalLoop(CWnd& dialog, const bool& ended) {
+    ++m_modalLoops;
+    const HWND hwnd = dialog.GetSafeHwnd();
+    Pump();
+    while (!ended && CWnd::IsWindow(hwnd) && !m_modalSteps.empty()) {
+        auto step = std::move(m_modalSteps.front());
+        m_modalSteps.pop_front();
+        step(dialog);
+        Pump();
+    }
+    if (!ended && CWnd::IsWindow(hwnd)) dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+}
+
+void CHeadlessWindowSystem::QueueModalStep(std::function<void(CWnd&)> step) { m_modalSteps.push_back(std::move(step)); }
+
+int CHeadlessWindowSystem::Pump() { return CWnd::PumpWaitingMessages(); }
+
+void CHeadlessWindowSystem::Mouse(CWnd& wnd, UINT message, CPoint client, UINT flags, short delta) {
+    CPoint screen = client;
+    wnd.ClientToScreen(&screen);
+    platform::RouteMouse(&wnd, message, screen, flags, delta);
+}
+
+void CHeadlessWindowSystem::MouseMove(CWnd& wnd, CPoint p, UINT extra) { Mouse(wnd, WM_MOUSEMOVE, p, m_buttons | extra); }
+
+void CHeadlessWindowSystem::Button(CWnd& wnd, UINT message, UINT button, bool down, CPoint p, UINT extra) {
+    m_buttons = down ? (m_buttons | button) : (m_buttons & ~button);
+    Mouse(wnd, message, p, m_buttons | extra);
+}
+
+void CHeadlessWindowSystem::LButtonDown(CWnd& w, CPoint p, UINT extra) { Button(w, WM_LBUTTONDOWN, MK_LBUTTON, true, p, extra); }
+void CHeadlessWindowSystem::LButtonUp(CWnd& w, CPoint p, UINT extra) { Button(w, WM_LBUTTONUP, MK_LBUTTON, false, p, extra); }
+void CHeadlessWindowSystem::LButtonDblClk(CWnd& w, CPoint p, UINT extra) {
+    Button(w, WM_LBUTTONDBLCLK, MK_LBUTTON, true, p, extra);
+}
+void CHeadlessWindowSystem::RButtonDown(CWnd& w, CPoint p, UINT extra) { Button(w, WM_RBUTTONDOWN, MK_RBUTTON, true, p, extra); }
+void CHeadlessWindowSystem::RButtonUp(CWnd& w, CPoint p, UINT extra) { Button(w, WM_RBUTTONUP, MK_RBUTTON, false, p, extra); }
+
+void CHeadlessWindowSystem::Wheel(CWnd& wnd, CPoint p, short delta, UINT extra) {
+    Mouse(wnd, WM_MOUSEWHEEL, p, m_buttons | extra, delta);
+}
+
+void CHeadlessWindowSystem::KeyDown(UINT vk) { platform::RouteKey(nullptr, WM_KEYDOWN, vk); }
+
+void CHeadlessWindowSystem::KeyUp(UINT vk) { platform::RouteKey(nullptr, WM_KEYUP, vk); }
+
+void CHeadlessWindowSystem::KeyPress(UINT vk, UINT) {
+    KeyDown(vk);
+    if (vk >= 0x20 && vk < 0x7F) platform::RouteKey(nullptr, WM_CHAR, vk);
+    KeyUp(vk);
+}

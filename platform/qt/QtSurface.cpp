@@ -1,0 +1,20 @@
+#include "platform/qt/QtSurface.h"
+
+#include "platform/headless/CHeadlessWindowSystem.h"
+#include "platform/qt/CQtDC.h"
+
+std::unique_ptr<CDC> MakeQtSurface(CSize size) {
+    if (size.cx <= 0 || size.cy <= 0) return nullptr;
+    auto dc = std::make_unique<CQtDC>(size);
+    if (!dc->IsValid()) return nullptr;
+    return dc;
+}
+
+namespace {
+
+const bool g_registered = [] {
+    CHeadlessWindowSystem::SetDefaultSurfaceFactory(&MakeQtSurface);
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,222 @@
+// The designer's painting on the headless binding, read back as the
+// window's pixels: what the picture covers, canvas growth, the selection
+// band, the rubber line and the white strokes under a line being bent.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "RenderTestSupport.h"
+#include "designer/CWfDesignerView.h"
+#include "model/CDrawProcess.h"
+#include "platform/CWindowDC.h"
+#include "platform/headless/CHeadlessWindowSystem.h"
+#include "platform/qt/QtSurface.h"
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+class CProbeDesignerView : public CWfDesignerView {
+public:
+    using CWfDesignerView::m_bLButtonDown;
+    using CWfDesignerView::m_bLineDrag;
+    using CWfDesignerView::m_bRubberBand;
+    using CWfDesignerView::m_crRubberPen;
+    using CWfDesignerView::m_fZoomScale;
+    using CWfDesignerView::m_nRubberPenStyle;
+    using CWfDesignerView::m_nRubberPenWidth;
+    using CWfDesignerView::m_nScrollPosX;
+    using CWfDesignerView::m_nScrollPosY;
+    using CWfDesignerView::m_ptBandEnd;
+    using CWfDesignerView::m_ptBandStart;
+    using CWfDesignerView::m_ptRubberEnd;
+    using CWfDesignerView::m_ptRubberMid;
+    using CWfDesignerView::m_ptRubberStart;
+    using CWfDesignerView::m_selection;
+};
+
+class DesignerPaint : public testing::Test {
+protected:
+    wftest::ScratchConfig config;
+    CHeadlessWindowSystem system{&MakeQtSurface};
+    CScopedWindowSystem scope{system};
+    CProbeDesignerView view;
+
+    void SetUp() override {
+        view.m_bAutoDelete = false;
+        wftest::WriteBmp(config.Pictures() / "green.bmp", 36, 36, [](int, int) { return 0x00A000u; });
+    }
+    void Open(CSize window, CSize canvas) {
+        ASSERT_TRUE(view.Create(nullptr, nullptr, WS_VISIBLE, CRect(CPoint(0, 0), window), nullptr, 0));
+        view.SetZoomSizes(canvas);
+        system.Pump();
+    }
+    CDrawWorkNode* AddNode(const CRect& rect) {
+        auto* node = new CDrawWorkNode();
+        {
+            std::unique_ptr<CJsonObject> image(node->GetImage());
+            image->SetStringValue(u"image", u"green.bmp");
+        }
+        node->SetRect(rect);
+        view.GetProcess()->AddElement(node);
+        return node;
+    }
+    void Repaint() {
+        view.Invalidate(true);
+        system.Pump();
+    }
+    COLORREF At(int x, int y) const { return view.GetClientPixel(CPoint(x, y)); }
+};
+
+}  // namespace
+
+TEST_F(DesignerPaint, ThePictureEndsAtTheVisibleCornerEachQuotientTruncated) {
+    struct Case {
+        CSize client;
+        CPoint scroll;
+        int paintedColumns, paintedRows;  // from the left and the top
+    };
+    // At scale 2: 800 x 600 scrolled to (400, 200) shows logical up to
+    // (600, 400), the whole client; 801 x 601 at (401, 201) also ends at
+    // (600, 400), so its last two columns and rows are not painted.
+    const Case cases[] = {{{800, 600}, {400, 200}, 800, 600}, {{801, 601}, {401, 201}, 799, 599}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.client.cx << "x" << c.client.cy);
+        CProbeDesignerView v;
+        v.m_bAutoDelete = false;
+        // Both bars show, 17 pixels each.
+        ASSERT_TRUE(v.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, c.client.cx + 17, c.client.cy + 17), nullptr, 0));
+        v.m_fZoomScale = 2.0f;
+        v.SetZoomSizes({3000, 2000});
+        CRect client;
+        v.GetClientRect(&client);
+        ASSERT_EQ(client.Size(), c.client);
+        v.SetScrollPos(SB_HORZ, c.scroll.x);
+        v.SetScrollPos(SB_VERT, c.scroll.y);
+        v.m_nScrollPosX = c.scroll.x;
+        v.m_nScrollPosY = c.scroll.y;
+        {
+            CClientDC dc(&v);
+            dc.FillSolidRect(client, kRed);
+        }
+        v.Invalidate(true);  // erasing is refused: what is not painted stays red
+        system.Pump();
+        EXPECT_EQ(v.GetClientPixel({c.paintedColumns - 1, 10}), kWhite);
+        EXPECT_EQ(v.GetClientPixel({10, c.paintedRows - 1}), kWhite);
+        EXPECT_EQ(v.GetClientPixel({c.paintedColumns, 10}), c.paintedColumns == c.client.cx ? CLR_INVALID : kRed);
+        EXPECT_EQ(v.GetClientPixel({10, c.paintedRows}), c.paintedRows == c.client.cy ? CLR_INVALID : kRed);
+    }
+}
+
+TEST_F(DesignerPaint, TheCanvasGrowsToTheDrawingAndNeverShrinks) {
+    Open({600, 400}, {1000, 800});
+    AddNode({1128, 664, 1164, 700});  // picture and caption reach (1200, 700)
+    Repaint();
+    EXPECT_EQ(view.GetLeftestNode(), CPoint(1400, 900));
+    EXPECT_EQ(view.GetRightestNode(), CPoint(0, 0));
+    EXPECT_EQ(view.GetTotalSize(), CSize(1400, 900));
+    view.SetZoomSizes({2000, 800});
+    Repaint();
+    EXPECT_EQ(view.GetTotalSize(), CSize(2000, 900));
+    view.GetProcess()->RemoveAllElement();
+    view.ForgetDrawn(nullptr);
+    Repaint();
+    EXPECT_EQ(view.GetTotalSize(), CSize(2000, 900));
+}
+
+TEST_F(DesignerPaint, TheBandIsBlackSolidAndOnePixelWhateverTheRubberPen) {
+    Open({400, 300}, {1000, 800});
+    view.m_crRubberPen = kRed;
+    view.m_nRubberPenWidth = 3;
+    view.m_nRubberPenStyle = PS_DASH;
+    view.m_bRubberBand = 1;
+    view.m_bLButtonDown = 1;
+    view.m_ptBandStart = {150, 120};  // drawn from the bottom right
+    view.m_ptBandEnd = {50, 40};
+    Repaint();
+    for (int x = 51; x < 150; ++x) {
+        ASSERT_EQ(At(x, 40), kBlack) << x;
+        ASSERT_EQ(At(x, 120), kBlack) << x;
+    }
+    for (int y = 41; y < 120; ++y) {
+        ASSERT_EQ(At(50, y), kBlack) << y;
+        ASSERT_EQ(At(150, y), kBlack) << y;
+    }
+    EXPECT_EQ(At(100, 39), kWhite);
+    EXPECT_EQ(At(100, 41), kWhite);
+    EXPECT_EQ(At(49, 80), kWhite);
+    EXPECT_EQ(At(51, 80), kWhite);
+    // Without the button down no band is drawn.
+    view.m_bLButtonDown = 0;
+    Repaint();
+    EXPECT_EQ(At(100, 40), kWhite);
+}
+
+TEST_F(DesignerPaint, ARubberMiddlePointWithACoordinateOfZeroIsSkipped) {
+    Open({400, 400}, {1000, 800});
+    view.m_crRubberPen = kBlue;
+    struct Case {
+        CPoint mid;
+        bool straight;
+    };
+    const Case cases[] = {{{0, 150}, true}, {{100, 0}, true}, {{0, 0}, true}, {{100, 150}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mid.x << "," << c.mid.y);
+        view.m_ptRubberStart = {20, 300};
+        view.m_ptRubberMid = c.mid;
+        view.m_ptRubberEnd = {300, 300};
+        Repaint();
+        EXPECT_EQ(At(200, 300), c.straight ? kBlue : kWhite);
+        EXPECT_EQ(At(60, 225), c.straight ? kWhite : kBlue);  // on the way to (100, 150)
+    }
+    // No gesture: all three points (0,0), nothing drawn.
+    view.m_ptRubberStart = view.m_ptRubberMid = view.m_ptRubberEnd = CPoint();
+    Repaint();
+    EXPECT_EQ(wftest::InkOf(static_cast<const CQtDC&>(*view.GetBackingSurface()), CRect(0, 0, 380, 380)).count, 0);
+}
+
+TEST_F(DesignerPaint, ALineBeingBentIsPaintedWhiteAndItsNodesDrawnAgain) {
+    Open({500, 300}, {1000, 800});
+    CDrawWorkNode* a = AddNode({40, 100, 76, 136});
+    CDrawWorkNode* b = AddNode({340, 100, 376, 136});
+    auto* line = new CDrawLine();
+    line->SetStartObj(a);
+    line->SetEndObj(b);
+    line->SetLineColor(kRed);
+    view.GetProcess()->AddElement(line);
+    Repaint();
+    ASSERT_EQ(At(200, 118), kRed) << "the straight line";
+
+    view.m_selection = {line};
+    view.m_bLineDrag = 1;
+    view.m_bLButtonDown = 1;
+    view.m_crRubberPen = kBlue;
+    // From centre to centre, so the white stroke crosses both pictures.
+    view.m_ptRubberStart = a->GetRect().CenterPoint();
+    view.m_ptRubberEnd = b->GetRect().CenterPoint();
+    view.m_ptRubberMid = {200, 220};
+    Repaint();
+    EXPECT_EQ(At(200, 118), kWhite) << "the old path painted white";
+    EXPECT_EQ(At(66, 118), RGB(0, 0xA0, 0)) << "the start node drawn again over the white stroke";
+    EXPECT_EQ(At(345, 118), RGB(0, 0xA0, 0)) << "the end node drawn again";
+    EXPECT_EQ(At(200, 219), kWhite);
+    int preview = 0;
+    for (int y = 119; y <= 220; ++y) preview += At(130, y) == kBlue;
+    EXPECT_EQ(preview, 1) << "the preview from start to the mouse";
+}
+
+TEST_F(DesignerPaint, AFarCornerOfAHugeCanvasIsPainted) {
+    // The picture from the canvas origin would be 10^10 pixels here.
+    Open({400, 300}, {100000, 100000});
+    AddNode({99500, 99500, 99536, 99536});
+    view.m_nScrollPosX = 99400;
+    view.m_nScrollPosY = 99400;
+    view.SetScrollPos(SB_HORZ, 99400);
+    view.SetScrollPos(SB_VERT, 99400);
+    Repaint();
+    EXPECT_EQ(At(110, 110), RGB(0, 0xA0, 0));
+    EXPECT_EQ(At(50, 50), kWhite);
+}

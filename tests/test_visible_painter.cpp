@@ -1,0 +1,141 @@
+// The window's picture painted piece by piece from the visible part equals
+// the picture of the whole canvas from the origin to the visible corner,
+// copied through the window's mapping, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <memory>
+#include <string>
+
+#include "RenderTestSupport.h"
+#include "designer/CWfCanvasPainter.h"
+#include "designer/CWfVisiblePainter.h"
+#include "designer/ZoomMath.h"
+#include "model/CDrawProcess.h"
+
+namespace {
+
+// A route that crosses pieces everywhere: a grid of nodes with captions
+// above and below, straight diagonal lines, orthogonal ones and a dashed
+// one, a few selected elements.
+void BuildRoute(CDrawProcess& process) {
+    CDrawWorkNode* previous = nullptr;
+    CDrawWorkNode* above = nullptr;
+    int n = 0;
+    for (int row = 0; row < 6; ++row) {
+        CDrawWorkNode* rowStart = nullptr;
+        for (int col = 0; col < 8; ++col, ++n) {
+            auto* node = new CDrawWorkNode();
+            node->SetID(std::u16string(u"n") + static_cast<char16_t>(u'A' + n % 26));
+            node->SetName(u"工序 " + std::u16string(1, static_cast<char16_t>(u'0' + n % 10)));
+            {
+                std::unique_ptr<CJsonObject> image(node->GetImage());
+                image->SetStringValue(u"image", n % 3 ? u"a.bmp" : u"b.bmp");
+            }
+            node->SetTextPosition(n % 2 ? CDrawWorkNode::TP_ABOVE : CDrawWorkNode::TP_BELOW);
+            const int x = 60 + col * 170 + (row % 2) * 45, y = 70 + row * 150 + (col % 3) * 17;
+            node->SetRect(CRect(x, y, x + 36, y + 36));
+            if (n % 7 == 3) node->SetCurSelected(1);
+            process.AddElement(node);
+            auto link = [&](CDrawWorkNode* from, CDrawLine::WFLineDrawType type, int style) {
+                if (!from) return;
+                auto* line = new CDrawLine();
+                line->SetStartObj(from);
+                line->SetEndObj(node);
+                line->SetDrawLineType(type);
+                line->SetLineType(static_cast<short>(style));
+                line->SetLineColor(RGB(200, 40, 10));
+                line->SetName(u"连接");
+                if (n % 11 == 5) line->SetCurSelected(1);
+                process.AddElement(line);
+            };
+            link(previous, n % 4 == 0 ? CDrawLine::WFLDT_VERT_FROM_TOP : CDrawLine::WFLDT_STRAIGHT, n % 5 == 0 ? PS_DASH : PS_SOLID);
+            if (row > 0 && col == 2) link(above, CDrawLine::WFLDT_VERT_FROM_BOTTOM, PS_SOLID);
+            if (col == 0) rowStart = node;
+            if (col == 2) above = node;
+            previous = node;
+        }
+        previous = rowStart;
+    }
+}
+
+struct Window {
+    QImage image;
+    std::unique_ptr<CQtDC> dc;
+    Window(CSize client, CSize total, float scale, CPoint scroll) : image(client.cx, client.cy, QImage::Format_RGB32) {
+        image.fill(QColor(90, 90, 90));  // pixels nothing paints keep this
+        dc = std::make_unique<CQtDC>(image);
+        dc->SetMapMode(MM_ANISOTROPIC);
+        dc->SetWindowExt(total);
+        dc->SetViewportExt(ZoomMath::ScaleSize(total, scale));
+        dc->SetViewportOrg(CPoint(-scroll.x, -scroll.y));
+    }
+};
+
+// A stroke drawn over the elements in each piece, as the designer's rubber
+// line is: it must line up across pieces too.
+void Rubber(CDC& dc) {
+    const CPen old = dc.SelectPen(CPen(PS_SOLID, 1, RGB(0, 0, 255)));
+    dc.MoveTo(13, 900);
+    dc.LineTo(1402, 57);
+    dc.SelectPen(old);
+}
+
+class VisiblePainter : public testing::TestWithParam<std::tuple<float, bool>> {
+protected:
+    wftest::ScratchConfig config;
+    void SetUp() override {
+        wftest::WriteBmp(config.Pictures() / "a.bmp", 36, 36, [](int x, int y) {
+            return (x + y) % 5 == 0 ? 0xFFFFFFu : 0x2060C0u + static_cast<std::uint32_t>(x * 3);
+        });
+        wftest::WriteBmp(config.Pictures() / "b.bmp", 36, 36, [](int x, int y) { return x < y ? 0x10A010u : 0xE0E000u; });
+    }
+};
+
+}  // namespace
+
+TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
+    const auto [scale, scrolled] = GetParam();
+    const CSize client(410, 290);
+    const CSize total(1700, 1200);
+    const CSize dev = ZoomMath::ScaleSize(total, scale);
+    const CPoint scroll = scrolled ? CPoint(std::max(0, dev.cx - client.cx) * 3 / 5 + 1, std::max(0, dev.cy - client.cy) * 2 / 3 + 1)
+                                   : CPoint(0, 0);
+    CDrawProcess whole, visible;
+    BuildRoute(whole);
+    BuildRoute(visible);
+    CWfVisiblePainter painter;
+    const CPoint corner = ZoomMath::VisibleCorner(client, scale, scroll);
+    // Three paints: routes settle one step per paint in both.
+    for (int paint = 0; paint < 3; ++paint) {
+        SCOPED_TRACE(testing::Message() << "paint " << paint);
+        Window expected(client, total, scale, scroll), actual(client, total, scale, scroll);
+        CSize expectedExtent, actualExtent;
+        ASSERT_TRUE(CWfCanvasPainter::Paint(*expected.dc, whole, CSize(corner.x, corner.y), total, expectedExtent, Rubber));
+        ASSERT_TRUE(painter.Paint(*actual.dc, visible, client, corner, total, actualExtent, Rubber));
+        EXPECT_EQ(actualExtent, expectedExtent);
+        int differ = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < client.cy; ++y)
+            for (int x = 0; x < client.cx; ++x)
+                if (expected.image.pixel(x, y) != actual.image.pixel(x, y) && differ++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+        EXPECT_EQ(differ, 0) << "first at " << firstX << "," << firstY;
+        // The test sees something: elements and white canvas in the window.
+        EXPECT_GT(wftest::InkOf(*actual.dc, CRect(0, 0, client.cx, client.cy)).count, 500);
+    }
+    // Off-screen elements are not drawn every paint.
+    if (scale >= 1.0f) {
+        EXPECT_LT(painter.LastDrawn(), static_cast<int>(visible.GetAllElements().size()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesAndScrolls, VisiblePainter,
+                         testing::Combine(testing::Values(0.25f, 1.0f, 2.5f, 0.6f), testing::Bool()),
+                         [](const auto& info) {
+                             const float s = std::get<0>(info.param);
+                             return "Scale" + std::to_string(static_cast<int>(s * 100)) +
+                                    (std::get<1>(info.param) ? "Scrolled" : "AtOrigin");
+                         });
