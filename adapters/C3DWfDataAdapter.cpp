@@ -55,7 +55,7 @@ LONG C3DWfDataAdapter::LoadWFTakingFrom(CJsonObject& document) {
             LoadWFFromObject(document);
         } else {
             m_pProcess->RemoveAllElement();
-            LoadTaking(document);
+            LoadTaking(document, true);
         }
         return wf::kOk;
     });
@@ -77,8 +77,10 @@ void C3DWfDataAdapter::LoadWFFromObject(const CJsonObject& document) {
 // Every record gets a value that nothing else uses, as if made from the
 // stored record's text: the records take the values of the document's arrays
 // where they stand and share its storage. A work step listed in "Next" is
-// copied once more, since its operation keeps its own "Next".
-void C3DWfDataAdapter::LoadTaking(CJsonObject& document) {
+// copied once more, since its operation keeps its own "Next"; with
+// takeSteps the step's value moves out instead and the operation is left an
+// empty "Next", which the next save fills with the steps again.
+void C3DWfDataAdapter::LoadTaking(CJsonObject& document, bool takeSteps) {
     GenericValue2& nodes = RequireObjectArray(document, u"WorkNodes");
     GenericValue2& lines = RequireObjectArray(document, u"WorkLines");
     const CJsonStoragePtr storage = document.GetStorage();
@@ -109,15 +111,23 @@ void C3DWfDataAdapter::LoadTaking(CJsonObject& document) {
     std::vector<GenericValue2*> steps;
     for (GenericValue2& record : nodes.GetArray()) {
         // One level of "Next" is read; elements that are not objects yield no
-        // node. The steps are copied before the operation takes its record.
+        // node. The steps are copied (or moved) before the operation takes
+        // its record.
         steps.clear();
         if (const auto next = record.FindMember("Next"); next != record.MemberEnd() && next->value.IsArray()) {
-            for (const GenericValue2& step : next->value.GetArray()) {
+            for (GenericValue2& step : next->value.GetArray()) {
                 if (!step.IsObject()) continue;
-                GenericValue2& copy = CJsonObject::NewValue(*storage);
-                copy = wfjson::DeepCopy(step, alloc);
-                steps.push_back(&copy);
+                GenericValue2& own = CJsonObject::NewValue(*storage);
+                if (takeSteps) {
+                    own = step;  // moves
+                } else {
+                    own = wfjson::DeepCopy(step, alloc);
+                }
+                steps.push_back(&own);
             }
+            // The pool frees nothing, so dropping the moved-from elements
+            // costs no write to them.
+            if (takeSteps) new (&next->value) GenericValue2(rapidjson::kArrayType);
         }
         loadNode(record);
         for (GenericValue2* step : steps) loadNode(*step);

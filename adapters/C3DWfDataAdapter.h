@@ -48,7 +48,10 @@ public:
     // its "WorkNodes" and "WorkLines" over instead of copying them: both
     // members are left null, the other members as they were. For a
     // caller that read the document to save into it next (SaveWF rewrites
-    // both members), so the route is read and held once. A view is copied.
+    // both members), so the route is read and held once. The work steps in
+    // an operation's "Next" become records of their own and that "Next" is
+    // left empty until the next save writes the steps into it. A view is
+    // copied.
     LONG LoadWFTakingFrom(CJsonObject& document);
 
     CDrawProcess* GetProcess() const { return m_pProcess; }
@@ -80,7 +83,9 @@ private:
     LONG LoadParsed(const std::function<void(CJsonObject&)>& parse);
     // Loads the records from the two arrays of document, which owns its
     // storage: the records take their values out of it and share it.
-    void LoadTaking(CJsonObject& document);
+    // takeSteps: the work steps in an operation's "Next" are taken too,
+    // leaving that "Next" empty, instead of being copied.
+    void LoadTaking(CJsonObject& document, bool takeSteps = false);
     // ValidateWF, writing into result unless it is null; take: the records
     // in result's storage move their values into it.
     LONG Validate(CJsonObject* result, bool take = false);

@@ -310,6 +310,29 @@ TEST(DataAdapter, LoadingTakingFromADocumentSavesAsAFreshLoadWould) {
     ASSERT_EQ(separate.Save(), 0);
     EXPECT_EQ(separate.Order(), "2 1 3[4 5]");
 
+    // Work steps listed in an operation's "Next" are taken as well: the
+    // operation is left an empty "Next", and the save writes its steps again.
+    const std::string nested = R"({"WorkNodes":[
+        {"id":"1","__objecttype__":0,"SerialNo":1,"Next":[{"id":"3","__objecttype__":1,"SerialNo":2,"k":[1]},
+                                                         {"id":"4","__objecttype__":1,"SerialNo":1}]},
+        {"id":"2","__objecttype__":0,"SerialNo":2}],
+      "WorkLines":[{"id":"5","StartID":"3","EndID":"1"},{"id":"6","StartID":"4","EndID":"1"},
+                   {"id":"7","StartID":"1","EndID":"2"}]})";
+    Route fresh(nested);
+    const std::u16string step = fresh.process.FindObjByID(u"3")->ToJson();
+    ASSERT_EQ(fresh.Save(), 0);
+    EXPECT_EQ(fresh.Order(), "1[4 3] 2");
+    CJsonObject nestedDoc;
+    nestedDoc.CreateFromUtf8(nested);
+    ASSERT_EQ(a.LoadWFTakingFrom(nestedDoc), 0);
+    EXPECT_EQ(Ids(p), Ids(fresh.process));
+    const GenericValue2* op = p.FindObjByID(u"1")->GetValue();
+    ASSERT_TRUE(op->HasMember("Next"));
+    EXPECT_TRUE((*op)["Next"].IsArray() && (*op)["Next"].Empty());
+    EXPECT_EQ(p.FindObjByID(u"3")->ToJson(), step);
+    ASSERT_EQ(a.SaveWFTakingRecords(nestedDoc), 0);
+    EXPECT_EQ(nestedDoc.ToJsonUtf8(), fresh.saved.ToJsonUtf8());
+
     // A bad document fails with the load's code and leaves the container empty.
     CJsonObject bad;
     bad.CreateFromUtf8(R"({"WorkNodes":[]})");
