@@ -16,8 +16,11 @@
 //   x_previous   our time / our time at the previous (10 times smaller) size
 //   x_previous_rapidjson  the same for RapidJSON's time: how far the machine
 //                itself (caches, page faults) departs from linear growth
-//   peak_x_input peak heap in use during load + validate + save, above what
-//                was in use before, / size of the input text
+//   peak_x_input peak heap in use during load + validate + save + writing
+//                the file (streamed, as the tool writes it), above what was
+//                in use before, / size of the input text
+//   peak_rapidjson_x_input  the same for RapidJSON's parse and write into a
+//                string (the input text itself is held apart and not counted)
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -131,12 +134,18 @@ struct Fixture {
 using Key = std::tuple<int, bool, int>;
 
 // Our path: read the file, load, validate and save into the document read,
-// write the output text.
-size_t LoadValidateSave(const std::string& path, CDrawProcess& p, std::string* text = nullptr) {
+// write the output text (into a string, or streamed into the file outPath as
+// `wfdesigner save` writes it).
+size_t LoadValidateSave(const std::string& path, CDrawProcess& p, std::string* text = nullptr,
+                        const std::string* outPath = nullptr) {
     C3DWfDataAdapter a(&p);
     CJsonObject document;
     document.CreateFromFile(platform::FromUtf8(path));
     if (a.LoadWFTakingFrom(document) != 0 || a.SaveWFTakingRecords(document) != 0) return 0;
+    if (outPath) {
+        document.SaveToFile(platform::FromUtf8(*outPath));
+        return 1;
+    }
     const std::string out = document.ToJsonUtf8();
     if (text) *text = out;
     return out.size();
@@ -186,15 +195,24 @@ void BM_LoadValidateSave(benchmark::State& state) {
     const int shape = static_cast<int>(state.range(2));
     Fixture& f = Route(nodes, indented, shape);
 
-    // Peak heap of one run, apart from the timed ones.
-    {
-        CDrawProcess p;
+    // Peak heap of one run apart from the timed ones, writing the file as
+    // `wfdesigner save` does; and RapidJSON's, which holds the parsed input
+    // and the whole output text.
+    auto peakOf = [&f](auto&& run) {
         g_peak = g_inUse.load();
         const long long before = g_inUse.load();
         g_counting = true;
-        benchmark::DoNotOptimize(LoadValidateSave(f.path, p));
+        run();
         g_counting = false;
-        state.counters["peak_x_input"] = static_cast<double>(g_peak.load() - before) / f.input.size();
+        return static_cast<double>(g_peak.load() - before) / f.input.size();
+    };
+    {
+        const std::string out = f.path + ".out";
+        CDrawProcess p;
+        state.counters["peak_x_input"] = peakOf([&] { benchmark::DoNotOptimize(LoadValidateSave(f.path, p, nullptr, &out)); });
+        std::error_code ec;
+        std::filesystem::remove(out, ec);
+        state.counters["peak_rapidjson_x_input"] = peakOf([&] { benchmark::DoNotOptimize(RapidJsonOnly(f)); });
     }
 
     std::vector<double> ours, anchor, ratios;
@@ -233,10 +251,11 @@ BENCHMARK(BM_LoadValidateSave)
 BENCHMARK(BM_LoadValidateSave)
     ->ArgsProduct({{1000, 10000, 100000}, {0}, {1, 2}})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-// A million nodes take seconds a run and gigabytes: three runs each.
+// A million nodes take tens of seconds a run and gigabytes: two runs each,
+// which keeps the whole benchmark under ten minutes.
 BENCHMARK(BM_LoadValidateSave)
     ->ArgsProduct({{1000000}, {0}, {0, 1, 2}})
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
