@@ -18,8 +18,8 @@ namespace {
 
 // The array member of the document, checked as the nested-member accessors
 // check it: absent -> 0x85040001, not an array of objects -> 0x85040002.
-const GenericValue2& RequireObjectArray(const CJsonObject& document, const std::u16string& key) {
-    const GenericValue2& v = wfjson::RequireMember(document, key);
+GenericValue2& RequireObjectArray(const CJsonObject& document, const std::u16string& key) {
+    GenericValue2& v = wfjson::RequireMember(document, key);
     if (!v.IsArray()) wfjson::RaiseNotArray(key);
     for (const auto& e : v.GetArray()) {
         if (!e.IsObject()) wfjson::RaiseNotObject(key);
@@ -43,45 +43,61 @@ LONG C3DWfDataAdapter::LoadParsed(const std::function<void(CJsonObject&)>& parse
         m_pProcess->RemoveAllElement();
         CJsonObject document;
         parse(document);
-        // The document is the adapter's own and is dropped after the load, so
-        // the records may take their values out of it instead of copies.
-        m_pDisposableDocument = &document;
-        struct Forget {
-            const CJsonObject*& pointer;
-            ~Forget() { pointer = nullptr; }
-        } forget{m_pDisposableDocument};
-        LoadWFFromObject(document);
+        LoadTaking(document);
         return wf::kOk;
     });
 }
 
-// Every record gets a copy of its stored record that nothing else uses, as if
-// made from the stored record's text. The copies live in one storage that
-// the records share: the disposable document's own, whose values the records
-// take over where they stand, or else a fresh one the arrays are copied into,
-// so that a caller's document is left as it was. A work step listed in "Next"
-// is copied once more, since its operation keeps its own "Next".
+LONG C3DWfDataAdapter::LoadWFTakingFrom(CJsonObject& document) {
+    if (!m_pProcess) return wf::kNoContainer;
+    return wf::CodeOf([&] {
+        if (document.IsView()) {
+            LoadWFFromObject(document);
+        } else {
+            m_pProcess->RemoveAllElement();
+            LoadTaking(document, true);
+        }
+        return wf::kOk;
+    });
+}
+
+// A caller's document is left as it was: its two arrays are copied once into
+// a document of the load's own, whose values the records then take.
 void C3DWfDataAdapter::LoadWFFromObject(const CJsonObject& document) {
     if (!m_pProcess) return;
     m_pProcess->RemoveAllElement();
     const GenericValue2& storedNodes = RequireObjectArray(document, u"WorkNodes");
     const GenericValue2& storedLines = RequireObjectArray(document, u"WorkLines");
+    CJsonObject copy;
+    copy.SetMemberCopy("WorkNodes", storedNodes);
+    copy.SetMemberCopy("WorkLines", storedLines);
+    LoadTaking(copy);
+}
 
-    CJsonStoragePtr storage = &document == m_pDisposableDocument ? document.GetStorage() : nullptr;
-    GenericValue2 copiedNodes, copiedLines;
-    GenericValue2* nodes = const_cast<GenericValue2*>(&storedNodes);
-    GenericValue2* lines = const_cast<GenericValue2*>(&storedLines);
-    if (!storage) {
-        storage = CJsonObject::CreateStorage();
-        copiedNodes = wfjson::DeepCopy(storedNodes, CJsonObject::AllocatorOf(*storage));
-        copiedLines = wfjson::DeepCopy(storedLines, CJsonObject::AllocatorOf(*storage));
-        nodes = &copiedNodes;
-        lines = &copiedLines;
-    }
+// Every record gets a value that nothing else uses, as if made from the
+// stored record's text: the records take the values of the document's arrays
+// where they stand and share its storage. A work step listed in "Next" is
+// copied once more, since its operation keeps its own "Next"; with
+// takeSteps the step's value moves out instead and the operation is left an
+// empty "Next", which the next save fills with the steps again.
+void C3DWfDataAdapter::LoadTaking(CJsonObject& document, bool takeSteps) {
+    GenericValue2& nodes = RequireObjectArray(document, u"WorkNodes");
+    GenericValue2& lines = RequireObjectArray(document, u"WorkLines");
+    const CJsonStoragePtr storage = document.GetStorage();
     GenericAllocator2& alloc = CJsonObject::AllocatorOf(*storage);
 
+    // A load that fails on the way (out of memory) leaves no record behind
+    // that shares a value with the document.
+    struct Undo {
+        CDrawProcess* process;
+        bool done = false;
+        ~Undo() {
+            if (!done) process->RemoveAllElement();
+        }
+    } undo{m_pProcess};
+
     CNodeIdIndex nodesById;
-    nodesById.Reserve(nodes->Size());
+    nodesById.Reserve(nodes.Size());
     // The nodes look at each picture file once, not once per node.
     const CImageCache::Batch pictures;
     auto loadNode = [&](GenericValue2& record) {
@@ -93,22 +109,30 @@ void C3DWfDataAdapter::LoadWFFromObject(const CJsonObject& document) {
         m_pProcess->AppendNewElement(node.release());
     };
     std::vector<GenericValue2*> steps;
-    for (GenericValue2& record : nodes->GetArray()) {
+    for (GenericValue2& record : nodes.GetArray()) {
         // One level of "Next" is read; elements that are not objects yield no
-        // node. The steps are copied before the operation takes its record.
+        // node. The steps are copied (or moved) before the operation takes
+        // its record.
         steps.clear();
         if (const auto next = record.FindMember("Next"); next != record.MemberEnd() && next->value.IsArray()) {
-            for (const GenericValue2& step : next->value.GetArray()) {
+            for (GenericValue2& step : next->value.GetArray()) {
                 if (!step.IsObject()) continue;
-                GenericValue2& copy = CJsonObject::NewValue(*storage);
-                copy = wfjson::DeepCopy(step, alloc);
-                steps.push_back(&copy);
+                GenericValue2& own = CJsonObject::NewValue(*storage);
+                if (takeSteps) {
+                    own = step;  // moves
+                } else {
+                    own = wfjson::DeepCopy(step, alloc);
+                }
+                steps.push_back(&own);
             }
+            // The pool frees nothing, so dropping the moved-from elements
+            // costs no write to them.
+            if (takeSteps) new (&next->value) GenericValue2(rapidjson::kArrayType);
         }
         loadNode(record);
         for (GenericValue2* step : steps) loadNode(*step);
     }
-    for (GenericValue2& record : lines->GetArray()) {
+    for (GenericValue2& record : lines.GetArray()) {
         auto line = std::make_unique<CDrawLine>(JsonTake{storage, record});
         line->CreateFromObject();
         // A line that names no end is dropped, even when some node lacks an
@@ -116,6 +140,12 @@ void C3DWfDataAdapter::LoadWFFromObject(const CJsonObject& document) {
         if (line->GetStoredStartID().empty() || line->GetStoredEndID().empty()) continue;
         if (line->ParseWorkNodeFromID(nodesById)) m_pProcess->AppendNewElement(line.release());
     }
+    // The records own the elements now, which stay where they are in the
+    // storage; the document's two members let go of them without a write to
+    // the arrays (the pool frees nothing on its own).
+    new (&nodes) GenericValue2();
+    new (&lines) GenericValue2();
+    undo.done = true;
     m_pProcess->InitSerialNo();
 }
 
@@ -123,6 +153,13 @@ LONG C3DWfDataAdapter::SaveWF(CJsonObject& result) {
     m_listWorkNodes.clear();
     m_listWorkLines.clear();
     const LONG code = wf::CodeOf([&] { return ValidateWF(result); });
+    return code < 0 ? code : wf::kOk;
+}
+
+LONG C3DWfDataAdapter::SaveWFTakingRecords(CJsonObject& result) {
+    m_listWorkNodes.clear();
+    m_listWorkLines.clear();
+    const LONG code = wf::CodeOf([&] { return Validate(&result, true); });
     return code < 0 ? code : wf::kOk;
 }
 

@@ -32,10 +32,27 @@ public:
     // "WorkLines" into result (nothing is written on failure).
     LONG ValidateWF(CJsonObject& result) override;
     LONG SaveWF(CJsonObject& result) override;
+    // The code SaveWF would return, found by the rules alone: nothing is
+    // ordered or written.
+    LONG CheckWF();
+    // SaveWF for a caller that drops the container right after it (as the
+    // command-line save does): a record whose value lives in result's own
+    // storage (a route loaded with LoadWFTakingFrom (result)) moves its
+    // value into result instead of copying it, and is left without one.
+    LONG SaveWFTakingRecords(CJsonObject& result);
     // Both leave the result object alone; a failure leaves the container
     // holding what was loaded before it (nothing, for a bad document).
     LONG LoadWFFromFile(const std::u16string& path, CJsonObject& result) override;
     LONG LoadWFFromString(const std::u16string& text, CJsonObject& result) override;
+    // Loads document's workflow as the two above do, taking the values of
+    // its "WorkNodes" and "WorkLines" over instead of copying them: both
+    // members are left null, the other members as they were. For a
+    // caller that read the document to save into it next (SaveWF rewrites
+    // both members), so the route is read and held once. The work steps in
+    // an operation's "Next" become records of their own and that "Next" is
+    // left empty until the next save writes the steps into it. A view is
+    // copied.
+    LONG LoadWFTakingFrom(CJsonObject& document);
 
     CDrawProcess* GetProcess() const { return m_pProcess; }
 
@@ -64,6 +81,14 @@ protected:
 private:
     // Empties the container, fills a document with parse and loads it.
     LONG LoadParsed(const std::function<void(CJsonObject&)>& parse);
+    // Loads the records from the two arrays of document, which owns its
+    // storage: the records take their values out of it and share it.
+    // takeSteps: the work steps in an operation's "Next" are taken too,
+    // leaving that "Next" empty, instead of being copied.
+    void LoadTaking(CJsonObject& document, bool takeSteps = false);
+    // ValidateWF, writing into result unless it is null; take: the records
+    // in result's storage move their values into it.
+    LONG Validate(CJsonObject* result, bool take = false);
     // The rules; 0 when the workflow may be written.
     LONG CheckRules(CNodeList& startOperations);
     // Whether the successor relation holds a directed cycle (each node
@@ -71,11 +96,8 @@ private:
     bool HasCycle() const;
     // About the bytes the saved records will take.
     size_t RecordBytes() const;
-    void WriteDocument(const CNodeList& startOperations, CJsonObject& result);
+    void WriteDocument(const CNodeList& startOperations, CJsonObject& result, bool take);
 
     // The object types of the nodes, read once per validation run.
     CNodeTypes m_nodeTypes;
-    // The document LoadParsed hands to LoadWFFromObject, which it drops
-    // afterwards; null at other times.
-    const CJsonObject* m_pDisposableDocument = nullptr;
 };

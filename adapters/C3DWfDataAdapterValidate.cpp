@@ -27,7 +27,14 @@ void StateSerialKey(GenericValue2& copy, GenericAllocator2& alloc) {
 
 }  // namespace
 
-LONG C3DWfDataAdapter::ValidateWF(CJsonObject& result) {
+LONG C3DWfDataAdapter::ValidateWF(CJsonObject& result) { return Validate(&result); }
+
+LONG C3DWfDataAdapter::CheckWF() {
+    const LONG code = Validate(nullptr);
+    return code < 0 ? code : wf::kOk;
+}
+
+LONG C3DWfDataAdapter::Validate(CJsonObject* result, bool take) {
     if (!m_pProcess) return wf::kNoContainer;
     return wf::CodeOf([&] {
         // The lists are rebuilt on every run, so that a direct call (not
@@ -37,7 +44,7 @@ LONG C3DWfDataAdapter::ValidateWF(CJsonObject& result) {
         CNodeList startOperations;
         const LONG code = CheckRules(startOperations);
         if (code != wf::kOk) return code;
-        WriteDocument(startOperations, result);
+        if (result) WriteDocument(startOperations, *result, take);
         return wf::kOk;
     });
 }
@@ -179,11 +186,16 @@ size_t C3DWfDataAdapter::RecordBytes() const {
     return bytes;
 }
 
-void C3DWfDataAdapter::WriteDocument(const CNodeList& startOperations, CJsonObject& result) {
+void C3DWfDataAdapter::WriteDocument(const CNodeList& startOperations, CJsonObject& result, bool take) {
     // Both arrays are built aside with the result's allocator and put in at
     // the end, so a failure on the way leaves the result as it was.
     auto& alloc = result.GetAllocator();
-    alloc.Expect(RecordBytes());
+    // A record's value in result's own pool can move; others are copied.
+    auto record = [&alloc, take](CDrawObject* e) {
+        GenericValue2& value = *e->GetValue();
+        return take && &e->GetAllocator() == &alloc ? GenericValue2(std::move(value)) : wfjson::DeepCopy(value, alloc);
+    };
+    if (!take) alloc.Expect(RecordBytes());
     CSerialOrderWalk walk(m_mapPrevNodes, m_mapNextNodes, &m_nodeTypes);
 
     CNodeVector starts(startOperations.begin(), startOperations.end());
@@ -205,20 +217,30 @@ void C3DWfDataAdapter::WriteDocument(const CNodeList& startOperations, CJsonObje
         GenericValue2 next(rapidjson::kArrayType);
         next.Reserve(static_cast<rapidjson::SizeType>(serialSteps.size()), alloc);
         for (CDrawObject* s : serialSteps) {
-            GenericValue2 step = wfjson::DeepCopy(*s->GetValue(), alloc);
+            GenericValue2 step = record(s);
             StateSerialKey(step, alloc);
             next.PushBack(step, alloc);
         }
         // The operation's own "Next", a stale copy of its steps from the last
         // load, is not copied: the serial steps take its place.
-        GenericValue2 operation = wfjson::DeepCopyReplacing(*op->GetValue(), "Next", next, alloc);
+        GenericValue2 operation;
+        if (take && &op->GetAllocator() == &alloc) {
+            operation = record(op);
+            if (auto member = operation.FindMember("Next"); member != operation.MemberEnd()) {
+                member->value = next;
+            } else {
+                operation.AddMember("Next", next, alloc);
+            }
+        } else {
+            operation = wfjson::DeepCopyReplacing(*op->GetValue(), "Next", next, alloc);
+        }
         StateSerialKey(operation, alloc);
         workNodes.PushBack(operation, alloc);
     }
 
     GenericValue2 workLines(rapidjson::kArrayType);
     workLines.Reserve(static_cast<rapidjson::SizeType>(m_listWorkLines.size()), alloc);
-    for (CDrawObject* line : m_listWorkLines) workLines.PushBack(wfjson::DeepCopy(*line->GetValue(), alloc), alloc);
+    for (CDrawObject* line : m_listWorkLines) workLines.PushBack(record(line), alloc);
 
     result.SetMemberValue("WorkNodes", workNodes);
     result.SetMemberValue("WorkLines", workLines);

@@ -100,8 +100,28 @@ void CSerialOrderWalk::SiblingsAt(CDrawObject* node, CDrawObject* successor, CNo
     }
 }
 
+CSerialOrderWalk::CSerialOrderWalk(const CNodeRelationMap& prevNodes, const CNodeRelationMap& nextNodes,
+                                   const CNodeTypes* types)
+    : m_prev(prevNodes), m_next(nextNodes), m_types(types) {
+    for (const auto& [successor, preds] : m_prev) {
+        for (CDrawObject* p : preds) {
+            const CNodeSet* next = Successors(p);
+            m_trees = m_trees && next && next->size() == 1 && next->front() == successor;
+        }
+        if (!m_trees) break;
+    }
+}
+
 void CSerialOrderWalk::SerialNodes(CNodeVector& starts, CNodeVector& out) const {
     wfwalk::SortBySerial(starts);
+    if (m_trees && out.empty()) {
+        TreeSerialNodes(starts, out);
+    } else {
+        AnySerialNodes(starts, out);
+    }
+}
+
+void CSerialOrderWalk::AnySerialNodes(CNodeVector& starts, CNodeVector& out) const {
     CNodeMarks& placed = m_placed;
     CNodeMarks& walked = m_walked;
     placed.Assign(out.begin(), out.end());
@@ -163,6 +183,123 @@ void CSerialOrderWalk::SerialNodes(CNodeVector& starts, CNodeVector& out) const 
             pushStarts(branchStarts.data() + begin, branchStarts.data() + branchEnds[b]);
         }
     }
+}
+
+// On trees, AnySerialNodes settles a branch completely the first time it
+// enters it. A visit climbs from a chain start through successors of its own
+// type, and at each node on the way it first walks the other branches that
+// join there; the first of those branches climbs to the same join and walks
+// the remaining ones before it advances. So when a node is visited, only the
+// first unplaced sibling matters, entered at its first chain start: when that
+// returns, every other sibling and every start behind them is placed, and
+// the siblings and starts AnySerialNodes would push would all be passed over.
+// With out empty, placed and walked are the same set.
+void CSerialOrderWalk::TreeSerialNodes(CNodeVector& starts, CNodeVector& out) const {
+    ++m_walk;
+    CNodeMarks& placed = m_placed;
+    placed.Clear();
+    auto& stack = m_tasks;
+    stack.clear();
+    for (size_t i = starts.size(); i-- > 0;) stack.push_back({Task::Visit, starts[i], 0});
+    while (!stack.empty()) {
+        const Task task = stack.back();
+        stack.pop_back();
+        CDrawObject* const n = task.node;
+        if (task.kind == Task::Advance && TypeOf(n) != task.type) continue;
+        if (!placed.Insert(n)) continue;
+        out.push_back(n);
+        const CNodeSet* next = Successors(n);
+        if (!next) continue;
+        const LONG type = TypeOf(n);
+        stack.push_back({Task::Advance, next->front(), type});
+        if (CDrawObject* sibling = FirstUnplacedPredecessor(next->front(), type)) {
+            stack.push_back({Task::Visit, FirstStart(sibling), 0});
+        }
+    }
+}
+
+CDrawObject* CSerialOrderWalk::FirstUnplacedPredecessor(CDrawObject* successor, LONG type) const {
+    const CNodeSet* preds = Predecessors(successor);
+    if (!preds) return nullptr;
+    if (preds->size() <= kScanLimit) {
+        CDrawObject* best = nullptr;
+        LONG bestKey = 0;
+        for (CDrawObject* p : *preds) {
+            if (TypeOf(p) != type || m_placed.Contains(p)) continue;
+            const LONG key = wfwalk::SerialKey(p);
+            if (!best || key < bestKey) {
+                best = p;
+                bestKey = key;
+            }
+        }
+        return best;
+    }
+    // A join: its predecessors are sorted once, and since placed nodes stay
+    // placed during a walk, the cursor only moves forward.
+    size_t* head = m_cursorOf.try_emplace(successor, kNoCursor).first;
+    size_t index = *head;
+    size_t last = kNoCursor;
+    while (index != kNoCursor && m_cursors[index].type != type) {
+        last = index;
+        index = m_cursors[index].other;
+    }
+    if (index == kNoCursor) {
+        index = m_cursors.size();
+        if (last == kNoCursor) {
+            *head = index;
+        } else {
+            m_cursors[last].other = index;
+        }
+        Cursor added{type, m_walk, 0, {}, kNoCursor};
+        for (CDrawObject* p : *preds) {
+            if (TypeOf(p) == type) added.order.push_back(p);
+        }
+        wfwalk::SortBySerial(added.order);
+        m_cursors.push_back(std::move(added));
+    }
+    Cursor& c = m_cursors[index];
+    if (c.walk != m_walk) {
+        c.walk = m_walk;
+        c.pos = 0;
+    }
+    while (c.pos < c.order.size() && m_placed.Contains(c.order[c.pos])) ++c.pos;
+    return c.pos < c.order.size() ? c.order[c.pos] : nullptr;
+}
+
+CDrawObject* CSerialOrderWalk::FirstStart(CDrawObject* node) const {
+    if (const Start* known = m_firstStart.find(node)) return known->node;
+    // Post-order over the predecessors of the same type: a node's first start
+    // is the least of its predecessors' first starts, the earlier created
+    // predecessor winning a tie, as in the stable sort of the start list.
+    CNodeVector& stack = m_pending;
+    stack.assign(1, node);
+    while (!stack.empty()) {
+        CDrawObject* n = stack.back();
+        if (m_firstStart.find(n)) {
+            stack.pop_back();
+            continue;
+        }
+        const LONG type = TypeOf(n);
+        bool ready = true;
+        Start best{nullptr, 0};
+        if (const CNodeSet* preds = Predecessors(n)) {
+            for (CDrawObject* p : *preds) {
+                if (TypeOf(p) != type) continue;
+                const Start* s = m_firstStart.find(p);
+                if (!s) {
+                    stack.push_back(p);
+                    ready = false;
+                } else if (ready && (!best.node || s->key < best.key)) {
+                    best = *s;
+                }
+            }
+        }
+        if (!ready) continue;
+        if (!best.node) best = {n, wfwalk::SerialKey(n)};
+        m_firstStart.try_emplace(n, best);
+        stack.pop_back();
+    }
+    return m_firstStart.find(node)->node;
 }
 
 void CSerialOrderWalk::StepNodes(CDrawObject* node, CNodeVector& out, const CNodeRelationMap& prevNodes) const {

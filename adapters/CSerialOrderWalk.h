@@ -77,8 +77,7 @@ public:
     // types, when given, holds the object types of the nodes; others are read
     // from their records.
     CSerialOrderWalk(const CNodeRelationMap& prevNodes, const CNodeRelationMap& nextNodes,
-                     const CNodeTypes* types = nullptr)
-        : m_prev(prevNodes), m_next(nextNodes), m_types(types) {}
+                     const CNodeTypes* types = nullptr);
 
     // Appends the starts of node's chains: node itself when no predecessor
     // has its object type, else the starts of each such predecessor, in
@@ -88,7 +87,10 @@ public:
     // order, leaving out node and the placed nodes.
     void SiblingNodes(CDrawObject* node, CNodeVector& out, const CNodeMarks& placed) const;
     // Sorts starts by the ordering key and appends the serial order walked
-    // from them to out (nodes already in out are not appended again).
+    // from them to out (nodes already in out are not appended again). On a
+    // validated route (every node has one successor at most, so the nodes of
+    // one object type form trees) and an empty out, the walk takes time in
+    // nodes plus lines; otherwise each visit gathers its siblings afresh.
     void SerialNodes(CNodeVector& starts, CNodeVector& out) const;
     // Appends the work steps that lead into node, directly or through other
     // work steps, depth first in creation order (those in out are skipped).
@@ -117,9 +119,38 @@ private:
     // SiblingNodes for node's first successor, known already.
     void SiblingsAt(CDrawObject* node, CDrawObject* successor, CNodeVector& out, const CNodeMarks& placed) const;
 
+    // The two forms of SerialNodes, after sorting the starts.
+    void TreeSerialNodes(CNodeVector& starts, CNodeVector& out) const;
+    void AnySerialNodes(CNodeVector& starts, CNodeVector& out) const;
+    // The first predecessor of successor, by ordering key and then creation,
+    // that has object type type and is not placed; null when there is none.
+    CDrawObject* FirstUnplacedPredecessor(CDrawObject* successor, LONG type) const;
+    // The first of GetStartNodes (node) once sorted by ordering key: the least
+    // key among the chain starts behind node, the first reached on a tie.
+    CDrawObject* FirstStart(CDrawObject* node) const;
+
+    // The predecessors of one successor with one object type, sorted once;
+    // pos skips the placed ones of the walk numbered walk.
+    struct Cursor {
+        LONG type;
+        size_t walk;
+        size_t pos;
+        CNodeVector order;
+        size_t other;  // the cursor of the same successor for another type, or kNoCursor
+    };
+    static constexpr size_t kNoCursor = ~size_t(0);
+    // A successor with this many predecessors or fewer is searched directly.
+    static constexpr size_t kScanLimit = 8;
+    struct Start {
+        CDrawObject* node;
+        LONG key;
+    };
+
     const CNodeRelationMap& m_prev;
     const CNodeRelationMap& m_next;
     const CNodeTypes* m_types;
+    // Every predecessor's one successor is the node it is listed under.
+    bool m_trees = true;
 
     // Working storage, kept between walks.
     mutable CNodeVector m_startStack, m_same;
@@ -128,4 +159,9 @@ private:
     mutable CNodeVector m_siblings, m_branchStarts;
     mutable std::vector<size_t> m_branchEnds;
     mutable std::vector<std::pair<const CNodeSet*, size_t>> m_frames;
+    mutable size_t m_walk = 0;
+    mutable std::vector<Cursor> m_cursors;
+    mutable CNodePointerMap<const CDrawObject*, size_t> m_cursorOf;
+    mutable CNodePointerMap<const CDrawObject*, Start> m_firstStart;
+    mutable CNodeVector m_pending;
 };

@@ -111,6 +111,51 @@ inline std::string MakeRoute(int nodes) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
+// The shapes of the benchmarks: the chain of MakeRoute, and a join of
+// nodes - 1 work nodes leading straight into one operation: operations
+// (an assembly gathering its parts), or work steps listed in the
+// operation's "Next", as saved.
+enum class Shape { Chain, OperationsJoin, StepsJoin };
+
+inline std::string MakeJoin(int nodes, bool steps) {
+    const int joined = nodes - 1;
+    const int last = nodes;
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    w.StartObject();
+    w.Key("ProcessName"); w.String("生成的装配工序");
+    w.Key("WorkNodes");
+    w.StartArray();
+    if (steps) {
+        rapidjson::StringBuffer nb;
+        Writer nw(nb);
+        Node(nw, last, 0, 1, 100, 100);
+        std::string text(nb.GetString(), nb.GetSize());
+        text.pop_back();
+        rapidjson::StringBuffer sb;
+        Writer sw(sb);
+        sw.StartArray();
+        for (int s = 1; s <= joined; ++s) Node(sw, s, 1, s, 100, 200 + 60 * s);
+        sw.EndArray();
+        text += ",\"Next\":" + std::string(sb.GetString(), sb.GetSize()) + "}";
+        w.RawValue(text.c_str(), text.size(), rapidjson::kObjectType);
+    } else {
+        for (int o = 1; o <= joined; ++o) Node(w, o, 0, o, 100 * o, 100);
+        Node(w, last, 0, nodes, 100, 300);
+    }
+    w.EndArray();
+    w.Key("WorkLines");
+    w.StartArray();
+    for (int n = 1; n <= joined; ++n) Line(w, nodes + n, n, last);
+    w.EndArray();
+    w.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+inline std::string MakeShape(Shape shape, int nodes) {
+    return shape == Shape::Chain ? MakeRoute(nodes) : MakeJoin(nodes, shape == Shape::StepsJoin);
+}
+
 // The same text indented as the tool saves route files.
 inline std::string Indented(const std::string& compact) {
     rapidjson::Document d;

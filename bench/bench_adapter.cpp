@@ -1,8 +1,12 @@
 // Load + validate + save of generated routes against RapidJSON alone parsing
 // the same input text and writing the same output text, measured in the same
-// run. Routes: chains of operations, three work steps in a chain before each
-// operation, one line per node (the last operation ends the route). The input
-// text is compact (/0) or indented as the tool saves route files (/1).
+// run. Our side does what `wfdesigner save` does: it reads the file once,
+// loads the records from that document and saves into it. Routes (the third
+// argument): /0 chains of operations, three work steps in a chain before each
+// operation, one line per node (the last operation ends the route); /1 all
+// operations but one leading into that one; /2 all work steps leading into
+// one operation. The input text is compact (/0) or indented as the tool saves
+// route files (/1).
 //
 // Counters (times are the least of the iterations: on a shared machine the
 // noise only ever adds time, and the least disturbed run is the cost):
@@ -12,8 +16,11 @@
 //   x_previous   our time / our time at the previous (10 times smaller) size
 //   x_previous_rapidjson  the same for RapidJSON's time: how far the machine
 //                itself (caches, page faults) departs from linear growth
-//   peak_x_input peak heap in use during load + validate + save, above what
-//                was in use before, / size of the input text
+//   peak_x_input peak heap in use during load + validate + save + writing
+//                the file (streamed, as the tool writes it), above what was
+//                in use before, / size of the input text
+//   peak_rapidjson_x_input  the same for RapidJSON's parse and write into a
+//                string (the input text itself is held apart and not counted)
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -26,7 +33,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -107,7 +116,8 @@ int posix_memalign(void** out, size_t a, size_t n) {
 namespace {
 
 using wfbench::Indented;
-using wfbench::MakeRoute;
+using wfbench::MakeShape;
+using wfbench::Shape;
 using Writer = wfbench::Writer;
 
 struct Fixture {
@@ -121,36 +131,51 @@ struct Fixture {
     rapidjson::Document output;
 };
 
-// The route of a size, its file and the output our save writes for it.
-Fixture& Route(int nodes, bool indented) {
-    static std::map<std::pair<int, bool>, Fixture> cache;
-    auto [it, fresh] = cache.try_emplace({nodes, indented});
-    Fixture& f = it->second;
-    if (!fresh) return f;
-    f.input = indented ? Indented(MakeRoute(nodes)) : MakeRoute(nodes);
+using Key = std::tuple<int, bool, int>;
+
+// Our path: read the file, load, validate and save into the document read,
+// write the output text (into a string, or streamed into the file outPath as
+// `wfdesigner save` writes it).
+size_t LoadValidateSave(const std::string& path, CDrawProcess& p, std::string* text = nullptr,
+                        const std::string* outPath = nullptr) {
+    C3DWfDataAdapter a(&p);
+    CJsonObject document;
+    document.CreateFromFile(platform::FromUtf8(path));
+    if (a.LoadWFTakingFrom(document) != 0 || a.SaveWFTakingRecords(document) != 0) return 0;
+    if (outPath) {
+        document.SaveToFile(platform::FromUtf8(*outPath));
+        return 1;
+    }
+    const std::string out = document.ToJsonUtf8();
+    if (text) *text = out;
+    return out.size();
+}
+
+// The route of a size and shape, its file and the output our save writes
+// for it. Only the latest is kept: the largest take gigabytes.
+Fixture& Route(int nodes, bool indented, int shape) {
+    static std::unique_ptr<Fixture> latest;
+    static Key latestKey;
+    const Key key{nodes, indented, shape};
+    if (latest && latestKey == key) return *latest;
+    latest.reset();
+    latest = std::make_unique<Fixture>();
+    latestKey = key;
+    Fixture& f = *latest;
+    const std::string compact = MakeShape(static_cast<Shape>(shape), nodes);
+    f.input = indented ? Indented(compact) : compact;
     f.path = (std::filesystem::temp_directory_path() /
               ("bench_adapter_" + std::to_string(getpid()) + "_" + std::to_string(nodes) + "_" +
-               std::to_string(indented) + ".json"))
+               std::to_string(indented) + "_" + std::to_string(shape) + ".json"))
                  .string();
     std::ofstream(f.path, std::ios::binary) << f.input;
     CDrawProcess p;
-    C3DWfDataAdapter a(&p);
-    CJsonObject result;
-    if (a.LoadWFFromFile(platform::FromUtf8(f.path), result) != 0 || a.SaveWF(result) != 0) {
+    if (LoadValidateSave(f.path, p, &f.expectedOutput) == 0) {
         std::fprintf(stderr, "generated route of %d nodes does not save\n", nodes);
         std::abort();
     }
-    f.expectedOutput = result.ToJsonUtf8();
     f.output.Parse(f.expectedOutput.c_str(), f.expectedOutput.size());
     return f;
-}
-
-// Our path: load the file, validate and save, write the output text.
-size_t LoadValidateSave(const Fixture& f, CDrawProcess& p) {
-    C3DWfDataAdapter a(&p);
-    CJsonObject result;
-    if (a.LoadWFFromFile(platform::FromUtf8(f.path), result) != 0 || a.SaveWF(result) != 0) std::abort();
-    return result.ToJsonUtf8().size();
 }
 
 size_t RapidJsonOnly(const Fixture& f) {
@@ -167,17 +192,27 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 void BM_LoadValidateSave(benchmark::State& state) {
     const int nodes = static_cast<int>(state.range(0));
     const bool indented = state.range(1) != 0;
-    Fixture& f = Route(nodes, indented);
+    const int shape = static_cast<int>(state.range(2));
+    Fixture& f = Route(nodes, indented, shape);
 
-    // Peak heap of one run, apart from the timed ones.
-    {
-        CDrawProcess p;
+    // Peak heap of one run apart from the timed ones, writing the file as
+    // `wfdesigner save` does; and RapidJSON's, which holds the parsed input
+    // and the whole output text.
+    auto peakOf = [&f](auto&& run) {
         g_peak = g_inUse.load();
         const long long before = g_inUse.load();
         g_counting = true;
-        benchmark::DoNotOptimize(LoadValidateSave(f, p));
+        run();
         g_counting = false;
-        state.counters["peak_x_input"] = static_cast<double>(g_peak.load() - before) / f.input.size();
+        return static_cast<double>(g_peak.load() - before) / f.input.size();
+    };
+    {
+        const std::string out = f.path + ".out";
+        CDrawProcess p;
+        state.counters["peak_x_input"] = peakOf([&] { benchmark::DoNotOptimize(LoadValidateSave(f.path, p, nullptr, &out)); });
+        std::error_code ec;
+        std::filesystem::remove(out, ec);
+        state.counters["peak_rapidjson_x_input"] = peakOf([&] { benchmark::DoNotOptimize(RapidJsonOnly(f)); });
     }
 
     std::vector<double> ours, anchor, ratios;
@@ -186,7 +221,7 @@ void BM_LoadValidateSave(benchmark::State& state) {
         benchmark::DoNotOptimize(RapidJsonOnly(f));
         auto t1 = std::chrono::steady_clock::now();
         CDrawProcess p;
-        benchmark::DoNotOptimize(LoadValidateSave(f, p));
+        benchmark::DoNotOptimize(LoadValidateSave(f.path, p));
         auto t2 = std::chrono::steady_clock::now();
         anchor.push_back(Seconds(t1 - t0));
         ours.push_back(Seconds(t2 - t1));
@@ -198,12 +233,12 @@ void BM_LoadValidateSave(benchmark::State& state) {
     std::sort(ratios.begin(), ratios.end());
     const size_t n = ratios.size();
     const double leastAnchor = *std::min_element(anchor.begin(), anchor.end());
-    static std::map<std::pair<int, bool>, std::pair<double, double>> perSize;
-    perSize[{nodes, indented}] = {least, leastAnchor};
+    static std::map<Key, std::pair<double, double>> perSize;
+    perSize[{nodes, indented, shape}] = {least, leastAnchor};
     state.counters["ms_ours"] = 1000 * least;
     state.counters["ms_rapidjson"] = 1000 * leastAnchor;
     state.counters["x_rapidjson"] = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
-    if (auto it = perSize.find({nodes / 10, indented}); it != perSize.end()) {
+    if (auto it = perSize.find({nodes / 10, indented, shape}); it != perSize.end()) {
         state.counters["x_previous"] = least / it->second.first;
         state.counters["x_previous_rapidjson"] = leastAnchor / it->second.second;
     }
@@ -211,8 +246,16 @@ void BM_LoadValidateSave(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LoadValidateSave)
-    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}, {0}})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadValidateSave)
+    ->ArgsProduct({{1000, 10000, 100000}, {0}, {1, 2}})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// A million nodes take tens of seconds a run and gigabytes: two runs each,
+// which keeps the whole benchmark under ten minutes.
+BENCHMARK(BM_LoadValidateSave)
+    ->ArgsProduct({{1000000}, {0}, {0, 1, 2}})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

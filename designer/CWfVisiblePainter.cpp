@@ -14,6 +14,10 @@ using platform::Clamp32;
 
 namespace {
 
+constexpr std::size_t kAhead = 16;
+// Pixels of one piece of a zoomed-out picture: 1 MB.
+constexpr std::int64_t kFoldedPiecePixels = 256 * 1024;
+
 bool Meets(const CRect& a, const CRect& b) {
     return !a.IsRectEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -22,6 +26,21 @@ bool Meets(const CRect& a, const CRect& b) {
 
 CWfVisiblePainter::CWfVisiblePainter() = default;
 CWfVisiblePainter::~CWfVisiblePainter() = default;
+
+void CWfVisiblePainter::Prefetch(const Entry& entry, int stage) {
+    if (stage == 0) {
+        __builtin_prefetch(entry.element);
+        __builtin_prefetch(reinterpret_cast<const char*>(entry.element) + 64);
+        __builtin_prefetch(reinterpret_cast<const char*>(entry.element) + 128);
+        __builtin_prefetch(entry.route.data());
+    } else if (entry.line) {
+        __builtin_prefetch(entry.line->GetStartObj());
+        __builtin_prefetch(reinterpret_cast<const char*>(entry.line->GetStartObj()) + 64);
+        __builtin_prefetch(entry.line->GetEndObj());
+        __builtin_prefetch(reinterpret_cast<const char*>(entry.line->GetEndObj()) + 64);
+        __builtin_prefetch(entry.line->GetListPoint()->data());
+    }
+}
 
 void CWfVisiblePainter::Forget(const CDrawObject* element) {
     for (Entry& entry : m_entries)
@@ -110,12 +129,21 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     // size the window is drawn on directly: the picture would cover it
     // whole and the copy would move every pixel by the scroll position
     // only. Otherwise pieces are whole rows of the area, as many as fit the
-    // pixel count of the client area (at least one row).
+    // pixel count of the client area (at least one row), fewer when zoomed out.
     const bool direct = dc.GetWindowExt() == dc.GetViewportExt() && dc.GetSurfaceSize() == client;
     const std::int64_t width = std::max(1, area.Width());
-    const std::int64_t budget = std::max<std::int64_t>(std::int64_t{client.cx} * client.cy, width);
-    const std::int32_t rows = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(budget / width, 1, std::max(1, area.Height())));
+    // A shrinking copy folds runs of rows into one pixel row, and a run
+    // must lie in one piece: a piece holds at least the longest run. It
+    // also reads every pixel of the piece right after the piece was drawn,
+    // so its pieces are kept small enough to stay in the processor's cache.
+    const CSize windowExt = dc.GetWindowExt(), viewportExt = dc.GetViewportExt();
+    const bool shrinksRows = viewportExt.cy > 0 && windowExt.cy > viewportExt.cy;
+    std::int64_t budget = std::int64_t{client.cx} * client.cy;
+    if (shrinksRows) budget = std::min(budget, kFoldedPiecePixels);
+    budget = std::max(budget, width);
+    const std::int64_t longestRun = shrinksRows ? (std::int64_t{windowExt.cy} + viewportExt.cy - 1) / viewportExt.cy : 1;
+    const std::int32_t rows = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        std::max(budget / width, longestRun), 1, std::max(1, area.Height())));
     const CSize memorySize(static_cast<std::int32_t>(width), rows);
     if (!direct && (!m_memory || m_memorySize != memorySize)) {
         m_memory.reset();
@@ -127,18 +155,11 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     if (!direct) m_memory->SetWindowOrg(CPoint(0, 0));
 
     // Entries follow the container; when it changed, the kept ones are
-    // found again by element.
+    // found again by element. The common case, an unchanged container, is
+    // checked in the same pass that measures, so a frame walks the
+    // container's list once.
     const CDrawProcess::ElementList& elements = process.GetAllElements();
-    bool aligned = m_entries.size() == elements.size();
-    if (aligned) {
-        std::size_t i = 0;
-        for (const CDrawObject* element : elements)
-            if (m_entries[i++].element != element) {
-                aligned = false;
-                break;
-            }
-    }
-    if (!aligned) {
+    auto realign = [&] {
         std::unordered_map<const CDrawObject*, std::size_t> old;
         old.reserve(m_entries.size());
         for (std::size_t i = 0; i < m_entries.size(); ++i) old.emplace(m_entries[i].element, i);
@@ -153,13 +174,25 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
             entry.line = entry.node ? nullptr : AsLine(element);
         }
         m_entries = std::move(entries);
-    }
+    };
 
     std::int32_t maxX = 0, maxY = 0;
     std::vector<std::size_t> visible;
-    {
+    for (bool aligned = false; !aligned;) {
+        aligned = true;
+        maxX = maxY = 0;
+        visible.clear();
         std::size_t i = 0;
         for (CDrawObject* element : elements) {
+            if (i == m_entries.size() || m_entries[i].element != element) {
+                aligned = false;
+                break;
+            }
+            // Checking an element waits mostly on memory: the element, a
+            // line's end nodes and its route are asked for a few entries
+            // ahead.
+            if (i + kAhead < m_entries.size()) Prefetch(m_entries[i + kAhead], 0);
+            if (i + kAhead / 2 < m_entries.size()) Prefetch(m_entries[i + kAhead / 2], 1);
             Entry& entry = m_entries[i];
             if (!IsCurrent(entry, element)) Measure(entry, element, metrics);
             if (!entry.failed) {
@@ -169,47 +202,47 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
             if (Meets(entry.box, area)) visible.push_back(i);
             ++i;
         }
+        if (i != m_entries.size()) aligned = false;
+        if (!aligned) realign();
     }
     extent = CSize(std::max(Clamp32(std::int64_t{maxX} + CWfCanvasPainter::kCanvasMargin), total.cx),
                    std::max(Clamp32(std::int64_t{maxY} + CWfCanvasPainter::kCanvasMargin), total.cy));
     if (area.IsRectEmpty()) return true;
 
-    std::vector<CDrawObject*> byIndex;
-    byIndex.reserve(visible.size());
-    {
-        std::size_t i = 0, v = 0;
-        for (CDrawObject* element : elements) {
-            if (v < visible.size() && visible[v] == i) {
-                byIndex.push_back(element);
-                ++v;
-            }
-            ++i;
-        }
-    }
-
     if (direct) {
         const int level = dc.SaveDC();
         dc.FillSolidRect(area, RGB(255, 255, 255));
-        for (std::size_t v = 0; v < visible.size(); ++v) DrawOnce(m_entries[visible[v]], byIndex[v], dc);
+        for (std::size_t v = 0; v < visible.size(); ++v) DrawOnce(m_entries[visible[v]], m_entries[visible[v]].element, dc);
         m_lastDrawn = static_cast<int>(visible.size());
         if (overlay) overlay(dc);
         dc.RestoreDC(level);
         return true;
     }
 
-    // A stretched copy shows only the rows it samples, and only those need
-    // their white ground; a copy at its own size shows every row.
-    const bool stretched = dc.GetWindowExt() != dc.GetViewportExt();
+    // A copy that enlarges the rows shows only the rows it samples, and
+    // only those need their white ground; a copy at its own size or one that
+    // shrinks the rows shows every row.
+    const bool samples = !shrinksRows && windowExt != viewportExt;
     std::vector<std::int32_t> sampled;
-    sampled.reserve(static_cast<std::size_t>(stretched ? client.cy : area.Height()));
-    for (std::int32_t y = 0; y < (stretched ? client.cy : area.Height()); ++y) {
-        const std::int32_t row = stretched ? dc.PixelCentreToLP(CPoint(0, y)).y : area.top + y;
+    sampled.reserve(static_cast<std::size_t>(samples ? client.cy : area.Height()));
+    for (std::int32_t y = 0; y < (samples ? client.cy : area.Height()); ++y) {
+        const std::int32_t row = samples ? dc.PixelCentreToLP(CPoint(0, y)).y : area.top + y;
         if (row >= area.top && row < area.bottom && (sampled.empty() || sampled.back() != row)) sampled.push_back(row);
     }
+    // Where a piece may end: anywhere, or where the shrinking copy starts
+    // a new pixel row.
+    auto pieceEnd = [&](std::int32_t top) {
+        std::int32_t end = std::min(area.bottom, Clamp32(std::int64_t{top} + rows));
+        if (!shrinksRows || end == area.bottom) return end;
+        auto pixelRow = [&](std::int32_t row) { return dc.UnitCentreToDP(CPoint(area.left, row)).y; };
+        while (end > top + 1 && pixelRow(end) == pixelRow(end - 1)) --end;
+        return end;
+    };
     CDC& memory = *m_memory;
     std::size_t next = 0;
-    for (std::int32_t top = area.top; top < area.bottom; top += rows) {
-        const CRect piece(area.left, top, area.right, std::min(area.bottom, Clamp32(std::int64_t{top} + rows)));
+    for (std::int32_t top = area.top, bottom = 0; top < area.bottom; top = bottom) {
+        bottom = pieceEnd(top);
+        const CRect piece(area.left, top, area.right, bottom);
         memory.SetWindowOrg(piece.TopLeft());
         while (next < sampled.size() && sampled[next] < piece.bottom) {
             std::size_t end = next + 1;
@@ -220,7 +253,7 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
         for (std::size_t v = 0; v < visible.size(); ++v) {
             Entry& entry = m_entries[visible[v]];
             if (!Meets(entry.box, piece)) continue;
-            DrawOnce(entry, byIndex[v], memory);
+            DrawOnce(entry, entry.element, memory);
             ++m_lastDrawn;
         }
         if (overlay) overlay(memory);

@@ -54,7 +54,7 @@ public:
 
 private:
     struct Entry {
-        const CDrawObject* element = nullptr;
+        CDrawObject* element = nullptr;
         CDrawWorkNode* node = nullptr;  // the element as what it is
         CDrawLine* line = nullptr;
         bool valid = false;
@@ -71,6 +71,9 @@ private:
     };
 
     bool IsCurrent(const Entry& entry, CDrawObject* element) const;
+    // Asks for the memory IsCurrent reads: the element and its own route
+    // (stage 0), then what a line points to (stage 1, once the line is in).
+    static void Prefetch(const Entry& entry, int stage);
     void Record(Entry& entry, CDrawObject* element);
     // Draws the element on dc as painting does: the coded errors of a
     // broken record leave it out. A line drawn again in the same paint

@@ -108,6 +108,9 @@ public:
     // taken back exactly and rounded down): the source pixel a stretched
     // copy shows there.
     CPoint PixelCentreToLP(CPoint device) const;
+    // The device pixel under the centre of a logical unit: the pixel a
+    // shrinking copy folds that unit into.
+    CPoint UnitCentreToDP(CPoint logical) const;
 
     // Saves the whole drawing state; returns its level (1 for the first).
     int SaveDC();
@@ -140,7 +143,10 @@ public:
     bool DrawBitmap(CPoint topLeft, const CBitmap& bitmap);
     // Copies from another context of the same binding. BitBlt stretches when
     // the two mappings give different device sizes; StretchBlt takes an
-    // explicit source size. Raster operations: SRCCOPY, SRCAND, SRCPAINT,
+    // explicit source size. An enlarged axis shows the source pixel under
+    // each pixel's centre; on a shrunk axis each pixel shows the darkest
+    // value of each channel over the source pixels whose centres it holds,
+    // so thin dark strokes on white survive zooming out. Raster operations: SRCCOPY, SRCAND, SRCPAINT,
     // SRCINVERT; others fail.
     bool BitBlt(int x, int y, int width, int height, CDC& src, int xSrc, int ySrc, DWORD rop);
     bool StretchBlt(int x, int y, int width, int height, CDC& src, int xSrc, int ySrc,

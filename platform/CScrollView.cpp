@@ -40,18 +40,18 @@ bool CScrollView::GetTrueClientSize(CSize& client, CSize& scrollBarSizes) {
 
 void CScrollView::UpdateBars() {
     if (!GetSafeHwnd()) return;
+    // Showing or hiding a bar resizes the client, and a view may change its
+    // sizes on that resize (a zoom view grows its canvas): such a nested
+    // request is run once the bars are set, so that the bars always fit the
+    // last sizes.
     if (m_bInsideUpdate) {
         m_bUpdateAgain = true;
         return;
     }
-    // Showing a bar resizes the client, and a view may grow its content in
-    // its size handler while the bars are being set: the bars are set again
-    // for the sizes that came out, until nothing changes (a few rounds end
-    // any back and forth between a bar and the room it takes).
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 3; ++round) {
         m_bUpdateAgain = false;
         UpdateBarsOnce();
-        if (!m_bUpdateAgain) break;
+        if (!m_bUpdateAgain || !GetSafeHwnd()) break;
     }
 }
 

@@ -72,11 +72,11 @@ protected:
     CSize m_lineDev;
     bool m_bCenter = false;
     bool m_bInsideUpdate = false;
-    bool m_bUpdateAgain = false;  // sizes changed while the bars were set
+    bool m_bUpdateAgain = false;  // asked for again while the bars were being set
 
 private:
-    void UpdateBarsOnce();
     // New position along one axis for a scroll code, before clamping.
     int ScrollTarget(int bar, UINT code, int current, int page, int line) const;
     CPoint ClampScrollPosition(CPoint device) const;
+    void UpdateBarsOnce();
 };

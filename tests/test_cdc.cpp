@@ -163,6 +163,13 @@ TEST(CDC, MappingConvertsBothWaysWithRounding) {
     EXPECT_EQ(q[0], CPoint(0, 1));
     EXPECT_EQ(q[1], CPoint(1, -1));
     EXPECT_EQ(q[2], CPoint(1, 2));
+    // Centres are taken down, not rounded: logical unit 1 (centre 1.5)
+    // lies in device pixel 0 on x (0.5) and 0 on y (0.75); unit 2 in pixel
+    // 0 and 1; the centre of device pixel 1 (1.5) is logical 4.5 and 3.
+    EXPECT_EQ(dc.UnitCentreToDP({1, 1}), CPoint(0, 0));
+    EXPECT_EQ(dc.UnitCentreToDP({2, 2}), CPoint(0, 1));
+    EXPECT_EQ(dc.UnitCentreToDP({-1, -1}), CPoint(-1, -1));
+    EXPECT_EQ(dc.PixelCentreToLP({1, 1}), CPoint(4, 3));
 
     EXPECT_EQ(dc.SetWindowExt({0, 5}), CSize(3, 2));  // refused
     EXPECT_EQ(dc.GetWindowExt(), CSize(3, 2));
@@ -314,6 +321,53 @@ TEST(CDC, CopiesBetweenContexts) {
 
     EXPECT_EQ(canvas.CreateCompatibleDC({0, 5}), nullptr);
     EXPECT_EQ(canvas.CreateCompatibleDC({100000, 100000}), nullptr);
+}
+
+// Zooming out must not drop thin strokes: every source pixel goes to the
+// device pixel under its centre, and a device pixel shows the darkest value
+// of each channel over the pixels it takes. A one-pixel black column, a red
+// row and a lone blue pixel on white, copied at 1/4, 1/2, 2/3 and 1/6.
+TEST(CDC, AShrinkingCopyKeepsThinStrokes) {
+    constexpr COLORREF kBlue = RGB(0, 0, 255), kGrey = RGB(90, 90, 90);
+    CQtDC canvas({1, 1});
+    std::unique_ptr<CDC> mem = canvas.CreateCompatibleDC({12, 12});
+    ASSERT_NE(mem, nullptr);
+    mem->FillSolidRect(CRect(0, 0, 12, 12), kWhite);
+    mem->FillSolidRect(CRect(0, 7, 12, 8), kRed);
+    mem->FillSolidRect(CRect(5, 0, 6, 12), kBlack);
+    mem->FillSolidRect(CRect(10, 1, 11, 2), kBlue);
+    struct Case {
+        int windowExt, viewportExt;
+        int shown;        // device pixels the 12 units become
+        int column, row;  // where the black column and the red row land
+        CPoint blue;
+    };
+    const Case cases[] = {
+        {4, 1, 3, 1, 1, {2, 0}},
+        {2, 1, 6, 2, 3, {5, 0}},
+        {3, 2, 8, 3, 5, {7, 1}},
+        {6, 1, 2, 0, 1, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.viewportExt << "/" << c.windowExt);
+        CQtDC zoomed({12, 12});
+        zoomed.FillSolidRect(CRect(0, 0, 12, 12), kGrey);
+        const int level = zoomed.SaveDC();
+        zoomed.SetMapMode(MM_ANISOTROPIC);
+        zoomed.SetWindowExt({c.windowExt, c.windowExt});
+        zoomed.SetViewportExt({c.viewportExt, c.viewportExt});
+        ASSERT_TRUE(zoomed.BitBlt(0, 0, 12, 12, *mem, 0, 0, SRCCOPY));
+        zoomed.RestoreDC(level);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) {
+                COLORREF expected = kWhite;
+                if (x >= c.shown || y >= c.shown) expected = kGrey;
+                else if (x == c.column) expected = kBlack;
+                else if (y == c.row) expected = kRed;
+                else if (CPoint(x, y) == c.blue) expected = kBlue;
+                EXPECT_EQ(zoomed.GetPixel({x, y}), expected) << x << "," << y;
+            }
+    }
 }
 
 TEST(CDC, SavesPng) {

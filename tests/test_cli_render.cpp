@@ -1,5 +1,7 @@
 // The render command of the command-line tool, run as a program.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/wait.h>
 
 #include <QImage>
@@ -64,21 +66,55 @@ TEST(CliRender, AWindowAtAScaleShowsThePixelsOfTheWholePictureScaled) {
     wftest::TempDir dir;
     const std::string whole = (dir / "whole.png").string(), zoomed = (dir / "zoomed.png").string();
     ASSERT_EQ(RunTool("render " + Sample() + " -o " + whole).status, 0);
-    const Outcome o = RunTool("render " + Sample() + " -o " + zoomed + " --scale 2 --size 640x400 --scroll 700,300");
-    ASSERT_EQ(o.status, 0) << o.output;
-    EXPECT_EQ(o.output, zoomed + ": 640 x 400 at scale 2 scrolled to 700,300, 43 elements\n");
-    const QImage a(QString::fromStdString(whole)), b(QString::fromStdString(zoomed));
-    ASSERT_EQ(b.size(), QSize(640, 400));
-    // At scale 2 device pixel x shows logical (x + scroll + 1/2) / 2, rounded down.
-    int differing = 0, ink = 0;
-    for (int y = 0; y < b.height(); ++y)
-        for (int x = 0; x < b.width(); ++x) {
-            const QRgb expected = a.pixel((x + 700) / 2, (y + 300) / 2);
-            if ((b.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++ink;
-            if (b.pixel(x, y) != expected) ++differing;
+    const QImage a(QString::fromStdString(whole));
+    // At scale 2 device pixel x shows logical (x + scroll + 1/2) / 2, rounded
+    // down. At scale 1/2 it takes logical 2 (x + scroll) and the unit after,
+    // and shows the darkest value of each channel over those 2 x 2 units, so
+    // the one-pixel lines of the route still show.
+    struct Case {
+        const char* options;
+        const char* said;
+        int scroll[2];
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"--scale 2 --size 640x400 --scroll 700,300", "640 x 400 at scale 2 scrolled to 700,300", {700, 300}, false},
+        {"--scale 0.5 --size 640x300 --scroll 100,20", "640 x 300 at scale 0.5 scrolled to 100,20", {100, 20}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const Outcome o = RunTool("render " + Sample() + " -o " + zoomed + " " + c.options);
+        ASSERT_EQ(o.status, 0) << o.output;
+        EXPECT_EQ(o.output, zoomed + ": " + c.said + ", 43 elements\n");
+        const QImage b(QString::fromStdString(zoomed));
+        auto expected = [&](int x, int y) -> QRgb {
+            if (!c.shrinks) return a.pixel((x + c.scroll[0]) / 2, (y + c.scroll[1]) / 2);
+            const int lx = 2 * (x + c.scroll[0]), ly = 2 * (y + c.scroll[1]);
+            int r = 255, g = 255, bl = 255;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const QRgb p = a.pixel(lx + dx, ly + dy);
+                    r = std::min(r, qRed(p));
+                    g = std::min(g, qGreen(p));
+                    bl = std::min(bl, qBlue(p));
+                }
+            return qRgb(r, g, bl);
+        };
+        int differing = 0, ink = 0, red = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                const QRgb p = b.pixel(x, y);
+                if ((p & 0xFFFFFF) != 0xFFFFFF) ++ink;
+                if (qRed(p) == 250 && qGreen(p) == 0 && qBlue(p) == 0) ++red;  // LineColor 250
+                if (p != expected(x, y)) ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(ink, 1000);
+        // Zoomed out, the red work lines show as unbroken runs, not as dots.
+        if (c.shrinks) {
+            EXPECT_GT(red, 300);
         }
-    EXPECT_EQ(differing, 0);
-    EXPECT_GT(ink, 1000);
+    }
 }
 
 TEST(CliRender, BadWindowOptionsAreRefusedAndWriteNothing) {

@@ -84,6 +84,7 @@ TEST(DataAdapter, EachRuleHasItsCode) {
         Route r(RouteText(c.nodes, c.lines, "\"Keep\":1"));
         ASSERT_EQ(r.loadCode, 0) << c.what;
         const std::string before = r.saved.ToJsonUtf8();
+        EXPECT_EQ(r.adapter.CheckWF(), c.code) << c.what << ": check";
         EXPECT_EQ(r.Save(), c.code) << c.what;
         if (c.code != wf::kOk) {
             EXPECT_EQ(r.saved.ToJsonUtf8(), before) << c.what << ": result written";
@@ -134,6 +135,8 @@ TEST(DataAdapter, NoContainer) {
     CJsonObject result;
     EXPECT_EQ(a.SaveWF(result), wf::kNoContainer);
     EXPECT_EQ(a.ValidateWF(result), wf::kNoContainer);
+    EXPECT_EQ(a.CheckWF(), wf::kNoContainer);
+    EXPECT_EQ(a.LoadWFTakingFrom(result), wf::kNoContainer);
     EXPECT_EQ(a.LoadWFFromString(u"{}", result), wf::kNoContainer);
     EXPECT_EQ(a.LoadWFFromFile(u"/nonexistent", result), wf::kNoContainer);
     EXPECT_TRUE(result.IsEmpty());
@@ -155,6 +158,12 @@ TEST(DataAdapter, SerialOrderOfThePartExamples) {
         {"O1:1 O2:2 S3:3 S4:1 S5:2", "1>2 3>5 4>5 5>1", "1[4 3 5] 2"},
         // A branch of two operations joining the main chain.
         {"O1:1 O2:2 O3:3 O4:4 O5:5", "1>2 2>5 3>4 4>5", "1 2 3 4 5"},
+        // Five operations into one, keys against the ids, a tie kept in creation order.
+        {"O1:3 O2:1 O3:2 O4:1 O5:0 O6:9", "1>6 2>6 3>6 4>6 5>6", "5 2 4 3 1 6"},
+        // Joins behind a join: 4 comes first, then the branch of 3 from its first start.
+        {"O1:2 O2:1 O3:5 O4:0 O5:7", "1>3 2>3 3>5 4>5", "4 2 1 3 5"},
+        // Steps into one operation, beside a step chain.
+        {"O1:1 O2:2 S3:4 S4:2 S5:3 S6:1 S7:0", "3>1 4>1 5>1 6>7 7>1 1>2", "1[6 7 4 5 3] 2"},
     };
     for (const Case& c : cases) {
         Route r(RouteText(c.nodes, c.lines));
@@ -267,6 +276,76 @@ TEST(DataAdapter, LoadingLeavesTheDocumentUnchanged) {
     // The record holds what was stored, not the defaults of a new record.
     EXPECT_FALSE(p.FindObjByID(u"1")->IsExist(u"Font"));
     EXPECT_FALSE(p.FindObjByID(u"L1")->IsExist(u"LineColor"));
+}
+
+// Read once, saved into the same document: the records take the two arrays
+// over, and the saved document is the one a separate load and save give.
+TEST(DataAdapter, LoadingTakingFromADocumentSavesAsAFreshLoadWould) {
+    const std::string text = RouteText("O1:2 O2:1 O3 S4 S5", "1>3 2>3 4>5 5>3", R"("Product":{"code":"X"})");
+    Route separate(text);
+    separate.saved.CreateFromUtf8(text);
+    ASSERT_EQ(separate.Save(), 0);
+
+    CDrawProcess p;
+    C3DWfDataAdapter a(&p);
+    CJsonObject doc;
+    doc.CreateFromUtf8(text);
+    ASSERT_EQ(a.LoadWFTakingFrom(doc), 0);
+    EXPECT_TRUE(doc.FindMemberValue("WorkNodes")->IsNull());
+    EXPECT_TRUE(doc.FindMemberValue("WorkLines")->IsNull());
+    EXPECT_EQ(Ids(p), Ids(separate.process));
+    ASSERT_EQ(a.SaveWF(doc), 0);
+    EXPECT_EQ(doc.ToJsonUtf8(), separate.saved.ToJsonUtf8());
+    // Saved taking the records: the same text, in the document read.
+    CJsonObject taken;
+    taken.CreateFromUtf8(text);
+    ASSERT_EQ(a.LoadWFTakingFrom(taken), 0);
+    ASSERT_EQ(a.SaveWFTakingRecords(taken), 0);
+    EXPECT_EQ(taken.ToJsonUtf8(), separate.saved.ToJsonUtf8());
+    // Records living elsewhere are copied and stay: the next save is the same.
+    CJsonObject elsewhere;
+    elsewhere.CreateFromUtf8(text);
+    ASSERT_EQ(separate.adapter.SaveWFTakingRecords(elsewhere), 0);
+    EXPECT_EQ(elsewhere.ToJsonUtf8(), separate.saved.ToJsonUtf8());
+    ASSERT_EQ(separate.Save(), 0);
+    EXPECT_EQ(separate.Order(), "2 1 3[4 5]");
+
+    // Work steps listed in an operation's "Next" are taken as well: the
+    // operation is left an empty "Next", and the save writes its steps again.
+    const std::string nested = R"({"WorkNodes":[
+        {"id":"1","__objecttype__":0,"SerialNo":1,"Next":[{"id":"3","__objecttype__":1,"SerialNo":2,"k":[1]},
+                                                         {"id":"4","__objecttype__":1,"SerialNo":1}]},
+        {"id":"2","__objecttype__":0,"SerialNo":2}],
+      "WorkLines":[{"id":"5","StartID":"3","EndID":"1"},{"id":"6","StartID":"4","EndID":"1"},
+                   {"id":"7","StartID":"1","EndID":"2"}]})";
+    Route fresh(nested);
+    const std::u16string step = fresh.process.FindObjByID(u"3")->ToJson();
+    ASSERT_EQ(fresh.Save(), 0);
+    EXPECT_EQ(fresh.Order(), "1[4 3] 2");
+    CJsonObject nestedDoc;
+    nestedDoc.CreateFromUtf8(nested);
+    ASSERT_EQ(a.LoadWFTakingFrom(nestedDoc), 0);
+    EXPECT_EQ(Ids(p), Ids(fresh.process));
+    const GenericValue2* op = p.FindObjByID(u"1")->GetValue();
+    ASSERT_TRUE(op->HasMember("Next"));
+    EXPECT_TRUE((*op)["Next"].IsArray() && (*op)["Next"].Empty());
+    EXPECT_EQ(p.FindObjByID(u"3")->ToJson(), step);
+    ASSERT_EQ(a.SaveWFTakingRecords(nestedDoc), 0);
+    EXPECT_EQ(nestedDoc.ToJsonUtf8(), fresh.saved.ToJsonUtf8());
+
+    // A bad document fails with the load's code and leaves the container empty.
+    CJsonObject bad;
+    bad.CreateFromUtf8(R"({"WorkNodes":[]})");
+    EXPECT_EQ(a.LoadWFTakingFrom(bad), wf::kJsonMemberAbsent);
+    EXPECT_TRUE(p.GetAllElements().empty());
+    // A view owns nothing to take: it is copied, and its document stays.
+    CJsonObject outer;
+    outer.CreateFromUtf8("{\"route\":" + text + "}");
+    CJsonObject view(outer.Share(), outer.FindMemberValue("route"));
+    const std::string before = outer.ToJsonUtf8();
+    ASSERT_EQ(a.LoadWFTakingFrom(view), 0);
+    EXPECT_EQ(outer.ToJsonUtf8(), before);
+    EXPECT_EQ(Ids(p), Ids(separate.process));
 }
 
 // The records of a load share one storage, but each owns its value: editing,
@@ -603,5 +682,27 @@ TEST(DataAdapter, WalksAgreeWithTheRecursiveReference) {
         for (CDrawObject* e : p.GetAllElements()) nodes += AsWorkNode(e) != nullptr;
         ASSERT_EQ(count, nodes) << "round " << round;
         ASSERT_EQ(seen.size(), nodes) << "round " << round;
+    }
+}
+
+TEST(DataAdapter, AJoinOf100000NodesSavesInKeyOrder) {
+    // 100,000 operations, or 100,000 work steps, into one operation, keyed in
+    // reverse of their ids: a walk that gathered the join's predecessors
+    // again for each of them would not finish here.
+    constexpr int kJoined = 100000;
+    for (const char kind : {'O', 'S'}) {
+        std::string nodes, lines, joined;
+        for (int i = 1; i <= kJoined; ++i) {
+            nodes += kind + std::to_string(i) + ":" + std::to_string(kJoined - i) + " ";
+            lines += std::to_string(i) + ">" + std::to_string(kJoined + 1) + " ";
+        }
+        nodes += "O" + std::to_string(kJoined + 1) + ":" + std::to_string(kJoined);
+        for (int i = kJoined; i >= 1; --i) joined += std::to_string(i) + (i > 1 ? " " : "");
+        const std::string last = std::to_string(kJoined + 1);
+        const std::string expected = kind == 'O' ? joined + " " + last : last + "[" + joined + "]";
+        Route big(RouteText(nodes, lines));
+        ASSERT_EQ(big.loadCode, 0) << kind;
+        ASSERT_EQ(big.Save(), 0) << kind;
+        EXPECT_EQ(big.Order(), expected) << kind;
     }
 }

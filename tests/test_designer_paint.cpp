@@ -220,3 +220,31 @@ TEST_F(DesignerPaint, AFarCornerOfAHugeCanvasIsPainted) {
     EXPECT_EQ(At(110, 110), RGB(0, 0xA0, 0));
     EXPECT_EQ(At(50, 50), kWhite);
 }
+
+// Windows without area, and windows as wide as a surface may be: painting
+// draws what it can and never fails. Zoomed out, such a window would need
+// pieces wider than any surface, and nothing is drawn.
+TEST_F(DesignerPaint, WindowsWithoutAreaOrAtTheSurfaceLimitPaintWhatTheyCan) {
+    Open({400, 300}, {40000, 600});
+    AddNode({32700, 100, 32736, 136});
+    for (const CRect window : {CRect(0, 0, 0, 0), CRect(0, 0, -40, -10), CRect(0, 0, 300, 0)}) {
+        view.MoveWindow(window);
+        Repaint();
+        EXPECT_EQ(At(0, 0), CLR_INVALID);
+    }
+    // A window of the widest size, its client beside the vertical bar: the
+    // node shows at scale 1.
+    view.SetClientSize({CDC::kMaxSurfaceSide, 300});
+    CRect client;
+    view.GetClientRect(&client);
+    ASSERT_EQ(client.Size(), CSize(CDC::kMaxSurfaceSide - SM_CXVSCROLL_PIXELS, 300));
+    Repaint();
+    EXPECT_EQ(At(32710, 110), RGB(0, 0xA0, 0));
+    EXPECT_EQ(At(32000, 110), kWhite);
+    // At scale 0.5 a row of the picture would be 65500 units wide, wider
+    // than a surface: nothing is drawn, and nothing fails.
+    view.ZoomFromOriginal(0.5f);
+    Repaint();
+    EXPECT_NE(At(16355, 55), RGB(0, 0xA0, 0));
+    EXPECT_NE(At(16355, 55), CLR_INVALID);
+}

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "designer/CWfVisiblePainter.h"
 #include "designer/ZoomMath.h"
 #include "model/CDrawProcess.h"
+#include "model/ElementKind.h"
 
 namespace {
 
@@ -82,6 +84,26 @@ void Rubber(CDC& dc) {
     dc.SelectPen(old);
 }
 
+// Deletes the eleventh node with its lines (told to the painter first, as
+// the designer does) and raises the fifth element over the others.
+void ChangeContainer(CDrawProcess& process, CWfVisiblePainter* painter) {
+    CDrawObject* node = nullptr;
+    int nodes = 0;
+    for (CDrawObject* element : process.GetAllElements())
+        if (AsWorkNode(element) && ++nodes == 11) node = element;
+    ASSERT_NE(node, nullptr);
+    if (painter) {
+        CDrawProcess::ElementList lines;
+        process.GetInLine(node, lines);
+        process.GetOutLine(node, lines);
+        ASSERT_FALSE(lines.empty());
+        for (CDrawObject* line : lines) painter->Forget(line);
+        painter->Forget(node);
+    }
+    ASSERT_EQ(process.DeleteElement(node), 1);
+    process.MoveElement2Top(*std::next(process.GetAllElements().begin(), 4));
+}
+
 class VisiblePainter : public testing::TestWithParam<std::tuple<float, bool>> {
 protected:
     wftest::ScratchConfig config;
@@ -107,9 +129,15 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
     BuildRoute(visible);
     CWfVisiblePainter painter;
     const CPoint corner = ZoomMath::VisibleCorner(client, scale, scroll);
-    // Three paints: routes settle one step per paint in both.
-    for (int paint = 0; paint < 3; ++paint) {
+    // Three paints: routes settle one step per paint in both. Before the
+    // fourth the container changes: a node goes with its lines, another
+    // element moves to the top.
+    for (int paint = 0; paint < 4; ++paint) {
         SCOPED_TRACE(testing::Message() << "paint " << paint);
+        if (paint == 3) {
+            ChangeContainer(whole, nullptr);
+            ChangeContainer(visible, &painter);
+        }
         Window expected(client, total, scale, scroll), actual(client, total, scale, scroll);
         CSize expectedExtent, actualExtent;
         ASSERT_TRUE(CWfCanvasPainter::Paint(*expected.dc, whole, CSize(corner.x, corner.y), total, expectedExtent, Rubber));

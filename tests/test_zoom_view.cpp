@@ -193,22 +193,19 @@ TEST_F(ZoomView, ScrollingUnderTheClick) {
 }
 
 TEST_F(ZoomView, TheCanvasGrowsWithTheWindowAndNeverShrinks) {
-    Open({500, 500}, {500, 500});
+    // A window of 300 x 300 keeps a canvas of 500 x 500 (its client + 200).
+    Open({300, 300}, {500, 500});
+    ASSERT_EQ(view.GetTotalSize(), CSize(500, 500));
+    // At 800 x 600 the bars go and the client is 800 x 600: 1000 x 800, and
+    // the bars come back for it.
     view.MoveWindow(CRect(0, 0, 800, 600));
-    // The grown canvas is larger than the window and shows both bars; it
-    // holds the client area as it was at every step, with the margin.
-    const CSize grown = view.GetTotalSize();
-    CRect client;
-    view.GetClientRect(&client);
-    EXPECT_GE(grown.cx, client.Width() + 200);
-    EXPECT_GE(grown.cy, client.Height() + 200);
-    EXPECT_LE(grown.cx, 1000);
-    EXPECT_LE(grown.cy, 800);
-    EXPECT_EQ(view.GetStyle() & (WS_HSCROLL | WS_VSCROLL), static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL));
+    EXPECT_EQ(view.GetTotalSize(), CSize(1000, 800));
+    EXPECT_EQ(view.GetScrollLimit(SB_HORZ), 1000 - (800 - SM_CXVSCROLL_PIXELS));
+    EXPECT_EQ(view.GetScrollLimit(SB_VERT), 800 - (600 - SM_CYHSCROLL_PIXELS));
     view.MoveWindow(CRect(0, 0, 300, 300));
-    EXPECT_EQ(view.GetTotalSize(), grown);
+    EXPECT_EQ(view.GetTotalSize(), CSize(1000, 800));
     view.MoveWindow(CRect(0, 0, -50, -80));
-    EXPECT_EQ(view.GetTotalSize(), grown);
+    EXPECT_EQ(view.GetTotalSize(), CSize(1000, 800));
 }
 
 TEST_F(ZoomView, TheZoomBoxIsDrawnNotXorAndARightPressErasesItWithoutZooming) {

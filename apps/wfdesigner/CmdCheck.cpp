@@ -10,7 +10,8 @@ wfcli::CommandRegistrar g_check(20, [](CLI::App& app) {
     wfcli::AddRouteOptions(*cmd, *options);
     cmd->callback([options] {
         CJsonObject saved;
-        const HRESULT code = wfcli::LoadAndSaveRoute(*options, saved);
+        // Only the summary needs the ordered document.
+        const HRESULT code = wfcli::LoadAndSaveRoute(*options, saved, options->summary);
         wfcli::ReportRoute(*options, code, saved, options->route);
     });
 });

@@ -11,7 +11,7 @@
 #include "Command.h"
 #include "FailureText.h"
 #include "adapters/C3DWfDataAdapter.h"
-#include "foundation/CVantorException.h"
+#include "foundation/FailureCode.h"
 #include "foundation/JsonMemberAccess.h"
 #include "model/CDrawProcess.h"
 #include "platform/CString.h"
@@ -24,18 +24,21 @@ void AddRouteOptions(CLI::App& command, RouteOptions& options) {
     command.add_flag("--summary", options.summary, "Print the saved operations in serial order with their steps");
 }
 
-HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved) {
+HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved, bool write) {
     const std::u16string path = platform::FromUtf8(options.route);
     CDrawProcess process;
     C3DWfDataAdapter adapter(&process);
-    CJsonObject unused;
-    if (HRESULT code = adapter.LoadWFFromFile(path, unused); code != 0) return code;
-    try {
+    // The file is read once: the records take the two arrays out of the
+    // document, and the save writes them back in order beside the other
+    // members.
+    // Running out of memory while reading is a code like any other failure.
+    const HRESULT read = wf::CodeOf([&]() -> HRESULT {
         saved.CreateFromFile(path);
-    } catch (const CVantorException& e) {
-        return e.GetCode();
-    }
-    return adapter.SaveWF(saved);
+        return 0;
+    });
+    if (read != 0) return read;
+    if (HRESULT code = adapter.LoadWFTakingFrom(saved); code != 0) return code;
+    return write ? adapter.SaveWFTakingRecords(saved) : adapter.CheckWF();
 }
 
 namespace {

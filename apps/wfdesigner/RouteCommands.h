@@ -20,10 +20,11 @@ struct RouteOptions {
 // Adds the options both commands take: ROUTE, --json, --summary.
 void AddRouteOptions(CLI::App& command, RouteOptions& options);
 
-// Loads options.route with LoadWFFromFile and saves it with SaveWF into
-// saved, which starts as the input document, so that it keeps the input's
-// other root members. Returns 0 or the failing code.
-HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved);
+// Reads options.route once into saved, loads the workflow from it and saves
+// it with SaveWF into saved, which so keeps the input's other root members.
+// Without write, the rules are checked and saved is left as loaded. Returns 0
+// or the failing code.
+HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved, bool write = true);
 
 // Prints "ok" or "0x%08x message" (or one JSON object with --json), the
 // summary when asked and the route saved, and sets the exit status. A file

@@ -13,5 +13,11 @@ target_link_libraries(wfstudio_screen_grab PRIVATE Qt6::Gui)
 add_test(NAME StudioX11.RealPointerAndKeyboardDrawBadgesAndSave
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11/studio-x11.sh $<TARGET_FILE:wfstudio>
           $<TARGET_FILE:wfstudio_screen_grab> ${CMAKE_SOURCE_DIR})
+# The program itself is checked for leaks as the studio tests are (see
+# support/StudioFixture.cpp), the xcb plug-in's TLS being misread too.
+set(studio_env "QT_QPA_PLATFORM=xcb")
+if(WF_SANITIZE)
+  list(APPEND studio_env "LSAN_OPTIONS=use_tls=0:suppressions=${CMAKE_CURRENT_SOURCE_DIR}/support/lsan-studio.supp")
+endif()
 set_tests_properties(StudioX11.RealPointerAndKeyboardDrawBadgesAndSave PROPERTIES TIMEOUT 120
-  ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+  ENVIRONMENT "${studio_env}")

@@ -65,3 +65,10 @@ std::filesystem::path StudioFixture::OpenRoute(const std::string& name, const st
 }
 
 }  // namespace wftest
+
+// The sanitizer runtime of Debian 12's compiler misreads the dynamic TLS of
+// the Qt plug-ins these programs load (PDF, SVG) and its leak checker
+// crashes at exit; here leaks are checked without scanning TLS. What GLib
+// and fontconfig keep reachable only from there is suppressed beside the
+// other suppressions.
+extern "C" __attribute__((used)) const char* __lsan_default_options() { return "use_tls=0"; }

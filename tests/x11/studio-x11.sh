@@ -82,7 +82,8 @@ echo "saved: $order"
 xdotool key --clearmodifiers ctrl+q || true
 for _ in $(seq 50); do kill -0 "$SPID" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$SPID" 2>/dev/null; then echo "Ctrl+Q did not end wfstudio"; exit 1; fi
-wait "$SPID"; status=$?
+status=0
+wait "$SPID" || status=$?
 SPID=""
-[ "$status" -eq 0 ] || { echo "wfstudio ended with $status"; exit 1; }
+[ "$status" -eq 0 ] || { echo "wfstudio ended with $status"; cat "$WORK/studio.log"; exit 1; }
 echo "1 passed, 0 failed"
