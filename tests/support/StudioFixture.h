@@ -26,6 +26,7 @@ public:
     // window, if any, is closed without questions first).
     CStudioWindow& Open(int autosaveMs = 60000);
     CStudioWindow& Window() { return *m_window; }
+    CQtBinding& Binding() { return *m_binding; }
     // Lets Qt deliver what is queued (paints, posted messages).
     static void Settle();
 

@@ -1,0 +1,315 @@
+// Editing in wfstudio on the offscreen platform with real Qt events: a
+// route built from the palette by mouse, saved and opened again; the undo
+// history over edits of every kind; undo while typing a name.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTreeWidget>
+#include <QUndoStack>
+
+#include <set>
+
+#include "CCanvasHost.h"
+#include "CPaletteDock.h"
+#include "CPropertiesDock.h"
+#include "CStudioActions.h"
+#include "CStudioHistory.h"
+#include "support/RouteFixture.h"
+#include "support/StudioFixture.h"
+#include "designer/CWfDesignerView.h"
+#include "editor/CWFItemPropertyBase.h"
+#include "model/CDrawLine.h"
+#include "model/CDrawProcess.h"
+#include "model/ElementKind.h"
+#include "platform/CEdit.h"
+#include "platform/CString.h"
+#include "platform/qt/CQtServices.h"
+
+namespace fs = std::filesystem;
+using wftest::ReadFile;
+using wftest::StudioFixture;
+
+namespace {
+
+QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
+const fs::path kSample = wftest::SourceDir() / "examples/sample-route.json";
+
+QWidget* Viewport(CStudioWindow& w) { return w.Canvas()->Viewport(); }
+
+void Mouse(QWidget* viewport, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QMouseEvent event(type, QPointF(at), viewport->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, mods);
+    QApplication::sendEvent(viewport, &event);
+}
+
+void Click(QWidget* viewport, QPoint at) {
+    Mouse(viewport, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    Mouse(viewport, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    StudioFixture::Settle();
+}
+
+// A left drag in steps of a few pixels, as a hand makes it.
+void Drag(QWidget* viewport, QPoint from, QPoint to, int steps = 8) {
+    Mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int i = 1; i <= steps; ++i) {
+        Mouse(viewport, QEvent::MouseMove, from + (to - from) * i / steps, Qt::LeftButton);
+        StudioFixture::Settle();  // a commit that falls inside the drag must wait for its end
+    }
+    Mouse(viewport, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    StudioFixture::Settle();
+}
+
+void RightClick(QWidget* viewport, QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::RightButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+    StudioFixture::Settle();
+}
+
+void ChoosePalette(CStudioWindow& w, const QString& caption) {
+    CPaletteDock* palette = w.Palette();
+    QTreeWidgetItem* entry = palette->FindEntry(caption);
+    ASSERT_NE(entry, nullptr) << caption.toStdString();
+    QTest::mouseClick(palette->Tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      palette->Tree()->visualItemRect(entry).center());
+}
+
+// Where an element shows in the viewport.
+QPoint DeviceCentre(CStudioWindow& w, const CDrawObject* e) {
+    CPoint c = e->GetRect().CenterPoint();
+    w.Canvas()->View()->ViewLPtoDP(&c);
+    return {c.x, c.y};
+}
+
+CDrawObject* Find(CStudioWindow& w, const std::u16string& id) {
+    return w.Canvas()->View()->GetProcess()->FindObjByID(id);
+}
+
+std::vector<CDrawObject*> Nodes(CStudioWindow& w) {
+    std::vector<CDrawObject*> nodes;
+    for (CDrawObject* e : w.Canvas()->View()->GetProcess()->GetAllElements())
+        if (AsWorkNode(e)) nodes.push_back(e);
+    return nodes;
+}
+
+// Each element as "id name type rect" or "id start>end".
+std::set<std::string> Summary(CStudioWindow& w) {
+    std::set<std::string> out;
+    for (CDrawObject* e : w.Canvas()->View()->GetProcess()->GetAllElements()) {
+        const CRect r = e->GetRect();
+        if (CDrawLine* l = AsLine(e))
+            out.insert(platform::ToUtf8(e->GetID() + u" " + l->GetStartObj()->GetID() + u">" + l->GetEndObj()->GetID()));
+        else
+            out.insert(platform::ToUtf8(e->GetID() + u" " + e->GetName()) + " " + std::to_string(e->GetObjectType()) +
+                       " " + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+                       "," + std::to_string(r.bottom));
+    }
+    return out;
+}
+
+void Trigger(CStudioWindow& w, CStudioActions::Id id) {
+    QAction* a = w.Actions()->Get(id);
+    ASSERT_TRUE(a->isEnabled()) << a->text().toStdString();
+    a->trigger();
+    StudioFixture::Settle();
+}
+
+// From the palette by mouse: two operations and a work step, the step
+// connected into the first operation and the first to the second. Each
+// gesture's document is added to docs when given. Returns the nodes.
+std::vector<CDrawObject*> BuildRoute(CStudioWindow& w, std::vector<std::string>* docs = nullptr) {
+    QWidget* viewport = Viewport(w);
+    const auto done = [&] {
+        if (docs) docs->push_back(w.RouteDocument());
+    };
+    ChoosePalette(w, "工序");
+    Click(viewport, {120, 120});
+    done();
+    Click(viewport, {420, 120});
+    done();
+    ChoosePalette(w, "工步");
+    Click(viewport, {120, 330});
+    done();
+    const std::vector<CDrawObject*> nodes = Nodes(w);
+    if (nodes.size() != 3) return nodes;
+    ChoosePalette(w, "Line");
+    Drag(viewport, DeviceCentre(w, nodes[2]), DeviceCentre(w, nodes[0]));
+    done();
+    Drag(viewport, DeviceCentre(w, nodes[0]), DeviceCentre(w, nodes[1]));
+    done();
+    return nodes;
+}
+
+}  // namespace
+
+TEST(StudioEdit, ARouteBuiltWithThePaletteByMouseIsSavedAndOpensAgainTheSame) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    const std::vector<CDrawObject*> nodes = BuildRoute(w);
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[0]->GetObjectType(), 0);
+    EXPECT_EQ(nodes[2]->GetObjectType(), 1) << "the third is a work step";
+    std::vector<std::pair<std::u16string, std::u16string>> lines;
+    for (CDrawObject* e : w.Canvas()->View()->GetProcess()->GetAllElements())
+        if (CDrawLine* l = AsLine(e)) lines.emplace_back(l->GetStartObj()->GetID(), l->GetEndObj()->GetID());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], std::make_pair(nodes[2]->GetID(), nodes[0]->GetID()));
+    EXPECT_EQ(lines[1], std::make_pair(nodes[0]->GetID(), nodes[1]->GetID()));
+    EXPECT_EQ(w.History()->Stack().count(), 5) << "three places and two connections";
+    EXPECT_TRUE(w.IsModified());
+
+    // Ctrl+S asks for a file (the route has none) and writes the edit view's document.
+    const fs::path out = f / "first.json";
+    f.paths.push_back(Q(out));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    StudioFixture::Settle();
+    ASSERT_TRUE(fs::exists(out));
+    EXPECT_FALSE(w.IsModified());
+    const auto id = [&](int i) { return platform::ToUtf8(nodes[static_cast<size_t>(i)]->GetID()); };
+    EXPECT_EQ(wftest::SavedOrder(ReadFile(out)), id(0) + "[" + id(2) + "] " + id(1));
+    const std::set<std::string> built = Summary(w);
+
+    // Opened again: the same elements where they were, and saved again the same file.
+    CStudioWindow& again = f.Open();
+    ASSERT_TRUE(again.OpenFile(Q(out)));
+    EXPECT_EQ(Summary(again), built);
+    EXPECT_FALSE(again.History()->Stack().canUndo()) << "opening is not an edit";
+    ASSERT_TRUE(again.SaveAs(Q(f / "second.json")));
+    EXPECT_EQ(ReadFile(f / "second.json"), ReadFile(out));
+}
+
+TEST(StudioEdit, UndoAndRedoOverEditsOfEveryKindRestoreTheExactDocuments) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    QWidget* viewport = Viewport(w);
+    CWfDesignerView* view = w.Canvas()->View();
+    std::vector<std::string> docs{w.RouteDocument()};
+    const std::vector<CDrawObject*> built = BuildRoute(w, &docs);  // 5 edits: place x3, connect x2
+    ASSERT_EQ(built.size(), 3u);
+    const std::u16string op1 = built[0]->GetID(), op2 = built[1]->GetID(), step = built[2]->GetID();
+    const auto record = [&](const char* what) {
+        docs.push_back(w.RouteDocument());
+        EXPECT_NE(docs.back(), docs[docs.size() - 2]) << what << " changed nothing";
+        EXPECT_EQ(w.History()->Stack().count(), static_cast<int>(docs.size() - 1)) << what << " is one step";
+    };
+
+    // A right click leaves drawing lines; a node dragged in many mouse steps is one move.
+    RightClick(viewport, {700, 500});
+    ASSERT_FALSE(view->IsDrawLineMode());
+    Drag(viewport, DeviceCentre(w, Find(w, op2)), DeviceCentre(w, Find(w, op2)) + QPoint(40, 90), 12);
+    record("move");
+    // A band round both operations, then one of them dragged: a group move.
+    Drag(viewport, {60, 40}, {560, 250});
+    ASSERT_GE(view->GetSelection().size(), 2u);
+    Drag(viewport, DeviceCentre(w, Find(w, op1)), DeviceCentre(w, Find(w, op1)) + QPoint(30, 20), 10);
+    record("group move");
+    // The move ended the group; a band selects both again for the commands.
+    const auto band = [&] {
+        QRect round;
+        for (const auto& id : {op1, op2}) {
+            CRect r = Find(w, id)->GetRect();
+            CPoint c[2] = {CPoint(r.left, r.top), CPoint(r.right, r.bottom)};
+            view->ViewLPtoDP(c, 2);
+            round |= QRect(QPoint(c[0].x, c[0].y), QPoint(c[1].x, c[1].y)).normalized();
+        }
+        round.adjust(-15, -15, 15, 15);
+        Drag(viewport, round.topLeft(), round.bottomRight());
+        ASSERT_GE(view->GetSelection().size(), 2u);
+    };
+    band();
+    Trigger(w, CStudioActions::AlignRow);
+    record("align");
+    Trigger(w, CStudioActions::Copy);
+    Trigger(w, CStudioActions::Paste);
+    record("paste");
+    // The second operation deleted with its line.
+    Click(viewport, DeviceCentre(w, Find(w, op2)));
+    ASSERT_EQ(view->GetFocusOne(), Find(w, op2));
+    Trigger(w, CStudioActions::Delete);
+    ASSERT_EQ(Find(w, op2), nullptr);
+    record("delete");
+    // A property save through the dock.
+    ASSERT_TRUE(w.GoToElement(QString::fromStdU16String(op1)));
+    w.Properties()->Page()->GetProperty(0)->GetSubItem(0)->SetValue(u"车外圆");
+    ASSERT_TRUE(w.Properties()->Apply().isEmpty());
+    record("property save");
+    // The work step cut.
+    Click(viewport, DeviceCentre(w, Find(w, step)));
+    Trigger(w, CStudioActions::Cut);
+    ASSERT_EQ(Find(w, step), nullptr);
+    record("cut");
+    ASSERT_EQ(docs.size(), 13u) << "twelve edits";
+
+    // Back to the empty route one step at a time, each the exact document before.
+    for (size_t i = docs.size() - 1; i > 0; --i) {
+        Trigger(w, CStudioActions::Undo);
+        ASSERT_EQ(w.RouteDocument(), docs[i - 1]) << "undo to " << i - 1;
+    }
+    EXPECT_FALSE(w.Actions()->Get(CStudioActions::Undo)->isEnabled());
+    EXPECT_FALSE(w.IsModified()) << "back at the start, which was clean";
+    for (size_t i = 1; i < docs.size(); ++i) {
+        Trigger(w, CStudioActions::Redo);
+        ASSERT_EQ(w.RouteDocument(), docs[i]) << "redo to " << i;
+    }
+    EXPECT_TRUE(w.IsModified());
+
+    // Undo of the delete brings the node back with its line and their ids.
+    for (int i = 0; i < 3; ++i) Trigger(w, CStudioActions::Undo);
+    ASSERT_NE(Find(w, op2), nullptr);
+    bool lineBack = false;
+    for (CDrawObject* e : view->GetProcess()->GetAllElements())
+        if (CDrawLine* l = AsLine(e)) lineBack |= l->GetEndObj() == Find(w, op2);
+    EXPECT_TRUE(lineBack);
+    // A new edit after undoing drops what could be redone.
+    Click(viewport, DeviceCentre(w, Find(w, op2)));
+    Trigger(w, CStudioActions::Delete);
+    EXPECT_FALSE(w.History()->Stack().canRedo());
+}
+
+TEST(StudioEdit, CtrlZInTheNameBoxUndoesTheTypingAndTheRenameIsOneStep) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    QWidget* viewport = Viewport(w);
+    ChoosePalette(w, "工序");
+    Click(viewport, {150, 150});
+    RightClick(viewport, {600, 400});
+    CDrawObject* node = Nodes(w).at(0);
+    const std::u16string name = node->GetName();
+    const int steps = w.History()->Stack().count();
+
+    const QPoint at = DeviceCentre(w, node);
+    Mouse(viewport, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    Mouse(viewport, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    Mouse(viewport, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    Mouse(viewport, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    StudioFixture::Settle();
+    auto* box = dynamic_cast<CEdit*>(CWnd::GetFocus());
+    ASSERT_NE(box, nullptr) << "a double click opens the name box";
+    QWidget* typing = f.Binding().Windows().GetClientWidget(box->GetSafeHwnd());
+    ASSERT_NE(typing, nullptr);
+    const auto text = [&] { return std::u16string(box->GetWindowText()); };
+    QTest::keyClicks(typing, QStringLiteral("XY"));
+    ASSERT_EQ(text(), name + u"XY");
+    QTest::keyClick(typing, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(text(), name + u"XY") << "Ctrl+Z undid the typing";
+    EXPECT_EQ(w.History()->Stack().count(), steps) << "and no canvas edit";
+    EXPECT_EQ(Nodes(w).size(), 1u);
+
+    QTest::keyClicks(typing, QStringLiteral("Q"));
+    const std::u16string typed = text();
+    QTest::keyClick(typing, Qt::Key_Return);
+    StudioFixture::Settle();
+    EXPECT_EQ(node->GetName(), typed);
+    EXPECT_EQ(w.History()->Stack().count(), steps + 1) << "the rename is one step";
+    Trigger(w, CStudioActions::Undo);
+    EXPECT_EQ(Nodes(w).at(0)->GetName(), name);
+}
