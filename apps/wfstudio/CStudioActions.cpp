@@ -63,6 +63,13 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     edit->addAction(Make(ReadOnly, tr("Read-&only"), QKeySequence(tr("Ctrl+Shift+O"))));
     Get(ReadOnly)->setCheckable(true);
 
+    // The palette's three built-in items from the keyboard: each press on the
+    // canvas then places one, or draws a line; a right click ends it.
+    QMenu* insert = bar->addMenu(tr("&Insert"));
+    insert->addAction(Make(InsertOperation, tr("&Operation"), QKeySequence(tr("Alt+1"))));
+    insert->addAction(Make(InsertStep, tr("Work &step"), QKeySequence(tr("Alt+2"))));
+    insert->addAction(Make(InsertLine, tr("&Line"), QKeySequence(tr("Alt+3"))));
+
     m_view = bar->addMenu(tr("&View"));
     m_view->addAction(Make(ZoomIn, tr("Zoom &in"), QKeySequence::ZoomIn, "zoom-in"));
     m_view->addAction(Make(ZoomOut, tr("Zoom &out"), QKeySequence::ZoomOut, "zoom-out"));
@@ -103,6 +110,9 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     on(Copy, [view] { view->OnEditCopy(); });
     on(Paste, [view] { view->OnEditPaste(); });
     on(Delete, [this] { m_window.Canvas()->Command(u"cmd_wfedit_del"); });
+    on(InsertOperation, [this] { m_window.Canvas()->Command(u"cmd_wfedit_node"); });
+    on(InsertStep, [this] { m_window.Canvas()->Command(u"cmd_wfedit_step_node"); });
+    on(InsertLine, [this] { m_window.Canvas()->Command(u"cmd_wfedit_line"); });
     on(AlignRow, [view] { view->Align(0); });
     on(AlignColumn, [view] { view->Align(1); });
     on(ZoomIn, [this, view] {

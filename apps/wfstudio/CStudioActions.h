@@ -17,6 +17,7 @@ public:
         New, Open, Save, SaveAs, ExportPng, ExportSvg, ExportPdf, Quit,
         Undo, Redo, Cut, Copy, Paste, Delete, AlignRow, AlignColumn, ReadOnly,
         ZoomIn, ZoomOut, ZoomFit, ZoomOne, ZoomBox, Badges,
+        InsertOperation, InsertStep, InsertLine,
     };
 
     explicit CStudioActions(CStudioWindow& window);

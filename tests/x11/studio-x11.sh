@@ -2,7 +2,8 @@
 # wfstudio in a real X server: Xvfb started here, wfstudio on a route of
 # its own, the real pointer and keyboard driven with xdotool. Ctrl+B shows
 # the product-line order badges (read back from the screen), Ctrl+S saves
-# the route in the library's order, Ctrl+Q ends the program.
+# the route in the library's order, Ctrl+Q ends the program. Then, on an
+# empty route, two operations are placed and connected by mouse and saved.
 #
 #   studio-x11.sh WFSTUDIO SCREEN_GRAB SOURCE_DIR
 set -euo pipefail
@@ -86,4 +87,57 @@ status=0
 wait "$SPID" || status=$?
 SPID=""
 [ "$status" -eq 0 ] || { echo "wfstudio ended with $status"; cat "$WORK/studio.log"; exit 1; }
-echo "1 passed, 0 failed"
+# An empty route: Alt+1 makes the operation the active item, two clicks on
+# the canvas place two, Alt+3 and a drag from the first to the second
+# connect them, a right click ends drawing, Ctrl+S saves.
+printf '{"ProcessName":"drawn","WorkNodes":[],"WorkLines":[]}' >"$WORK/drawn.json"
+before="$(stat -c %Y.%s "$WORK/drawn.json")"
+QT_QPA_PLATFORM=xcb WFDESIGNER_CONFIG_ROOT="$SRC/config" "$STUDIO" --catalogue-dir "$WORK" \
+  --settings "$WORK/settings.ini" --recovery "$WORK/recovery.json" "$WORK/drawn.json" >"$WORK/studio2.log" 2>&1 &
+SPID=$!
+WID="$(timeout 30 xdotool search --sync --onlyvisible --name 'drawn.json' | head -n 1)"
+[ -n "$WID" ] || { echo "no wfstudio window for the empty route"; cat "$WORK/studio2.log"; exit 1; }
+sleep 1
+xdotool windowfocus --sync "$WID"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+AX=$((X + WIDTH / 2 - 120)); BX=$((X + WIDTH / 2 + 120)); RY=$((Y + HEIGHT / 3))
+xdotool key --clearmodifiers alt+1
+sleep 0.2
+for px in "$AX" "$BX"; do
+  xdotool mousemove --sync "$px" "$RY" click 1
+  sleep 0.3
+done
+xdotool key --clearmodifiers alt+3
+sleep 0.2
+xdotool mousemove --sync "$AX" "$RY" mousedown 1
+for step in 1 2 3 4 5 6; do
+  xdotool mousemove --sync $((AX + (BX - AX) * step / 6)) "$RY"
+  sleep 0.05
+done
+xdotool mouseup 1
+sleep 0.3
+xdotool mousemove --sync "$AX" $((RY + 200)) click 3
+sleep 0.3
+"$GRAB" "$SRC/docs/wfstudio-x11-drawn.png" 000000 >/dev/null
+xdotool key --clearmodifiers ctrl+s
+for _ in $(seq 50); do [ "$(stat -c %Y.%s "$WORK/drawn.json")" != "$before" ] && break; sleep 0.1; done
+drawn="$(python3 - "$WORK/drawn.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+nodes, lines = doc["WorkNodes"], doc["WorkLines"]
+ends = [(l["StartID"], l["EndID"]) for l in lines]
+ids = [n["id"] for n in nodes]
+print(len(nodes), len(lines), "connected" if ends == [(ids[0], ids[1])] else "not connected",
+      " ".join(str(n.get("__objecttype__")) for n in nodes), doc.get("ProcessName"))
+PY
+)"
+echo "drawn and saved: $drawn"
+[ "$drawn" = "2 1 connected 0 0 drawn" ] || { echo "the drawn route was not saved as drawn"; cat "$WORK/studio2.log"; exit 1; }
+xdotool key --clearmodifiers ctrl+q || true
+for _ in $(seq 50); do kill -0 "$SPID" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$SPID" 2>/dev/null; then echo "Ctrl+Q did not end wfstudio"; exit 1; fi
+status=0
+wait "$SPID" || status=$?
+SPID=""
+[ "$status" -eq 0 ] || { echo "wfstudio ended with $status"; cat "$WORK/studio2.log"; exit 1; }
+echo "2 passed, 0 failed"
