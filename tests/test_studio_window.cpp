@@ -22,6 +22,7 @@
 #include "designer/CWfDesignerView.h"
 #include "editor/CWfEditView.h"
 #include "model/CDrawProcess.h"
+#include "platform/CString.h"
 
 namespace fs = std::filesystem;
 using wftest::StudioFixture;
@@ -155,15 +156,28 @@ TEST(StudioWindow, OrderBadgesNumberTheNodesInProductLineOrderOverTheCanvas) {
     EXPECT_TRUE(w.Canvas()->Badges()->isVisible());
     EXPECT_TRUE(w.Actions()->Get(CStudioActions::Badges)->isChecked());
     const QImage after = w.Canvas()->Viewport()->grab().toImage();
-    // The first node's badge sits on its top-left corner, in the badge colour.
-    CDrawObject* first = w.Canvas()->View()->GetProcess()->GetAllElements().front();
-    CPoint corner(first->GetRect().left, first->GetRect().top);
-    w.Canvas()->View()->ViewLPtoDP(&corner);
-    const QRgb badge = after.pixel(corner.x - 6, corner.y);
-    EXPECT_EQ(qBlue(badge), 200) << std::hex << badge;
-    EXPECT_NE(before.pixel(corner.x - 6, corner.y), badge);
+    // Each badge sits beside its node's picture: over neither the picture
+    // nor the caption rows above and below it (which reach one picture
+    // width past each side), in the badge colour over white canvas.
+    CWfDesignerView* view = w.Canvas()->View();
+    const auto all = COrderBadges::Compute(*view);
+    ASSERT_FALSE(all.empty());
+    for (const auto& b : all) {
+        CPoint c[2] = {CPoint(b.node.left, b.node.top), CPoint(b.node.right, b.node.bottom)};
+        view->ViewLPtoDP(c, 2);
+        const QRect picture = QRect(QPoint(c[0].x, c[0].y), QPoint(c[1].x, c[1].y)).normalized();
+        const QRect captions(picture.left() - picture.width(), picture.top() - 24, 3 * picture.width(), 24);
+        const QRect badge = COrderBadges::Place(*view, b, COrderBadges::kHeight);
+        EXPECT_FALSE(badge.intersects(picture)) << platform::ToUtf8(b.id);
+        EXPECT_FALSE(badge.intersects(captions)) << platform::ToUtf8(b.id);
+        EXPECT_FALSE(badge.intersects(captions.translated(0, picture.height() + 24))) << platform::ToUtf8(b.id);
+    }
+    const QRect firstBadge = COrderBadges::Place(*view, all.front(), COrderBadges::kHeight);
+    const QPoint at(firstBadge.left() + 3, firstBadge.center().y());  // beside the digit
+    EXPECT_EQ(qBlue(after.pixel(at)), 200) << std::hex << after.pixel(at);
+    EXPECT_NE(before.pixel(at), after.pixel(at));
     // The library's own painting below is untouched.
-    EXPECT_EQ(w.Canvas()->View()->GetClientPixel(CPoint(corner.x - 6, corner.y)) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(view->GetClientPixel(CPoint(at.x(), at.y())) & 0xFFFFFFu, 0xFFFFFFu);
 }
 
 TEST(StudioWindow, AnEditCommittedDuringAGestureIsCheckedWhenTheButtonComesUp) {

@@ -32,6 +32,13 @@ std::vector<COrderBadges::Badge> COrderBadges::Compute(CWfDesignerView& view, lo
     return badges;
 }
 
+QRect COrderBadges::Place(CWfDesignerView& view, const Badge& badge, int width) {
+    CPoint corners[2] = {CPoint(badge.node.left, badge.node.top), CPoint(badge.node.right, badge.node.bottom)};
+    view.ViewLPtoDP(corners, 2);
+    const QRect picture = QRect(QPoint(corners[0].x, corners[0].y), QPoint(corners[1].x, corners[1].y)).normalized();
+    return QRect(picture.left() - kGap - width, picture.center().y() - kHeight / 2, width, kHeight);
+}
+
 void COrderBadges::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -50,11 +57,9 @@ void COrderBadges::paintEvent(QPaintEvent*) {
     font.setBold(true);
     p.setFont(font);
     for (const Badge& b : badges) {
-        CPoint corner(b.node.left, b.node.top);
-        m_view.ViewLPtoDP(&corner);
         const QString text = QString::number(b.position);
-        const int w = std::max(20, p.fontMetrics().horizontalAdvance(text) + 10);
-        const QRect r(corner.x - w / 2, corner.y - 10, w, 20);
+        const int w = std::max(kHeight, p.fontMetrics().horizontalAdvance(text) + 10);
+        const QRect r = Place(m_view, b, w);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(30, 110, 200));
         p.drawRoundedRect(r, 10, 10);

@@ -4,6 +4,10 @@
 // what the designer painted; the designer's own painting is not touched.
 // When the route has no such order the badges give way to one note saying
 // why. Transparent for the mouse: the canvas below gets every event.
+//
+// A badge sits left of its node's picture, centred on it: the caption is
+// drawn above or below the picture, so that side covers neither.
+#include <QRect>
 #include <QWidget>
 
 #include <string>
@@ -27,6 +31,10 @@ public:
     // The badges the route gives now; failure receives the ordering's code
     // (0 when there is an order).
     static std::vector<Badge> Compute(CWfDesignerView& view, long* failure = nullptr);
+    // Where a badge of that width shows in the viewport.
+    static QRect Place(CWfDesignerView& view, const Badge& badge, int width);
+    static constexpr int kHeight = 20;
+    static constexpr int kGap = 3;  // between the badge and the picture
 
 protected:
     void paintEvent(QPaintEvent* event) override;

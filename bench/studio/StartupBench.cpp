@@ -11,12 +11,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 
 #include "CCanvasHost.h"
-#include "CRouteFile.h"
 #include "CStudioWindow.h"
-#include "CanvasRoute.h"
+#include "studio/StudioBench.h"
 #include "platform/qt/CQtServices.h"
 #include "platform/qt/CQtWindowSystem.h"
 
@@ -32,24 +30,10 @@ public:
     }
 };
 
-std::string WriteRoute(int elements) {
-    CDrawProcess process;
-    wfbench::BuildCanvasRoute(process, elements, 40);
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("wfstudio-bench-" + std::to_string(elements) + ".json")).string();
-    std::ofstream(path) << CRouteFile().FlatDocument(process, "");
-    return path;
-}
-
 void BM_StartToFirstFrame(benchmark::State& state) {
     const int elements = static_cast<int>(state.range(0));
-    const std::string route = WriteRoute(elements);
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "wfstudio-bench";
-    std::filesystem::create_directories(scratch);
-    CStudioOptions options;
-    options.settingsFile = QString::fromStdString((scratch / "settings.ini").string());
-    options.recoveryFile = QString::fromStdString((scratch / "recovery.json").string());
-    options.picturesDir = WF_SOURCE_DIR "/config/ComponentCfg/AssemblyProcess/wf_images/";
+    const std::string route = wfbench::WriteStudioRoute(elements);
+    const CStudioOptions options = wfbench::StudioBenchOptions();
     CQtBinding binding;
     double slowest = 0;
     for (auto _ : state) {

@@ -1,0 +1,35 @@
+#pragma once
+// What the wfstudio benchmarks share: a route file of n elements written
+// flat (the canvas benchmarks' grid of nodes and lines) and the window's
+// options on files of the benchmark's own.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "CRouteFile.h"
+#include "CStudioWindow.h"
+#include "CanvasRoute.h"
+#include "model/CDrawProcess.h"
+
+namespace wfbench {
+
+inline std::string WriteStudioRoute(int elements) {
+    CDrawProcess process;
+    BuildCanvasRoute(process, elements, 40);
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("wfstudio-bench-" + std::to_string(elements) + ".json")).string();
+    std::ofstream(path) << CRouteFile().FlatDocument(process, "");
+    return path;
+}
+
+inline CStudioOptions StudioBenchOptions() {
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "wfstudio-bench";
+    std::filesystem::create_directories(scratch);
+    CStudioOptions options;
+    options.settingsFile = QString::fromStdString((scratch / "settings.ini").string());
+    options.recoveryFile = QString::fromStdString((scratch / "recovery.json").string());
+    options.picturesDir = WF_SOURCE_DIR "/config/ComponentCfg/AssemblyProcess/wf_images/";
+    return options;
+}
+
+}  // namespace wfbench
