@@ -47,6 +47,13 @@ void CWfVisiblePainter::Forget(const CDrawObject* element) {
         if (entry.element == element) entry.valid = false;
 }
 
+void CWfVisiblePainter::Forget(const std::vector<const CDrawObject*>& elements) {
+    std::vector<const CDrawObject*> sorted(elements);
+    std::sort(sorted.begin(), sorted.end());
+    for (Entry& entry : m_entries)
+        if (std::binary_search(sorted.begin(), sorted.end(), entry.element)) entry.valid = false;
+}
+
 void CWfVisiblePainter::ForgetAll() { m_entries.clear(); }
 
 bool CWfVisiblePainter::IsCurrent(const Entry& entry, CDrawObject* element) const {

@@ -46,6 +46,8 @@ public:
     // next paint. Call it before an element is deleted or after its drawn
     // properties were edited.
     void Forget(const CDrawObject* element);
+    // Many at once, in one pass over what is kept.
+    void Forget(const std::vector<const CDrawObject*>& elements);
     void ForgetAll();
 
     // Elements drawn into pieces, and elements measured, by the last paint.

@@ -110,8 +110,11 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     // Every edit of the designer is told here; it becomes one step of the
     // history once its gesture is over (the commit runs after the events
     // queued now, so the release that ends a drag is handled first).
-    m_history = new CStudioHistory([this] { return RouteDocument(); },
-                                   [this](const std::string& document) { RestoreRoute(document); }, this);
+    CStudioHistory::Hooks hooks;
+    hooks.capture = [this] { return CRouteRecords::Capture(*m_canvas->View()->GetProcess()); };
+    hooks.rebuild = [this](const std::string& document) { RestoreRoute(document); };
+    hooks.update = [this](const CRouteRecords::Changes& changes) { return RestoreRecords(changes); };
+    m_history = new CStudioHistory(std::move(hooks), this);
     connect(&m_history->Stack(), &QUndoStack::cleanChanged, this, [this](bool clean) { SetModified(!clean); });
     m_canvas->View()->SetEditObserver(
         [this](CWfDesignerView::EditKind kind, unsigned gesture) { OnDesignerEdit(kind, gesture); });
@@ -189,6 +192,22 @@ void CStudioWindow::CommitDesignerEdit() {
 
 std::string CStudioWindow::RouteDocument() { return m_file.FlatDocument(*m_canvas->View()->GetProcess(), ""); }
 
+bool CStudioWindow::RestoreRecords(const CRouteRecords::Changes& changes) {
+    CWfDesignerView* view = m_canvas->View();
+    const std::vector<CDrawObject*> changed = CRouteRecords::Apply(*view->GetProcess(), changes);
+    view->ForgetDrawn(std::vector<const CDrawObject*>(changed.begin(), changed.end()));
+    if (m_properties->Element()) m_properties->ShowElement(m_properties->Element());
+    AfterRestore();
+    return !changed.empty();
+}
+
+void CStudioWindow::AfterRestore() {
+    m_canvas->Redraw();
+    RefreshStatus();
+    m_canvas->Badges()->update();
+    ScheduleValidation();
+}
+
 void CStudioWindow::RestoreRoute(const std::string& document) {
     CWfDesignerView* view = m_canvas->View();
     ForgetAllDrawn();
@@ -199,10 +218,7 @@ void CStudioWindow::RestoreRoute(const std::string& document) {
         m_prompts.warn(tr("Undo"), tr("The route could not be put back.\n%1").arg(QString::fromStdString(CRouteFile::MessageOf(code))));
     CWfCanvasPainter::SettleRoutes(*view->GetProcess());
     view->InitIDBase();
-    m_canvas->Redraw();
-    RefreshStatus();
-    m_canvas->Badges()->update();
-    ScheduleValidation();
+    AfterRestore();
 }
 
 std::unique_ptr<CWFItemObject> CStudioWindow::ItemFor(CDrawObject& element) {
@@ -329,10 +345,12 @@ bool CStudioWindow::OpenFile(const QString& path) {
     CWfCanvasPainter::SettleRoutes(*m_canvas->View()->GetProcess());
     m_canvas->View()->InitIDBase();
     SetFile(absolute);
-    m_history->Reset();
-    SetModified(false);
     AddRecent(absolute);
     m_canvas->ShowFromOrigin();
+    // Taken once painted: painting measures the elements into their records,
+    // which the first step would otherwise carry as changes of its own.
+    m_history->Reset();
+    SetModified(false);
     RefreshStatus();
     Validate();
     return true;

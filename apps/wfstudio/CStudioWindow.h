@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "CRouteFile.h"
+#include "CRouteRecords.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CRecordingErrorServices.h"
 #include "items/CWFStationItemHelper.h"
@@ -119,6 +120,8 @@ private:
     void OnDesignerEdit(CWfDesignerView::EditKind kind, unsigned gesture);
     void CommitDesignerEdit();
     void RestoreRoute(const std::string& document);
+    bool RestoreRecords(const CRouteRecords::Changes& changes);
+    void AfterRestore();
     void OnRouteReady(const CJsonObject& document);
 
     CQtBinding& m_binding;

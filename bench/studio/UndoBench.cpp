@@ -4,7 +4,8 @@
 // document put back, the canvas told to repaint). Redo between the
 // iterations is not timed. Counters: x_goal is the slowest undo over the
 // goal of 50 ms; commit_ms the commit of the move into the history;
-// held_kb what the history's documents take after the steps pushed.
+// held_kb what the history holds (the route's records and the step);
+// redraw_ms one repaint of the canvas alone, which every undo includes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -61,6 +62,11 @@ void BM_UndoGroupMove(benchmark::State& state) {
         stack.redo();
         QCoreApplication::processEvents();
     }
+    // The part of an undo that is the canvas painted again.
+    const auto redrawStart = std::chrono::steady_clock::now();
+    window.Canvas()->Redraw();
+    state.counters["redraw_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - redrawStart).count();
     state.counters["x_goal"] = slowest / 0.050;
     state.counters["commit_ms"] = commitMs;
     state.counters["held_kb"] = static_cast<double>(window.History()->HeldBytes()) / 1024.0;
