@@ -245,14 +245,19 @@ TEST(StudioFiles, ASaveThatFailsValidationWritesNothingAndListsTheNodesConcerned
     EXPECT_FALSE(w.Save());
     EXPECT_EQ(ReadFile(route), before);
     EXPECT_TRUE(w.Status()->ValidationText().startsWith("Not valid"));
-    // The save's failure as the edit view reported it, then the nodes the rule is about.
+    // The save's failure as the edit view reported it, then every rule
+    // failure the check finds, each naming its node.
     QTreeWidget* rows = w.Problems()->Tree();
-    ASSERT_EQ(rows->topLevelItemCount(), 3);
+    ASSERT_EQ(rows->topLevelItemCount(), 4);
     EXPECT_EQ(rows->topLevelItem(0)->text(0), "0x88000008");
     EXPECT_EQ(rows->topLevelItem(0)->text(2), "WfDesignerView:2184");
     EXPECT_TRUE(rows->topLevelItem(0)->text(1).startsWith("Not saved"));
-    EXPECT_EQ(rows->topLevelItem(1)->text(2), "2 n2");
-    EXPECT_EQ(rows->topLevelItem(2)->text(2), "3 n3");
+    const std::pair<QString, QString> listed[] = {{"0x88000008", "2 n2"}, {"0x88000008", "3 n3"}, {"0x88000002", "3 n3"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows->topLevelItem(i + 1)->text(0), listed[i].first) << i;
+        EXPECT_EQ(rows->topLevelItem(i + 1)->text(2), listed[i].second) << i;
+        EXPECT_FALSE(rows->topLevelItem(i + 1)->text(1).isEmpty()) << i;
+    }
 
     // A double click on a row selects its node in the designer.
     QTreeWidgetItem* row = rows->topLevelItem(2);

@@ -1,8 +1,7 @@
 #pragma once
-// What the problems dock lists after a check: the code the save validation
-// returned, its message, and the elements that code is about, so that a
-// planner can go to them. The validation itself stays the data adapter's;
-// this only points at the nodes and lines a failed rule concerns.
+// What the problems dock lists after a check: every rule failure the
+// library's route check finds, with its code, its message and the element
+// it names, so that a planner can go to each.
 #include <string>
 #include <vector>
 
@@ -19,6 +18,6 @@ struct CRouteProblem {
 
 class CRouteProblems {
 public:
-    // One entry per element concerned, or one for the route when none is.
-    static std::vector<CRouteProblem> Describe(LONG code, CDrawProcess& process);
+    // Empty for a route without elements or one that passes every rule.
+    static std::vector<CRouteProblem> Describe(CDrawProcess& process);
 };

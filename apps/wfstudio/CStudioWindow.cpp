@@ -300,8 +300,8 @@ long CStudioWindow::Validate() {
     const LONG code = CRouteFile::Validate(process);
     const bool empty = process.GetAllElements().empty();
     m_status->ShowValidation(code, QString::fromStdString(CRouteFile::MessageOf(code)));
-    m_problems->SetProblems(code == 0 || empty ? std::vector<CRouteProblem>{}
-                                               : CRouteProblems::Describe(code, process));
+    // Every rule failure, not only the first that the save reports.
+    m_problems->SetProblems(code == 0 || empty ? std::vector<CRouteProblem>{} : CRouteProblems::Describe(process));
     return code;
 }
 

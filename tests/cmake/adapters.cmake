@@ -1,6 +1,6 @@
 # The route notation shared by the adapter and command-line tests; the
 # command-line tests run the built tool.
-foreach(t test_data_adapter test_route_commands test_designer_documents test_edit_view)
+foreach(t test_data_adapter test_route_commands test_designer_documents test_edit_view test_route_check)
   if(TARGET ${t})
     target_sources(${t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/RouteFixture.cpp)
   endif()
