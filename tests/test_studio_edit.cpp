@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
+#include <QTreeView>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -22,6 +24,7 @@
 #include "designer/CWfDesignerView.h"
 #include "editor/CWFItemPropertyBase.h"
 #include "model/CDrawLine.h"
+#include "platform/qt/CQtPropertyListWidget.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
 #include "platform/CEdit.h"
@@ -312,4 +315,36 @@ TEST(StudioEdit, CtrlZInTheNameBoxUndoesTheTypingAndTheRenameIsOneStep) {
     EXPECT_EQ(w.History()->Stack().count(), steps + 1) << "the rename is one step";
     Trigger(w, CStudioActions::Undo);
     EXPECT_EQ(Nodes(w).at(0)->GetName(), name);
+}
+
+TEST(StudioEdit, CtrlZInThePropertyGridUndoesTheTypingNotACanvasEdit) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    ChoosePalette(w, "工序");
+    Click(Viewport(w), {150, 150});
+    RightClick(Viewport(w), {600, 400});
+    CDrawObject* node = Nodes(w).at(0);
+    ASSERT_TRUE(w.GoToElement(QString::fromStdU16String(node->GetID())));
+    const int steps = w.History()->Stack().count();
+
+    // The name's value cell edited in the grid: typed, then Ctrl+Z.
+    QTreeView* grid = w.Properties()->Grid()->View();
+    QModelIndex name;
+    for (int r = 0; r < grid->model()->rowCount(grid->model()->index(0, 0)) && !name.isValid(); ++r)
+        name = grid->model()->index(r, 1, grid->model()->index(0, 0));
+    ASSERT_TRUE(name.isValid());
+    grid->setCurrentIndex(name);
+    grid->edit(name);
+    StudioFixture::Settle();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "the value is being edited";
+    const QString before = editor->text();
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, QStringLiteral("XY"));
+    ASSERT_EQ(editor->text(), before + "XY");
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    StudioFixture::Settle();
+    EXPECT_NE(editor->text(), before + "XY") << "Ctrl+Z undid the typing";
+    EXPECT_EQ(w.History()->Stack().count(), steps);
+    EXPECT_EQ(Nodes(w).size(), 1u) << "the placed node is still there";
 }
