@@ -1,4 +1,4 @@
-// Undo of a group move on a route of 10,000 elements in wfstudio: the
+// Undo in wfstudio on a route of 10,000 elements. BM_UndoGroupMove: the
 // window opened on the route, a group of nodes moved as the designer moves
 // a selection (one committed edit), then undone; the undo is timed (the
 // document put back, the canvas told to repaint). Redo between the
@@ -74,6 +74,42 @@ void BM_UndoGroupMove(benchmark::State& state) {
     std::filesystem::remove(route);
 }
 
+// The undo of a delete, a step that holds the whole route: the route
+// loaded again from the step's document. No goal; x_goal against 50 ms too.
+void BM_UndoDelete(benchmark::State& state) {
+    const std::string route = wfbench::WriteStudioRoute(static_cast<int>(state.range(0)));
+    CQtBinding binding;
+    CStudioWindow window(binding, wfbench::StudioBenchOptions());
+    window.show();
+    window.OpenFile(QString::fromStdString(route));
+    QCoreApplication::processEvents();
+    CWfDesignerView* view = window.Canvas()->View();
+    view->LocateNodeByID(u"1");
+    const auto commitStart = std::chrono::steady_clock::now();
+    view->OnDeleteObj();
+    QCoreApplication::processEvents();
+    const double commitMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - commitStart).count();
+    QUndoStack& stack = window.History()->Stack();
+    if (stack.count() != 1) state.SkipWithError("the delete was not one step of the history");
+    double slowest = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        stack.undo();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        slowest = std::max(slowest, seconds);
+        state.SetIterationTime(seconds);
+        stack.redo();
+        QCoreApplication::processEvents();
+    }
+    state.counters["x_goal"] = slowest / 0.050;
+    state.counters["commit_ms"] = commitMs;
+    state.counters["held_kb"] = static_cast<double>(window.History()->HeldBytes()) / 1024.0;
+    window.History()->Reset();
+    std::filesystem::remove(route);
+}
+
 }  // namespace
 
+BENCHMARK(BM_UndoDelete)->Arg(10000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoGroupMove)->Arg(10000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
