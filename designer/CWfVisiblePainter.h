@@ -10,7 +10,12 @@
 // element's box and drawn size are kept from the last time it drew, and an
 // element is drawn again (on a context that only measures) when its
 // geometry, selection or route has changed since, or when its route had
-// not settled. Properties that change what an element draws without
+// not settled.
+// The kept boxes are indexed by a grid, so a frame that follows no change
+// of the model (the model's change count is the one of the last paint)
+// looks only at the elements near the visible area and at the lines whose
+// route had not settled; any change sends the next frame through every
+// element again. Properties that change what an element draws without
 // changing its geometry (name, font, pen) are not watched: whoever edits
 // them calls Forget for that element.
 #include <cstdint>
@@ -18,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "designer/CWfBoxGrid.h"
 #include "model/CDrawLine.h"
 #include "platform/CDC.h"
 #include "platform/Geometry.h"
@@ -61,6 +67,7 @@ private:
         bool failed = false;   // raised while drawing: no box, no size
         bool settled = false;  // the last route update left the route as it was
         CRect box;             // logical box of what it drew (empty: nothing)
+        CRect indexed;         // the box as the grid holds it
         CRect rect, startRect, endRect;
         CPoint location, startDrag, endDrag;
         const void* picture = nullptr;
@@ -81,8 +88,21 @@ private:
     // advances a route once.
     bool DrawOnce(Entry& entry, CDrawObject* element, CDC& dc);
     void Measure(Entry& entry, CDrawObject* element, CDC& like);
+    // Brings the grid and the kept size of entry i up to date.
+    void Index(std::uint32_t i);
+    // Walks every element: measures those that changed, finds the container
+    // again when it changed, and collects the unsettled ones.
+    void CheckAll(const CDrawProcess& process, CDC& metrics);
+    // Measures only the unsettled entries, when nothing else changed.
+    void CheckUnsettled(CDC& metrics);
 
     std::vector<Entry> m_entries;  // in container order
+    std::vector<CSize> m_sizes;    // drawn size of each entry, 0 when it failed
+    std::vector<std::uint32_t> m_unsettled;  // entries measured again on every paint
+    CWfBoxGrid m_grid;
+    const CDrawProcess* m_process = nullptr;  // container of the last paint
+    std::uint64_t m_seenChanges = 0;  // the model's change count after the last paint
+    bool m_stale = true;              // entries were forgotten since
     std::unique_ptr<CDC> m_memory;
     CSize m_memorySize;
     std::uint64_t m_frame = 0;

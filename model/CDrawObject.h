@@ -15,6 +15,17 @@ class CDrawProcess;
 namespace wfmodel {
 // The next number of CDrawObject::GetCreationSeq (thread-safe).
 std::uint64_t NextCreationSeq();
+
+// Counts the changes to what elements draw from: geometry, selection, links
+// between elements, line routes, and the membership and order of a
+// container. Every call that may change one of them counts, including the
+// accessors that hand out a member to be changed in place, so a painter
+// that sees the same count as at its last paint knows that no element
+// changed. Properties kept in the JSON record (name, font, pen) are not
+// counted. Elements live on the user-interface thread only.
+inline std::uint64_t g_drawChanges = 0;
+inline void NoteDrawChange() { ++g_drawChanges; }
+inline std::uint64_t DrawChanges() { return g_drawChanges; }
 }  // namespace wfmodel
 class CDrawTemplate;
 
@@ -46,7 +57,10 @@ public:
     bool GetFont(LOGFONTW& lf) const;
 
     int GetCurSelected() const { return m_nCurSelected; }
-    void SetCurSelected(int selected) { m_nCurSelected = selected; }
+    void SetCurSelected(int selected) {
+        wfmodel::NoteDrawChange();
+        m_nCurSelected = selected;
+    }
     const CSize& GetSize() const { return m_size; }
 
     // Elements are numbered as they are created, across all containers. The

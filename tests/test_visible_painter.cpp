@@ -104,6 +104,37 @@ void ChangeContainer(CDrawProcess& process, CWfVisiblePainter* painter) {
     process.MoveElement2Top(*std::next(process.GetAllElements().begin(), 4));
 }
 
+CDrawWorkNode* NthNode(CDrawProcess& process, int n) {
+    for (CDrawObject* element : process.GetAllElements())
+        if (CDrawWorkNode* node = AsWorkNode(element); node && n-- == 0) return node;
+    return nullptr;
+}
+
+// Edits between paints, the same on both containers, after which the
+// painter must see what changed without being told: a node moved far
+// across the canvas (its lines follow), a selection, a route point dragged
+// through the accessor that hands out the route, a new node with a line.
+void MoveNode(CDrawProcess& process) { NthNode(process, 2)->SetRect(CRect(700, 520, 736, 556)); }
+void SelectNode(CDrawProcess& process) { NthNode(process, 9)->SetCurSelected(1); }
+void BendRoute(CDrawProcess& process) {
+    for (CDrawObject* element : process.GetAllElements())
+        if (CDrawLine* line = AsLine(element); line && line->GetListPoint()->size() > 2) {
+            (*line->GetListPoint())[1].Offset(40, 25);
+            return;
+        }
+}
+void AddNode(CDrawProcess& process) {
+    auto* node = new CDrawWorkNode();
+    node->SetID(u"added");
+    node->SetName(u"新工序");
+    node->SetRect(CRect(300, 600, 336, 636));
+    process.AddElement(node);
+    auto* line = new CDrawLine();
+    line->SetStartObj(NthNode(process, 0));
+    line->SetEndObj(node);
+    process.AddElement(line);
+}
+
 class VisiblePainter : public testing::TestWithParam<std::tuple<float, bool>> {
 protected:
     wftest::ScratchConfig config;
@@ -131,12 +162,18 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
     const CPoint corner = ZoomMath::VisibleCorner(client, scale, scroll);
     // Three paints: routes settle one step per paint in both. Before the
     // fourth the container changes: a node goes with its lines, another
-    // element moves to the top.
-    for (int paint = 0; paint < 4; ++paint) {
+    // element moves to the top. Then the edits of the table, one before
+    // each paint, with unchanged paints between them.
+    void (*const edits[])(CDrawProcess&) = {nullptr, MoveNode, nullptr, SelectNode, BendRoute, nullptr, AddNode, nullptr, nullptr, nullptr};
+    for (int paint = 0; paint < 4 + static_cast<int>(std::size(edits)); ++paint) {
         SCOPED_TRACE(testing::Message() << "paint " << paint);
         if (paint == 3) {
             ChangeContainer(whole, nullptr);
             ChangeContainer(visible, &painter);
+        }
+        if (paint >= 4 && edits[paint - 4]) {
+            edits[paint - 4](whole);
+            edits[paint - 4](visible);
         }
         Window expected(client, total, scale, scroll), actual(client, total, scale, scroll);
         CSize expectedExtent, actualExtent;
@@ -154,6 +191,8 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
         // The test sees something: elements and white canvas in the window.
         EXPECT_GT(wftest::InkOf(*actual.dc, CRect(0, 0, client.cx, client.cy)).count, 500);
     }
+    // Once the routes have settled, a paint after no change measures nothing.
+    EXPECT_EQ(painter.LastMeasured(), 0);
     // Off-screen elements are not drawn every paint.
     if (scale >= 1.0f) {
         EXPECT_LT(painter.LastDrawn(), static_cast<int>(visible.GetAllElements().size()));
