@@ -201,6 +201,7 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     ++m_frame;
     m_lastDrawn = 0;
     m_lastMeasured = 0;
+    m_lastBlank = 0;
     if (client.cx <= 0 || client.cy <= 0 || corner.x <= 0 || corner.y <= 0) return false;
 
     // The logical area under the client area, a unit wider on each side
@@ -335,6 +336,7 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
             dc.FillSolidRect(CRect(first.x, first.y, last.x + 1, last.y + 1), RGB(255, 255, 255));
             dc.RestoreDC(level);
             while (next < sampled.size() && sampled[next] < piece.bottom) ++next;
+            ++m_lastBlank;
             continue;
         }
         memory.SetWindowOrg(piece.TopLeft());

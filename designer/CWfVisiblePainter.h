@@ -57,6 +57,8 @@ public:
     // Elements drawn into pieces, and elements measured, by the last paint.
     int LastDrawn() const { return m_lastDrawn; }
     int LastMeasured() const { return m_lastMeasured; }
+    // Pieces of the last paint filled white without being drawn.
+    int LastBlankPieces() const { return m_lastBlank; }
 
 private:
     struct Entry {
@@ -108,4 +110,5 @@ private:
     std::uint64_t m_frame = 0;
     int m_lastDrawn = 0;
     int m_lastMeasured = 0;
+    int m_lastBlank = 0;
 };

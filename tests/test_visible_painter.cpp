@@ -190,6 +190,9 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
         EXPECT_EQ(differ, 0) << "first at " << firstX << "," << firstY;
         // The test sees something: elements and white canvas in the window.
         EXPECT_GT(wftest::InkOf(*actual.dc, CRect(0, 0, client.cx, client.cy)).count, 500);
+        // Zoomed out far, the pieces of empty canvas below the route are
+        // filled white without drawing, and the picture stays the same.
+        if (scale < 0.5f) EXPECT_GT(painter.LastBlankPieces(), 0);
     }
     // Once the routes have settled, a paint after no change measures nothing.
     EXPECT_EQ(painter.LastMeasured(), 0);
