@@ -53,6 +53,8 @@ void CWfVisiblePainter::ForgetAll() {
     m_sizes.clear();
     m_unsettled.clear();
     m_grid.Clear();
+    m_index.clear();
+    m_linesOf.clear();
     m_stale = true;
 }
 
@@ -170,6 +172,8 @@ void CWfVisiblePainter::CheckAll(const CDrawProcess& process, CDC& metrics) {
             Entry& entry = m_entries[i];
             if (!IsCurrent(entry, element)) Measure(entry, element, metrics);
             if (!moved) Index(static_cast<std::uint32_t>(i));
+            if (entry.line && (entry.line->GetStartObj() != entry.startNode || entry.line->GetEndObj() != entry.endNode))
+                m_linksChanged = true;
             if (!entry.node && !(entry.line && entry.settled)) m_unsettled.push_back(static_cast<std::uint32_t>(i));
             ++i;
         }
@@ -183,6 +187,54 @@ void CWfVisiblePainter::CheckAll(const CDrawProcess& process, CDC& metrics) {
             Index(i);
         }
     }
+    if (moved || m_linksChanged || m_index.size() != m_entries.size()) BuildLinks();
+}
+
+void CWfVisiblePainter::BuildLinks() {
+    m_index.clear();
+    m_linesOf.clear();
+    m_index.reserve(m_entries.size());
+    for (std::uint32_t i = 0; i < m_entries.size(); ++i) {
+        Entry& entry = m_entries[i];
+        m_index.emplace(entry.element, i);
+        if (!entry.line) continue;
+        entry.startNode = entry.line->GetStartObj();
+        entry.endNode = entry.line->GetEndObj();
+        if (entry.startNode) m_linesOf[entry.startNode].push_back(i);
+        if (entry.endNode && entry.endNode != entry.startNode) m_linesOf[entry.endNode].push_back(i);
+    }
+    m_linksChanged = false;
+}
+
+bool CWfVisiblePainter::CheckChanged(CDC& metrics) {
+    const std::uint64_t now = wfmodel::DrawChanges();
+    if (m_linksChanged || now - m_seenChanges > wfmodel::kChangeLog) return false;
+    std::vector<std::uint32_t> changed;
+    for (std::uint64_t change = m_seenChanges; change != now; ++change) {
+        const CDrawObject* element = wfmodel::ChangedElement(change);
+        auto it = element ? m_index.find(element) : m_index.end();
+        if (it == m_index.end()) return false;  // a container, or an element this one does not hold
+        const Entry& entry = m_entries[it->second];
+        if (entry.line && (entry.line->GetStartObj() != entry.startNode || entry.line->GetEndObj() != entry.endNode))
+            return false;
+        changed.push_back(it->second);
+        if (auto lines = m_linesOf.find(element); lines != m_linesOf.end())
+            changed.insert(changed.end(), lines->second.begin(), lines->second.end());
+    }
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (std::uint32_t i : changed) {
+        Entry& entry = m_entries[i];
+        if (!IsCurrent(entry, entry.element)) Measure(entry, entry.element, metrics);
+        Index(i);
+        if (!entry.node && !(entry.line && entry.settled)) m_unsettled.push_back(i);
+    }
+    if (!changed.empty()) {
+        std::sort(m_unsettled.begin(), m_unsettled.end());
+        m_unsettled.erase(std::unique(m_unsettled.begin(), m_unsettled.end()), m_unsettled.end());
+    }
+    CheckUnsettled(metrics);
+    return true;
 }
 
 void CWfVisiblePainter::CheckUnsettled(CDC& metrics) {
@@ -243,11 +295,8 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     if (!direct) m_memory->SetWindowOrg(CPoint(0, 0));
 
     const CDrawProcess::ElementList& elements = process.GetAllElements();
-    if (m_stale || m_process != &process || wfmodel::DrawChanges() != m_seenChanges ||
-        elements.size() != m_entries.size())
+    if (m_stale || m_process != &process || elements.size() != m_entries.size() || !CheckChanged(metrics))
         CheckAll(process, metrics);
-    else
-        CheckUnsettled(metrics);
     m_process = &process;
     m_stale = false;
     // Whatever the painting below changes is its own doing: routes it

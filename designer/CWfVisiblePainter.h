@@ -11,16 +11,18 @@
 // element is drawn again (on a context that only measures) when its
 // geometry, selection or route has changed since, or when its route had
 // not settled.
-// The kept boxes are indexed by a grid, so a frame that follows no change
-// of the model (the model's change count is the one of the last paint)
-// looks only at the elements near the visible area and at the lines whose
-// route had not settled; any change sends the next frame through every
-// element again. Properties that change what an element draws without
+// The kept boxes are indexed by a grid, so a frame looks only at the
+// elements near the visible area, at the lines whose route had not
+// settled, and at the elements the model says changed since the last paint
+// (with the lines of a changed node). When the model cannot say (a
+// container changed, or too many changes) the frame goes through every
+// element. Properties that change what an element draws without
 // changing its geometry (name, font, pen) are not watched: whoever edits
 // them calls Forget for that element.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "designer/CWfBoxGrid.h"
@@ -70,6 +72,8 @@ private:
         bool settled = false;  // the last route update left the route as it was
         CRect box;             // logical box of what it drew (empty: nothing)
         CRect indexed;         // the box as the grid holds it
+        const CDrawWorkNode* startNode = nullptr;  // a line's ends as m_linesOf holds them
+        const CDrawWorkNode* endNode = nullptr;
         CRect rect, startRect, endRect;
         CPoint location, startDrag, endDrag;
         const void* picture = nullptr;
@@ -95,13 +99,21 @@ private:
     // Walks every element: measures those that changed, finds the container
     // again when it changed, and collects the unsettled ones.
     void CheckAll(const CDrawProcess& process, CDC& metrics);
-    // Measures only the unsettled entries, when nothing else changed.
+    // Measures only the unsettled entries and the ones that changed since
+    // the last paint; false, with nothing done, when the model's change
+    // log cannot tell which changed.
+    bool CheckChanged(CDC& metrics);
     void CheckUnsettled(CDC& metrics);
+    // Finds entries by element, and a node's lines.
+    void BuildLinks();
 
     std::vector<Entry> m_entries;  // in container order
     std::vector<CSize> m_sizes;    // drawn size of each entry, 0 when it failed
     std::vector<std::uint32_t> m_unsettled;  // entries measured again on every paint
     CWfBoxGrid m_grid;
+    std::unordered_map<const CDrawObject*, std::uint32_t> m_index;
+    std::unordered_map<const CDrawObject*, std::vector<std::uint32_t>> m_linesOf;
+    bool m_linksChanged = true;
     const CDrawProcess* m_process = nullptr;  // container of the last paint
     std::uint64_t m_seenChanges = 0;  // the model's change count after the last paint
     bool m_stale = true;              // entries were forgotten since

@@ -171,7 +171,8 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
             ChangeContainer(whole, nullptr);
             ChangeContainer(visible, &painter);
         }
-        if (paint >= 4 && edits[paint - 4]) {
+        const bool edited = paint >= 4 && edits[paint - 4];
+        if (edited) {
             edits[paint - 4](whole);
             edits[paint - 4](visible);
         }
@@ -180,6 +181,9 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
         ASSERT_TRUE(CWfCanvasPainter::Paint(*expected.dc, whole, CSize(corner.x, corner.y), total, expectedExtent, Rubber));
         ASSERT_TRUE(painter.Paint(*actual.dc, visible, client, corner, total, actualExtent, Rubber));
         EXPECT_EQ(actualExtent, expectedExtent);
+        // An edit is found from the model's log of changes: the paint
+        // measures the edited elements and their lines, not all of them.
+        if (edited) EXPECT_LT(painter.LastMeasured(), static_cast<int>(visible.GetAllElements().size()) / 4);
         int differ = 0, firstX = -1, firstY = -1;
         for (int y = 0; y < client.cy; ++y)
             for (int x = 0; x < client.cx; ++x)
