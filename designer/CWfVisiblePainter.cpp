@@ -45,6 +45,7 @@ void CWfVisiblePainter::Prefetch(const Entry& entry, int stage) {
 void CWfVisiblePainter::Forget(const CDrawObject* element) {
     for (Entry& entry : m_entries)
         if (entry.element == element) entry.valid = false;
+    m_stale = true;
 }
 
 void CWfVisiblePainter::Forget(const std::vector<const CDrawObject*>& elements) {
@@ -52,9 +53,18 @@ void CWfVisiblePainter::Forget(const std::vector<const CDrawObject*>& elements) 
     std::sort(sorted.begin(), sorted.end());
     for (Entry& entry : m_entries)
         if (std::binary_search(sorted.begin(), sorted.end(), entry.element)) entry.valid = false;
+    m_stale = true;
 }
 
-void CWfVisiblePainter::ForgetAll() { m_entries.clear(); }
+void CWfVisiblePainter::ForgetAll() {
+    m_entries.clear();
+    m_sizes.clear();
+    m_unsettled.clear();
+    m_grid.Clear();
+    m_index.clear();
+    m_linesOf.clear();
+    m_stale = true;
+}
 
 bool CWfVisiblePainter::IsCurrent(const Entry& entry, CDrawObject* element) const {
     if (!entry.valid || entry.element != element || entry.selected != element->GetCurSelected()) return false;
@@ -116,11 +126,142 @@ void CWfVisiblePainter::Measure(Entry& entry, CDrawObject* element, CDC& like) {
     ++m_lastMeasured;
 }
 
+void CWfVisiblePainter::Index(std::uint32_t i) {
+    Entry& entry = m_entries[i];
+    if (entry.indexed != entry.box) {
+        m_grid.Remove(i, entry.indexed);
+        m_grid.Add(i, entry.box);
+        entry.indexed = entry.box;
+    }
+    m_sizes[i] = entry.failed ? CSize(0, 0) : entry.element->GetSize();
+}
+
+void CWfVisiblePainter::CheckAll(const CDrawProcess& process, CDC& metrics) {
+    // Entries follow the container; when it changed, the kept ones are
+    // found again by element and the grid is made anew. The common case,
+    // an unchanged container, is checked in the same pass that measures,
+    // so a frame walks the container's list once.
+    const CDrawProcess::ElementList& elements = process.GetAllElements();
+    bool moved = false;
+    auto realign = [&] {
+        std::unordered_map<const CDrawObject*, std::size_t> old;
+        old.reserve(m_entries.size());
+        for (std::size_t i = 0; i < m_entries.size(); ++i) old.emplace(m_entries[i].element, i);
+        std::vector<Entry> entries(elements.size());
+        std::size_t i = 0;
+        for (CDrawObject* element : elements) {
+            Entry& entry = entries[i++];
+            if (auto it = old.find(element); it != old.end()) entry = std::move(m_entries[it->second]);
+            else entry = Entry{};
+            entry.element = element;
+            entry.node = AsWorkNode(element);
+            entry.line = entry.node ? nullptr : AsLine(element);
+        }
+        m_entries = std::move(entries);
+        m_sizes.assign(m_entries.size(), CSize(0, 0));
+        moved = true;
+    };
+    if (m_sizes.size() != m_entries.size()) m_sizes.assign(m_entries.size(), CSize(0, 0));
+
+    for (bool aligned = false; !aligned;) {
+        aligned = true;
+        m_unsettled.clear();
+        std::size_t i = 0;
+        for (CDrawObject* element : elements) {
+            if (i == m_entries.size() || m_entries[i].element != element) {
+                aligned = false;
+                break;
+            }
+            // Checking an element waits mostly on memory: the element, a
+            // line's end nodes and its route are asked for a few entries
+            // ahead.
+            if (i + kAhead < m_entries.size()) Prefetch(m_entries[i + kAhead], 0);
+            if (i + kAhead / 2 < m_entries.size()) Prefetch(m_entries[i + kAhead / 2], 1);
+            Entry& entry = m_entries[i];
+            if (!IsCurrent(entry, element)) Measure(entry, element, metrics);
+            if (!moved) Index(static_cast<std::uint32_t>(i));
+            if (entry.line && (entry.line->GetStartObj() != entry.startNode || entry.line->GetEndObj() != entry.endNode))
+                m_linksChanged = true;
+            if (!entry.node && !(entry.line && entry.settled)) m_unsettled.push_back(static_cast<std::uint32_t>(i));
+            ++i;
+        }
+        if (i != m_entries.size()) aligned = false;
+        if (!aligned) realign();
+    }
+    if (moved) {
+        m_grid.Clear();
+        for (std::uint32_t i = 0; i < m_entries.size(); ++i) {
+            m_entries[i].indexed = CRect();
+            Index(i);
+        }
+    }
+    if (moved || m_linksChanged || m_index.size() != m_entries.size()) BuildLinks();
+}
+
+void CWfVisiblePainter::BuildLinks() {
+    m_index.clear();
+    m_linesOf.clear();
+    m_index.reserve(m_entries.size());
+    for (std::uint32_t i = 0; i < m_entries.size(); ++i) {
+        Entry& entry = m_entries[i];
+        m_index.emplace(entry.element, i);
+        if (!entry.line) continue;
+        entry.startNode = entry.line->GetStartObj();
+        entry.endNode = entry.line->GetEndObj();
+        if (entry.startNode) m_linesOf[entry.startNode].push_back(i);
+        if (entry.endNode && entry.endNode != entry.startNode) m_linesOf[entry.endNode].push_back(i);
+    }
+    m_linksChanged = false;
+}
+
+bool CWfVisiblePainter::CheckChanged(CDC& metrics) {
+    const std::uint64_t now = wfmodel::DrawChanges();
+    if (m_linksChanged || now - m_seenChanges > wfmodel::kChangeLog) return false;
+    std::vector<std::uint32_t> changed;
+    for (std::uint64_t change = m_seenChanges; change != now; ++change) {
+        const CDrawObject* element = wfmodel::ChangedElement(change);
+        auto it = element ? m_index.find(element) : m_index.end();
+        if (it == m_index.end()) return false;  // a container, or an element this one does not hold
+        const Entry& entry = m_entries[it->second];
+        if (entry.line && (entry.line->GetStartObj() != entry.startNode || entry.line->GetEndObj() != entry.endNode))
+            return false;
+        changed.push_back(it->second);
+        if (auto lines = m_linesOf.find(element); lines != m_linesOf.end())
+            changed.insert(changed.end(), lines->second.begin(), lines->second.end());
+    }
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (std::uint32_t i : changed) {
+        Entry& entry = m_entries[i];
+        if (!IsCurrent(entry, entry.element)) Measure(entry, entry.element, metrics);
+        Index(i);
+        if (!entry.node && !(entry.line && entry.settled)) m_unsettled.push_back(i);
+    }
+    if (!changed.empty()) {
+        std::sort(m_unsettled.begin(), m_unsettled.end());
+        m_unsettled.erase(std::unique(m_unsettled.begin(), m_unsettled.end()), m_unsettled.end());
+    }
+    CheckUnsettled(metrics);
+    return true;
+}
+
+void CWfVisiblePainter::CheckUnsettled(CDC& metrics) {
+    std::size_t kept = 0;
+    for (std::uint32_t i : m_unsettled) {
+        Entry& entry = m_entries[i];
+        if (!IsCurrent(entry, entry.element)) Measure(entry, entry.element, metrics);
+        Index(i);
+        if (!entry.node && !(entry.line && entry.settled)) m_unsettled[kept++] = i;
+    }
+    m_unsettled.resize(kept);
+}
+
 bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoint corner, CSize total,
                               CSize& extent, const Overlay& overlay) {
     ++m_frame;
     m_lastDrawn = 0;
     m_lastMeasured = 0;
+    m_lastBlank = 0;
     if (client.cx <= 0 || client.cy <= 0 || corner.x <= 0 || corner.y <= 0) return false;
 
     // The logical area under the client area, a unit wider on each side
@@ -161,57 +302,28 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     CDC& metrics = direct ? dc : *m_memory;
     if (!direct) m_memory->SetWindowOrg(CPoint(0, 0));
 
-    // Entries follow the container; when it changed, the kept ones are
-    // found again by element. The common case, an unchanged container, is
-    // checked in the same pass that measures, so a frame walks the
-    // container's list once.
     const CDrawProcess::ElementList& elements = process.GetAllElements();
-    auto realign = [&] {
-        std::unordered_map<const CDrawObject*, std::size_t> old;
-        old.reserve(m_entries.size());
-        for (std::size_t i = 0; i < m_entries.size(); ++i) old.emplace(m_entries[i].element, i);
-        std::vector<Entry> entries(elements.size());
-        std::size_t i = 0;
-        for (CDrawObject* element : elements) {
-            Entry& entry = entries[i++];
-            if (auto it = old.find(element); it != old.end()) entry = std::move(m_entries[it->second]);
-            else entry = Entry{};
-            entry.element = element;
-            entry.node = AsWorkNode(element);
-            entry.line = entry.node ? nullptr : AsLine(element);
-        }
-        m_entries = std::move(entries);
-    };
+    if (m_stale || m_process != &process || elements.size() != m_entries.size() || !CheckChanged(metrics))
+        CheckAll(process, metrics);
+    m_process = &process;
+    m_stale = false;
+    // Whatever the painting below changes is its own doing: routes it
+    // advances are checked again as unsettled ones.
+    struct Seen {
+        std::uint64_t& seen;
+        ~Seen() { seen = wfmodel::DrawChanges(); }
+    } seen{m_seenChanges};
 
     std::int32_t maxX = 0, maxY = 0;
-    std::vector<std::size_t> visible;
-    for (bool aligned = false; !aligned;) {
-        aligned = true;
-        maxX = maxY = 0;
-        visible.clear();
-        std::size_t i = 0;
-        for (CDrawObject* element : elements) {
-            if (i == m_entries.size() || m_entries[i].element != element) {
-                aligned = false;
-                break;
-            }
-            // Checking an element waits mostly on memory: the element, a
-            // line's end nodes and its route are asked for a few entries
-            // ahead.
-            if (i + kAhead < m_entries.size()) Prefetch(m_entries[i + kAhead], 0);
-            if (i + kAhead / 2 < m_entries.size()) Prefetch(m_entries[i + kAhead / 2], 1);
-            Entry& entry = m_entries[i];
-            if (!IsCurrent(entry, element)) Measure(entry, element, metrics);
-            if (!entry.failed) {
-                maxX = std::max(maxX, element->GetSize().cx);
-                maxY = std::max(maxY, element->GetSize().cy);
-            }
-            if (Meets(entry.box, area)) visible.push_back(i);
-            ++i;
-        }
-        if (i != m_entries.size()) aligned = false;
-        if (!aligned) realign();
+    for (const CSize& size : m_sizes) {
+        maxX = std::max(maxX, size.cx);
+        maxY = std::max(maxY, size.cy);
     }
+    std::vector<std::uint32_t> visible;
+    m_grid.Query(area, visible);
+    visible.erase(std::remove_if(visible.begin(), visible.end(),
+                                 [&](std::uint32_t i) { return !Meets(m_entries[i].box, area); }),
+                  visible.end());
     extent = CSize(std::max(Clamp32(std::int64_t{maxX} + CWfCanvasPainter::kCanvasMargin), total.cx),
                    std::max(Clamp32(std::int64_t{maxY} + CWfCanvasPainter::kCanvasMargin), total.cy));
     if (area.IsRectEmpty()) return true;
@@ -219,7 +331,7 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     if (direct) {
         const int level = dc.SaveDC();
         dc.FillSolidRect(area, RGB(255, 255, 255));
-        for (std::size_t v = 0; v < visible.size(); ++v) DrawOnce(m_entries[visible[v]], m_entries[visible[v]].element, dc);
+        for (std::uint32_t i : visible) DrawOnce(m_entries[i], m_entries[i].element, dc);
         m_lastDrawn = static_cast<int>(visible.size());
         if (overlay) overlay(dc);
         dc.RestoreDC(level);
@@ -246,10 +358,44 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
         return end;
     };
     CDC& memory = *m_memory;
+    // Zoomed out on both axes, a piece that no element and nothing of the
+    // overlay meets folds to white: its device pixels are filled white at
+    // once instead of drawing and folding a white piece. They are the
+    // pixels under the centres of its units, and no other piece has units
+    // on its device rows.
+    const bool shrinksBoth = shrinksRows && viewportExt.cx > 0 && windowExt.cx > viewportExt.cx;
+    CRect overlayBox;
+    if (shrinksBoth && overlay) {
+        CBoundsDC bounds(memory);
+        overlay(bounds);
+        if (bounds.HasBounds()) {
+            overlayBox = bounds.GetBounds();
+            overlayBox.InflateRect(2, 2);
+        }
+    }
+    auto blank = [&](const CRect& piece) {
+        if (!shrinksBoth || Meets(overlayBox, piece)) return false;
+        for (std::uint32_t i : visible)
+            if (Meets(m_entries[i].box, piece)) return false;
+        return true;
+    };
     std::size_t next = 0;
     for (std::int32_t top = area.top, bottom = 0; top < area.bottom; top = bottom) {
         bottom = pieceEnd(top);
         const CRect piece(area.left, top, area.right, bottom);
+        if (blank(piece)) {
+            const CPoint first = dc.UnitCentreToDP(piece.TopLeft());
+            const CPoint last = dc.UnitCentreToDP(CPoint(piece.right - 1, piece.bottom - 1));
+            const int level = dc.SaveDC();
+            dc.SetMapMode(MM_TEXT);
+            dc.SetWindowOrg(CPoint(0, 0));
+            dc.SetViewportOrg(CPoint(0, 0));
+            dc.FillSolidRect(CRect(first.x, first.y, last.x + 1, last.y + 1), RGB(255, 255, 255));
+            dc.RestoreDC(level);
+            while (next < sampled.size() && sampled[next] < piece.bottom) ++next;
+            ++m_lastBlank;
+            continue;
+        }
         memory.SetWindowOrg(piece.TopLeft());
         while (next < sampled.size() && sampled[next] < piece.bottom) {
             std::size_t end = next + 1;
@@ -257,8 +403,8 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
             memory.FillSolidRect(CRect(piece.left, sampled[next], piece.right, sampled[end - 1] + 1), RGB(255, 255, 255));
             next = end;
         }
-        for (std::size_t v = 0; v < visible.size(); ++v) {
-            Entry& entry = m_entries[visible[v]];
+        for (std::uint32_t i : visible) {
+            Entry& entry = m_entries[i];
             if (!Meets(entry.box, piece)) continue;
             DrawOnce(entry, entry.element, memory);
             ++m_lastDrawn;

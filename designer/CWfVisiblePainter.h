@@ -10,14 +10,22 @@
 // element's box and drawn size are kept from the last time it drew, and an
 // element is drawn again (on a context that only measures) when its
 // geometry, selection or route has changed since, or when its route had
-// not settled. Properties that change what an element draws without
+// not settled.
+// The kept boxes are indexed by a grid, so a frame looks only at the
+// elements near the visible area, at the lines whose route had not
+// settled, and at the elements the model says changed since the last paint
+// (with the lines of a changed node). When the model cannot say (a
+// container changed, or too many changes) the frame goes through every
+// element. Properties that change what an element draws without
 // changing its geometry (name, font, pen) are not watched: whoever edits
 // them calls Forget for that element.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
+#include "designer/CWfBoxGrid.h"
 #include "model/CDrawLine.h"
 #include "platform/CDC.h"
 #include "platform/Geometry.h"
@@ -53,6 +61,8 @@ public:
     // Elements drawn into pieces, and elements measured, by the last paint.
     int LastDrawn() const { return m_lastDrawn; }
     int LastMeasured() const { return m_lastMeasured; }
+    // Pieces of the last paint filled white without being drawn.
+    int LastBlankPieces() const { return m_lastBlank; }
 
 private:
     struct Entry {
@@ -63,6 +73,9 @@ private:
         bool failed = false;   // raised while drawing: no box, no size
         bool settled = false;  // the last route update left the route as it was
         CRect box;             // logical box of what it drew (empty: nothing)
+        CRect indexed;         // the box as the grid holds it
+        const CDrawWorkNode* startNode = nullptr;  // a line's ends as m_linesOf holds them
+        const CDrawWorkNode* endNode = nullptr;
         CRect rect, startRect, endRect;
         CPoint location, startDrag, endDrag;
         const void* picture = nullptr;
@@ -83,11 +96,33 @@ private:
     // advances a route once.
     bool DrawOnce(Entry& entry, CDrawObject* element, CDC& dc);
     void Measure(Entry& entry, CDrawObject* element, CDC& like);
+    // Brings the grid and the kept size of entry i up to date.
+    void Index(std::uint32_t i);
+    // Walks every element: measures those that changed, finds the container
+    // again when it changed, and collects the unsettled ones.
+    void CheckAll(const CDrawProcess& process, CDC& metrics);
+    // Measures only the unsettled entries and the ones that changed since
+    // the last paint; false, with nothing done, when the model's change
+    // log cannot tell which changed.
+    bool CheckChanged(CDC& metrics);
+    void CheckUnsettled(CDC& metrics);
+    // Finds entries by element, and a node's lines.
+    void BuildLinks();
 
     std::vector<Entry> m_entries;  // in container order
+    std::vector<CSize> m_sizes;    // drawn size of each entry, 0 when it failed
+    std::vector<std::uint32_t> m_unsettled;  // entries measured again on every paint
+    CWfBoxGrid m_grid;
+    std::unordered_map<const CDrawObject*, std::uint32_t> m_index;
+    std::unordered_map<const CDrawObject*, std::vector<std::uint32_t>> m_linesOf;
+    bool m_linksChanged = true;
+    const CDrawProcess* m_process = nullptr;  // container of the last paint
+    std::uint64_t m_seenChanges = 0;  // the model's change count after the last paint
+    bool m_stale = true;              // entries were forgotten since
     std::unique_ptr<CDC> m_memory;
     CSize m_memorySize;
     std::uint64_t m_frame = 0;
     int m_lastDrawn = 0;
     int m_lastMeasured = 0;
+    int m_lastBlank = 0;
 };

@@ -17,6 +17,7 @@ CDrawLine::CDrawLine(GenericDocument2* document, GenericValue2* value) : CDrawOb
 }
 
 void CDrawLine::Init() {
+    wfmodel::NoteDrawChange(this);
     m_ptStartDrag = m_ptEndDrag = m_ptStart = m_ptEnd = CPoint(0, 0);
     m_pStartObj = m_pEndObj = nullptr;
     m_listPoint.clear();
@@ -31,6 +32,7 @@ void CDrawLine::Init() {
 }
 
 LONG CDrawLine::SetStartObj(CDrawObject* node) {
+    wfmodel::NoteDrawChange(this);
     m_pStartObj = AsWorkNode(node);
     m_ptStart = CPoint(0, 0);
     m_listPoint.insert(m_listPoint.begin(), CPoint(0, 0));
@@ -38,6 +40,7 @@ LONG CDrawLine::SetStartObj(CDrawObject* node) {
 }
 
 LONG CDrawLine::SetEndObj(CDrawObject* node) {
+    wfmodel::NoteDrawChange(this);
     m_pEndObj = AsWorkNode(node);
     m_ptEnd = CPoint(0, 0);
     m_listPoint.push_back(CPoint(0, 0));
@@ -67,6 +70,7 @@ CDrawLine::WFLineDrawType CDrawLine::GetDrawLineType() const {
 }
 
 bool CDrawLine::ParseWorkNodeFromID(const std::list<CDrawWorkNode*>& nodes) {
+    wfmodel::NoteDrawChange(this);
     for (CDrawWorkNode* node : nodes) {
         const std::u16string id = node->GetID();
         if (id == m_strStartID) m_pStartObj = node;
@@ -76,6 +80,7 @@ bool CDrawLine::ParseWorkNodeFromID(const std::list<CDrawWorkNode*>& nodes) {
 }
 
 bool CDrawLine::ParseWorkNodeFromID(const CNodeIdIndex& nodesById) {
+    wfmodel::NoteDrawChange(this);
     if (CDrawWorkNode* node = nodesById.Find(platform::ToUtf8(m_strStartID))) m_pStartObj = node;
     if (CDrawWorkNode* node = nodesById.Find(platform::ToUtf8(m_strEndID))) m_pEndObj = node;
     return m_pStartObj && m_pEndObj;
@@ -131,6 +136,7 @@ void CDrawLine::PrevSave() {
 }
 
 void CDrawLine::CreateFromObject() {
+    wfmodel::NoteDrawChange(this);
     CDrawObject::CreateFromObject();
     CPointList().swap(m_listPoint);
     m_strStartID = GetStringValue(u"StartID");

@@ -48,14 +48,14 @@ public:
     void SetDrawLineType(WFLineDrawType type);
     WFLineDrawType GetDrawLineType() const;
 
-    CPoint& GetStartPoint() { return m_ptStart; }
-    CPoint& GetEndPoint() { return m_ptEnd; }
-    void SetStartPoint(CPoint p) { m_ptStart = p; }
-    void SetEndPoint(CPoint p) { m_ptEnd = p; }
-    CPointList* GetListPoint() { return &m_listPoint; }
-    std::vector<int>* GetListMovePoint() { return &m_listMovePoint; }
-    CPoint& GetStartDrag() { return m_ptStartDrag; }
-    CPoint& GetEndDrag() { return m_ptEndDrag; }
+    CPoint& GetStartPoint() { return wfmodel::NoteDrawChange(this), m_ptStart; }
+    CPoint& GetEndPoint() { return wfmodel::NoteDrawChange(this), m_ptEnd; }
+    void SetStartPoint(CPoint p) { wfmodel::NoteDrawChange(this), m_ptStart = p; }
+    void SetEndPoint(CPoint p) { wfmodel::NoteDrawChange(this), m_ptEnd = p; }
+    CPointList* GetListPoint() { return wfmodel::NoteDrawChange(this), &m_listPoint; }
+    std::vector<int>* GetListMovePoint() { return wfmodel::NoteDrawChange(this), &m_listMovePoint; }
+    CPoint& GetStartDrag() { return wfmodel::NoteDrawChange(this), m_ptStartDrag; }
+    CPoint& GetEndDrag() { return wfmodel::NoteDrawChange(this), m_ptEndDrag; }
     // Index of the route point that ends the segment last hit; -1 when none.
     int GetHitPointPos() const { return m_posHitPoint; }
 

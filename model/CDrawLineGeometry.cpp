@@ -55,6 +55,7 @@ void CDrawLine::GetCrossPoint(const CPoint& c, const CPoint& d, const CRect& r, 
 }
 
 void CDrawLine::UpdateRoute() {
+    wfmodel::NoteDrawChange(this);
     // A line is only routed between two attached nodes; without them the
     // route stays as it is.
     if (!m_pStartObj || !m_pEndObj) return;
@@ -101,6 +102,7 @@ void CDrawLine::UpdateRoute() {
 double CDrawLine::GetCrossAngle(const CPoint& a, const CPoint& b, const CPoint& c) { return Cosine(a, b, c); }
 
 void CDrawLine::UnionPoint(double tolerance) {
+    wfmodel::NoteDrawChange(this);
     const std::size_t n = m_listPoint.size();
     if (n < 3) return;
     // Every mark is decided on the unchanged route.
@@ -145,6 +147,7 @@ int CDrawLine::IsSelected(CPoint p) {
 }
 
 int CDrawLine::IsPointSelected(CPoint& p, int& pos) {
+    wfmodel::NoteDrawChange(this);
     if (m_listPoint.empty()) return 0;
     for (std::size_t i = 0; i < m_listPoint.size(); ++i) {
         const double dx = static_cast<double>(m_listPoint[i].x) - p.x;

@@ -41,6 +41,7 @@ CDrawObject::CDrawObject(GenericDocument2* document, GenericValue2* value) : CGe
 }
 
 void CDrawObject::Init() {
+    wfmodel::NoteDrawChange(this);
     m_size = CSize(0, 0);
     m_nCurSelected = 0;
     if (!FindMemberValue("FontColor")) {
@@ -104,6 +105,7 @@ void CDrawObject::PrevSave() {
 }
 
 void CDrawObject::CreateFromObject() {
+    wfmodel::NoteDrawChange(this);
     // A missing or empty array keeps the field's previous value.
     std::vector<LONG>& size = wfmodel::ScratchInts();
     GetIntArrayValue("Size", size);

@@ -10,11 +10,33 @@
 #include "platform/LogFont.h"
 
 class CDC;
+class CDrawObject;
 class CDrawProcess;
 
 namespace wfmodel {
 // The next number of CDrawObject::GetCreationSeq (thread-safe).
 std::uint64_t NextCreationSeq();
+
+// Counts the changes to what elements draw from: geometry, selection, links
+// between elements, line routes, and the membership and order of a
+// container. Every call that may change one of them counts, including the
+// accessors that hand out a member to be changed in place, so a painter
+// that sees the same count as at its last paint knows that no element
+// changed. Properties kept in the JSON record (name, font, pen) are not
+// counted. Elements live on the user-interface thread only.
+// The last kChangeLog changes also keep the element they changed (null for
+// a change of a container), so a painter a few changes behind looks at
+// those elements only.
+inline constexpr std::uint64_t kChangeLog = 1024;
+inline std::uint64_t g_drawChanges = 0;
+inline const CDrawObject* g_changedElements[kChangeLog] = {};
+inline void NoteDrawChange(const CDrawObject* element = nullptr) {
+    g_changedElements[g_drawChanges++ % kChangeLog] = element;
+}
+inline std::uint64_t DrawChanges() { return g_drawChanges; }
+// The element of change number `change` (counted from 0), for one of the
+// last kChangeLog changes.
+inline const CDrawObject* ChangedElement(std::uint64_t change) { return g_changedElements[change % kChangeLog]; }
 }  // namespace wfmodel
 class CDrawTemplate;
 
@@ -46,7 +68,10 @@ public:
     bool GetFont(LOGFONTW& lf) const;
 
     int GetCurSelected() const { return m_nCurSelected; }
-    void SetCurSelected(int selected) { m_nCurSelected = selected; }
+    void SetCurSelected(int selected) {
+        wfmodel::NoteDrawChange(this);
+        m_nCurSelected = selected;
+    }
     const CSize& GetSize() const { return m_size; }
 
     // Elements are numbered as they are created, across all containers. The

@@ -15,6 +15,7 @@ IMPLEMENT_DYNCREATE(CDrawProcess, CGeneralObject)
 CDrawProcess::~CDrawProcess() { RemoveAllElement(); }
 
 int CDrawProcess::AddElement(CDrawObject* element) {
+    wfmodel::NoteDrawChange();
     if (!element || Contains(element)) return 0;
     m_members.insert(element);
     m_listElement.push_back(element);
@@ -22,6 +23,7 @@ int CDrawProcess::AddElement(CDrawObject* element) {
 }
 
 void CDrawProcess::AppendNewElement(CDrawObject* element) {
+    wfmodel::NoteDrawChange();
     if (!element) return;
     m_listElement.push_back(element);
     ++m_nUnindexed;
@@ -38,6 +40,7 @@ bool CDrawProcess::Contains(const CDrawObject* element) const {
 }
 
 int CDrawProcess::DeleteElement(CDrawObject* element) {
+    wfmodel::NoteDrawChange();
     if (!element || !Contains(element)) return 0;
     ElementList lines;
     if (AsWorkNode(element)) {
@@ -60,6 +63,7 @@ int CDrawProcess::DeleteElement(CDrawObject* element) {
 }
 
 void CDrawProcess::RemoveAllElement() {
+    wfmodel::NoteDrawChange();
     for (CDrawObject* e : m_listElement) delete e;
     m_listElement.clear();
     m_members.clear();
@@ -69,6 +73,7 @@ void CDrawProcess::RemoveAllElement() {
 }
 
 CDrawProcess::ElementList CDrawProcess::ReleaseAllElements() {
+    wfmodel::NoteDrawChange();
     ElementList released;
     released.swap(m_listElement);
     m_members.clear();
@@ -199,6 +204,7 @@ void CDrawProcess::GetOutLine(CDrawObject* node, ElementList& lines) const {
 }
 
 void CDrawProcess::MoveElement2Top(CDrawObject* element) {
+    wfmodel::NoteDrawChange();
     if (!Contains(element)) return;
     m_listElement.remove(element);
     m_listElement.push_back(element);

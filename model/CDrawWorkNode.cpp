@@ -9,6 +9,7 @@ CDrawWorkNode::CDrawWorkNode(GenericDocument2* document, GenericValue2* value) :
 }
 
 void CDrawWorkNode::Init() {
+    wfmodel::NoteDrawChange(this);
     m_ptLocation = CPoint(0, 0);
     if (!FindMemberValue("TextPosition")) {
         GenericValue2 position(static_cast<int>(TP_ABOVE));
@@ -18,23 +19,27 @@ void CDrawWorkNode::Init() {
 }
 
 void CDrawWorkNode::SetLocation(CPoint p) {
+    wfmodel::NoteDrawChange(this);
     m_ptLocation = p;
     m_rect.OffsetRect(p);
 }
 
 void CDrawWorkNode::SetRect(const CRect& r) {
+    wfmodel::NoteDrawChange(this);
     m_rect = r;
     m_ptLocation = r.TopLeft();
     LoadCustomImage();
 }
 
 void CDrawWorkNode::Move(CPoint from, CPoint to) {
+    wfmodel::NoteDrawChange(this);
     const CPoint d = to - from;
     m_ptLocation += d;
     m_rect = CRect(m_ptLocation, m_rect.Size());
 }
 
 void CDrawWorkNode::SetType(const std::u16string& type) {
+    wfmodel::NoteDrawChange(this);
     CDrawObject::SetType(type);
     LoadCustomImage();
 }
@@ -51,6 +56,7 @@ void CDrawWorkNode::PrevSave() {
 }
 
 void CDrawWorkNode::CreateFromObject() {
+    wfmodel::NoteDrawChange(this);
     CDrawObject::CreateFromObject();
     std::vector<LONG>& values = wfmodel::ScratchInts();
     GetIntArrayValue("Location", values);

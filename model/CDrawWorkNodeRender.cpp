@@ -55,6 +55,7 @@ private:
 }  // namespace
 
 void CDrawWorkNode::LoadCustomImage() {
+    wfmodel::NoteDrawChange(this);
     std::u16string name;
     if (const GenericValue2* image = FindMemberValue("image"); image && image->IsObject()) {
         // The usual case, read in place: a view would cost an object per node.

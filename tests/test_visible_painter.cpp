@@ -104,6 +104,37 @@ void ChangeContainer(CDrawProcess& process, CWfVisiblePainter* painter) {
     process.MoveElement2Top(*std::next(process.GetAllElements().begin(), 4));
 }
 
+CDrawWorkNode* NthNode(CDrawProcess& process, int n) {
+    for (CDrawObject* element : process.GetAllElements())
+        if (CDrawWorkNode* node = AsWorkNode(element); node && n-- == 0) return node;
+    return nullptr;
+}
+
+// Edits between paints, the same on both containers, after which the
+// painter must see what changed without being told: a node moved far
+// across the canvas (its lines follow), a selection, a route point dragged
+// through the accessor that hands out the route, a new node with a line.
+void MoveNode(CDrawProcess& process) { NthNode(process, 2)->SetRect(CRect(700, 520, 736, 556)); }
+void SelectNode(CDrawProcess& process) { NthNode(process, 9)->SetCurSelected(1); }
+void BendRoute(CDrawProcess& process) {
+    for (CDrawObject* element : process.GetAllElements())
+        if (CDrawLine* line = AsLine(element); line && line->GetListPoint()->size() > 2) {
+            (*line->GetListPoint())[1].Offset(40, 25);
+            return;
+        }
+}
+void AddNode(CDrawProcess& process) {
+    auto* node = new CDrawWorkNode();
+    node->SetID(u"added");
+    node->SetName(u"新工序");
+    node->SetRect(CRect(300, 600, 336, 636));
+    process.AddElement(node);
+    auto* line = new CDrawLine();
+    line->SetStartObj(NthNode(process, 0));
+    line->SetEndObj(node);
+    process.AddElement(line);
+}
+
 class VisiblePainter : public testing::TestWithParam<std::tuple<float, bool>> {
 protected:
     wftest::ScratchConfig config;
@@ -131,18 +162,28 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
     const CPoint corner = ZoomMath::VisibleCorner(client, scale, scroll);
     // Three paints: routes settle one step per paint in both. Before the
     // fourth the container changes: a node goes with its lines, another
-    // element moves to the top.
-    for (int paint = 0; paint < 4; ++paint) {
+    // element moves to the top. Then the edits of the table, one before
+    // each paint, with unchanged paints between them.
+    void (*const edits[])(CDrawProcess&) = {nullptr, MoveNode, nullptr, SelectNode, BendRoute, nullptr, AddNode, nullptr, nullptr, nullptr};
+    for (int paint = 0; paint < 4 + static_cast<int>(std::size(edits)); ++paint) {
         SCOPED_TRACE(testing::Message() << "paint " << paint);
         if (paint == 3) {
             ChangeContainer(whole, nullptr);
             ChangeContainer(visible, &painter);
+        }
+        const bool edited = paint >= 4 && edits[paint - 4];
+        if (edited) {
+            edits[paint - 4](whole);
+            edits[paint - 4](visible);
         }
         Window expected(client, total, scale, scroll), actual(client, total, scale, scroll);
         CSize expectedExtent, actualExtent;
         ASSERT_TRUE(CWfCanvasPainter::Paint(*expected.dc, whole, CSize(corner.x, corner.y), total, expectedExtent, Rubber));
         ASSERT_TRUE(painter.Paint(*actual.dc, visible, client, corner, total, actualExtent, Rubber));
         EXPECT_EQ(actualExtent, expectedExtent);
+        // An edit is found from the model's log of changes: the paint
+        // measures the edited elements and their lines, not all of them.
+        if (edited) EXPECT_LT(painter.LastMeasured(), static_cast<int>(visible.GetAllElements().size()) / 4);
         int differ = 0, firstX = -1, firstY = -1;
         for (int y = 0; y < client.cy; ++y)
             for (int x = 0; x < client.cx; ++x)
@@ -153,7 +194,12 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
         EXPECT_EQ(differ, 0) << "first at " << firstX << "," << firstY;
         // The test sees something: elements and white canvas in the window.
         EXPECT_GT(wftest::InkOf(*actual.dc, CRect(0, 0, client.cx, client.cy)).count, 500);
+        // Zoomed out far, the pieces of empty canvas below the route are
+        // filled white without drawing, and the picture stays the same.
+        if (scale < 0.5f) EXPECT_GT(painter.LastBlankPieces(), 0);
     }
+    // Once the routes have settled, a paint after no change measures nothing.
+    EXPECT_EQ(painter.LastMeasured(), 0);
     // Off-screen elements are not drawn every paint.
     if (scale >= 1.0f) {
         EXPECT_LT(painter.LastDrawn(), static_cast<int>(visible.GetAllElements().size()));
