@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "foundation/CVantorException.h"
@@ -77,10 +78,10 @@ void C3DWfDataAdapter::LoadWFFromObject(const CJsonObject& document) {
 // Every record gets a value that nothing else uses, as if made from the
 // stored record's text: the records take the values of the document's arrays
 // where they stand and share its storage. A work step listed in "Next" is
-// copied once more, since its operation keeps its own "Next"; with
-// takeSteps the step's value moves out instead and the operation is left an
-// empty "Next", which the next save fills with the steps again.
-void C3DWfDataAdapter::LoadTaking(CJsonObject& document, bool takeSteps) {
+// copied once more, since its operation keeps its own "Next"; for saving
+// the step's value moves out instead and the operation is left an empty
+// "Next", which the next save fills with the steps again.
+void C3DWfDataAdapter::LoadTaking(CJsonObject& document, bool forSaving) {
     GenericValue2& nodes = RequireObjectArray(document, u"WorkNodes");
     GenericValue2& lines = RequireObjectArray(document, u"WorkLines");
     const CJsonStoragePtr storage = document.GetStorage();
@@ -99,12 +100,17 @@ void C3DWfDataAdapter::LoadTaking(CJsonObject& document, bool takeSteps) {
     CNodeIdIndex nodesById;
     nodesById.Reserve(nodes.Size());
     // The nodes look at each picture file once, not once per node.
-    const CImageCache::Batch pictures;
+    std::optional<CImageCache::Batch> pictures;
+    if (!forSaving) pictures.emplace();
     auto loadNode = [&](GenericValue2& record) {
         auto node = std::make_unique<CDrawWorkNode>(JsonTake{storage, record});
         node->CreateFromObject();
         node->SetBelongedProcess(m_pProcess);
-        node->LoadCustomImage();
+        if (forSaving) {
+            node->ImageName();
+        } else {
+            node->LoadCustomImage();
+        }
         nodesById.Add(node.get());
         m_pProcess->AppendNewElement(node.release());
     };
@@ -118,7 +124,7 @@ void C3DWfDataAdapter::LoadTaking(CJsonObject& document, bool takeSteps) {
             for (GenericValue2& step : next->value.GetArray()) {
                 if (!step.IsObject()) continue;
                 GenericValue2& own = CJsonObject::NewValue(*storage);
-                if (takeSteps) {
+                if (forSaving) {
                     own = step;  // moves
                 } else {
                     own = wfjson::DeepCopy(step, alloc);
@@ -127,7 +133,7 @@ void C3DWfDataAdapter::LoadTaking(CJsonObject& document, bool takeSteps) {
             }
             // The pool frees nothing, so dropping the moved-from elements
             // costs no write to them.
-            if (takeSteps) new (&next->value) GenericValue2(rapidjson::kArrayType);
+            if (forSaving) new (&next->value) GenericValue2(rapidjson::kArrayType);
         }
         loadNode(record);
         for (GenericValue2* step : steps) loadNode(*step);

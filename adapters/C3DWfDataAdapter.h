@@ -50,8 +50,8 @@ public:
     // caller that read the document to save into it next (SaveWF rewrites
     // both members), so the route is read and held once. The work steps in
     // an operation's "Next" become records of their own and that "Next" is
-    // left empty until the next save writes the steps into it. A view is
-    // copied.
+    // left empty until the next save writes the steps into it. The nodes'
+    // pictures are not loaded (GetBitmap is empty). A view is copied.
     LONG LoadWFTakingFrom(CJsonObject& document);
 
     CDrawProcess* GetProcess() const { return m_pProcess; }
@@ -83,9 +83,12 @@ private:
     LONG LoadParsed(const std::function<void(CJsonObject&)>& parse);
     // Loads the records from the two arrays of document, which owns its
     // storage: the records take their values out of it and share it.
-    // takeSteps: the work steps in an operation's "Next" are taken too,
-    // leaving that "Next" empty, instead of being copied.
-    void LoadTaking(CJsonObject& document, bool takeSteps = false);
+    // forSaving (the command line's load, which only checks and saves): the
+    // work steps in an operation's "Next" are taken too, leaving that "Next"
+    // empty, instead of being copied; and the nodes' pictures are not
+    // loaded, since nothing is drawn (their records still read as a picture
+    // load reads them, so records and failures stay the same).
+    void LoadTaking(CJsonObject& document, bool forSaving = false);
     // ValidateWF, writing into result unless it is null; take: the records
     // in result's storage move their values into it.
     LONG Validate(CJsonObject* result, bool take = false);

@@ -22,7 +22,10 @@ constexpr LONG kStep = 1;
 // saved route could be numbered afresh when opened (when its first
 // operation is such a node) and then saved in another order.
 void StateSerialKey(GenericValue2& copy, GenericAllocator2& alloc) {
-    if (!copy.HasMember("SerialNo")) copy.AddMember("SerialNo", 0, alloc);
+    if (!copy.HasMember("SerialNo")) {
+        GenericValue2 zero(0);
+        wfjson::AppendMember(copy, "SerialNo", zero, alloc);
+    }
 }
 
 }  // namespace
@@ -229,7 +232,7 @@ void C3DWfDataAdapter::WriteDocument(const CNodeList& startOperations, CJsonObje
             if (auto member = operation.FindMember("Next"); member != operation.MemberEnd()) {
                 member->value = next;
             } else {
-                operation.AddMember("Next", next, alloc);
+                wfjson::AppendMember(operation, "Next", next, alloc);
             }
         } else {
             operation = wfjson::DeepCopyReplacing(*op->GetValue(), "Next", next, alloc);

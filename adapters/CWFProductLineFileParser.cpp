@@ -266,18 +266,64 @@ void CWFProductLineFileParser::FindNodeByID(const std::u16string& id, CDrawWorkN
     }
 }
 
+namespace {
+
+// One T per array element, each taking the element's value where it stands
+// (an element that is not an object becomes an empty one).
+template <class T>
+std::list<T*> TakeObjectArray(GenericValue2& array, const CJsonStoragePtr& storage) {
+    std::list<T*> out;
+    CListAutoClean<T> guard(out);
+    for (GenericValue2& e : array.GetArray()) out.push_back(new T(JsonTake{storage, e}));
+    guard.Release();
+    return out;
+}
+
+GenericValue2& RequireArray(const CJsonObject& document, const std::u16string& key) {
+    GenericValue2& v = wfjson::RequireMember(document, key);
+    if (!v.IsArray()) wfjson::RaiseNotArray(key);
+    return v;
+}
+
+}  // namespace
+
 LONG CWFProductLineFileParser::GetSerialWorkNodes(std::list<CDrawWorkNode*>& out) {
+    return SerialWorkNodes(out, false);
+}
+
+LONG CWFProductLineFileParser::GetSerialWorkNodesTaking(std::list<CDrawWorkNode*>& out) {
+    return SerialWorkNodes(out, true);
+}
+
+LONG CWFProductLineFileParser::SerialWorkNodes(std::list<CDrawWorkNode*>& out, bool take) {
     if (!IsExist(u"WorkNodes") || !IsExist(u"WorkLines")) return wf::kOk;
     const std::size_t before = out.size();
     try {
-        std::list<CDrawWorkNode*> nodes = CopyObjectArrayValue<CDrawWorkNode>(*this, u"WorkNodes");
+        std::list<CDrawWorkNode*> nodes;
         CListAutoClean<CDrawWorkNode> nodesGuard(nodes);
-        std::list<CDrawLine*> lines = CopyObjectArrayValue<CDrawLine>(*this, u"WorkLines");
+        std::list<CDrawLine*> lines;
         CListAutoClean<CDrawLine> linesGuard(lines);
+        if (take && GetStorage()) {
+            // Both members are checked before either lets go of its elements,
+            // which then stay where they are in the storage for the records
+            // to take; the pool frees nothing, so the arrays dropped here
+            // cost no write to the elements.
+            GenericValue2& storedNodes = RequireArray(*this, u"WorkNodes");
+            GenericValue2& storedLines = RequireArray(*this, u"WorkLines");
+            GenericValue2 nodeArray(std::move(storedNodes));
+            GenericValue2 lineArray(std::move(storedLines));
+            storedNodes.SetArray();
+            storedLines.SetArray();
+            nodes = TakeObjectArray<CDrawWorkNode>(nodeArray, GetStorage());
+            lines = TakeObjectArray<CDrawLine>(lineArray, GetStorage());
+        } else {
+            nodes = CopyObjectArrayValue<CDrawWorkNode>(*this, u"WorkNodes");
+            lines = CopyObjectArrayValue<CDrawLine>(*this, u"WorkLines");
+        }
 
-        // The records read above are already private copies holding only
-        // their JSON, which is what the caller is to receive: the listed
-        // ones are handed over instead of being copied a second time.
+        // The records read above are already private, holding only their
+        // JSON, which is what the caller is to receive: the listed ones are
+        // handed over instead of being copied a second time.
         const LONG hr = Order(nodes, lines, out);
         if (hr != wf::kOk) return hr;
         std::unordered_set<const CDrawWorkNode*> handedOver;
@@ -288,9 +334,9 @@ LONG CWFProductLineFileParser::GetSerialWorkNodes(std::list<CDrawWorkNode*>& out
         nodes.remove_if([&](const CDrawWorkNode* node) { return handedOver.count(node) != 0; });
         return wf::kOk;
     } catch (...) {
-        // What was appended belongs to the copies, which are gone: the list
-        // goes back to what the caller gave. A coded exception goes on to
-        // the caller; running out of memory becomes its code.
+        // What was appended belongs to the records read here, which are gone:
+        // the list goes back to what the caller gave. A coded exception goes
+        // on to the caller; running out of memory becomes its code.
         out.resize(before);
         const HRESULT code = wf::CurrentFailureCode();
         if (code != wf::kOutOfMemory) throw;

@@ -25,6 +25,13 @@ public:
     // caller owns them. A document without either member gives 0 and appends
     // nothing; a member that is not an array raises kJsonMemberWrongType.
     LONG GetSerialWorkNodes(std::list<CDrawWorkNode*>& out);
+    // The same order for a caller that has no further use for the document:
+    // the records move out of it instead of being copied, so the route is
+    // held once. The appended nodes hold the stored records as they are (no
+    // default members added) and share this object's storage, which they
+    // keep alive. "WorkNodes" and "WorkLines" are left empty arrays, on
+    // failure too; errors and results are those of GetSerialWorkNodes.
+    LONG GetSerialWorkNodesTaking(std::list<CDrawWorkNode*>& out);
 
     // The same order over live records: appends the caller's own pointers.
     // Lines name their ends by GetStartID / GetEndID.
@@ -44,4 +51,7 @@ private:
     // The whole walk, appending the given nodes themselves.
     static LONG Order(const std::list<CDrawWorkNode*>& nodes, const std::list<CDrawLine*>& lines,
                       std::list<CDrawWorkNode*>& out);
+    // GetSerialWorkNodes over records copied from the document, or taken
+    // out of it.
+    LONG SerialWorkNodes(std::list<CDrawWorkNode*>& out, bool take);
 };

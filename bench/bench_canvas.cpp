@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "CanvasRoute.h"
+#include "RunTimesReporter.h"
 #include "CanvasFrame.h"
 #include "CanvasScene.h"
 #include "model/ElementKind.h"
@@ -107,31 +108,6 @@ void Cases(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_DesignerFrame)->Apply(Cases);
 BENCHMARK(BM_GraphicsViewFrame)->Apply(Cases);
 
-// Console output, then each case's ratio to its anchor.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const std::string ours = "BM_DesignerFrame/";
-        for (const auto& [name, time] : m_times) {
-            if (name.rfind(ours, 0) != 0) continue;
-            const std::string args = name.substr(ours.size());
-            const auto anchor = m_times.find("BM_GraphicsViewFrame/" + args);
-            if (anchor == m_times.end() || anchor->second <= 0) continue;
-            std::printf("%-40s designer %8.3f ms  QGraphicsView %8.3f ms  ratio %.2f\n", args.c_str(), time,
-                        anchor->second, time / anchor->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,7 +118,7 @@ int main(int argc, char** argv) {
     static char* qtArgv[] = {name, nullptr};
     new QApplication(qtArgc, qtArgv);  // lives to the end of the process, as the contexts' fonts do
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    CAnchorRatioReporter reporter({{"BM_DesignerFrame/", "BM_GraphicsViewFrame/"}}, "QGraphicsView");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

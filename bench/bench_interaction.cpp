@@ -21,6 +21,7 @@
 
 #include "CanvasFrame.h"
 #include "CanvasRoute.h"
+#include "RunTimesReporter.h"
 #include "CanvasScene.h"
 
 namespace {
@@ -122,32 +123,6 @@ BENCHMARK(BM_DesignerNodeDragStep)->Apply(Sizes);
 BENCHMARK(BM_DesignerBandStep)->Apply(Sizes);
 BENCHMARK(BM_GraphicsViewMoveStep)->Apply(Sizes);
 
-// Console output, then each designer case's ratio to the anchor of its size.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* ours : {"BM_DesignerNodeDragStep/", "BM_DesignerBandStep/"}) {
-            for (const auto& [name, time] : m_times) {
-                if (name.rfind(ours, 0) != 0) continue;
-                const std::string args = name.substr(std::string(ours).size());
-                const auto anchor = m_times.find("BM_GraphicsViewMoveStep/" + args);
-                if (anchor == m_times.end() || anchor->second <= 0) continue;
-                std::printf("%-26s %-16s designer %8.3f ms  QGraphicsView %8.3f ms  ratio %.2f\n", ours, args.c_str(),
-                            time, anchor->second, time / anchor->second);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,7 +133,7 @@ int main(int argc, char** argv) {
     static char* qtArgv[] = {name, nullptr};
     new QApplication(qtArgc, qtArgv);  // lives to the end of the process, as the contexts' fonts do
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    CAnchorRatioReporter reporter({{"BM_DesignerNodeDragStep/", "BM_GraphicsViewMoveStep/"}, {"BM_DesignerBandStep/", "BM_GraphicsViewMoveStep/"}}, "QGraphicsView");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

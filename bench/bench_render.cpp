@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CanvasRoute.h"
+#include "RunTimesReporter.h"
 #include "adapters/C3DWfDataAdapter.h"
 #include "designer/CWfCanvasPainter.h"
 #include "foundation/CJsonObject.h"
@@ -92,23 +93,15 @@ BENCHMARK(BM_LoadRoute_WithoutPictures)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_LoadRoute_WithPictures)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Console output plus the ratio of the two loads.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public CRunTimesReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto plain = m_times.find("BM_LoadRoute_WithoutPictures/iterations:5");
-        const auto pictures = m_times.find("BM_LoadRoute_WithPictures/iterations:5");
-        if (plain != m_times.end() && pictures != m_times.end() && plain->second > 0)
-            std::printf("load with pictures / without: %.2f (target at most 1.50)\n", pictures->second / plain->second);
+        const double plain = TimeOf("BM_LoadRoute_WithoutPictures/iterations:5");
+        const double pictures = TimeOf("BM_LoadRoute_WithPictures/iterations:5");
+        if (plain > 0 && pictures >= 0)
+            std::printf("load with pictures / without: %.2f (target at most 1.50)\n", pictures / plain);
     }
-
-private:
-    std::map<std::string, double> m_times;
 };
 
 }  // namespace

@@ -291,12 +291,14 @@ bool CJsonObject::SaveToNewFile(const std::u16string& path) const {
 }
 
 GenericValue2::MemberIterator CJsonObject::FindMemberIterator(std::string_view key) const {
+    // Records have a dozen or more members, many of a length with the key;
+    // the first byte tells most of those apart without a call to compare.
+    const std::size_t n = key.size();
     auto it = m_value->MemberBegin();
     for (; it != m_value->MemberEnd(); ++it) {
-        if (it->name.GetStringLength() == key.size() &&
-            std::char_traits<char>::compare(it->name.GetString(), key.data(), key.size()) == 0) {
-            break;
-        }
+        if (it->name.GetStringLength() != n) continue;
+        const char* name = it->name.GetString();
+        if (n == 0 || (name[0] == key[0] && std::char_traits<char>::compare(name, key.data(), n) == 0)) break;
     }
     return it;
 }

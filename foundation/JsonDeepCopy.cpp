@@ -76,6 +76,22 @@ public:
         dst.data_.o.size = dst.data_.o.capacity = total;
     }
 
+    static void Append(Value& object, Value::StringRefType key, Value& value, CPoolAllocator& alloc) {
+        const SizeType n = object.data_.o.size;
+        if (n == object.data_.o.capacity) {
+            // The members move over as they are; the old array is left to the pool.
+            Member* members = static_cast<Member*>(alloc.Malloc((n + 1) * sizeof(Member)));
+            if (n) std::memcpy(static_cast<void*>(members), object.GetMembersPointer(), n * sizeof(Member));
+            object.SetMembersPointer(members);
+            object.data_.o.capacity = n + 1;
+        }
+        Member& m = object.GetMembersPointer()[n];
+        new (&m.name) Value(key);
+        new (&m.value) Value();
+        m.value = value;
+        object.data_.o.size = n + 1;
+    }
+
 private:
     // Objects, arrays and strings whose text lives outside the value; a copy
     // of the value's bytes is a whole copy of anything else (short strings
@@ -131,6 +147,12 @@ GenericValue2 DeepCopyReplacing(const GenericValue2& object, std::string_view ke
     rapidjson::GenericDocument<rapidjson::UTF8<>, CPoolAllocator, DeepCopyAccess>::CopyReplacing(copy, object, key,
                                                                                                  value, allocator);
     return copy;
+}
+
+void AppendMember(GenericValue2& object, GenericValue2::StringRefType key, GenericValue2& value,
+                  GenericAllocator2& allocator) {
+    rapidjson::GenericDocument<rapidjson::UTF8<>, CPoolAllocator, DeepCopyAccess>::Append(object, key, value,
+                                                                                          allocator);
 }
 
 }  // namespace wfjson

@@ -15,4 +15,11 @@ GenericValue2 DeepCopy(const GenericValue2& source, GenericAllocator2& allocator
 GenericValue2 DeepCopyReplacing(const GenericValue2& object, std::string_view key, GenericValue2& value,
                                 GenericAllocator2& allocator);
 
+// Appends a member named by constant text (a literal, which the name then
+// refers to), as the object's AddMember would. A full member array grows by
+// exactly one member rather than by half: the pool never frees the array
+// left behind, so the spare half would be kept for nothing.
+void AppendMember(GenericValue2& object, GenericValue2::StringRefType key, GenericValue2& value,
+                  GenericAllocator2& allocator);
+
 }  // namespace wfjson

@@ -42,6 +42,10 @@ public:
 protected:
     void Init() override;
     virtual void LoadCustomImage();
+    // The picture's file name as the record gives it ("image" of "image");
+    // an absent "image" is added as an empty object, and one that is not an
+    // object raises, as a picture load does.
+    std::u16string ImageName();
 
     CBitmap m_bitmap;
     CPoint m_ptLocation;

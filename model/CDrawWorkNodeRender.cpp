@@ -54,20 +54,23 @@ private:
 
 }  // namespace
 
-void CDrawWorkNode::LoadCustomImage() {
-    wfmodel::NoteDrawChange(this);
-    std::u16string name;
+std::u16string CDrawWorkNode::ImageName() {
     if (const GenericValue2* image = FindMemberValue("image"); image && image->IsObject()) {
         // The usual case, read in place: a view would cost an object per node.
         const auto it = image->FindMember("image");
         if (it != image->MemberEnd() && it->value.IsString()) {
-            name = platform::FromUtf8(std::string_view(it->value.GetString(), it->value.GetStringLength()));
+            return platform::FromUtf8(std::string_view(it->value.GetString(), it->value.GetStringLength()));
         }
-    } else {
-        // Adds an empty "image" object, or raises when "image" is not one.
-        std::unique_ptr<CJsonObject> view(GetImage());
-        name = view->GetPropertyStringValue(u"image").second;
+        return {};
     }
+    // Adds an empty "image" object, or raises when "image" is not one.
+    std::unique_ptr<CJsonObject> view(GetImage());
+    return view->GetPropertyStringValue(u"image").second;
+}
+
+void CDrawWorkNode::LoadCustomImage() {
+    wfmodel::NoteDrawChange(this);
+    const std::u16string name = ImageName();
     if (!StaysInFolder(name)) return;
 
     std::u16string folder;

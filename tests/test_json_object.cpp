@@ -6,6 +6,7 @@
 #include "foundation/CJsonObject.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
+#include "foundation/JsonDeepCopy.h"
 #include "foundation/JsonMemberAccess.h"
 #include "support/TestSupport.h"
 
@@ -239,4 +240,27 @@ TEST(JsonMemberAccess, SharingAndCopyingArrays) {
     SetObjectArrayValue(json, u"WorkNodes", copied);
     SetObjectArrayValue(json, u"Empty", std::list<CJsonObject*>{});
     EXPECT_EQ(json.ToJsonUtf8(), R"({"WorkNodes":[{"id":"10"},{"id":"2"}],"bad":[1,{"id":"3"}],"Empty":[]})");
+}
+
+// Appending to a record gives the text AddMember gives; a full member array
+// grows by one member only, since the pool keeps the old one anyway.
+TEST(JsonAppendMember, SameTextAsAddMemberAndGrowsByOne) {
+    for (const char* text : {"{}", R"({"a":1})", R"({"a":1,"b":[1,2],"c":{"d":"e"},"f":"long enough text"})"}) {
+        CJsonObject viaAdd;
+        viaAdd.CreateFromUtf8(text);
+        viaAdd.GetValue()->AddMember("Next", GenericValue2(rapidjson::kArrayType), viaAdd.GetAllocator());
+        viaAdd.GetValue()->AddMember("SerialNo", 0, viaAdd.GetAllocator());
+
+        CJsonObject appended;
+        appended.CreateFromUtf8(text);
+        GenericValue2& record = *appended.GetValue();
+        const size_t members = record.MemberCount();
+        const size_t before = appended.GetAllocator().Size();
+        GenericValue2 next(rapidjson::kArrayType);
+        wfjson::AppendMember(record, "Next", next, appended.GetAllocator());
+        EXPECT_LE(appended.GetAllocator().Size() - before, (members + 1) * sizeof(GenericValue2::Member) + 16) << text;
+        GenericValue2 zero(0);
+        wfjson::AppendMember(record, "SerialNo", zero, appended.GetAllocator());
+        EXPECT_EQ(appended.ToJsonUtf8(), viaAdd.ToJsonUtf8()) << text;
+    }
 }

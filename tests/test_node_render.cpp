@@ -11,10 +11,12 @@
 
 #include "RenderTestSupport.h"
 #include "adapters/C3DWfDataAdapter.h"
+#include "foundation/ErrorCodes.h"
 #include "model/CDrawProcess.h"
 #include "model/CDrawWorkNode.h"
 #include "model/ElementKind.h"
 #include "platform/CImageFile.h"
+#include "platform/CString.h"
 
 using wftest::InkOf;
 using wftest::Rgb;
@@ -344,4 +346,36 @@ TEST_F(NodeRender, MangledPictureFilesNeverBreakTheDecoder) {
             }
         }
     }
+}
+
+// The command line's load only checks and saves: it reads no picture file,
+// yet leaves the records as a picture load does (an absent "image" becomes
+// an empty object) and fails where a picture load fails.
+TEST_F(NodeRender, LoadingForSavingReadsNoPictureButTheRecordsAsALoadDoes) {
+    WriteFramedBmp(Pic("a.bmp"));
+    const std::string route = R"({"WorkNodes":[{"id":"1","__objecttype__":0,"image":{"image":"a.bmp"}},)"
+                              R"({"id":"2","__objecttype__":0}],"WorkLines":[{"id":"3","StartID":"1","EndID":"2"}]})";
+    CDrawProcess loaded;
+    C3DWfDataAdapter loader(&loaded);
+    CJsonObject unused;
+    ASSERT_EQ(loader.LoadWFFromString(platform::FromUtf8(route), unused), 0);
+    CDrawProcess taken;
+    C3DWfDataAdapter taker(&taken);
+    CJsonObject doc;
+    doc.CreateFromUtf8(route);
+    ASSERT_EQ(taker.LoadWFTakingFrom(doc), 0);
+    for (const char16_t* id : {u"1", u"2"}) {
+        const auto* a = static_cast<CDrawWorkNode*>(loaded.FindObjByID(id));
+        const auto* b = static_cast<CDrawWorkNode*>(taken.FindObjByID(id));
+        ASSERT_TRUE(a && b);
+        EXPECT_TRUE(b->GetBitmap().IsEmpty());
+        EXPECT_EQ(a->ToJson(), b->ToJson());
+    }
+    EXPECT_FALSE(static_cast<CDrawWorkNode*>(loaded.FindObjByID(u"1"))->GetBitmap().IsEmpty());
+
+    const char* badRoute = R"({"WorkNodes":[{"id":"1","image":5}],"WorkLines":[]})";
+    EXPECT_EQ(loader.LoadWFFromString(platform::FromUtf8(badRoute), unused), wf::kJsonMemberWrongType);
+    CJsonObject bad;
+    bad.CreateFromUtf8(badRoute);
+    EXPECT_EQ(taker.LoadWFTakingFrom(bad), wf::kJsonMemberWrongType);
 }

@@ -95,16 +95,28 @@ void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class ProductLineOrder : public testing::TestWithParam<OrderCase> {};
 
+// The document's order, from copied records and from records taken out of it.
+using SerialOf = LONG (CWFProductLineFileParser::*)(std::list<CDrawWorkNode*>&);
+const std::pair<const char*, SerialOf> kDocumentOrders[] = {
+    {"copying", &CWFProductLineFileParser::GetSerialWorkNodes},
+    {"taking", &CWFProductLineFileParser::GetSerialWorkNodesTaking},
+};
+
 TEST_P(ProductLineOrder, DocumentGivesTheOrderOrTheCode) {
     const OrderCase& c = GetParam();
-    CWFProductLineFileParser parser;
-    parser.CreateFromUtf8(RouteText(c.nodes, c.lines));
-    std::list<CDrawWorkNode*> out;
-    CListAutoClean<CDrawWorkNode> guard(out);
-    EXPECT_EQ(parser.GetSerialWorkNodes(out), c.code);
-    EXPECT_EQ(IdsOf(out), c.order);
-    // Each listed node is a copy of its whole record.
-    for (const CDrawWorkNode* n : out) EXPECT_EQ(n->GetName(), u"name-" + n->GetID());
+    for (const auto& [how, serial] : kDocumentOrders) {
+        SCOPED_TRACE(how);
+        std::list<CDrawWorkNode*> out;
+        CListAutoClean<CDrawWorkNode> guard(out);
+        {
+            CWFProductLineFileParser parser;
+            parser.CreateFromUtf8(RouteText(c.nodes, c.lines));
+            EXPECT_EQ((parser.*serial)(out), c.code);
+        }
+        EXPECT_EQ(IdsOf(out), c.order);
+        // Each listed node holds its whole record, after the parser is gone.
+        for (const CDrawWorkNode* n : out) EXPECT_EQ(n->GetName(), u"name-" + n->GetID());
+    }
 }
 
 TEST_P(ProductLineOrder, LiveRecordsGiveTheSameOrder) {
@@ -124,27 +136,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProductLineOrder, testing::ValuesIn(kCases), [](
 });
 
 TEST(ProductLineOrderDocument, AbsentMembersGiveNothingAndSucceed) {
-    for (const char* text : {R"({"WorkNodes":[{"id":"1"}]})", R"({"WorkLines":[]})", "{}"}) {
-        CWFProductLineFileParser parser;
-        parser.CreateFromUtf8(text);
-        std::list<CDrawWorkNode*> out;
-        EXPECT_EQ(parser.GetSerialWorkNodes(out), wf::kOk) << text;
-        EXPECT_TRUE(out.empty()) << text;
+    for (const auto& [how, serial] : kDocumentOrders) {
+        for (const char* text : {R"({"WorkNodes":[{"id":"1"}]})", R"({"WorkLines":[]})", "{}"}) {
+            CWFProductLineFileParser parser;
+            parser.CreateFromUtf8(text);
+            std::list<CDrawWorkNode*> out;
+            EXPECT_EQ((parser.*serial)(out), wf::kOk) << how << " " << text;
+            EXPECT_TRUE(out.empty()) << how << " " << text;
+        }
     }
 }
 
 TEST(ProductLineOrderDocument, MemberThatIsNotAnArrayRaises) {
-    for (const char* text : {R"({"WorkNodes":{},"WorkLines":[]})", R"({"WorkNodes":[],"WorkLines":null})"}) {
-        CWFProductLineFileParser parser;
-        parser.CreateFromUtf8(text);
-        std::list<CDrawWorkNode*> out;
-        try {
-            parser.GetSerialWorkNodes(out);
-            ADD_FAILURE() << "no exception for " << text;
-        } catch (const CVantorException& e) {
-            EXPECT_EQ(e.GetCode(), wf::kJsonMemberWrongType) << text;
+    for (const auto& [how, serial] : kDocumentOrders) {
+        for (const char* text :
+             {R"({"WorkNodes":{},"WorkLines":[]})", R"({"WorkNodes":[{"id":"N1"}],"WorkLines":null})"}) {
+            CWFProductLineFileParser parser;
+            parser.CreateFromUtf8(text);
+            const std::string stored = parser.ToJsonUtf8();
+            std::list<CDrawWorkNode*> out;
+            try {
+                (parser.*serial)(out);
+                ADD_FAILURE() << how << ": no exception for " << text;
+            } catch (const CVantorException& e) {
+                EXPECT_EQ(e.GetCode(), wf::kJsonMemberWrongType) << how << " " << text;
+            }
+            EXPECT_TRUE(out.empty());
+            // Nothing is taken before both members are known to be arrays.
+            EXPECT_EQ(parser.ToJsonUtf8(), stored) << how;
         }
-        EXPECT_TRUE(out.empty());
     }
 }
 
@@ -164,6 +184,29 @@ TEST(ProductLineOrderDocument, AppendsBehindWhatTheListHeld) {
     failing.CreateFromUtf8(RouteText({"N1"}, {}));
     EXPECT_EQ(failing.GetSerialWorkNodes(out), wf::kWfIsolatedNode);
     EXPECT_EQ(out.size(), 4u);
+}
+
+// Taking hands over the stored records as they are and leaves the document
+// empty arrays, so that the route is held once; a record that is not an
+// object is an empty node, as a copy of it is.
+TEST(ProductLineOrderDocument, TakingMovesTheStoredRecordsOut) {
+    const char* text = R"({"WorkNodes":[{"id":"N1","name":"a","x":[1,2]},7,{"id":"N2"}],)"
+                       R"("WorkLines":[{"StartID":"N1","EndID":"N2"},{"StartID":"N1","EndID":""}]})";
+    CWFProductLineFileParser copying;
+    copying.CreateFromUtf8(text);
+    std::list<CDrawWorkNode*> copied;
+    CListAutoClean<CDrawWorkNode> copiedGuard(copied);
+    ASSERT_EQ(copying.GetSerialWorkNodes(copied), wf::kOk);
+
+    CWFProductLineFileParser parser;
+    parser.CreateFromUtf8(text);
+    std::list<CDrawWorkNode*> out;
+    CListAutoClean<CDrawWorkNode> guard(out);
+    ASSERT_EQ(parser.GetSerialWorkNodesTaking(out), wf::kOk);
+    EXPECT_EQ(IdsOf(out), IdsOf(copied));
+    EXPECT_EQ(IdsOf(out), (Ids{"N1", "N2", ""}));
+    EXPECT_EQ(out.front()->ToJsonUtf8(), R"({"id":"N1","name":"a","x":[1,2]})");
+    EXPECT_EQ(parser.ToJsonUtf8(), R"({"WorkNodes":[],"WorkLines":[]})");
 }
 
 // Attached lines name their ends by the attached nodes, whatever they stored.

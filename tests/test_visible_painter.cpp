@@ -183,7 +183,9 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
         EXPECT_EQ(actualExtent, expectedExtent);
         // An edit is found from the model's log of changes: the paint
         // measures the edited elements and their lines, not all of them.
-        if (edited) EXPECT_LT(painter.LastMeasured(), static_cast<int>(visible.GetAllElements().size()) / 4);
+        if (edited) {
+            EXPECT_LT(painter.LastMeasured(), static_cast<int>(visible.GetAllElements().size()) / 4);
+        }
         int differ = 0, firstX = -1, firstY = -1;
         for (int y = 0; y < client.cy; ++y)
             for (int x = 0; x < client.cx; ++x)
@@ -196,7 +198,9 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
         EXPECT_GT(wftest::InkOf(*actual.dc, CRect(0, 0, client.cx, client.cy)).count, 500);
         // Zoomed out far, the pieces of empty canvas below the route are
         // filled white without drawing, and the picture stays the same.
-        if (scale < 0.5f) EXPECT_GT(painter.LastBlankPieces(), 0);
+        if (scale < 0.5f) {
+            EXPECT_GT(painter.LastBlankPieces(), 0);
+        }
     }
     // Once the routes have settled, a paint after no change measures nothing.
     EXPECT_EQ(painter.LastMeasured(), 0);

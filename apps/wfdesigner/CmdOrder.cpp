@@ -21,7 +21,7 @@ void PrintOrder(const std::string& path) {
     LONG hr = wf::kOk;
     try {
         parser.CreateFromFile(platform::FromUtf8(path));
-        hr = parser.GetSerialWorkNodes(order);
+        hr = parser.GetSerialWorkNodesTaking(order);
     } catch (const CVantorException& e) {
         wfcli::ReportFailure(e.GetCode(), e.what(), path);
         return;
