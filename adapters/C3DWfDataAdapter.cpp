@@ -120,7 +120,8 @@ void C3DWfDataAdapter::LoadTaking(CJsonObject& document, bool forSaving) {
         // node. The steps are copied (or moved) before the operation takes
         // its record.
         steps.clear();
-        if (const auto next = record.FindMember("Next"); next != record.MemberEnd() && next->value.IsArray()) {
+        if (const auto next = record.FindMember("Next");
+            next != record.MemberEnd() && next->value.IsArray()) {
             for (GenericValue2& step : next->value.GetArray()) {
                 if (!step.IsObject()) continue;
                 GenericValue2& own = CJsonObject::NewValue(*storage);
@@ -173,7 +174,8 @@ void C3DWfDataAdapter::GetStartNodes(CDrawObject* node, CNodeList& out) const {
     CSerialOrderWalk(m_mapPrevNodes, m_mapNextNodes, &m_nodeTypes).StartNodes(node, out);
 }
 
-void C3DWfDataAdapter::GetSiblingNodes(CDrawObject* node, CNodeList& out, const CNodeList& placed) const {
+void C3DWfDataAdapter::GetSiblingNodes(CDrawObject* node, CNodeList& out,
+                                       const CNodeList& placed) const {
     CSerialOrderWalk(m_mapPrevNodes, m_mapNextNodes, &m_nodeTypes)
         .SiblingNodes(node, out, CNodeMarks(placed.begin(), placed.end()));
 }
@@ -182,6 +184,7 @@ void C3DWfDataAdapter::GetSerialNodes(CNodeList& starts, const CNodeList&, CNode
     CSerialOrderWalk(m_mapPrevNodes, m_mapNextNodes, &m_nodeTypes).SerialNodes(starts, out);
 }
 
-void C3DWfDataAdapter::GetStepNodes(CDrawObject* node, CNodeList& out, const CNodeRelationMap& prevNodes) const {
+void C3DWfDataAdapter::GetStepNodes(CDrawObject* node, CNodeList& out,
+                                    const CNodeRelationMap& prevNodes) const {
     CSerialOrderWalk(m_mapPrevNodes, m_mapNextNodes, &m_nodeTypes).StepNodes(node, out, prevNodes);
 }

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "adapters/C3DWfDataAdapter.h"
-#include "model/ElementKind.h"
 #include "adapters/CNodePointerMap.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
 #include "foundation/FailureCode.h"
 #include "foundation/JsonDeepCopy.h"
 #include "model/CDrawProcess.h"
+#include "model/ElementKind.h"
 
 namespace {
 
@@ -123,7 +123,8 @@ LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations) {
         // Start candidates: no predecessor is an operation.
         bool operationBefore = false;
         if (predecessors) {
-            for (CDrawObject* p : *predecessors) operationBefore = operationBefore || typeOf(p) == kOperation;
+            for (CDrawObject* p : *predecessors)
+                operationBefore = operationBefore || typeOf(p) == kOperation;
         }
         if (operationBefore) continue;
         anyCandidate = true;
@@ -189,14 +190,16 @@ size_t C3DWfDataAdapter::RecordBytes() const {
     return bytes;
 }
 
-void C3DWfDataAdapter::WriteDocument(const CNodeList& startOperations, CJsonObject& result, bool take) {
+void C3DWfDataAdapter::WriteDocument(const CNodeList& startOperations, CJsonObject& result,
+                                     bool take) {
     // Both arrays are built aside with the result's allocator and put in at
     // the end, so a failure on the way leaves the result as it was.
     auto& alloc = result.GetAllocator();
     // A record's value in result's own pool can move; others are copied.
     auto record = [&alloc, take](CDrawObject* e) {
         GenericValue2& value = *e->GetValue();
-        return take && &e->GetAllocator() == &alloc ? GenericValue2(std::move(value)) : wfjson::DeepCopy(value, alloc);
+        return take && &e->GetAllocator() == &alloc ? GenericValue2(std::move(value))
+                                                    : wfjson::DeepCopy(value, alloc);
     };
     if (!take) alloc.Expect(RecordBytes());
     CSerialOrderWalk walk(m_mapPrevNodes, m_mapNextNodes, &m_nodeTypes);

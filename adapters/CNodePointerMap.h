@@ -123,7 +123,9 @@ public:
         Swap(none);
     }
 
-    const_iterator begin() const { return const_iterator(m_slots.get(), m_slots.get() + m_capacity); }
+    const_iterator begin() const {
+        return const_iterator(m_slots.get(), m_slots.get() + m_capacity);
+    }
     const_iterator end() const {
         return const_iterator(m_slots.get() + m_capacity, m_slots.get() + m_capacity);
     }
@@ -135,7 +137,8 @@ private:
     static bool Fits(size_t count, size_t capacity) { return count * 5 <= capacity * 4; }
 
     size_t Home(LookupKey key) const {
-        return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(key) * UINT64_C(0x9E3779B97F4A7C15)) >> m_shift);
+        return static_cast<size_t>(
+            (reinterpret_cast<std::uintptr_t>(key) * UINT64_C(0x9E3779B97F4A7C15)) >> m_shift);
     }
 
     // The slot holding key, or kNone.

@@ -33,7 +33,8 @@ void SortRange(CDrawObject** first, CDrawObject** last) {
     std::vector<std::pair<LONG, CDrawObject*>> keyed;
     keyed.reserve(static_cast<size_t>(last - first));
     for (CDrawObject** n = first; n != last; ++n) keyed.emplace_back(SerialKey(*n), *n);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& k : keyed) *first++ = k.second;
 }
 
@@ -59,8 +60,12 @@ LONG CSerialOrderWalk::TypeOf(const CDrawObject* node) const {
     return node->GetObjectType();
 }
 
-const CNodeSet* CSerialOrderWalk::Successors(const CDrawObject* node) const { return Find(m_next, node); }
-const CNodeSet* CSerialOrderWalk::Predecessors(const CDrawObject* node) const { return Find(m_prev, node); }
+const CNodeSet* CSerialOrderWalk::Successors(const CDrawObject* node) const {
+    return Find(m_next, node);
+}
+const CNodeSet* CSerialOrderWalk::Predecessors(const CDrawObject* node) const {
+    return Find(m_prev, node);
+}
 
 void CSerialOrderWalk::StartNodes(CDrawObject* node, CNodeVector& out) const {
     // Depth first over the predecessors of the same object type; a node
@@ -87,7 +92,8 @@ void CSerialOrderWalk::StartNodes(CDrawObject* node, CNodeVector& out) const {
     }
 }
 
-void CSerialOrderWalk::SiblingNodes(CDrawObject* node, CNodeVector& out, const CNodeMarks& placed) const {
+void CSerialOrderWalk::SiblingNodes(CDrawObject* node, CNodeVector& out,
+                                    const CNodeMarks& placed) const {
     if (const CNodeSet* next = Successors(node)) SiblingsAt(node, next->front(), out, placed);
 }
 
@@ -100,8 +106,8 @@ void CSerialOrderWalk::SiblingsAt(CDrawObject* node, CDrawObject* successor, CNo
     }
 }
 
-CSerialOrderWalk::CSerialOrderWalk(const CNodeRelationMap& prevNodes, const CNodeRelationMap& nextNodes,
-                                   const CNodeTypes* types)
+CSerialOrderWalk::CSerialOrderWalk(const CNodeRelationMap& prevNodes,
+                                   const CNodeRelationMap& nextNodes, const CNodeTypes* types)
     : m_prev(prevNodes), m_next(nextNodes), m_types(types) {
     for (const auto& [successor, preds] : m_prev) {
         for (CDrawObject* p : preds) {
@@ -302,7 +308,8 @@ CDrawObject* CSerialOrderWalk::FirstStart(CDrawObject* node) const {
     return m_firstStart.find(node)->node;
 }
 
-void CSerialOrderWalk::StepNodes(CDrawObject* node, CNodeVector& out, const CNodeRelationMap& prevNodes) const {
+void CSerialOrderWalk::StepNodes(CDrawObject* node, CNodeVector& out,
+                                 const CNodeRelationMap& prevNodes) const {
     CNodeMarks& found = m_found;
     found.Assign(out.begin(), out.end());
     // Frames of (node, index of the next predecessor to look at): the
@@ -330,7 +337,8 @@ void CSerialOrderWalk::StartNodes(CDrawObject* node, CNodeList& out) const {
     out.insert(out.end(), starts.begin(), starts.end());
 }
 
-void CSerialOrderWalk::SiblingNodes(CDrawObject* node, CNodeList& out, const CNodeMarks& placed) const {
+void CSerialOrderWalk::SiblingNodes(CDrawObject* node, CNodeList& out,
+                                    const CNodeMarks& placed) const {
     CNodeVector siblings;
     SiblingNodes(node, siblings, placed);
     out.insert(out.end(), siblings.begin(), siblings.end());
@@ -345,7 +353,8 @@ void CSerialOrderWalk::SerialNodes(CNodeList& starts, CNodeList& out) const {
     out.insert(out.end(), serial.begin() + static_cast<std::ptrdiff_t>(before), serial.end());
 }
 
-void CSerialOrderWalk::StepNodes(CDrawObject* node, CNodeList& out, const CNodeRelationMap& prevNodes) const {
+void CSerialOrderWalk::StepNodes(CDrawObject* node, CNodeList& out,
+                                 const CNodeRelationMap& prevNodes) const {
     CNodeVector steps(out.begin(), out.end());
     const size_t before = steps.size();
     StepNodes(node, steps, prevNodes);

@@ -117,7 +117,8 @@ private:
     };
 
     // SiblingNodes for node's first successor, known already.
-    void SiblingsAt(CDrawObject* node, CDrawObject* successor, CNodeVector& out, const CNodeMarks& placed) const;
+    void SiblingsAt(CDrawObject* node, CDrawObject* successor, CNodeVector& out,
+                    const CNodeMarks& placed) const;
 
     // The two forms of SerialNodes, after sorting the starts.
     void TreeSerialNodes(CNodeVector& starts, CNodeVector& out) const;

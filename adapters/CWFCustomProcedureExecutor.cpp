@@ -47,12 +47,14 @@ std::string CWFCustomProcedureExecutor::ResolveBodyName(const std::u16string& bo
     return path;
 }
 
-LONG CWFCustomProcedureExecutor::Execute(const std::u16string& name, CGeneralObject* element, CJsonObject& args) {
+LONG CWFCustomProcedureExecutor::Execute(const std::u16string& name, CGeneralObject* element,
+                                         CJsonObject& args) {
     // Whatever a procedure lets escape must not cross into the host.
     return wf::CodeOf([&] { return Run(name, element, args); });
 }
 
-LONG CWFCustomProcedureExecutor::Run(const std::u16string& name, CGeneralObject* element, CJsonObject& args) {
+LONG CWFCustomProcedureExecutor::Run(const std::u16string& name, CGeneralObject* element,
+                                     CJsonObject& args) {
     m_lastLoadError.clear();
     const std::u16string key = element ? element->GetRefStationID() + u"_" + name : name;
     CPtrAutoClean<CJsonObject> entry;

@@ -128,7 +128,8 @@ public:
 private:
     static std::string_view StringMember(const CJsonObject& record, std::string_view key) {
         const GenericValue2* v = record.FindMemberValue(key);
-        return v && v->IsString() ? std::string_view(v->GetString(), v->GetStringLength()) : std::string_view();
+        return v && v->IsString() ? std::string_view(v->GetString(), v->GetStringLength())
+                                  : std::string_view();
     }
     static std::string_view IdOf(const CJsonObject& record) { return StringMember(record, "id"); }
     // The node entry of a line's end as GetStartID / GetEndID name it (the
@@ -153,7 +154,8 @@ private:
         Index entry = kNone;
     };
     static std::size_t AddressHash(const CDrawWorkNode* node) {
-        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(node) >> 4) * 0x9E3779B97F4A7C15ull);
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(node) >> 4) *
+                                        0x9E3779B97F4A7C15ull);
     }
     void RememberNode(const CDrawWorkNode* node, Index e) {
         const std::size_t mask = m_nodeSlots.size() - 1;
@@ -163,7 +165,8 @@ private:
     }
     Index KnownNode(const CDrawWorkNode* node) const {
         const std::size_t mask = m_nodeSlots.size() - 1;
-        for (std::size_t slot = AddressHash(node) & mask; m_nodeSlots[slot].node; slot = (slot + 1) & mask) {
+        for (std::size_t slot = AddressHash(node) & mask; m_nodeSlots[slot].node;
+             slot = (slot + 1) & mask) {
             if (m_nodeSlots[slot].node == node) return m_nodeSlots[slot].entry;
         }
         return kNone;
@@ -180,7 +183,9 @@ private:
         }
         return slot;
     }
-    Index Find(std::string_view id) const { return m_slots[SlotOf(id, std::hash<std::string_view>{}(id))]; }
+    Index Find(std::string_view id) const {
+        return m_slots[SlotOf(id, std::hash<std::string_view>{}(id))];
+    }
     Index FindNode(std::string_view id) const {
         const Index e = Find(id);
         return e != kNone && m_entries[e].first ? e : kNone;
@@ -216,7 +221,8 @@ private:
     std::size_t m_distinctEnds = 0;
 };
 
-LONG CWFProductLineFileParser::Order(const std::list<CDrawWorkNode*>& nodes, const std::list<CDrawLine*>& lines,
+LONG CWFProductLineFileParser::Order(const std::list<CDrawWorkNode*>& nodes,
+                                     const std::list<CDrawLine*>& lines,
                                      std::list<CDrawWorkNode*>& out) {
     CSerialIndex index(nodes, lines);
     if (const LONG hr = index.Check(nodes); hr != wf::kOk) return hr;
@@ -244,13 +250,15 @@ LONG CWFProductLineFileParser::Order(const std::list<CDrawWorkNode*>& nodes, con
 }
 
 LONG CWFProductLineFileParser::SortWorkNodes(const std::list<CDrawWorkNode*>& nodes,
-                                             const std::list<CDrawLine*>& lines, std::list<CDrawWorkNode*>& out) {
+                                             const std::list<CDrawLine*>& lines,
+                                             std::list<CDrawWorkNode*>& out) {
     return Order(nodes, lines, out);
 }
 
-void CWFProductLineFileParser::GetNextNodes(CDrawWorkNode* node, const std::list<CDrawWorkNode*>& nodes,
-                                            const std::list<CDrawLine*>& lines, std::list<CDrawWorkNode*>& out,
-                                            bool copy) {
+void CWFProductLineFileParser::GetNextNodes(CDrawWorkNode* node,
+                                            const std::list<CDrawWorkNode*>& nodes,
+                                            const std::list<CDrawLine*>& lines,
+                                            std::list<CDrawWorkNode*>& out, bool copy) {
     CSerialIndex index(nodes, lines);
     for (const CDrawWorkNode* element : out) index.SetListed(index.EntryOf(*element));
     index.AppendNext(index.EntryOf(*node), out, copy, nullptr);
@@ -328,7 +336,8 @@ LONG CWFProductLineFileParser::SerialWorkNodes(std::list<CDrawWorkNode*>& out, b
         if (hr != wf::kOk) return hr;
         std::unordered_set<const CDrawWorkNode*> handedOver;
         handedOver.reserve(out.size() - before);
-        for (auto it = std::next(out.begin(), static_cast<std::ptrdiff_t>(before)); it != out.end(); ++it) {
+        for (auto it = std::next(out.begin(), static_cast<std::ptrdiff_t>(before)); it != out.end();
+             ++it) {
             handedOver.insert(*it);
         }
         nodes.remove_if([&](const CDrawWorkNode* node) { return handedOver.count(node) != 0; });

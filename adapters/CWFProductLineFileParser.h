@@ -35,16 +35,18 @@ public:
 
     // The same order over live records: appends the caller's own pointers.
     // Lines name their ends by GetStartID / GetEndID.
-    static LONG SortWorkNodes(const std::list<CDrawWorkNode*>& nodes, const std::list<CDrawLine*>& lines,
-                              std::list<CDrawWorkNode*>& out);
+    static LONG SortWorkNodes(const std::list<CDrawWorkNode*>& nodes,
+                              const std::list<CDrawLine*>& lines, std::list<CDrawWorkNode*>& out);
 
 protected:
     // Appends the not yet listed end nodes of the lines leaving node, in
     // line order; copies of them when copy is true.
     static void GetNextNodes(CDrawWorkNode* node, const std::list<CDrawWorkNode*>& nodes,
-                             const std::list<CDrawLine*>& lines, std::list<CDrawWorkNode*>& out, bool copy);
+                             const std::list<CDrawLine*>& lines, std::list<CDrawWorkNode*>& out,
+                             bool copy);
     // found := the first node whose "id" is id; left as it was when none is.
-    static void FindNodeByID(const std::u16string& id, CDrawWorkNode*& found, const std::list<CDrawWorkNode*>& nodes);
+    static void FindNodeByID(const std::u16string& id, CDrawWorkNode*& found,
+                             const std::list<CDrawWorkNode*>& nodes);
 
 private:
     class CSerialIndex;

@@ -15,7 +15,8 @@ constexpr LONG kStep = 1;
 using Relations = std::unordered_map<const CDrawObject*, std::vector<const CDrawObject*>>;
 
 // A node on a directed cycle of the successor relation, or null.
-const CDrawObject* NodeOnCycle(const std::vector<const CDrawObject*>& nodes, const Relations& next) {
+const CDrawObject* NodeOnCycle(const std::vector<const CDrawObject*>& nodes,
+                               const Relations& next) {
     // 1 while on the path being followed, 2 once every path from it is done.
     std::unordered_map<const CDrawObject*, char> state;
     std::vector<std::pair<const CDrawObject*, size_t>> path;
@@ -75,7 +76,8 @@ std::vector<CWfRouteFailure> CWfRouteCheck::Run(CDrawProcess& process) {
         const CDrawObject* start = line->GetStartObj();
         const CDrawObject* end = line->GetEndObj();
         if (!start || !end) continue;
-        if (typeOf(start) == kOperation && typeOf(end) == kStep) operationToStep.push_back({wf::kWfOperationToStep, line});
+        if (typeOf(start) == kOperation && typeOf(end) == kStep)
+            operationToStep.push_back({wf::kWfOperationToStep, line});
         auto& s = next[start];
         if (std::find(s.begin(), s.end(), end) == s.end()) s.push_back(end);
         auto& p = prev[end];
@@ -97,7 +99,8 @@ std::vector<CWfRouteFailure> CWfRouteCheck::Run(CDrawProcess& process) {
         if (type != kOperation) unknown.push_back({wf::kWfUnknownObjectType, n});
         bool operationBefore = false;
         if (hasPrev)
-            for (const CDrawObject* p : prev.at(n)) operationBefore = operationBefore || typeOf(p) == kOperation;
+            for (const CDrawObject* p : prev.at(n))
+                operationBefore = operationBefore || typeOf(p) == kOperation;
         anyCandidate = anyCandidate || !operationBefore;
     }
     // One final operation is the rule: none is the route's failure, several

@@ -25,4 +25,5 @@ extern "C" {
 typedef std::int32_t (*WFCustomProcedure)(CJsonObject* element, CJsonObject& args);
 }
 
-#define WF_EXPORT_PROCEDURE(name) extern "C" __attribute__((visibility("default"))) std::int32_t name
+#define WF_EXPORT_PROCEDURE(name) \
+    extern "C" __attribute__((visibility("default"))) std::int32_t name

@@ -18,7 +18,8 @@ namespace wfbench {
 
 class CanvasFrame {
 public:
-    explicit CanvasFrame(CSize client) : m_client(client), m_system(&MakeQtSurface), m_view(new CWfDesignerView) {
+    explicit CanvasFrame(CSize client)
+        : m_client(client), m_system(&MakeQtSurface), m_view(new CWfDesignerView) {
         m_view->m_bAutoDelete = false;
     }
     ~CanvasFrame() {
@@ -37,16 +38,19 @@ public:
         CWfCanvasPainter::SettleRoutes(Process());
         const CQtDC probe(CSize(1, 1));
         const CSize extent = CWfCanvasPainter::MeasureExtent(probe, Process(), CSize(0, 0));
-        m_view->Create(nullptr, nullptr, WS_VISIBLE,
-                       CRect(0, 0, m_client.cx + SM_CXVSCROLL_PIXELS, m_client.cy + SM_CYHSCROLL_PIXELS), nullptr, 0);
+        m_view->Create(
+            nullptr, nullptr, WS_VISIBLE,
+            CRect(0, 0, m_client.cx + SM_CXVSCROLL_PIXELS, m_client.cy + SM_CYHSCROLL_PIXELS),
+            nullptr, 0);
         m_view->SetZoomSizes(extent);
     }
     void Place(float scale, bool farCorner) {
         CScopedWindowSystem scope(m_system);
         m_view->ZoomFromOriginal(scale);
         m_view->SetClientSize(m_client);
-        m_view->ScrollToDevice(farCorner ? CPoint(m_view->GetScrollLimit(SB_HORZ), m_view->GetScrollLimit(SB_VERT))
-                                         : CPoint(0, 0));
+        m_view->ScrollToDevice(
+            farCorner ? CPoint(m_view->GetScrollLimit(SB_HORZ), m_view->GetScrollLimit(SB_VERT))
+                      : CPoint(0, 0));
     }
     void Paint() {
         CScopedWindowSystem scope(m_system);

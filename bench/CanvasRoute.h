@@ -15,9 +15,9 @@
 
 namespace wfbench {
 
-inline const char16_t* const kPictures[] = {u"st_lathe.bmp", u"st_mill.bmp", u"st_deburr.bmp", u"st_press.bmp",
-                                            u"st_torque.bmp", u"st_glue.png", u"st_leak.bmp", u"st_vision.png",
-                                            u"node_l.bmp", u"step_l.bmp"};
+inline const char16_t* const kPictures[] = {
+    u"st_lathe.bmp", u"st_mill.bmp", u"st_deburr.bmp", u"st_press.bmp", u"st_torque.bmp",
+    u"st_glue.png",  u"st_leak.bmp", u"st_vision.png", u"node_l.bmp",   u"step_l.bmp"};
 
 inline void BuildCanvasRoute(CDrawProcess& process, int elements, int columns) {
     const int nodes = (elements + 1) / 2;

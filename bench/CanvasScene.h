@@ -30,7 +30,9 @@ inline int ColumnsFor(int elements) {
     return std::max(4, static_cast<int>(std::ceil(std::sqrt(nodes * 110.0 / 150.0))));
 }
 
-inline QString ToQ(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+inline QString ToQ(const std::u16string& s) {
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
@@ -47,8 +49,9 @@ inline void BuildScene(CDrawProcess& process, QGraphicsScene& scene, CSize total
             if (bitmap.IsEmpty()) continue;
             auto [it, added] = pixmaps.try_emplace(bitmap.GetData().get());
             if (added) {
-                const QImage image(reinterpret_cast<const uchar*>(bitmap.GetBits()), bitmap.GetWidth(),
-                                   bitmap.GetHeight(), bitmap.GetWidth() * 4, QImage::Format_ARGB32);
+                const QImage image(reinterpret_cast<const uchar*>(bitmap.GetBits()),
+                                   bitmap.GetWidth(), bitmap.GetHeight(), bitmap.GetWidth() * 4,
+                                   QImage::Format_ARGB32);
                 it->second = QPixmap::fromImage(image.copy());
             }
             auto* picture = scene.addPixmap(it->second);
@@ -56,7 +59,8 @@ inline void BuildScene(CDrawProcess& process, QGraphicsScene& scene, CSize total
             auto* caption = scene.addSimpleText(ToQ(node->GetName()), font);
             const CRect r = node->GetRect();
             const qreal w = caption->boundingRect().width();
-            caption->setPos(r.CenterPoint().x - w / 2, node->GetTextPosition() ? r.bottom : r.top - 20);
+            caption->setPos(r.CenterPoint().x - w / 2,
+                            node->GetTextPosition() ? r.bottom : r.top - 20);
         } else if (auto* line = AsLine(element)) {
             const CPointList& route = *line->GetListPoint();
             if (route.size() < 2) continue;

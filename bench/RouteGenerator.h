@@ -16,13 +16,23 @@ namespace wfbench {
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
 inline void Font(Writer& w) {
-    w.Key("FontColor"); w.Int(0);
-    w.Key("Font"); w.StartObject();
-    for (const auto& [k, v] : {std::pair{"charset", 134}, {"height", -13}, {"width", 0}, {"weight", 400},
-                               {"italic", 0}, {"strikethrough", 0}, {"underline", 0}, {"quality", 1}}) {
-        w.Key(k); w.Int(v);
+    w.Key("FontColor");
+    w.Int(0);
+    w.Key("Font");
+    w.StartObject();
+    for (const auto& [k, v] : {std::pair{"charset", 134},
+                               {"height", -13},
+                               {"width", 0},
+                               {"weight", 400},
+                               {"italic", 0},
+                               {"strikethrough", 0},
+                               {"underline", 0},
+                               {"quality", 1}}) {
+        w.Key(k);
+        w.Int(v);
     }
-    w.Key("family"); w.String("宋体");
+    w.Key("family");
+    w.String("宋体");
     w.EndObject();
 }
 
@@ -35,35 +45,59 @@ inline void Ints(Writer& w, const char* key, std::initializer_list<int> values) 
 
 inline void Node(Writer& w, int id, int type, int serial, int x, int y) {
     w.StartObject();
-    w.Key("id"); w.String(std::to_string(id).c_str());
-    w.Key("Special_id"); w.String("3f2b8c1e-5d7a-4e9b-a1c2-7d8e9f0a1b2c");
-    w.Key("name"); w.String(type == 0 ? ("工序" + std::to_string(serial)).c_str() : ("工步" + std::to_string(serial)).c_str());
-    w.Key("element_type"); w.Int(0);
-    w.Key("__objecttype__"); w.Int(type);
-    w.Key("SerialNo"); w.Int(serial);
-    w.Key("station_id"); w.String(type == 0 ? "ST-MC-02" : "ST-AS-02");
-    w.Key("TextPosition"); w.Int(1);
-    w.Key("image"); w.StartObject(); w.Key("image"); w.String(type == 0 ? "st_mill.bmp" : "st_torque.bmp"); w.EndObject();
+    w.Key("id");
+    w.String(std::to_string(id).c_str());
+    w.Key("Special_id");
+    w.String("3f2b8c1e-5d7a-4e9b-a1c2-7d8e9f0a1b2c");
+    w.Key("name");
+    w.String(type == 0 ? ("工序" + std::to_string(serial)).c_str()
+                       : ("工步" + std::to_string(serial)).c_str());
+    w.Key("element_type");
+    w.Int(0);
+    w.Key("__objecttype__");
+    w.Int(type);
+    w.Key("SerialNo");
+    w.Int(serial);
+    w.Key("station_id");
+    w.String(type == 0 ? "ST-MC-02" : "ST-AS-02");
+    w.Key("TextPosition");
+    w.Int(1);
+    w.Key("image");
+    w.StartObject();
+    w.Key("image");
+    w.String(type == 0 ? "st_mill.bmp" : "st_torque.bmp");
+    w.EndObject();
     Font(w);
     Ints(w, "Location", {x, y});
     Ints(w, "RectShape", {x, y, y + 36, x + 36});
     Ints(w, "Size", {0, 0});
-    w.Key("description"); w.String("");
+    w.Key("description");
+    w.String("");
     w.EndObject();
 }
 
 inline void Line(Writer& w, int id, int from, int to) {
     w.StartObject();
-    w.Key("id"); w.String(std::to_string(id).c_str());
-    w.Key("name"); w.String("");
-    w.Key("element_type"); w.Int(1);
-    w.Key("__objecttype__"); w.Int(2);
-    w.Key("StartID"); w.String(std::to_string(from).c_str());
-    w.Key("EndID"); w.String(std::to_string(to).c_str());
-    w.Key("LineType"); w.Int(0);
-    w.Key("LineColor"); w.Int(10506240);
-    w.Key("LineWidth"); w.Int(1);
-    w.Key("DrawLineType"); w.Int(0);
+    w.Key("id");
+    w.String(std::to_string(id).c_str());
+    w.Key("name");
+    w.String("");
+    w.Key("element_type");
+    w.Int(1);
+    w.Key("__objecttype__");
+    w.Int(2);
+    w.Key("StartID");
+    w.String(std::to_string(from).c_str());
+    w.Key("EndID");
+    w.String(std::to_string(to).c_str());
+    w.Key("LineType");
+    w.Int(0);
+    w.Key("LineColor");
+    w.Int(10506240);
+    w.Key("LineWidth");
+    w.Int(1);
+    w.Key("DrawLineType");
+    w.Int(0);
     Font(w);
     Ints(w, "StartPoint", {0, 0});
     Ints(w, "EndPoint", {0, 0});
@@ -79,7 +113,8 @@ inline std::string MakeRoute(int nodes) {
     rapidjson::StringBuffer buffer;
     Writer w(buffer);
     w.StartObject();
-    w.Key("ProcessName"); w.String("生成的工艺路线");
+    w.Key("ProcessName");
+    w.String("生成的工艺路线");
     w.Key("WorkNodes");
     w.StartArray();
     auto opId = [](int o) { return 4 * o; };
@@ -93,7 +128,8 @@ inline std::string MakeRoute(int nodes) {
         rapidjson::StringBuffer sb;
         Writer sw(sb);
         sw.StartArray();
-        for (int s = 1; s <= 3; ++s) Node(sw, opId(o) - 4 + s, 1, 3 * (o - 1) + s, 100 * o, 200 + 60 * s);
+        for (int s = 1; s <= 3; ++s)
+            Node(sw, opId(o) - 4 + s, 1, 3 * (o - 1) + s, 100 * o, 200 + 60 * s);
         sw.EndArray();
         text += ",\"Next\":" + std::string(sb.GetString(), sb.GetSize()) + "}";
         w.RawValue(text.c_str(), text.size(), rapidjson::kObjectType);
@@ -103,7 +139,8 @@ inline std::string MakeRoute(int nodes) {
     w.StartArray();
     int lineId = 4 * ops + 1;
     for (int o = 1; o <= ops; ++o) {
-        for (int s = 1; s <= 3; ++s) Line(w, lineId++, opId(o) - 4 + s, s < 3 ? opId(o) - 3 + s : opId(o));
+        for (int s = 1; s <= 3; ++s)
+            Line(w, lineId++, opId(o) - 4 + s, s < 3 ? opId(o) - 3 + s : opId(o));
         if (o < ops) Line(w, lineId++, opId(o), opId(o + 1));
     }
     w.EndArray();
@@ -123,7 +160,8 @@ inline std::string MakeJoin(int nodes, bool steps) {
     rapidjson::StringBuffer buffer;
     Writer w(buffer);
     w.StartObject();
-    w.Key("ProcessName"); w.String("生成的装配工序");
+    w.Key("ProcessName");
+    w.String("生成的装配工序");
     w.Key("WorkNodes");
     w.StartArray();
     if (steps) {

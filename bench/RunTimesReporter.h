@@ -14,7 +14,8 @@ class CRunTimesReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration)
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -32,7 +33,8 @@ protected:
 // ending in "/".
 class CAnchorRatioReporter : public CRunTimesReporter {
 public:
-    CAnchorRatioReporter(std::vector<std::pair<std::string, std::string>> pairs, std::string anchorLabel)
+    CAnchorRatioReporter(std::vector<std::pair<std::string, std::string>> pairs,
+                         std::string anchorLabel)
         : m_pairs(std::move(pairs)), m_anchorLabel(std::move(anchorLabel)) {}
 
     void Finalize() override {
@@ -43,8 +45,8 @@ public:
                 const std::string args = name.substr(ours.size());
                 const double anchor = TimeOf(anchorPrefix + args);
                 if (anchor <= 0) continue;
-                std::printf("%-26s %-32s ours %8.3f ms  %s %8.3f ms  ratio %.2f\n", ours.c_str(), args.c_str(), time,
-                            m_anchorLabel.c_str(), anchor, time / anchor);
+                std::printf("%-26s %-32s ours %8.3f ms  %s %8.3f ms  ratio %.2f\n", ours.c_str(),
+                            args.c_str(), time, m_anchorLabel.c_str(), anchor, time / anchor);
             }
         }
     }

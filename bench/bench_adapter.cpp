@@ -67,14 +67,15 @@ std::atomic<long long> g_peak{0};
 void Count(long long delta) {
     const long long now = g_inUse.fetch_add(delta, std::memory_order_relaxed) + delta;
     long long peak = g_peak.load(std::memory_order_relaxed);
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-    }
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {}
 }
 void Allocated(void* p) {
-    if (p && g_counting.load(std::memory_order_relaxed)) Count(static_cast<long long>(malloc_usable_size(p)));
+    if (p && g_counting.load(std::memory_order_relaxed))
+        Count(static_cast<long long>(malloc_usable_size(p)));
 }
 void Freeing(void* p) {
-    if (p && g_counting.load(std::memory_order_relaxed)) Count(-static_cast<long long>(malloc_usable_size(p)));
+    if (p && g_counting.load(std::memory_order_relaxed))
+        Count(-static_cast<long long>(malloc_usable_size(p)));
 }
 }  // namespace
 
@@ -187,7 +188,9 @@ size_t RapidJsonOnly(const Fixture& f) {
     return buffer.GetSize() + (d.HasParseError() ? 0 : 1);
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 void BM_LoadValidateSave(benchmark::State& state) {
     const int nodes = static_cast<int>(state.range(0));
@@ -209,10 +212,12 @@ void BM_LoadValidateSave(benchmark::State& state) {
     {
         const std::string out = f.path + ".out";
         CDrawProcess p;
-        state.counters["peak_x_input"] = peakOf([&] { benchmark::DoNotOptimize(LoadValidateSave(f.path, p, nullptr, &out)); });
+        state.counters["peak_x_input"] =
+            peakOf([&] { benchmark::DoNotOptimize(LoadValidateSave(f.path, p, nullptr, &out)); });
         std::error_code ec;
         std::filesystem::remove(out, ec);
-        state.counters["peak_rapidjson_x_input"] = peakOf([&] { benchmark::DoNotOptimize(RapidJsonOnly(f)); });
+        state.counters["peak_rapidjson_x_input"] =
+            peakOf([&] { benchmark::DoNotOptimize(RapidJsonOnly(f)); });
     }
 
     std::vector<double> ours, anchor, ratios;
@@ -247,15 +252,21 @@ void BM_LoadValidateSave(benchmark::State& state) {
 
 BENCHMARK(BM_LoadValidateSave)
     ->ArgsProduct({{1000, 10000, 100000}, {0, 1}, {0}})
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 BENCHMARK(BM_LoadValidateSave)
     ->ArgsProduct({{1000, 10000, 100000}, {0}, {1, 2}})
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 // A million nodes take tens of seconds a run and gigabytes: two runs each,
 // which keeps the whole benchmark under ten minutes.
 BENCHMARK(BM_LoadValidateSave)
     ->ArgsProduct({{1000000}, {0}, {0, 1, 2}})
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace
 

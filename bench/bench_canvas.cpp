@@ -28,12 +28,12 @@
 #include <string>
 #include <vector>
 
-#include "CanvasRoute.h"
-#include "RunTimesReporter.h"
 #include "CanvasFrame.h"
+#include "CanvasRoute.h"
 #include "CanvasScene.h"
-#include "model/ElementKind.h"
+#include "RunTimesReporter.h"
 #include "designer/CWfCanvasPainter.h"
+#include "model/ElementKind.h"
 #include "platform/qt/CQtDC.h"
 
 namespace {
@@ -67,7 +67,8 @@ float ScaleOf(const benchmark::State& state) { return static_cast<float>(state.r
 void BM_DesignerFrame(benchmark::State& state) {
     Case& c = RouteOf(static_cast<int>(state.range(0)));
     c.frame->Place(ScaleOf(state), state.range(2) != 0);
-    if (c.frame->Client() != CSize(kWidth, kHeight)) state.SkipWithError("the client is not 1920 x 1080");
+    if (c.frame->Client() != CSize(kWidth, kHeight))
+        state.SkipWithError("the client is not 1920 x 1080");
     c.frame->Paint();  // the first frame measures every element
     for (auto _ : state) c.frame->Paint();
 }
@@ -118,7 +119,8 @@ int main(int argc, char** argv) {
     static char* qtArgv[] = {name, nullptr};
     new QApplication(qtArgc, qtArgv);  // lives to the end of the process, as the contexts' fonts do
     benchmark::Initialize(&argc, argv);
-    CAnchorRatioReporter reporter({{"BM_DesignerFrame/", "BM_GraphicsViewFrame/"}}, "QGraphicsView");
+    CAnchorRatioReporter reporter({{"BM_DesignerFrame/", "BM_GraphicsViewFrame/"}},
+                                  "QGraphicsView");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -21,8 +21,8 @@
 
 #include "CanvasFrame.h"
 #include "CanvasRoute.h"
-#include "RunTimesReporter.h"
 #include "CanvasScene.h"
+#include "RunTimesReporter.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ constexpr CPoint kEmpty{20, 20};
 // where the next run presses it.
 void Steps(benchmark::State& state, CPoint start, CPoint to, CWfDesignerView::Gesture gesture) {
     Case& c = RouteOf(static_cast<int>(state.range(0)));
-    if (c.frame->Client() != CSize(kWidth, kHeight)) state.SkipWithError("the client is not 1920 x 1080");
+    if (c.frame->Client() != CSize(kWidth, kHeight))
+        state.SkipWithError("the client is not 1920 x 1080");
     CHeadlessWindowSystem& system = c.frame->System();
     CScopedWindowSystem scope(system);
     CWfDesignerView& view = c.frame->View();
@@ -66,7 +67,8 @@ void Steps(benchmark::State& state, CPoint start, CPoint to, CWfDesignerView::Ge
     system.LButtonDown(view, start);
     system.MouseMove(view, to);
     system.Pump();
-    if (view.CurrentGesture() != gesture) state.SkipWithError("the press did not start the gesture");
+    if (view.CurrentGesture() != gesture)
+        state.SkipWithError("the press did not start the gesture");
     int step = 0;
     for (auto _ : state) {
         system.MouseMove(view, CPoint(to.x + (++step & 1), to.y));
@@ -78,11 +80,12 @@ void Steps(benchmark::State& state, CPoint start, CPoint to, CWfDesignerView::Ge
     if (step && system.PaintRequests() == 0) state.SkipWithError("no repaint was asked for");
 }
 
-void BM_DesignerNodeDragStep(benchmark::State& state) { 
-    Steps(state, kOnNode, CPoint(kOnNode.x + 200, kOnNode.y + 100), CWfDesignerView::Gesture::NodeMove);
+void BM_DesignerNodeDragStep(benchmark::State& state) {
+    Steps(state, kOnNode, CPoint(kOnNode.x + 200, kOnNode.y + 100),
+          CWfDesignerView::Gesture::NodeMove);
 }
 
-void BM_DesignerBandStep(benchmark::State& state) { 
+void BM_DesignerBandStep(benchmark::State& state) {
     Steps(state, kEmpty, CPoint(900, 600), CWfDesignerView::Gesture::Band);
 }
 
@@ -133,7 +136,9 @@ int main(int argc, char** argv) {
     static char* qtArgv[] = {name, nullptr};
     new QApplication(qtArgc, qtArgv);  // lives to the end of the process, as the contexts' fonts do
     benchmark::Initialize(&argc, argv);
-    CAnchorRatioReporter reporter({{"BM_DesignerNodeDragStep/", "BM_GraphicsViewMoveStep/"}, {"BM_DesignerBandStep/", "BM_GraphicsViewMoveStep/"}}, "QGraphicsView");
+    CAnchorRatioReporter reporter({{"BM_DesignerNodeDragStep/", "BM_GraphicsViewMoveStep/"},
+                                   {"BM_DesignerBandStep/", "BM_GraphicsViewMoveStep/"}},
+                                  "QGraphicsView");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -29,7 +29,9 @@ const std::string& RouteText(bool indented) {
     return indented ? pretty : compact;
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // Runs ours and RapidJSON's once per iteration; ours is the measured time.
 template <class Ours, class Anchor>
@@ -92,8 +94,18 @@ void BM_ToJsonUtf8(benchmark::State& state) {
 }
 
 // Arguments: 0 compact, 1 indented.
-BENCHMARK(BM_ReadText)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ToJsonUtf8)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadText)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(BM_ToJsonUtf8)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 

@@ -119,8 +119,9 @@ void BM_BglBreadthFirstAnchor(benchmark::State& state) {
         boost::queue<Graph::vertex_descriptor> buffer;
         DiscoverOrder visitor;
         visitor.order = &order;
-        boost::breadth_first_search(g, starts.begin(), starts.end(), buffer, visitor,
-                                    boost::make_iterator_property_map(colors.begin(), boost::get(boost::vertex_index, g)));
+        boost::breadth_first_search(
+            g, starts.begin(), starts.end(), buffer, visitor,
+            boost::make_iterator_property_map(colors.begin(), boost::get(boost::vertex_index, g)));
         benchmark::DoNotOptimize(order.data());
     });
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
@@ -132,7 +133,8 @@ void BM_SortWorkNodes(benchmark::State& state) {
     std::size_t listed = 0;
     const double ns = LoopNs(state, [&] {
         std::list<CDrawWorkNode*> out;
-        benchmark::DoNotOptimize(CWFProductLineFileParser::SortWorkNodes(route.nodes, route.lines, out));
+        benchmark::DoNotOptimize(
+            CWFProductLineFileParser::SortWorkNodes(route.nodes, route.lines, out));
         listed = out.size();
     });
     g_sortNs[n] = ns;
@@ -141,7 +143,8 @@ void BM_SortWorkNodes(benchmark::State& state) {
     state.counters["limit"] = 2;
     if (n == 100000 && g_sortNs[10000] > 0 && g_anchorNs[10000] > 0) {
         state.counters["growth"] = (ns / 100000) / (g_sortNs[10000] / 10000);
-        state.counters["anchor_growth"] = (g_anchorNs[100000] / 100000) / (g_anchorNs[10000] / 10000);
+        state.counters["anchor_growth"] =
+            (g_anchorNs[100000] / 100000) / (g_anchorNs[10000] / 10000);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
 }

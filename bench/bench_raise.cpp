@@ -40,17 +40,23 @@ void ReportRatio(benchmark::State& state, double ns) {
 }
 
 void BM_PlainThrowAnchor(benchmark::State& state) {
-    g_anchorNs = LoopNs(state, [] { throw CVantorException(wf::kJsonMemberAbsent, u"json member [a] not exist!"); });
+    g_anchorNs = LoopNs(state, [] {
+        throw CVantorException(wf::kJsonMemberAbsent, u"json member [a] not exist!");
+    });
 }
 
 void BM_RaiseWithoutMarkers(benchmark::State& state) {
-    ReportRatio(state, LoopNs(state, [] { RaiseVantorException(wf::kJsonMemberAbsent, u"json member [a] not exist!"); }));
+    ReportRatio(state, LoopNs(state, [] {
+                    RaiseVantorException(wf::kJsonMemberAbsent, u"json member [a] not exist!");
+                }));
 }
 
 void BM_RaiseWithStackTrace(benchmark::State& state) {
     const std::string marker = MarkerStem() + ".pdb";
     std::ofstream(marker).put('\n');
-    ReportRatio(state, LoopNs(state, [] { RaiseVantorException(wf::kJsonMemberAbsent, u"json member [a] not exist!"); }));
+    ReportRatio(state, LoopNs(state, [] {
+                    RaiseVantorException(wf::kJsonMemberAbsent, u"json member [a] not exist!");
+                }));
     std::filesystem::remove(marker);
 }
 

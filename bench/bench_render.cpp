@@ -30,7 +30,9 @@ namespace {
 constexpr int kColumns = 30;
 using wfbench::kPictures;
 
-void BuildRoute(CDrawProcess& process, int elements) { wfbench::BuildCanvasRoute(process, elements, kColumns); }
+void BuildRoute(CDrawProcess& process, int elements) {
+    wfbench::BuildCanvasRoute(process, elements, kColumns);
+}
 
 void BM_PaintCanvas(benchmark::State& state) {
     CDrawProcess process;
@@ -43,7 +45,8 @@ void BM_PaintCanvas(benchmark::State& state) {
         benchmark::DoNotOptimize(extent);
     }
     state.counters["elements"] = static_cast<double>(process.GetAllElements().size());
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * process.GetAllElements().size()));
+    state.SetItemsProcessed(
+        static_cast<int64_t>(state.iterations() * process.GetAllElements().size()));
 }
 BENCHMARK(BM_PaintCanvas)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -53,20 +56,22 @@ std::string RouteDocument(int nodes, bool pictures) {
     for (int i = 0; i < nodes; ++i) {
         if (i) text += ',';
         const int x = (i % 100) * 150, y = (i / 100) * 110;
-        text += "{\"id\":\"" + std::to_string(i + 1) + "\",\"name\":\"工序" + std::to_string(i + 1) +
+        text += "{\"id\":\"" + std::to_string(i + 1) + "\",\"name\":\"工序" +
+                std::to_string(i + 1) +
                 "\",\"element_type\":0,\"__objecttype__\":0,\"image\":{\"image\":\"" +
                 (pictures ? platform::ToUtf8(kPictures[i % 10]) : std::string()) +
-                "\"},\"Location\":[" + std::to_string(x) + "," + std::to_string(y) + "],\"RectShape\":[" +
-                std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(y + 48) + "," +
-                std::to_string(x + 48) + "],\"Size\":[0,0]}";
+                "\"},\"Location\":[" + std::to_string(x) + "," + std::to_string(y) +
+                "],\"RectShape\":[" + std::to_string(x) + "," + std::to_string(y) + "," +
+                std::to_string(y + 48) + "," + std::to_string(x + 48) + "],\"Size\":[0,0]}";
     }
     text += "],\"WorkLines\":[]}";
     return text;
 }
 
 std::string WriteRoute(bool pictures) {
-    const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                             (pictures ? "/wf-bench-route-pictures.json" : "/wf-bench-route-plain.json");
+    const std::string path =
+        std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+        (pictures ? "/wf-bench-route-pictures.json" : "/wf-bench-route-plain.json");
     std::ofstream(path, std::ios::binary) << RouteDocument(100000, pictures);
     return path;
 }
@@ -100,7 +105,8 @@ public:
         const double plain = TimeOf("BM_LoadRoute_WithoutPictures/iterations:5");
         const double pictures = TimeOf("BM_LoadRoute_WithPictures/iterations:5");
         if (plain > 0 && pictures >= 0)
-            std::printf("load with pictures / without: %.2f (target at most 1.50)\n", pictures / plain);
+            std::printf("load with pictures / without: %.2f (target at most 1.50)\n",
+                        pictures / plain);
     }
 };
 

@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 
 fs::path Tool() {
     if (const char* cli = std::getenv("WFDESIGNER_CLI"); cli && *cli) return cli;
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "apps" / "wfdesigner" / "wfdesigner";
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "apps" / "wfdesigner" /
+           "wfdesigner";
 }
 
 // A folder holding ProductLine/WFStationItem.json with n stations in eight
@@ -36,18 +37,19 @@ const fs::path& CatalogueOf(int n) {
     static std::map<int, fs::path> folders;
     fs::path& dir = folders[n];
     if (!dir.empty()) return dir;
-    dir = fs::temp_directory_path() / ("wf-bench-stations-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+    dir = fs::temp_directory_path() /
+          ("wf-bench-stations-" + std::to_string(::getpid()) + "-" + std::to_string(n));
     fs::create_directories(dir / "ProductLine");
     std::ofstream out(dir / "ProductLine" / "WFStationItem.json", std::ios::binary);
     out << "{\"ToolbarButtons\":[";
     for (int i = 0; i < n; ++i) {
-        out << (i ? "," : "") << "{\"ID\":\"ST-" << i << "\",\"LineType\":\"线" << i % 8 << "\",\"Image\":\"st_" << i
-            << ".bmp\"}";
+        out << (i ? "," : "") << "{\"ID\":\"ST-" << i << "\",\"LineType\":\"线" << i % 8
+            << "\",\"Image\":\"st_" << i << ".bmp\"}";
     }
     out << "],\"ToolbarButtonConfig\":{";
     for (int i = 0; i < n; ++i) {
-        out << (i ? "," : "") << "\"ST-" << i << "\":{\"element_type\":0,\"default_text\":\"工位" << i
-            << "\",\"image\":\"st_" << i << ".bmp\"}";
+        out << (i ? "," : "") << "\"ST-" << i << "\":{\"element_type\":0,\"default_text\":\"工位"
+            << i << "\",\"image\":\"st_" << i << ".bmp\"}";
     }
     out << "}}";
     return dir;
@@ -57,8 +59,8 @@ std::map<int, double> g_ns;
 
 void BM_StationsCommand(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const std::string command =
-        "'" + Tool().string() + "' stations --catalogue-dir '" + CatalogueOf(n).string() + "' >/dev/null 2>&1";
+    const std::string command = "'" + Tool().string() + "' stations --catalogue-dir '" +
+                                CatalogueOf(n).string() + "' >/dev/null 2>&1";
     int status = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) status |= std::system(command.c_str());
@@ -78,7 +80,12 @@ void BM_StationsCommand(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StationsCommand)->Arg(0)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StationsCommand)
+    ->Arg(0)
+    ->Arg(6000)
+    ->Arg(60000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -86,7 +93,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), ec)) {
-        if (entry.path().filename().string().starts_with("wf-bench-stations-" + std::to_string(::getpid()) + "-"))
+        if (entry.path().filename().string().starts_with("wf-bench-stations-" +
+                                                         std::to_string(::getpid()) + "-"))
             fs::remove_all(entry.path(), ec);
     }
     return 0;

@@ -51,7 +51,8 @@ struct Nodes {
             ids.push_back(std::to_string(i + 1));
         }
         for (size_t i = 0; i + 1 < kNodes; ++i) lines.emplace_back(all[i].get(), all[i + 1].get());
-        for (size_t i = 10; i + 1 < kNodes; i += 10) lines.emplace_back(all[i - 5].get(), all[i + 1].get());
+        for (size_t i = 10; i + 1 < kNodes; i += 10)
+            lines.emplace_back(all[i - 5].get(), all[i + 1].get());
         for (const auto& n : all) visits.push_back(n.get());
         std::shuffle(visits.begin(), visits.end(), std::mt19937(15));
     }
@@ -187,7 +188,8 @@ void BM_IdIndex(benchmark::State& state) {
             // reads no record.
             std::unordered_map<std::string, CDrawWorkNode*> index;
             index.reserve(n.all.size());
-            for (const auto& node : n.all) index[std::string(CNodeIdIndex::IdOf(*node))] = node.get();
+            for (const auto& node : n.all)
+                index[std::string(CNodeIdIndex::IdOf(*node))] = node.get();
             size_t found = 0;
             for (const std::string& id : n.ids) found += index.find(id) != index.end();
             return found;

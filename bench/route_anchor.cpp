@@ -96,12 +96,15 @@ int Check(const char* in) {
     if (!ReadAll(in, text)) return 2;
     rapidjson::Document d;
     d.Parse(text.data(), text.size());
-    if (d.HasParseError() || !d.IsObject() || !d.HasMember("WorkNodes") || !d.HasMember("WorkLines")) return 3;
+    if (d.HasParseError() || !d.IsObject() || !d.HasMember("WorkNodes") ||
+        !d.HasMember("WorkLines"))
+        return 3;
     // Nodes and the work steps listed in their "Next", as a load reads them.
     std::unordered_map<std::string_view, size_t> index;
     auto add = [&index](const rapidjson::Value& n) {
         if (n.IsObject() && n.HasMember("id") && n["id"].IsString()) {
-            index.emplace(std::string_view(n["id"].GetString(), n["id"].GetStringLength()), index.size());
+            index.emplace(std::string_view(n["id"].GetString(), n["id"].GetStringLength()),
+                          index.size());
         }
     };
     for (const auto& n : d["WorkNodes"].GetArray()) {
@@ -164,7 +167,8 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::strcmp(argv[1], "save") == 0) return Save(argv[2], argv[3]);
     if (argc == 3 && std::strcmp(argv[1], "check") == 0) return Check(argv[2]);
-    std::fprintf(stderr, "usage: route_anchor make chain|operations|steps NODES OUT [--indented]\n"
-                         "       route_anchor save IN OUT | check IN\n");
+    std::fprintf(stderr,
+                 "usage: route_anchor make chain|operations|steps NODES OUT [--indented]\n"
+                 "       route_anchor save IN OUT | check IN\n");
     return 1;
 }

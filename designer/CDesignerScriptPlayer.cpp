@@ -9,8 +9,8 @@
 #include <limits>
 
 #include "adapters/C3DWfDataAdapter.h"
-#include "designer/CWfCanvasPainter.h"
 #include "designer/CDesignerScriptPlayerParts.h"
+#include "designer/CWfCanvasPainter.h"
 #include "designer/CWfDesignerView.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
@@ -28,7 +28,9 @@ ON_MESSAGE(WM_WF_NAME_EDITED, OnNameEdited)
 END_MESSAGE_MAP()
 
 CDesignerScriptPlayer::CDesignerScriptPlayer(CHeadlessWindowSystem& system)
-    : m_system(system), m_services(std::make_unique<Services>()), m_owner(std::make_unique<COwnerWnd>()) {
+    : m_system(system),
+      m_services(std::make_unique<Services>()),
+      m_owner(std::make_unique<COwnerWnd>()) {
     m_view = new CScriptDesignerView(m_owner->notifications);
     RegisterVerbs();
 }
@@ -70,12 +72,17 @@ void CDesignerScriptPlayer::AfterLoad() {
         const long long n = std::strtoll(id.c_str(), nullptr, 10);
         if (n > top) top = n;
     }
-    m_view->SetNextSerial(static_cast<int>(std::min<long long>(top + 1, std::numeric_limits<int>::max())));
+    m_view->SetNextSerial(
+        static_cast<int>(std::min<long long>(top + 1, std::numeric_limits<int>::max())));
 }
 
-const CDC* CDesignerScriptPlayer::Surface() const { return m_created ? m_view->GetBackingSurface() : nullptr; }
+const CDC* CDesignerScriptPlayer::Surface() const {
+    return m_created ? m_view->GetBackingSurface() : nullptr;
+}
 
-void CDesignerScriptPlayer::AddVerb(const std::string& name, Verb verb) { m_verbs[name] = std::move(verb); }
+void CDesignerScriptPlayer::AddVerb(const std::string& name, Verb verb) {
+    m_verbs[name] = std::move(verb);
+}
 
 void CDesignerScriptPlayer::AddAnswerKind(const std::string& kind, Verb verb) {
     m_answerKinds[kind] = std::move(verb);
@@ -84,7 +91,8 @@ void CDesignerScriptPlayer::AddAnswerKind(const std::string& kind, Verb verb) {
 bool CDesignerScriptPlayer::EnsureWindows(CSize client, std::string* error) {
     if (m_created) return true;
     if (!m_owner->Create(nullptr, u"owner", 0, CRect(0, 0, 16, 16), nullptr, 0) ||
-        !m_view->Create(nullptr, u"designer", WS_VISIBLE, CRect(CPoint(0, 0), client), nullptr, 0)) {
+        !m_view->Create(nullptr, u"designer", WS_VISIBLE, CRect(CPoint(0, 0), client), nullptr,
+                        0)) {
         *error = "the designer window could not be created";
         return false;
     }
@@ -135,7 +143,8 @@ bool CDesignerScriptPlayer::Check(const Value& script, CSize* client, std::strin
         return false;
     }
     *client = CSize(kDefaultWidth, kDefaultHeight);
-    if (const auto it = script.FindMember("size"); it != script.MemberEnd() && !SizeOf(it->value, client, error)) {
+    if (const auto it = script.FindMember("size");
+        it != script.MemberEnd() && !SizeOf(it->value, client, error)) {
         *error = "size: " + *error;
         return false;
     }
@@ -160,7 +169,8 @@ bool CDesignerScriptPlayer::Play(const std::string& script, std::string* error) 
     rapidjson::Document document;
     document.Parse(script.c_str(), script.size());
     if (document.HasParseError()) {
-        *error = "the script is not JSON (at offset " + std::to_string(document.GetErrorOffset()) + ")";
+        *error =
+            "the script is not JSON (at offset " + std::to_string(document.GetErrorOffset()) + ")";
         return false;
     }
     CSize client;
@@ -173,7 +183,8 @@ bool CDesignerScriptPlayer::Play(const std::string& script, std::string* error) 
     return true;
 }
 
-void CDesignerScriptPlayer::RunEvent(std::size_t index, const Value& event, const std::string& verb) {
+void CDesignerScriptPlayer::RunEvent(std::size_t index, const Value& event,
+                                     const std::string& verb) {
     m_log.push_back(std::to_string(index) + " " + verb);
     const std::size_t menusBefore = m_services->headless.menu.GetAsked().size();
     std::string unused;
@@ -194,7 +205,9 @@ void CDesignerScriptPlayer::RunEvent(std::size_t index, const Value& event, cons
 std::string CDesignerScriptPlayer::Report(bool pretty) const {
     rapidjson::Document report(rapidjson::kObjectType);
     auto& alloc = report.GetAllocator();
-    auto str = [&alloc](const std::string& s) { return Value(s.c_str(), static_cast<rapidjson::SizeType>(s.size()), alloc); };
+    auto str = [&alloc](const std::string& s) {
+        return Value(s.c_str(), static_cast<rapidjson::SizeType>(s.size()), alloc);
+    };
     auto pair = [&alloc](std::int64_t a, std::int64_t b) {
         Value v(rapidjson::kArrayType);
         v.PushBack(a, alloc).PushBack(b, alloc);
@@ -216,7 +229,8 @@ std::string CDesignerScriptPlayer::Report(bool pretty) const {
     report.AddMember("elements", elements, alloc);
 
     Value selection(rapidjson::kArrayType);
-    for (const CDrawObject* element : m_view->GetSelection()) selection.PushBack(str(Utf8(element->GetID())), alloc);
+    for (const CDrawObject* element : m_view->GetSelection())
+        selection.PushBack(str(Utf8(element->GetID())), alloc);
     report.AddMember("selection", selection, alloc);
 
     Value zoom(rapidjson::kObjectType);
@@ -231,8 +245,8 @@ std::string CDesignerScriptPlayer::Report(bool pretty) const {
     report.AddMember("zoom", zoom, alloc);
 
     // The gesture state, for scripts that stop in the middle of one.
-    static const char* const kGestures[] = {"idle", "line_rubber", "line_drag", "line_point",
-                                            "node_move", "band", "group_move"};
+    static const char* const kGestures[] = {"idle",      "line_rubber", "line_drag", "line_point",
+                                            "node_move", "band",        "group_move"};
     Value gesture(rapidjson::kObjectType);
     gesture.AddMember("state", str(kGestures[static_cast<int>(m_view->CurrentGesture())]), alloc);
     gesture.AddMember("button_down", m_view->IsLButtonDown(), alloc);
@@ -243,7 +257,9 @@ std::string CDesignerScriptPlayer::Report(bool pretty) const {
     gesture.AddMember("rubber", points, alloc);
     gesture.AddMember("line_mode", m_view->IsDrawLineMode(), alloc);
     gesture.AddMember("sticky_line", m_view->IsStickyLine(), alloc);
-    gesture.AddMember("cursor", static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(CWnd::GetCursor())), alloc);
+    gesture.AddMember(
+        "cursor", static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(CWnd::GetCursor())),
+        alloc);
     report.AddMember("gesture", gesture, alloc);
 
     static const char* const kModes[] = {"edit", "locked", "browse"};
@@ -312,4 +328,3 @@ std::string CDesignerScriptPlayer::Report(bool pretty) const {
     }
     return buffer.GetString();
 }
-

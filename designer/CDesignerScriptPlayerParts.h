@@ -14,11 +14,11 @@
 
 #include "designer/CDesignerScriptPlayer.h"
 #include "designer/CWfDesignerView.h"
+#include "editor/CWFObjectNameEditDlg.h"
+#include "foundation/JsonMemberAccess.h"
 #include "platform/CDC.h"
 #include "platform/IMessageBox.h"
 #include "platform/WindowMessages.h"
-#include "editor/CWFObjectNameEditDlg.h"
-#include "foundation/JsonMemberAccess.h"
 #include "platform/headless/CHeadlessInlineEdit.h"
 #include "platform/headless/CHeadlessServices.h"
 
@@ -56,7 +56,8 @@ inline bool PointOf(const Value& v, CPoint* p, std::string* error) {
 
 inline bool SizeOf(const Value& v, CSize* size, std::string* error) {
     int wh[2];
-    if (!IntArray(v, 2, wh) || wh[0] < 1 || wh[1] < 1 || wh[0] > CDC::kMaxSurfaceSide || wh[1] > CDC::kMaxSurfaceSide) {
+    if (!IntArray(v, 2, wh) || wh[0] < 1 || wh[1] < 1 || wh[0] > CDC::kMaxSurfaceSide ||
+        wh[1] > CDC::kMaxSurfaceSide) {
         *error = "a size is two integers [w, h], each 1 to " + std::to_string(CDC::kMaxSurfaceSide);
         return false;
     }
@@ -87,10 +88,12 @@ inline UINT MouseFlags(const Value& event) {
 // Key names of the script: a letter or digit stands for itself.
 inline bool KeyOf(const std::string& name, UINT* vk) {
     static const std::map<std::string, UINT> named = {
-        {"Delete", VK_DELETE}, {"Escape", VK_ESCAPE}, {"Return", VK_RETURN}, {"Ctrl", VK_CONTROL},
-        {"Control", VK_CONTROL}, {"Shift", VK_SHIFT}, {"Tab", VK_TAB}, {"Space", VK_SPACE},
-        {"Backspace", VK_BACK}, {"Left", VK_LEFT}, {"Right", VK_RIGHT}, {"Up", VK_UP},
-        {"Down", VK_DOWN}, {"Home", VK_HOME}, {"End", VK_END}, {"Insert", VK_INSERT}};
+        {"Delete", VK_DELETE}, {"Escape", VK_ESCAPE},   {"Return", VK_RETURN},
+        {"Ctrl", VK_CONTROL},  {"Control", VK_CONTROL}, {"Shift", VK_SHIFT},
+        {"Tab", VK_TAB},       {"Space", VK_SPACE},     {"Backspace", VK_BACK},
+        {"Left", VK_LEFT},     {"Right", VK_RIGHT},     {"Up", VK_UP},
+        {"Down", VK_DOWN},     {"Home", VK_HOME},       {"End", VK_END},
+        {"Insert", VK_INSERT}};
     if (const auto it = named.find(name); it != named.end()) {
         *vk = it->second;
         return true;
@@ -119,7 +122,8 @@ public:
         if (message == WM_WF_SELECTION_CHANGED) {
             Notification n{message, {}};
             if (const auto* list = reinterpret_cast<const std::list<CDrawObject*>*>(lParam))
-                for (const CDrawObject* element : *list) n.ids.push_back(script_detail::Utf8(element->GetID()));
+                for (const CDrawObject* element : *list)
+                    n.ids.push_back(script_detail::Utf8(element->GetID()));
             notifications.push_back(std::move(n));
             return 0;
         }
@@ -127,10 +131,12 @@ public:
             // The saved document: the identifiers of its work nodes.
             Notification n{message, {}};
             if (const auto* document = reinterpret_cast<const CJsonObject*>(lParam)) {
-                std::list<CJsonObject*> nodes = GetPropertyObjectArrayValue<CJsonObject>(*document, u"WorkNodes").second;
+                std::list<CJsonObject*> nodes =
+                    GetPropertyObjectArrayValue<CJsonObject>(*document, u"WorkNodes").second;
                 CListAutoClean<CJsonObject> views(nodes);
                 for (const CJsonObject* node : nodes)
-                    n.ids.push_back(script_detail::Utf8(node->GetPropertyStringValue(u"id").second));
+                    n.ids.push_back(
+                        script_detail::Utf8(node->GetPropertyStringValue(u"id").second));
             }
             notifications.push_back(std::move(n));
             return 0;
@@ -183,4 +189,3 @@ struct CDesignerScriptPlayer::Services {
     Services() : boxBefore(IMessageBox::Install(&box)) {}
     ~Services() { IMessageBox::Install(boxBefore); }
 };
-

@@ -19,16 +19,20 @@ void CDesignerScriptPlayer::RegisterVerbs() {
     // client area are delivered as they come, as a captured mouse would.
     using Button = void (CHeadlessWindowSystem::*)(CWnd&, CPoint, UINT);
     const std::pair<const char*, Button> buttons[] = {
-        {"press", &CHeadlessWindowSystem::LButtonDown},   {"move", &CHeadlessWindowSystem::MouseMove},
-        {"release", &CHeadlessWindowSystem::LButtonUp},   {"dblclick", &CHeadlessWindowSystem::LButtonDblClk},
-        {"rpress", &CHeadlessWindowSystem::RButtonDown}, {"rrelease", &CHeadlessWindowSystem::RButtonUp}};
+        {"press", &CHeadlessWindowSystem::LButtonDown},
+        {"move", &CHeadlessWindowSystem::MouseMove},
+        {"release", &CHeadlessWindowSystem::LButtonUp},
+        {"dblclick", &CHeadlessWindowSystem::LButtonDblClk},
+        {"rpress", &CHeadlessWindowSystem::RButtonDown},
+        {"rrelease", &CHeadlessWindowSystem::RButtonUp}};
     for (const auto& [name, action] : buttons) {
         const std::string verb = name;
         const Button act = action;
         AddVerb(verb, [this, verb, act](const Value& e, bool run, std::string* error) {
             CPoint p;
             if (!PointOf(e[verb.c_str()], &p, error)) return false;
-            if (run && CWnd::IsWindow(m_view->GetSafeHwnd())) (m_system.*act)(*m_view, p, MouseFlags(e));
+            if (run && CWnd::IsWindow(m_view->GetSafeHwnd()))
+                (m_system.*act)(*m_view, p, MouseFlags(e));
             return true;
         });
     }
@@ -39,13 +43,15 @@ void CDesignerScriptPlayer::RegisterVerbs() {
             *error = "a wheel is [x, y, delta], delta a 16-bit integer";
             return false;
         }
-        if (run) m_system.Wheel(*m_view, CPoint(v[0], v[1]), static_cast<short>(v[2]), MouseFlags(e));
+        if (run)
+            m_system.Wheel(*m_view, CPoint(v[0], v[1]), static_cast<short>(v[2]), MouseFlags(e));
         return true;
     });
     AddVerb("key", [this](const Value& e, bool run, std::string* error) {
         UINT vk = 0;
         if (!e["key"].IsString() || !KeyOf(e["key"].GetString(), &vk)) {
-            *error = "a key is a name such as \"Delete\", \"Escape\", \"Return\", \"Ctrl\" or a letter";
+            *error =
+                "a key is a name such as \"Delete\", \"Escape\", \"Return\", \"Ctrl\" or a letter";
             return false;
         }
         if (!run) return true;
@@ -75,7 +81,8 @@ void CDesignerScriptPlayer::RegisterVerbs() {
         if (hasAt && !PointOf(e["at"], &at, error)) return false;
         float factor = 1.25f;
         if (e.HasMember("factor")) {
-            if (!e["factor"].IsNumber() || !(e["factor"].GetDouble() > 0.0) || e["factor"].GetDouble() > 1000.0) {
+            if (!e["factor"].IsNumber() || !(e["factor"].GetDouble() > 0.0) ||
+                e["factor"].GetDouble() > 1000.0) {
                 *error = "a zoom factor is a number above 0";
                 return false;
             }
@@ -170,7 +177,8 @@ void CDesignerScriptPlayer::RegisterVerbs() {
         if (run) m_view->LocateNodeByID(platform::FromUtf8(e["locate"].GetString()));
         return true;
     });
-    for (const auto& [name, command] : {std::pair<const char*, UINT>{"copy", ID_EDIT_COPY}, {"paste", ID_EDIT_PASTE}}) {
+    for (const auto& [name, command] :
+         {std::pair<const char*, UINT>{"copy", ID_EDIT_COPY}, {"paste", ID_EDIT_PASTE}}) {
         const std::string verb = name;
         const UINT id = command;
         AddVerb(verb, [this, verb, id](const Value& e, bool run, std::string* error) {
@@ -199,9 +207,12 @@ void CDesignerScriptPlayer::RegisterVerbs() {
     });
     AddVerb("answer", [this](const Value& e, bool run, std::string* error) {
         const Value& a = e["answer"];
-        const bool textWithEnd = a.IsObject() && a.MemberCount() == 2 && a.HasMember("text") && a.HasMember("end");
+        const bool textWithEnd =
+            a.IsObject() && a.MemberCount() == 2 && a.HasMember("text") && a.HasMember("end");
         if (!a.IsObject() || (a.MemberCount() != 1 && !textWithEnd)) {
-            *error = "an answer is {\"box\": ...}, {\"file\": ...}, {\"menu\": caption or id} or {\"text\": ...}";
+            *error =
+                "an answer is {\"box\": ...}, {\"file\": ...}, {\"menu\": caption or id} or "
+                "{\"text\": ...}";
             return false;
         }
         const std::string kind = textWithEnd ? "text" : a.MemberBegin()->name.GetString();
@@ -226,30 +237,33 @@ void CDesignerScriptPlayer::RegisterVerbs() {
             }
         } else if (kind == "menu") {
             if (!value.IsUint() && !value.IsString()) {
-                *error = "a menu answer is an item's caption, or a command identifier (0 to dismiss)";
+                *error =
+                    "a menu answer is an item's caption, or a command identifier (0 to dismiss)";
                 return false;
             }
             if (run && value.IsString())
-                m_services->headless.menu.QueueCaption(platform::FromUtf8(std::string(value.GetString(), value.GetStringLength())));
-            else if (run)
-                m_services->headless.menu.QueueChoice(value.GetUint());
+                m_services->headless.menu.QueueCaption(
+                    platform::FromUtf8(std::string(value.GetString(), value.GetStringLength())));
+            else if (run) m_services->headless.menu.QueueChoice(value.GetUint());
         } else if (kind == "text") {
-            // {"text": "..."} or {"text": "...", "end": "Return" | "ctrl+Return" | "focusout" | "Escape"}:
-            // the next in-place box ends with that text, and then with that
-            // key or focus change (without "end" it stays open for the
-            // events that follow).
+            // {"text": "..."} or {"text": "...", "end": "Return" | "ctrl+Return" | "focusout" |
+            // "Escape"}: the next in-place box ends with that text, and then with that key or focus
+            // change (without "end" it stays open for the events that follow).
             CHeadlessInlineEdit::End end = CHeadlessInlineEdit::End::None;
             const auto endMember = a.FindMember("end");
-            if (!value.IsString() || (endMember != a.MemberEnd() &&
-                                      (!endMember->value.IsString() ||
-                                       !CHeadlessInlineEdit::ParseEnd(endMember->value.GetString(), &end)))) {
-                *error = "a text answer is a string, with \"end\" one of \"Return\", \"ctrl+Return\", "
-                         "\"focusout\", \"Escape\"";
+            if (!value.IsString() ||
+                (endMember != a.MemberEnd() &&
+                 (!endMember->value.IsString() ||
+                  !CHeadlessInlineEdit::ParseEnd(endMember->value.GetString(), &end)))) {
+                *error =
+                    "a text answer is a string, with \"end\" one of \"Return\", \"ctrl+Return\", "
+                    "\"focusout\", \"Escape\"";
                 return false;
             }
             if (run) {
                 m_textAnswers.push_back(platform::FromUtf8(value.GetString()));
-                m_services->inlineEdit.edits.QueueAnswer({platform::FromUtf8(value.GetString()), end});
+                m_services->inlineEdit.edits.QueueAnswer(
+                    {platform::FromUtf8(value.GetString()), end});
             }
         } else if (const auto it = m_answerKinds.find(kind); it != m_answerKinds.end()) {
             return it->second(e, run, error);
@@ -260,4 +274,3 @@ void CDesignerScriptPlayer::RegisterVerbs() {
         return true;
     });
 }
-

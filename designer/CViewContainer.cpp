@@ -62,7 +62,8 @@ bool CViewContainer::OnInitDialog() {
     if (m_pEmbedView) {
         CRect client;
         GetClientRect(&client);
-        if (!m_pEmbedView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, this, kEmbedViewId)) {
+        if (!m_pEmbedView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, this,
+                                  kEmbedViewId)) {
             MessageBox(u"创建窗口失败！", CString(), MB_OK);
             return false;
         }
@@ -75,7 +76,8 @@ bool CViewContainer::OnInitDialog() {
             const CSize total = static_cast<CScrollView*>(m_pEmbedView)->GetTotalSize();
             CRect window;
             GetWindowRect(&window);
-            m_sizeMinTrack = CSize(window.Width() + total.cx - client.Width(), window.Height() + total.cy - client.Height());
+            m_sizeMinTrack = CSize(window.Width() + total.cx - client.Width(),
+                                   window.Height() + total.cy - client.Height());
             MoveWindow(window.left, window.top, m_sizeMinTrack.cx, m_sizeMinTrack.cy, true);
             ShowWindow(SW_SHOWNORMAL);
         }
@@ -93,7 +95,8 @@ bool CViewContainer::OnInitDialog() {
 
 void CViewContainer::OnSize(UINT type, int cx, int cy) {
     CDialog::OnSize(type, cx, cy);
-    if (CWnd* child = GetDlgItem(kEmbedViewId)) child->SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOCOPYBITS);
+    if (CWnd* child = GetDlgItem(kEmbedViewId))
+        child->SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOCOPYBITS);
 }
 
 void CViewContainer::OnGetMinMaxInfo(MINMAXINFO* info) {

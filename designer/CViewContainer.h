@@ -45,6 +45,6 @@ public:
 private:
     void DropOwnedView();
 
-    bool m_ownsView = false;    // m_pEmbedView was made here and has no window yet
+    bool m_ownsView = false;      // m_pEmbedView was made here and has no window yet
     bool m_viewEmbedded = false;  // m_pEmbedView's window was created inside the dialog
 };

@@ -30,7 +30,8 @@ int KindOf(std::string_view name) {
 
 const char16_t* CWFContextMenuConfig::FilePath() { return kMenuPath; }
 
-void CWFContextMenuConfig::Note(HRESULT code, const std::u16string& where, const std::u16string& what) {
+void CWFContextMenuConfig::Note(HRESULT code, const std::u16string& where,
+                                const std::u16string& what) {
     m_problems.push_back({code, where, what});
     CLog::Print(__FILE__, __LINE__, __func__, u"contextmenu", kLogLevelWarning,
                 std::u16string(kMenuPath) + u": " + where + u": " + what + u" (" +
@@ -120,14 +121,15 @@ bool CWFContextMenuConfig::Accept(const GenericValue2& entry, const std::u16stri
     if (!text("Type", true, &type)) return false;
     if (type != "Item") return true;
     std::string_view id, command;
-    if (!text("ID", true, &id) || !text("Caption", true, nullptr) || !text("Command", true, &command) ||
-        !text("Update", false, nullptr)) {
+    if (!text("ID", true, &id) || !text("Caption", true, nullptr) ||
+        !text("Command", true, &command) || !text("Update", false, nullptr)) {
         return false;
     }
     // An empty name would share one identifier among unrelated items, and an
     // empty procedure runs nothing.
     if (id.empty() || command.empty()) {
-        Note(wf::kJsonMemberAbsent, where, id.empty() ? u"empty \"ID\", skipped" : u"empty \"Command\", skipped");
+        Note(wf::kJsonMemberAbsent, where,
+             id.empty() ? u"empty \"ID\", skipped" : u"empty \"Command\", skipped");
         return false;
     }
     return true;

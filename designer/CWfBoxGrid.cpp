@@ -16,7 +16,8 @@ std::int64_t CellOf(std::int64_t v) {
 }  // namespace
 
 CWfBoxGrid::Span CWfBoxGrid::Cells(const CRect& box) {
-    return {CellOf(box.left), CellOf(box.top), CellOf(std::int64_t{box.right} - 1), CellOf(std::int64_t{box.bottom} - 1)};
+    return {CellOf(box.left), CellOf(box.top), CellOf(std::int64_t{box.right} - 1),
+            CellOf(std::int64_t{box.bottom} - 1)};
 }
 
 bool CWfBoxGrid::Large(const Span& span) {
@@ -24,7 +25,8 @@ bool CWfBoxGrid::Large(const Span& span) {
 }
 
 std::uint64_t CWfBoxGrid::Key(std::int64_t x, std::int64_t y) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
+           static_cast<std::uint32_t>(y);
 }
 
 void CWfBoxGrid::Erase(std::vector<std::uint32_t>& bucket, std::uint32_t index) {
@@ -47,7 +49,8 @@ void CWfBoxGrid::Add(std::uint32_t index, const CRect& box) {
         return;
     }
     for (std::int64_t y = span.top; y <= span.bottom; ++y)
-        for (std::int64_t x = span.left; x <= span.right; ++x) m_buckets[Key(x, y)].push_back(index);
+        for (std::int64_t x = span.left; x <= span.right; ++x)
+            m_buckets[Key(x, y)].push_back(index);
 }
 
 void CWfBoxGrid::Remove(std::uint32_t index, const CRect& box) {
@@ -76,7 +79,8 @@ void CWfBoxGrid::Query(const CRect& area, std::vector<std::uint32_t>& out) const
             // An area over more cells than there are buckets: the buckets
             // are walked instead.
             for (const auto& [key, bucket] : m_buckets) {
-                const std::int64_t x = static_cast<std::int32_t>(key >> 32), y = static_cast<std::int32_t>(key);
+                const std::int64_t x = static_cast<std::int32_t>(key >> 32),
+                                   y = static_cast<std::int32_t>(key);
                 if (x >= span.left && x <= span.right && y >= span.top && y <= span.bottom)
                     out.insert(out.end(), bucket.begin(), bucket.end());
             }

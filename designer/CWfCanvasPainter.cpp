@@ -12,9 +12,7 @@
 
 using platform::Clamp32;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 CSize CWfCanvasPainter::PaintElements(CDC& dc, CDrawProcess& process, CSize area, CSize total) {
     dc.FillSolidRect(CRect(0, 0, area.cx, area.cy), RGB(255, 255, 255));
@@ -38,8 +36,8 @@ CSize CWfCanvasPainter::PaintElements(CDC& dc, CDrawProcess& process, CSize area
             std::max(Clamp32(std::int64_t{maxY} + kCanvasMargin), total.cy)};
 }
 
-bool CWfCanvasPainter::Paint(CDC& dc, CDrawProcess& process, CSize visible, CSize total, CSize& extent,
-                             const std::function<void(CDC&)>& overlay) {
+bool CWfCanvasPainter::Paint(CDC& dc, CDrawProcess& process, CSize visible, CSize total,
+                             CSize& extent, const std::function<void(CDC&)>& overlay) {
     std::unique_ptr<CDC> memory = dc.CreateCompatibleDC(visible);
     if (!memory) return false;
     extent = PaintElements(*memory, process, visible, total);

@@ -86,11 +86,14 @@ void CWfDesignerView::SetClientSize(CSize client) {
         GetClientRect(&inner);
         if (inner.Size() == client) return;
         GetWindowRect(&outer);
-        MoveWindow(CRect(0, 0, outer.Width() + client.cx - inner.Width(), outer.Height() + client.cy - inner.Height()));
+        MoveWindow(CRect(0, 0, outer.Width() + client.cx - inner.Width(),
+                         outer.Height() + client.cy - inner.Height()));
     }
 }
 
-CDrawObject* CWfDesignerView::GetFocusOne() const { return m_selection.size() == 1 ? m_selection.front() : nullptr; }
+CDrawObject* CWfDesignerView::GetFocusOne() const {
+    return m_selection.size() == 1 ? m_selection.front() : nullptr;
+}
 
 void CWfDesignerView::DrawGestures(CDC& dc) {
     const int oldRop = dc.SetROP2(R2_WHITE);

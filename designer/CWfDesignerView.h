@@ -84,18 +84,20 @@ public:
     // What painting keeps of the element is dropped: call before the
     // container frees it, or after its name, font or pen changed.
     void ForgetDrawn(const CDrawObject* element) { m_painter.Forget(element); }
-    void ForgetDrawn(const std::vector<const CDrawObject*>& elements) { m_painter.Forget(elements); }
+    void ForgetDrawn(const std::vector<const CDrawObject*>& elements) {
+        m_painter.Forget(elements);
+    }
 
     // The gesture of the left button in progress, derived from the flags
     // alone (the button state is the handlers' business).
     enum class Gesture {
-        Idle,            // nothing pressed, or a press that set no gesture
-        LineRubber,      // a node pressed in line mode
-        LineDragPreview, // a line's body pressed
-        LinePoint,       // one of a line's inner route points pressed
-        NodeMove,        // a node pressed, to be moved
-        Band,            // empty canvas pressed, a selection rectangle
-        GroupMove,       // an element of a multiple selection pressed
+        Idle,             // nothing pressed, or a press that set no gesture
+        LineRubber,       // a node pressed in line mode
+        LineDragPreview,  // a line's body pressed
+        LinePoint,        // one of a line's inner route points pressed
+        NodeMove,         // a node pressed, to be moved
+        Band,             // empty canvas pressed, a selection rectangle
+        GroupMove,        // an element of a multiple selection pressed
     };
     Gesture CurrentGesture() const;
     // The rubber line's start, middle and end (logical; (0,0) when unset).
@@ -274,7 +276,9 @@ public:
     int GetLastMenuKind() const { return m_nLastMenuKind; }
 
     // What reading the menu configuration dropped.
-    const std::vector<CWFContextMenuConfig::Problem>& GetMenuProblems() const { return m_menuReader.GetProblems(); }
+    const std::vector<CWFContextMenuConfig::Problem>& GetMenuProblems() const {
+        return m_menuReader.GetProblems();
+    }
     // The arguments object and result of the last command run, for hosts
     // that show a procedure's "message".
     const CJsonObject& GetLastCommandAnswer() const { return *m_lastCommandAnswer; }

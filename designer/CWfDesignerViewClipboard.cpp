@@ -37,9 +37,12 @@ std::string WriteFragment(const std::list<CDrawObject*>& elements) {
 std::list<CDrawObject*> ReadFragment(const std::string& text) {
     CDrawProcess scratch;
     CJsonObject unused;
-    if (C3DWfDataAdapter(&scratch).LoadWFFromString(platform::FromUtf8(text), unused) < 0) return {};
+    if (C3DWfDataAdapter(&scratch).LoadWFFromString(platform::FromUtf8(text), unused) < 0)
+        return {};
     const auto& all = scratch.GetAllElements();
-    if (std::none_of(all.begin(), all.end(), [](CDrawObject* e) { return AsWorkNode(e) != nullptr; })) return {};
+    if (std::none_of(all.begin(), all.end(),
+                     [](CDrawObject* e) { return AsWorkNode(e) != nullptr; }))
+        return {};
     return scratch.ReleaseAllElements();
 }
 
@@ -80,8 +83,9 @@ std::list<CDrawObject*> CWfDesignerView::CopiedElements() const {
     if (!m_pProcess) return copied;
     for (CDrawObject* element : m_pProcess->GetAllElements()) {
         const CDrawLine* line = AsLine(element);
-        const bool taken = line ? IsInSelection(line->GetStartObj()) && IsInSelection(line->GetEndObj())
-                                : AsWorkNode(element) && IsInSelection(element);
+        const bool taken =
+            line ? IsInSelection(line->GetStartObj()) && IsInSelection(line->GetEndObj())
+                 : AsWorkNode(element) && IsInSelection(element);
         if (taken) copied.push_back(element);
     }
     return copied;
@@ -109,7 +113,8 @@ void CWfDesignerView::OnEditPaste() {
     RedrawWindow();
 }
 
-void CWfDesignerView::SerializeToClipboard(std::u16string format, std::list<CDrawObject*>& elements) {
+void CWfDesignerView::SerializeToClipboard(std::u16string format,
+                                           std::list<CDrawObject*>& elements) {
     // Nothing selected leaves what the clipboard holds.
     if (elements.empty()) return;
     const std::string text = WriteFragment(elements);
@@ -122,7 +127,8 @@ void CWfDesignerView::SerializeToClipboard(std::u16string format, std::list<CDra
     m_nPasteCount = 0;
 }
 
-void CWfDesignerView::SerializeFromClipboard(std::u16string format, std::list<CDrawObject*>& elements) {
+void CWfDesignerView::SerializeFromClipboard(std::u16string format,
+                                             std::list<CDrawObject*>& elements) {
     const IClipboard& clipboard = IClipboard::Current();
     std::string text;
     if (!clipboard.GetData(format, &text) && !clipboard.GetData(kClipboardPlainText, &text)) return;
@@ -134,7 +140,8 @@ void CWfDesignerView::SerializeFromClipboard(std::u16string format, std::list<CD
     m_strLastPasted = text;
     const std::int64_t want = static_cast<std::int64_t>(kPasteOffset) * m_nPasteCount;
     const CRect box = NodeBounds(pasted);
-    const CSize canvas(std::max(GetTotalSize().cx, m_ptDrawExtent.x), std::max(GetTotalSize().cy, m_ptDrawExtent.y));
+    const CSize canvas(std::max(GetTotalSize().cx, m_ptDrawExtent.x),
+                       std::max(GetTotalSize().cy, m_ptDrawExtent.y));
     const CPoint d(FitOffset(platform::Clamp32(want), box.left, box.right, canvas.cx),
                    FitOffset(platform::Clamp32(want), box.top, box.bottom, canvas.cy));
 

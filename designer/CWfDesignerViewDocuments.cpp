@@ -24,7 +24,8 @@ namespace {
 
 // The element records of the container, written through PrevSave first,
 // split into nodes and lines in container order.
-void SplitForSaving(const CDrawProcess& process, std::list<CDrawWorkNode*>& nodes, std::list<CDrawLine*>& lines) {
+void SplitForSaving(const CDrawProcess& process, std::list<CDrawWorkNode*>& nodes,
+                    std::list<CDrawLine*>& lines) {
     for (CDrawObject* element : process.GetAllElements()) {
         element->PrevSave();
         if (CDrawWorkNode* node = AsWorkNode(element)) {
@@ -40,7 +41,8 @@ template <class T>
 GenericValue2 RecordArray(const std::list<T*>& records, GenericAllocator2& alloc) {
     GenericValue2 array(rapidjson::kArrayType);
     array.Reserve(static_cast<rapidjson::SizeType>(records.size()), alloc);
-    for (const T* record : records) array.PushBack(wfjson::DeepCopy(*record->GetValue(), alloc), alloc);
+    for (const T* record : records)
+        array.PushBack(wfjson::DeepCopy(*record->GetValue(), alloc), alloc);
     return array;
 }
 
@@ -60,7 +62,8 @@ LONG CWfDesignerView::CreateFromFile(const CString& path) {
         CNodeIdIndex nodesById;
         const CImageCache::Batch pictures;
         {
-            std::list<CJsonObject*> records = GetObjectArrayValue<CJsonObject>(document, u"WorkNodes");
+            std::list<CJsonObject*> records =
+                GetObjectArrayValue<CJsonObject>(document, u"WorkNodes");
             CListAutoClean<CJsonObject> views(records);
             nodesById.Reserve(records.size());
             for (CJsonObject* record : records) {
@@ -150,7 +153,8 @@ void CWfDesignerView::GetSerialNodes(std::list<CDrawWorkNode*>& out) {
     CWFProductLineFileParser::SortWorkNodes(nodes, lines, out);
 }
 
-LONG CWfDesignerView::AttachSerialObjects(const std::list<CJsonObject*>& objects, const std::u16string& key) {
+LONG CWfDesignerView::AttachSerialObjects(const std::list<CJsonObject*>& objects,
+                                          const std::u16string& key) {
     return wf::CodeOf([&] {
         std::list<CDrawWorkNode*> nodes;
         GetSerialNodes(nodes);
@@ -177,8 +181,10 @@ void CWfDesignerView::SendCreateItemMessage(const CJsonObject& json) {
         std::list<CJsonObject*> lines = GetObjectArrayValue<CJsonObject>(json, u"WorkLines");
         CListAutoClean<CJsonObject> lineViews(lines);
     }
-    if (CWnd* parent = m_hParentWnd && IsWindow(m_hParentWnd) ? FromHandle(m_hParentWnd) : nullptr) {
-        parent->SendMessage(kRouteReadyMessage, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&json));
+    if (CWnd* parent =
+            m_hParentWnd && IsWindow(m_hParentWnd) ? FromHandle(m_hParentWnd) : nullptr) {
+        parent->SendMessage(kRouteReadyMessage, reinterpret_cast<WPARAM>(this),
+                            reinterpret_cast<LPARAM>(&json));
     }
 }
 

@@ -28,7 +28,8 @@ void CWfDesignerView::Align(int mode) {
     const std::int64_t gap = 2 * static_cast<std::int64_t>(size.cx);
     DoEdit(EditKind::Align, [&] {
         for (size_t k = 1; k < nodes.size(); ++k) {
-            const std::int64_t step = static_cast<std::int64_t>(k) * ((mode == 0 ? size.cx : size.cy) + gap);
+            const std::int64_t step =
+                static_cast<std::int64_t>(k) * ((mode == 0 ? size.cx : size.cy) + gap);
             const std::int32_t x = mode == 0 ? platform::Clamp32(origin.x + step) : origin.x;
             const std::int32_t y = mode == 0 ? origin.y : platform::Clamp32(origin.y + step);
             nodes[k]->SetRect(CRect(x, y, platform::Clamp32(static_cast<std::int64_t>(x) + size.cx),

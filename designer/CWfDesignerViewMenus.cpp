@@ -65,8 +65,8 @@ HRESULT CWfDesignerView::BuildMenu(int kind, CMenu*& menu) {
             m_cmdNames[id] = name;
             m_cmdItems[id] = item.get();
         }
-        made->AppendMenu(MF_STRING | (MenuItemEnabled(id) ? MF_ENABLED : MF_GRAYED), static_cast<UINT_PTR>(id),
-                         caption);
+        made->AppendMenu(MF_STRING | (MenuItemEnabled(id) ? MF_ENABLED : MF_GRAYED),
+                         static_cast<UINT_PTR>(id), caption);
     }
     menu = made.release();
     return wf::kOk;
@@ -86,8 +86,9 @@ bool CWfDesignerView::MenuItemEnabled(int id) {
     const auto it = m_cmdItems.find(id);
     if (it == m_cmdItems.end()) return true;
     const CJsonObject& item = *it->second;
-    const std::u16string name = item.IsExist(u"Update") ? item.GetPropertyStringValue(u"Update").second
-                                                         : item.GetPropertyStringValue(u"Command").second;
+    const std::u16string name = item.IsExist(u"Update")
+                                    ? item.GetPropertyStringValue(u"Update").second
+                                    : item.GetPropertyStringValue(u"Command").second;
     CJsonObject args;
     args.SetStringValue(u"CommandText", name);
     args.SetLongValue(u"ViewMode", static_cast<LONG>(m_eViewMode));
@@ -128,7 +129,8 @@ UINT CWfDesignerView::TrackContextMenu(int kind, CPoint screen) {
     const std::unique_ptr<CMenu> menu(raw);
     if (!menu || !menu->GetSafeHmenu()) return 0;
     m_nLastMenuKind = kind;
-    return IContextMenu::Current().TrackPopupMenu(menu->GetSafeHmenu(), TPM_LEFTALIGN | TPM_RETURNCMD, screen, this);
+    return IContextMenu::Current().TrackPopupMenu(menu->GetSafeHmenu(),
+                                                  TPM_LEFTALIGN | TPM_RETURNCMD, screen, this);
 }
 
 UINT CWfDesignerView::ShowContextMenu(int kind, CPoint screenPoint) {

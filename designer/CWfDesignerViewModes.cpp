@@ -133,7 +133,8 @@ void CWfDesignerView::ForgetElements(const std::vector<CDrawObject*>& elements) 
     if (m_pProcess) {
         for (CDrawObject* element : m_pProcess->GetAllElements())
             if (const CDrawLine* line = AsLine(element))
-                if (doomed.count(line->GetStartObj()) || doomed.count(line->GetEndObj())) doomed.insert(element);
+                if (doomed.count(line->GetStartObj()) || doomed.count(line->GetEndObj()))
+                    doomed.insert(element);
     }
     for (auto it = m_selection.begin(); it != m_selection.end();) {
         if (doomed.count(*it)) {
@@ -147,8 +148,10 @@ void CWfDesignerView::ForgetElements(const std::vector<CDrawObject*>& elements) 
         m_pMoveNode = nullptr;
         m_bNodeMoveArmed = 0;
     }
-    std::erase_if(m_moveLines, [&doomed](const CDrawLine* line) { return doomed.count(line) != 0; });
-    if (m_bNodePressed && m_pProcess && doomed.count(m_pProcess->FindObjByID(m_strPressNodeID))) m_bNodePressed = 0;
+    std::erase_if(m_moveLines,
+                  [&doomed](const CDrawLine* line) { return doomed.count(line) != 0; });
+    if (m_bNodePressed && m_pProcess && doomed.count(m_pProcess->FindObjByID(m_strPressNodeID)))
+        m_bNodePressed = 0;
     for (const CDrawObject* element : doomed) ForgetDrawn(element);
 }
 
@@ -167,8 +170,8 @@ void CWfDesignerView::DoEdit(EditKind kind, const std::function<void()>& change)
     change();
     ++m_nEditRevision;
     if (m_editObserver) m_editObserver(kind, m_nGesture);
-    if (!m_editSteps.empty() && m_editSteps.back().kind == kind && m_editSteps.back().gesture == m_nGesture &&
-        kind == EditKind::Move) {
+    if (!m_editSteps.empty() && m_editSteps.back().kind == kind &&
+        m_editSteps.back().gesture == m_nGesture && kind == EditKind::Move) {
         ++m_editSteps.back().edits;
         return;
     }

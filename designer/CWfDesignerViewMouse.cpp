@@ -3,8 +3,8 @@
 // wheel and scroll bars.
 #include <cstdlib>
 
-#include "designer/GestureMath.h"
 #include "designer/CWfDesignerView.h"
+#include "designer/GestureMath.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
 #include "platform/CCursor.h"
@@ -56,7 +56,8 @@ private:
     bool Rule2(CDrawLine& line) const {
         for (int index : *line.GetListMovePoint()) {
             if (!Moves(line, index)) continue;
-            if (!GestureMath::InsideShrunkExtent((*line.GetListPoint())[static_cast<size_t>(index)] + m_d, m_extent))
+            if (!GestureMath::InsideShrunkExtent(
+                    (*line.GetListPoint())[static_cast<size_t>(index)] + m_d, m_extent))
                 return false;
         }
         return true;
@@ -178,7 +179,8 @@ void CWfDesignerView::OnLButtonDown(UINT, CPoint point) {
 // ---- move --------------------------------------------------------------
 
 void CWfDesignerView::PreviewLineDrag(CPoint p, CPoint client) {
-    if (std::abs(client.x - m_ptPressDev.x) < kDragThreshold && std::abs(client.y - m_ptPressDev.y) < kDragThreshold)
+    if (std::abs(client.x - m_ptPressDev.x) < kDragThreshold &&
+        std::abs(client.y - m_ptPressDev.y) < kDragThreshold)
         return;
     CDrawLine* line = AsLine(GetFocusOne());
     if (!line || !line->GetStartObj() || !line->GetEndObj()) return;
@@ -282,13 +284,13 @@ void CWfDesignerView::OnMouseMove(UINT flags, CPoint point) {
         Invalidate();
         break;
     case Gesture::LineDragPreview: PreviewLineDrag(p, point); break;  // 2.
-    case Gesture::LinePoint: PreviewLinePoint(p); break;               // 3.
-    case Gesture::NodeMove: MoveOneNode(p); break;                     // 4.
-    case Gesture::Band:                                                // 5.
+    case Gesture::LinePoint: PreviewLinePoint(p); break;              // 3.
+    case Gesture::NodeMove: MoveOneNode(p); break;                    // 4.
+    case Gesture::Band:                                               // 5.
         m_ptBandEnd = p;
         Invalidate();
         break;
-    case Gesture::GroupMove: MoveGroup(p); break;  // 6.
+    case Gesture::GroupMove: MoveGroup(p); break;                     // 6.
     case Gesture::Idle: CZoomView::OnMouseMove(flags, point); break;  // 7.
     }
 }
@@ -317,11 +319,13 @@ void CWfDesignerView::FinishLine(CDrawObject* target) {
     CDrawLine* line = nullptr;
     LONG result = 0;
     DoEdit(EditKind::Connect, [&] {
-        result = m_pProcess->CreateDrawLine(m_activeItem.GetDefaultText(), start, target, text, line);
+        result =
+            m_pProcess->CreateDrawLine(m_activeItem.GetDefaultText(), start, target, text, line);
         if (result < 0 || !line) return;
         line->SetObjectType(m_activeItem.GetObjectTypeForView());
         line->SetRefStationID(m_activeItem.GetStationID());
-        line->SetDrawLineType(static_cast<CDrawLine::WFLineDrawType>(m_activeItem.GetLongValue(u"DrawLineType")));
+        line->SetDrawLineType(
+            static_cast<CDrawLine::WFLineDrawType>(m_activeItem.GetLongValue(u"DrawLineType")));
         m_pProcess->AddElement(line);
     });
     if (result < 0) return;
@@ -376,16 +380,17 @@ void CWfDesignerView::OnLButtonUp(UINT, CPoint point) {
     case Gesture::LineRubber: FinishLine(target); break;  // 2.
     case Gesture::LineDragPreview:                        // 3.
         m_bLineDrag = 0;
-        if (CDrawLine* line = AsLine(GetFocusOne())) line->GetStartDrag() = line->GetEndDrag() = CPoint();
+        if (CDrawLine* line = AsLine(GetFocusOne()))
+            line->GetStartDrag() = line->GetEndDrag() = CPoint();
         ResetRubberPen();
         Invalidate();
         break;
     case Gesture::LinePoint:  // 4.
         // Only the editing mode commits the bent route, as every other
         // editing gesture; elsewhere the preview is dropped.
-        if (CDrawLine* line = AsLine(GetFocusOne()); line && m_eViewMode == WFVM_EDIT &&
-                                                     m_posLinePoint >= 0 &&
-                                                     m_posLinePoint < static_cast<int>(line->GetListPoint()->size())) {
+        if (CDrawLine* line = AsLine(GetFocusOne());
+            line && m_eViewMode == WFVM_EDIT && m_posLinePoint >= 0 &&
+            m_posLinePoint < static_cast<int>(line->GetListPoint()->size())) {
             DoEdit(EditKind::Move, [&] {
                 (*line->GetListPoint())[static_cast<size_t>(m_posLinePoint)] = p;
                 line->UnionPoint(m_dUnionTolerance);
@@ -395,9 +400,9 @@ void CWfDesignerView::OnLButtonUp(UINT, CPoint point) {
         ResetRubberPen();
         Invalidate();
         break;
-    case Gesture::Band: FinishBand(p); break;  // 5.
+    case Gesture::Band: FinishBand(p); break;        // 5.
     case Gesture::NodeMove: ClearAllFlags(); break;  // 6. The node moved during the drag.
-    case Gesture::GroupMove:                   // 7.
+    case Gesture::GroupMove:                         // 7.
         for (CDrawObject* element : m_selection) {
             if (CDrawLine* line = AsLine(element)) {
                 line->UnionPoint(m_dUnionTolerance);
@@ -439,7 +444,8 @@ void CWfDesignerView::OnRButtonDown(UINT flags, CPoint point) {
     // 4. The element under the mouse is what the menu is about; a multiple
     // selection that holds it stays selected (and shows no menu).
     if (CDrawObject* hit = SelectObj(ToLogical(point))) {
-        const bool inGroup = before.size() > 1 && std::find(before.begin(), before.end(), hit) != before.end();
+        const bool inGroup =
+            before.size() > 1 && std::find(before.begin(), before.end(), hit) != before.end();
         if (inGroup) {
             for (auto it = before.rbegin(); it != before.rend(); ++it) AddToSelection(*it);
         } else {
@@ -452,7 +458,8 @@ void CWfDesignerView::OnRButtonDown(UINT flags, CPoint point) {
         const int kind = !one ? 2 : AsLine(one) ? 1 : 0;
         CPoint screen = point;
         ClientToScreen(&screen);
-        if (const UINT command = TrackContextMenu(kind, screen)) PostMessage(WM_COMMAND, command, 0);
+        if (const UINT command = TrackContextMenu(kind, screen))
+            PostMessage(WM_COMMAND, command, 0);
     }
     CZoomView::OnRButtonDown(flags, point);
 }
@@ -461,7 +468,6 @@ void CWfDesignerView::OnLButtonDblClk(UINT, CPoint) {
     if (CDrawObject* one = GetFocusOne()) OnShowPropDlg(0, reinterpret_cast<LPARAM>(one));
     Default();
 }
-
 
 bool CWfDesignerView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     if (hitTest != HTCLIENT) return CZoomView::OnSetCursor(wnd, hitTest, message);
@@ -495,7 +501,8 @@ bool CWfDesignerView::OnMouseWheel(UINT flags, short delta, CPoint screenPoint) 
             m_nWheelZoomRest += in ? -WHEEL_DELTA : WHEEL_DELTA;
             CPoint anchor = ToLogical(client);
             m_ptClickDev = client;
-            zoomed |= (in ? DoZoomIn(&anchor, kWheelZoomFactor) : DoZoomOut(&anchor, kWheelZoomFactor)) != 0;
+            zoomed |= (in ? DoZoomIn(&anchor, kWheelZoomFactor)
+                          : DoZoomOut(&anchor, kWheelZoomFactor)) != 0;
         }
         RecordScrollPosition();
         if (zoomed) {

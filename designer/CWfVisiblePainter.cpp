@@ -19,7 +19,8 @@ constexpr std::size_t kAhead = 16;
 constexpr std::int64_t kFoldedPiecePixels = 256 * 1024;
 
 bool Meets(const CRect& a, const CRect& b) {
-    return !a.IsRectEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    return !a.IsRectEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom &&
+           b.top < a.bottom;
 }
 
 }  // namespace
@@ -67,16 +68,17 @@ void CWfVisiblePainter::ForgetAll() {
 }
 
 bool CWfVisiblePainter::IsCurrent(const Entry& entry, CDrawObject* element) const {
-    if (!entry.valid || entry.element != element || entry.selected != element->GetCurSelected()) return false;
+    if (!entry.valid || entry.element != element || entry.selected != element->GetCurSelected())
+        return false;
     if (entry.node) {
         return entry.rect == entry.node->GetRect() && entry.location == entry.node->GetLocation() &&
                entry.picture == entry.node->GetBitmap().GetData().get();
     }
     if (entry.line) {
         CDrawLine* line = entry.line;
-        return entry.settled && entry.startRect == line->GetStartRect() && entry.endRect == line->GetEndRect() &&
-               entry.startDrag == line->GetStartDrag() && entry.endDrag == line->GetEndDrag() &&
-               entry.route == *line->GetListPoint();
+        return entry.settled && entry.startRect == line->GetStartRect() &&
+               entry.endRect == line->GetEndRect() && entry.startDrag == line->GetStartDrag() &&
+               entry.endDrag == line->GetEndDrag() && entry.route == *line->GetListPoint();
     }
     return false;  // an element of another kind is measured on every paint
 }
@@ -151,7 +153,8 @@ void CWfVisiblePainter::CheckAll(const CDrawProcess& process, CDC& metrics) {
         std::size_t i = 0;
         for (CDrawObject* element : elements) {
             Entry& entry = entries[i++];
-            if (auto it = old.find(element); it != old.end()) entry = std::move(m_entries[it->second]);
+            if (auto it = old.find(element); it != old.end())
+                entry = std::move(m_entries[it->second]);
             else entry = Entry{};
             entry.element = element;
             entry.node = AsWorkNode(element);
@@ -180,9 +183,11 @@ void CWfVisiblePainter::CheckAll(const CDrawProcess& process, CDC& metrics) {
             Entry& entry = m_entries[i];
             if (!IsCurrent(entry, element)) Measure(entry, element, metrics);
             if (!moved) Index(static_cast<std::uint32_t>(i));
-            if (entry.line && (entry.line->GetStartObj() != entry.startNode || entry.line->GetEndObj() != entry.endNode))
+            if (entry.line && (entry.line->GetStartObj() != entry.startNode ||
+                               entry.line->GetEndObj() != entry.endNode))
                 m_linksChanged = true;
-            if (!entry.node && !(entry.line && entry.settled)) m_unsettled.push_back(static_cast<std::uint32_t>(i));
+            if (!entry.node && !(entry.line && entry.settled))
+                m_unsettled.push_back(static_cast<std::uint32_t>(i));
             ++i;
         }
         if (i != m_entries.size()) aligned = false;
@@ -209,7 +214,8 @@ void CWfVisiblePainter::BuildLinks() {
         entry.startNode = entry.line->GetStartObj();
         entry.endNode = entry.line->GetEndObj();
         if (entry.startNode) m_linesOf[entry.startNode].push_back(i);
-        if (entry.endNode && entry.endNode != entry.startNode) m_linesOf[entry.endNode].push_back(i);
+        if (entry.endNode && entry.endNode != entry.startNode)
+            m_linesOf[entry.endNode].push_back(i);
     }
     m_linksChanged = false;
 }
@@ -223,7 +229,8 @@ bool CWfVisiblePainter::CheckChanged(CDC& metrics) {
         auto it = element ? m_index.find(element) : m_index.end();
         if (it == m_index.end()) return false;  // a container, or an element this one does not hold
         const Entry& entry = m_entries[it->second];
-        if (entry.line && (entry.line->GetStartObj() != entry.startNode || entry.line->GetEndObj() != entry.endNode))
+        if (entry.line && (entry.line->GetStartObj() != entry.startNode ||
+                           entry.line->GetEndObj() != entry.endNode))
             return false;
         changed.push_back(it->second);
         if (auto lines = m_linesOf.find(element); lines != m_linesOf.end())
@@ -256,8 +263,8 @@ void CWfVisiblePainter::CheckUnsettled(CDC& metrics) {
     m_unsettled.resize(kept);
 }
 
-bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoint corner, CSize total,
-                              CSize& extent, const Overlay& overlay) {
+bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoint corner,
+                              CSize total, CSize& extent, const Overlay& overlay) {
     ++m_frame;
     m_lastDrawn = 0;
     m_lastMeasured = 0;
@@ -269,7 +276,8 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     CPoint from(0, 0), to(client.cx, client.cy);
     dc.DPtoLP(&from);
     dc.DPtoLP(&to);
-    const CRect area(std::max(0, Clamp32(std::int64_t{from.x} - 1)), std::max(0, Clamp32(std::int64_t{from.y} - 1)),
+    const CRect area(std::max(0, Clamp32(std::int64_t{from.x} - 1)),
+                     std::max(0, Clamp32(std::int64_t{from.y} - 1)),
                      std::min(corner.x, Clamp32(std::int64_t{to.x} + 2)),
                      std::min(corner.y, Clamp32(std::int64_t{to.y} + 2)));
 
@@ -289,7 +297,8 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     std::int64_t budget = std::int64_t{client.cx} * client.cy;
     if (shrinksRows) budget = std::min(budget, kFoldedPiecePixels);
     budget = std::max(budget, width);
-    const std::int64_t longestRun = shrinksRows ? (std::int64_t{windowExt.cy} + viewportExt.cy - 1) / viewportExt.cy : 1;
+    const std::int64_t longestRun =
+        shrinksRows ? (std::int64_t{windowExt.cy} + viewportExt.cy - 1) / viewportExt.cy : 1;
     const std::int32_t rows = static_cast<std::int32_t>(std::clamp<std::int64_t>(
         std::max(budget / width, longestRun), 1, std::max(1, area.Height())));
     const CSize memorySize(static_cast<std::int32_t>(width), rows);
@@ -303,7 +312,8 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     if (!direct) m_memory->SetWindowOrg(CPoint(0, 0));
 
     const CDrawProcess::ElementList& elements = process.GetAllElements();
-    if (m_stale || m_process != &process || elements.size() != m_entries.size() || !CheckChanged(metrics))
+    if (m_stale || m_process != &process || elements.size() != m_entries.size() ||
+        !CheckChanged(metrics))
         CheckAll(process, metrics);
     m_process = &process;
     m_stale = false;
@@ -324,8 +334,9 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     visible.erase(std::remove_if(visible.begin(), visible.end(),
                                  [&](std::uint32_t i) { return !Meets(m_entries[i].box, area); }),
                   visible.end());
-    extent = CSize(std::max(Clamp32(std::int64_t{maxX} + CWfCanvasPainter::kCanvasMargin), total.cx),
-                   std::max(Clamp32(std::int64_t{maxY} + CWfCanvasPainter::kCanvasMargin), total.cy));
+    extent =
+        CSize(std::max(Clamp32(std::int64_t{maxX} + CWfCanvasPainter::kCanvasMargin), total.cx),
+              std::max(Clamp32(std::int64_t{maxY} + CWfCanvasPainter::kCanvasMargin), total.cy));
     if (area.IsRectEmpty()) return true;
 
     if (direct) {
@@ -346,14 +357,17 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     sampled.reserve(static_cast<std::size_t>(samples ? client.cy : area.Height()));
     for (std::int32_t y = 0; y < (samples ? client.cy : area.Height()); ++y) {
         const std::int32_t row = samples ? dc.PixelCentreToLP(CPoint(0, y)).y : area.top + y;
-        if (row >= area.top && row < area.bottom && (sampled.empty() || sampled.back() != row)) sampled.push_back(row);
+        if (row >= area.top && row < area.bottom && (sampled.empty() || sampled.back() != row))
+            sampled.push_back(row);
     }
     // Where a piece may end: anywhere, or where the shrinking copy starts
     // a new pixel row.
     auto pieceEnd = [&](std::int32_t top) {
         std::int32_t end = std::min(area.bottom, Clamp32(std::int64_t{top} + rows));
         if (!shrinksRows || end == area.bottom) return end;
-        auto pixelRow = [&](std::int32_t row) { return dc.UnitCentreToDP(CPoint(area.left, row)).y; };
+        auto pixelRow = [&](std::int32_t row) {
+            return dc.UnitCentreToDP(CPoint(area.left, row)).y;
+        };
         while (end > top + 1 && pixelRow(end) == pixelRow(end - 1)) --end;
         return end;
     };
@@ -399,8 +413,12 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
         memory.SetWindowOrg(piece.TopLeft());
         while (next < sampled.size() && sampled[next] < piece.bottom) {
             std::size_t end = next + 1;
-            while (end < sampled.size() && sampled[end] == sampled[end - 1] + 1 && sampled[end] < piece.bottom) ++end;
-            memory.FillSolidRect(CRect(piece.left, sampled[next], piece.right, sampled[end - 1] + 1), RGB(255, 255, 255));
+            while (end < sampled.size() && sampled[end] == sampled[end - 1] + 1 &&
+                   sampled[end] < piece.bottom)
+                ++end;
+            memory.FillSolidRect(
+                CRect(piece.left, sampled[next], piece.right, sampled[end - 1] + 1),
+                RGB(255, 255, 255));
             next = end;
         }
         for (std::uint32_t i : visible) {
@@ -410,7 +428,8 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
             ++m_lastDrawn;
         }
         if (overlay) overlay(memory);
-        dc.BitBlt(piece.left, piece.top, piece.Width(), piece.Height(), memory, piece.left, piece.top, SRCCOPY);
+        dc.BitBlt(piece.left, piece.top, piece.Width(), piece.Height(), memory, piece.left,
+                  piece.top, SRCCOPY);
     }
     return true;
 }

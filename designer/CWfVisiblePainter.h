@@ -47,8 +47,8 @@ public:
     // CWfCanvasPainter::Paint. overlay draws over the elements of each piece
     // in logical units. extent receives the measured canvas extent. False,
     // with nothing drawn, when no memory context can be made.
-    bool Paint(CDC& dc, CDrawProcess& process, CSize client, CPoint corner, CSize total, CSize& extent,
-               const Overlay& overlay = {});
+    bool Paint(CDC& dc, CDrawProcess& process, CSize client, CPoint corner, CSize total,
+               CSize& extent, const Overlay& overlay = {});
 
     // What is kept of the element is dropped; it is measured again at the
     // next paint. Call it before an element is deleted or after its drawn
@@ -70,18 +70,18 @@ private:
         CDrawWorkNode* node = nullptr;  // the element as what it is
         CDrawLine* line = nullptr;
         bool valid = false;
-        bool failed = false;   // raised while drawing: no box, no size
-        bool settled = false;  // the last route update left the route as it was
-        CRect box;             // logical box of what it drew (empty: nothing)
-        CRect indexed;         // the box as the grid holds it
+        bool failed = false;                       // raised while drawing: no box, no size
+        bool settled = false;                      // the last route update left the route as it was
+        CRect box;                                 // logical box of what it drew (empty: nothing)
+        CRect indexed;                             // the box as the grid holds it
         const CDrawWorkNode* startNode = nullptr;  // a line's ends as m_linesOf holds them
         const CDrawWorkNode* endNode = nullptr;
         CRect rect, startRect, endRect;
         CPoint location, startDrag, endDrag;
         const void* picture = nullptr;
         int selected = 0;
-        CPointList route;      // route after the last drawing
-        CPointList before;     // route before the first drawing of this paint
+        CPointList route;         // route after the last drawing
+        CPointList before;        // route before the first drawing of this paint
         std::uint64_t frame = 0;  // paint that last drew or measured it
     };
 
@@ -109,16 +109,16 @@ private:
     // Finds entries by element, and a node's lines.
     void BuildLinks();
 
-    std::vector<Entry> m_entries;  // in container order
-    std::vector<CSize> m_sizes;    // drawn size of each entry, 0 when it failed
+    std::vector<Entry> m_entries;            // in container order
+    std::vector<CSize> m_sizes;              // drawn size of each entry, 0 when it failed
     std::vector<std::uint32_t> m_unsettled;  // entries measured again on every paint
     CWfBoxGrid m_grid;
     std::unordered_map<const CDrawObject*, std::uint32_t> m_index;
     std::unordered_map<const CDrawObject*, std::vector<std::uint32_t>> m_linesOf;
     bool m_linksChanged = true;
     const CDrawProcess* m_process = nullptr;  // container of the last paint
-    std::uint64_t m_seenChanges = 0;  // the model's change count after the last paint
-    bool m_stale = true;              // entries were forgotten since
+    std::uint64_t m_seenChanges = 0;          // the model's change count after the last paint
+    bool m_stale = true;                      // entries were forgotten since
     std::unique_ptr<CDC> m_memory;
     CSize m_memorySize;
     std::uint64_t m_frame = 0;

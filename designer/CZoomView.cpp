@@ -13,7 +13,9 @@ IMPLEMENT_DYNCREATE(CZoomView, CScrollView)
 
 namespace {
 
-HCURSOR MakeCursor(const CCursorImage& image) { return CreateCursorFromImage(image.picture, image.hotSpot); }
+HCURSOR MakeCursor(const CCursorImage& image) {
+    return CreateCursorFromImage(image.picture, image.hotSpot);
+}
 
 // A size converted to device units on a fresh screen context in the mode,
 // with a negative height made positive.
@@ -235,7 +237,8 @@ void CZoomView::DrawBox(CDC& dc, CRect& rect, int xorMode) {
     dc.RestoreDC(level);
 }
 
-void CZoomView::DrawLine(CDC& dc, const int& x1, const int& y1, const int& x2, const int& y2, int xorMode) {
+void CZoomView::DrawLine(CDC& dc, const int& x1, const int& y1, const int& x2, const int& y2,
+                         int xorMode) {
     const int level = dc.SaveDC();
     if (xorMode) dc.SetROP2(R2_NOTXORPEN);
     dc.SelectPen(CPen(xorMode ? PS_DASH : PS_SOLID, 0, RGB(0, 0, 0)));

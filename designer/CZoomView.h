@@ -59,7 +59,8 @@ public:
     // A one-pixel black outline, dashed and not-xor (drawn twice, the
     // pixels are as before) when xorMode is non-zero, else solid.
     void DrawBox(CDC& dc, CRect& rect, int xorMode = 1);
-    void DrawLine(CDC& dc, const int& x1, const int& y1, const int& x2, const int& y2, int xorMode = 1);
+    void DrawLine(CDC& dc, const int& x1, const int& y1, const int& x2, const int& y2,
+                  int xorMode = 1);
 
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;

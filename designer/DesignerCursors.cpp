@@ -48,8 +48,14 @@ private:
             plot(p.x, p.y);
             if (p == b) break;
             const int e2 = 2 * err;
-            if (e2 >= dy) { err += dy; p.x += sx; }
-            if (e2 <= dx) { err += dx; p.y += sy; }
+            if (e2 >= dy) {
+                err += dy;
+                p.x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                p.y += sy;
+            }
         }
     }
     void Put(int x, int y, std::uint32_t c) {

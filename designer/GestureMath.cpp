@@ -13,7 +13,8 @@ CPoint BoundaryPoint(const CRect& r, CPoint p) {
     const double k = (static_cast<double>(p.y) - c.y) / (static_cast<double>(p.x) - c.x);
     CPoint b;
     b.x = p.x > c.x ? r.right : r.left;
-    b.y = platform::Clamp32(static_cast<std::int64_t>(platform::Trunc32((static_cast<double>(b.x) - c.x) * k)) + c.y);
+    b.y = platform::Clamp32(
+        static_cast<std::int64_t>(platform::Trunc32((static_cast<double>(b.x) - c.x) * k)) + c.y);
     // A flat ray (k = 0) stays at the centre's height, inside the rectangle:
     // neither correction applies, and neither may divide by it.
     if (k == 0.0) return b;
@@ -45,7 +46,8 @@ bool InsideExtent(const CRect& r, CPoint extent) {
 }
 
 bool InsideShrunkExtent(CPoint p, CPoint extent) {
-    return p.x >= 2 && p.y >= 2 && static_cast<std::int64_t>(p.x) < static_cast<std::int64_t>(extent.x) - 2 &&
+    return p.x >= 2 && p.y >= 2 &&
+           static_cast<std::int64_t>(p.x) < static_cast<std::int64_t>(extent.x) - 2 &&
            static_cast<std::int64_t>(p.y) < static_cast<std::int64_t>(extent.y) - 2;
 }
 

@@ -19,7 +19,8 @@ public:
     CCanvas() : m_data(std::make_shared<CBitmapData>()) {
         m_data->width = ZoomCursors::kSize;
         m_data->height = ZoomCursors::kSize;
-        m_data->pixels.assign(static_cast<std::size_t>(ZoomCursors::kSize) * ZoomCursors::kSize, kClear);
+        m_data->pixels.assign(static_cast<std::size_t>(ZoomCursors::kSize) * ZoomCursors::kSize,
+                              kClear);
     }
     void Set(int x, int y, std::uint32_t c) {
         if (x >= 0 && y >= 0 && x < ZoomCursors::kSize && y < ZoomCursors::kSize)
@@ -43,7 +44,8 @@ CCursorImage Magnifier(bool plus) {
         for (int x = 0; x < ZoomCursors::kSize; ++x) {
             const int dx = x - kLensX, dy = y - kLensY;
             const int d2 = dx * dx + dy * dy;
-            if (d2 <= kLensRadius * kLensRadius) c.Set(x, y, d2 >= (kLensRadius - 2) * (kLensRadius - 2) ? kBlack : kWhite);
+            if (d2 <= kLensRadius * kLensRadius)
+                c.Set(x, y, d2 >= (kLensRadius - 2) * (kLensRadius - 2) ? kBlack : kWhite);
         }
     for (int i = 0; i < 10; ++i) {
         const int x = kLensX + 7 + i, y = kLensY + 7 + i;

@@ -20,13 +20,15 @@ namespace {
 float Ratio(float a, float b) {
     if (b != 0.0f) return a / b;
     if (a == 0.0f) return std::numeric_limits<float>::quiet_NaN();
-    return a > 0.0f ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return a > 0.0f ? std::numeric_limits<float>::infinity()
+                    : -std::numeric_limits<float>::infinity();
 }
 
 }  // namespace
 
 CSize ScaleSize(CSize size, float scale) {
-    return {Trunc32(static_cast<float>(size.cx) * scale), Trunc32(static_cast<float>(size.cy) * scale)};
+    return {Trunc32(static_cast<float>(size.cx) * scale),
+            Trunc32(static_cast<float>(size.cy) * scale)};
 }
 
 void BarSteps(CSize totalDev, CSize& page, CSize& line) {
@@ -62,7 +64,8 @@ bool IsSmallBox(const CRect& deviceBox) {
 }
 
 bool FitToClient(CSize totalLog, CSize client, CSize origTotalDev, Fit& fit) {
-    if (client.cx <= 0 || client.cy <= 0 || totalLog.cx <= 0 || totalLog.cy <= 0 || origTotalDev.cx <= 0)
+    if (client.cx <= 0 || client.cy <= 0 || totalLog.cx <= 0 || totalLog.cy <= 0 ||
+        origTotalDev.cx <= 0)
         return false;
     const float rL = static_cast<float>(totalLog.cx) / static_cast<float>(totalLog.cy);
     const float rC = static_cast<float>(client.cx) / static_cast<float>(client.cy);
@@ -78,7 +81,8 @@ bool FitToClient(CSize totalLog, CSize client, CSize origTotalDev, Fit& fit) {
 
 int AdjustAxis(float scale, int click, int p, bool hasBar, int limit) {
     const float quotient = Ratio(static_cast<float>(click), static_cast<float>(p));
-    const double v = (static_cast<double>(scale) - static_cast<double>(quotient)) * static_cast<double>(p);
+    const double v =
+        (static_cast<double>(scale) - static_cast<double>(quotient)) * static_cast<double>(p);
     if (!hasBar || std::isnan(v) || v < 0.0) return 0;
     return std::min(Trunc32(v), limit);
 }
@@ -98,7 +102,9 @@ void PersistRatio(CSize orig, CSize& dest, CPoint& remainder) {
 }
 
 CPoint VisibleCorner(CSize client, float scale, CPoint scroll) {
-    auto part = [scale](std::int32_t v) { return std::int64_t{Trunc32(Ratio(static_cast<float>(v), scale))}; };
+    auto part = [scale](std::int32_t v) {
+        return std::int64_t{Trunc32(Ratio(static_cast<float>(v), scale))};
+    };
     return {Clamp32(part(client.cx) + part(scroll.x)), Clamp32(part(client.cy) + part(scroll.y))};
 }
 

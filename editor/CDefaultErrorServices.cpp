@@ -49,17 +49,27 @@ private:
 
 }  // namespace
 
-IErrorServices& IErrorServices::Current() { return g_services.Get(CDefaultErrorServices::Instance()); }
-IErrorServices* IErrorServices::Install(IErrorServices* services) { return g_services.Install(services); }
+IErrorServices& IErrorServices::Current() {
+    return g_services.Get(CDefaultErrorServices::Instance());
+}
+IErrorServices* IErrorServices::Install(IErrorServices* services) {
+    return g_services.Install(services);
+}
 
 CDefaultErrorServices& CDefaultErrorServices::Instance() {
     static CDefaultErrorServices services;
     return services;
 }
 
-std::unique_ptr<IErrorContext> CDefaultErrorServices::CreateContext() { return std::make_unique<CEmptyContext>(); }
-std::unique_ptr<IErrorDisplay> CDefaultErrorServices::CreateDisplay() { return std::make_unique<CMessageBoxDisplay>(); }
-std::unique_ptr<IErrorItem> CDefaultErrorServices::CreateItem() { return std::make_unique<CErrorItemValue>(); }
+std::unique_ptr<IErrorContext> CDefaultErrorServices::CreateContext() {
+    return std::make_unique<CEmptyContext>();
+}
+std::unique_ptr<IErrorDisplay> CDefaultErrorServices::CreateDisplay() {
+    return std::make_unique<CMessageBoxDisplay>();
+}
+std::unique_ptr<IErrorItem> CDefaultErrorServices::CreateItem() {
+    return std::make_unique<CErrorItemValue>();
+}
 
 std::u16string CDefaultErrorServices::ErrorLine(const CHostError& error) {
     std::u16string message;

@@ -63,7 +63,9 @@ CEditScriptVerbs::CEditScriptVerbs(CDesignerScriptPlayer& player)
             *error = "a command is a string, \"cmd_wfedit_save\" for example";
             return false;
         }
-        if (run) view->ExecCommand(platform::FromUtf8(std::string(command.GetString(), command.GetStringLength())));
+        if (run)
+            view->ExecCommand(
+                platform::FromUtf8(std::string(command.GetString(), command.GetStringLength())));
         return true;
     });
 }

@@ -18,7 +18,9 @@ public:
 class CDisplay : public IErrorDisplay {
 public:
     explicit CDisplay(CRecordingErrorServices& owner) : m_owner(owner) {}
-    IErrorCollection* GetCollection() override { return m_owner.collectionInSecondGetter ? nullptr : &m_collection; }
+    IErrorCollection* GetCollection() override {
+        return m_owner.collectionInSecondGetter ? nullptr : &m_collection;
+    }
     IErrorCollection* GetSecondCollection() override { return &m_collection; }
     void Show() override { m_owner.shown.push_back(m_collection.now); }
 
@@ -57,8 +59,12 @@ private:
 std::unique_ptr<IErrorContext> CRecordingErrorServices::CreateContext() {
     return contextAvailable ? std::make_unique<CContext>(*this) : nullptr;
 }
-std::unique_ptr<IErrorDisplay> CRecordingErrorServices::CreateDisplay() { return std::make_unique<CDisplay>(*this); }
+std::unique_ptr<IErrorDisplay> CRecordingErrorServices::CreateDisplay() {
+    return std::make_unique<CDisplay>(*this);
+}
 std::unique_ptr<IErrorList> CRecordingErrorServices::CreateList() {
     return listAvailable ? std::make_unique<CList>() : nullptr;
 }
-std::unique_ptr<IErrorItem> CRecordingErrorServices::CreateItem() { return std::make_unique<CErrorItemValue>(); }
+std::unique_ptr<IErrorItem> CRecordingErrorServices::CreateItem() {
+    return std::make_unique<CErrorItemValue>();
+}

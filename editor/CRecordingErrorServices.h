@@ -11,10 +11,10 @@ public:
     struct Shown {
         std::vector<CHostError> items;  // added one by one
         LONG style = 0;
-        CRecordedErrors recorded;       // handed over as they are
+        CRecordedErrors recorded;  // handed over as they are
     };
 
-    CRecordedErrors toRecord;             // what every context hands out
+    CRecordedErrors toRecord;  // what every context hands out
     bool contextAvailable = true;
     bool listAvailable = true;
     bool collectionInSecondGetter = false;  // the first getter then yields none

@@ -23,7 +23,8 @@ struct GroupsGuard {
 
 // A view of the element's "MasterObject", added as an empty object when absent.
 std::unique_ptr<CJsonObject> AcquireMaster(CGeneralObject& object) {
-    if (object.IsExist(kMasterObject)) return std::unique_ptr<CJsonObject>(GetObjectValue<CJsonObject>(object, kMasterObject));
+    if (object.IsExist(kMasterObject))
+        return std::unique_ptr<CJsonObject>(GetObjectValue<CJsonObject>(object, kMasterObject));
     return std::unique_ptr<CJsonObject>(AllocateObjectValue(object, kMasterObject).second);
 }
 
@@ -31,7 +32,8 @@ std::unique_ptr<CJsonObject> AcquireMaster(CGeneralObject& object) {
 double NumberOf(const CPropertyRow::Value& value) {
     if (const auto* number = std::get_if<double>(&value)) return *number;
     double parsed = 0;
-    if (const auto* text = std::get_if<std::u16string>(&value); text && platform::ParseDecimal(*text, parsed)) {
+    if (const auto* text = std::get_if<std::u16string>(&value);
+        text && platform::ParseDecimal(*text, parsed)) {
         return parsed;
     }
     return 0;
@@ -90,7 +92,8 @@ void CWFItemPropertyBase::Save() {
     const auto* font = dynamic_cast<const CFontPropertyRow*>(GetBasicRow(2));
     if (name) m_pObject->SetName(name->GetValueText());
     if (description) m_pObject->SetDescription(description->GetValueText());
-    if (auto* drawn = dynamic_cast<CDrawObject*>(m_pObject); drawn && font) drawn->SetFont(font->GetLogFont());
+    if (auto* drawn = dynamic_cast<CDrawObject*>(m_pObject); drawn && font)
+        drawn->SetFont(font->GetLogFont());
 }
 
 void CWFItemPropertyBase::CheckMasterObject() const {
@@ -130,7 +133,8 @@ void CWFItemPropertyBase::CreateExtendProperties() {
             } else {
                 value = master->GetPropertyDoubleValue(propertyName).second;
             }
-            group->AddSubItem(new CPropertyRow(descriptor->GetPropertyDisplayName(), std::move(value),
+            group->AddSubItem(new CPropertyRow(descriptor->GetPropertyDisplayName(),
+                                               std::move(value),
                                                descriptor->GetPropertyDescription(), descriptor));
         }
         AddProperty(group, true, true);

@@ -24,9 +24,12 @@ DialogTemplate CWFItemPropertyDialog::MakeTemplate() {
     t.fontFace = u"MS Shell Dlg";
     t.fontPoints = 8;
     // Rectangles are left, top, right, bottom in dialog units.
-    t.controls.push_back({u"BUTTON", u"确定", IDOK, WS_VISIBLE | WS_TABSTOP | kDefaultPushButton, CRect(88, 250, 138, 264)});
-    t.controls.push_back({u"BUTTON", u"取消", IDCANCEL, WS_VISIBLE | WS_TABSTOP, CRect(142, 250, 192, 264)});
-    t.controls.push_back({u"STATIC", u"", IDC_WFITEM_PROPERTY_GRID, kBlackFrame, CRect(7, 9, 275, 245)});
+    t.controls.push_back({u"BUTTON", u"确定", IDOK, WS_VISIBLE | WS_TABSTOP | kDefaultPushButton,
+                          CRect(88, 250, 138, 264)});
+    t.controls.push_back(
+        {u"BUTTON", u"取消", IDCANCEL, WS_VISIBLE | WS_TABSTOP, CRect(142, 250, 192, 264)});
+    t.controls.push_back(
+        {u"STATIC", u"", IDC_WFITEM_PROPERTY_GRID, kBlackFrame, CRect(7, 9, 275, 245)});
     return t;
 }
 

@@ -35,13 +35,15 @@ void CWFItemPropertyForWorkLine::CreateFrom() {
 
     auto* colorRow = new CColorPropertyRow(u"颜色", static_cast<COLORREF>(color));
     auto* styleRow = new CLineStylePropertyRow(u"线型", style);
-    auto* widthRow = new CPropertyRow(u"大小", platform::FromUtf8(std::to_string(width < 1 ? 1 : width)));
+    auto* widthRow =
+        new CPropertyRow(u"大小", platform::FromUtf8(std::to_string(width < 1 ? 1 : width)));
     for (int w = 1; w <= 7; ++w) widthRow->AddOption(platform::FromUtf8(std::to_string(w)));
-    const char16_t* shown = route == CDrawLine::WFLDT_STRAIGHT       ? kStraight
+    const char16_t* shown = route == CDrawLine::WFLDT_STRAIGHT        ? kStraight
                             : route == CDrawLine::WFLDT_VERT_FROM_TOP ? kFromTop
                                                                       : kFromBottom;
     auto* directionRow = new CPropertyRow(u"方向", std::u16string(shown));
-    for (const char16_t* option : {kStraight, kFromTop, kFromBottom}) directionRow->AddOption(option);
+    for (const char16_t* option : {kStraight, kFromTop, kFromBottom})
+        directionRow->AddOption(option);
 
     AddBasicRow(colorRow);
     AddBasicRow(styleRow);

@@ -9,7 +9,8 @@
 
 class CWFItemPropertyForWorkLine : public CWFItemPropertyBase {
 public:
-    CWFItemPropertyForWorkLine(CGeneralObject& object, CWFItemObject& item) : CWFItemPropertyBase(object, item) {}
+    CWFItemPropertyForWorkLine(CGeneralObject& object, CWFItemObject& item)
+        : CWFItemPropertyBase(object, item) {}
 
     // An empty element leaves the rows as they were.
     void CreateFrom() override;

@@ -12,7 +12,8 @@ void CWFItemPropertyForWorkNode::CreateFrom() {
     if (!IsValid()) return;
     CWFItemPropertyBase::CreateFrom();
     const LONG position = m_pObject->GetPropertyLongValue(u"TextPosition").second;
-    auto* row = new CPropertyRow(u"字体位置", std::u16string(position == CDrawWorkNode::TP_ABOVE ? kAbove : kBelow));
+    auto* row = new CPropertyRow(
+        u"字体位置", std::u16string(position == CDrawWorkNode::TP_ABOVE ? kAbove : kBelow));
     row->AddOption(kAbove);
     row->AddOption(kBelow);
     AddBasicRow(row);
@@ -24,8 +25,9 @@ void CWFItemPropertyForWorkNode::Save() {
     CheckMasterObject();
     CWFItemPropertyBase::Save();
     if (const CPropertyRow* row = GetBasicRow(kTextPositionRow)) {
-        m_pObject->SetLongValue(u"TextPosition",
-                                row->GetValueText() == kAbove ? CDrawWorkNode::TP_ABOVE : CDrawWorkNode::TP_BELOW);
+        m_pObject->SetLongValue(u"TextPosition", row->GetValueText() == kAbove
+                                                     ? CDrawWorkNode::TP_ABOVE
+                                                     : CDrawWorkNode::TP_BELOW);
     }
     SaveExtendProperties();
 }

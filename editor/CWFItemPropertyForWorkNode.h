@@ -5,7 +5,8 @@
 
 class CWFItemPropertyForWorkNode : public CWFItemPropertyBase {
 public:
-    CWFItemPropertyForWorkNode(CGeneralObject& object, CWFItemObject& item) : CWFItemPropertyBase(object, item) {}
+    CWFItemPropertyForWorkNode(CGeneralObject& object, CWFItemObject& item)
+        : CWFItemPropertyBase(object, item) {}
 
     // An empty element leaves the rows as they were.
     void CreateFrom() override;

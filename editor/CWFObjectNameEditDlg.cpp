@@ -26,11 +26,13 @@ DialogTemplate CWFObjectNameEditDlg::MakeTemplate() {
     t.fontPoints = 8;
     // Left, top, right, bottom in dialog units: at (7, 7), 253 × 23.
     t.controls.push_back({u"EDIT", u"", IDC_WFOBJECT_NAME_EDIT,
-                          WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_MULTILINE | ES_AUTOHSCROLL, CRect(7, 7, 260, 30)});
+                          WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_MULTILINE | ES_AUTOHSCROLL,
+                          CRect(7, 7, 260, 30)});
     return t;
 }
 
-CWFObjectNameEditDlg::CWFObjectNameEditDlg(CPoint* position, CDrawObject* object, CWnd* parent, bool readonly)
+CWFObjectNameEditDlg::CWFObjectNameEditDlg(CPoint* position, CDrawObject* object, CWnd* parent,
+                                           bool readonly)
     : CDialog(IDD_WFOBJECT_NAME_EDIT, parent),
       m_pPosition(position),
       m_bReadonly(readonly ? 1 : 0),
@@ -92,7 +94,8 @@ void CWFObjectNameEditDlg::OnKillFocusEdit() {
     // sent message does; the window goes afterwards, and the editor with it.
     const HWND self = GetSafeHwnd();
     if (changed) {
-        if (CWnd* wnd = CWnd::FromHandle(owner)) wnd->SendMessage(WM_WF_NAME_EDITED, 0, reinterpret_cast<LPARAM>(object));
+        if (CWnd* wnd = CWnd::FromHandle(owner))
+            wnd->SendMessage(WM_WF_NAME_EDITED, 0, reinterpret_cast<LPARAM>(object));
     }
     if (CWnd* wnd = CWnd::FromHandle(self)) wnd->DestroyWindow();
 }

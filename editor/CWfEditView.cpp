@@ -39,8 +39,8 @@ CWfEditView::CWfEditView() {
 
 CWfEditView::~CWfEditView() { delete m_pAdaptor; }
 
-bool CWfEditView::Create(const char16_t* className, const char16_t* windowName, DWORD style, const CRect& rect,
-                         CWnd* parent, UINT, DWORD exStyle) {
+bool CWfEditView::Create(const char16_t* className, const char16_t* windowName, DWORD style,
+                         const CRect& rect, CWnd* parent, UINT, DWORD exStyle) {
     return CView::Create(className, windowName, style, rect, parent, IDD_WFEDIT_FORM, exStyle);
 }
 
@@ -79,7 +79,8 @@ void CWfEditView::OnSize(UINT type, int cx, int cy) {
 void CWfEditView::SetReadonly(bool readonly) {
     m_bReadonly = readonly;
     if (m_pDesignView && IsWindow(m_pDesignView->GetSafeHwnd()))
-        m_pDesignView->SetMode(readonly ? CWfDesignerView::WFVM_BROWSE : CWfDesignerView::WFVM_EDIT);
+        m_pDesignView->SetMode(readonly ? CWfDesignerView::WFVM_BROWSE
+                                        : CWfDesignerView::WFVM_EDIT);
 }
 
 void CWfEditView::SetAdaptor(CWfDataAdapter* adaptor) {
@@ -132,12 +133,13 @@ void CWfEditView::Save() {
         return;
     }
     if (!IsSilentSaveFailure(code)) wfedit::ReportSaveFailure(code);
-    CLog::Print("WfDesignerView", 2185, "CWfEditView::ExecCommand", u"errormsg", 40000, u"m_pAdaptor->SaveWF");
+    CLog::Print("WfDesignerView", 2185, "CWfEditView::ExecCommand", u"errormsg", 40000,
+                u"m_pAdaptor->SaveWF");
 }
 
 void CWfEditView::Open() {
-    CFileDialog dialog(true, nullptr, nullptr, OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kOpenFilter,
-                       nullptr);
+    CFileDialog dialog(true, nullptr, nullptr, OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       kOpenFilter, nullptr);
     if (dialog.DoModal() != IDOK) return;
     const std::u16string path = dialog.GetPathName();
     // The adapter frees the elements it replaces: the canvas lets go of them
@@ -167,7 +169,8 @@ LRESULT CWfEditView::OnSelectionObjectChanged(WPARAM, LPARAM lParam) {
 
 LONG CWfEditView::OnGroupTreeChanged(IQmPostMail* mail) {
     if (!mail || !m_pDesignView) return 0;
-    const auto id = static_cast<std::int32_t>(static_cast<std::uint32_t>(mail->GetIntegerParameter()));
+    const auto id =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(mail->GetIntegerParameter()));
     m_pDesignView->LocateNodeByID(platform::FromUtf8(std::to_string(id)));
     return 0;
 }

@@ -46,8 +46,8 @@ protected:
 
 public:
     // Makes the form window with child identifier 21003, whatever id says.
-    bool Create(const char16_t* className, const char16_t* windowName, DWORD style, const CRect& rect, CWnd* parent,
-                UINT id, DWORD exStyle = 0) override;
+    bool Create(const char16_t* className, const char16_t* windowName, DWORD style,
+                const CRect& rect, CWnd* parent, UINT id, DWORD exStyle = 0) override;
     // The first call makes the frame, the canvas and the default adapter
     // (replacing any adapter given before); later calls change nothing.
     void OnInitialUpdate() override;

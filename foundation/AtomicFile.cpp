@@ -101,7 +101,8 @@ bool Split(const std::string& path, Target& target) {
 // How the target's name stands now: kWritten when it may be written (absent,
 // a regular file or a link), with the permission bits to keep in *keep
 // (none for a new file or a link, which get the usual ones).
-WriteStatus Examine(const Target& target, bool replace, bool* keepMode, mode_t* keep, std::string* error) {
+WriteStatus Examine(const Target& target, bool replace, bool* keepMode, mode_t* keep,
+                    std::string* error) {
     struct stat st {};
     *keepMode = false;
     if (::lstat(target.path.c_str(), &st) != 0) {
@@ -134,17 +135,18 @@ void RemoveAbandonedTemporaries(const Target& target, const std::string& prefix)
     const time_t now = std::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name(entry->d_name);
-        if (name.size() != prefix.size() + kRandomLength + kTemporarySuffix.size() || !name.starts_with(prefix) ||
-            !name.ends_with(kTemporarySuffix))
+        if (name.size() != prefix.size() + kRandomLength + kTemporarySuffix.size() ||
+            !name.starts_with(prefix) || !name.ends_with(kTemporarySuffix))
             continue;
-        FileDescriptor fd(::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        FileDescriptor fd(
+            ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat st {};
         if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;  // a writer is at work on it
         if (st.st_size == 0 && now - st.st_ctime < kFreshSeconds) continue;
         struct stat named {};
-        if (::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_ino != st.st_ino ||
-            named.st_dev != st.st_dev)
+        if (::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            named.st_ino != st.st_ino || named.st_dev != st.st_dev)
             continue;
         ::unlinkat(dirFd, entry->d_name, 0);
     }
@@ -159,9 +161,10 @@ bool UnnamedFilesUsable() {
 }
 
 // Gives name a fresh temporary name beside the target: creates the named file
-// with mode (unnamedFd < 0) or links the unnamed file unnamedFd there. The errno of the failure, or 0.
-int NameTemporary(const Target& target, const std::string& prefix, int unnamedFd, unsigned mode, std::string& name,
-                  int& fd) {
+// with mode (unnamedFd < 0) or links the unnamed file unnamedFd there. The errno of the failure, or
+// 0.
+int NameTemporary(const Target& target, const std::string& prefix, int unnamedFd, unsigned mode,
+                  std::string& name, int& fd) {
     char proc[48];
     std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", unnamedFd);
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -198,21 +201,24 @@ std::string TemporaryPrefix(std::string_view targetName) {
     return text;
 }
 
-WriteStatus WriteFile(const std::string& path, const ChunkProducer& produce, const WriteOptions& options,
-                      std::string* error) {
-    return WriteFileByDescriptor(path, [&produce](int fd) {
-        int writeError = 0;
-        const ChunkWrite write = [&](std::string_view chunk) {
-            if (writeError == 0) writeError = WriteAll(fd, chunk);
-            return writeError == 0;
-        };
-        const bool produced = produce(write);
-        return writeError != 0 ? writeError : produced ? 0 : -1;
-    }, options, error);
+WriteStatus WriteFile(const std::string& path, const ChunkProducer& produce,
+                      const WriteOptions& options, std::string* error) {
+    return WriteFileByDescriptor(
+        path,
+        [&produce](int fd) {
+            int writeError = 0;
+            const ChunkWrite write = [&](std::string_view chunk) {
+                if (writeError == 0) writeError = WriteAll(fd, chunk);
+                return writeError == 0;
+            };
+            const bool produced = produce(write);
+            return writeError != 0 ? writeError : produced ? 0 : -1;
+        },
+        options, error);
 }
 
-WriteStatus WriteFileByDescriptor(const std::string& path, const DescriptorFill& fill, const WriteOptions& options,
-                                  std::string* error) {
+WriteStatus WriteFileByDescriptor(const std::string& path, const DescriptorFill& fill,
+                                  const WriteOptions& options, std::string* error) {
     std::string message;
     auto fail = [&](WriteStatus status, const std::string& text) {
         if (error) *error = text;
@@ -239,13 +245,16 @@ WriteStatus WriteFileByDescriptor(const std::string& path, const DescriptorFill&
         const int err = errno;
         unnamed = fd.Get() >= 0;
         if (!unnamed && err != EOPNOTSUPP && err != EISDIR && err != EINVAL) {
-            return fail(WriteStatus::kFailed, "cannot create a file in " + target.dir + ": " + SystemReason(err));
+            return fail(WriteStatus::kFailed,
+                        "cannot create a file in " + target.dir + ": " + SystemReason(err));
         }
     }
     if (!unnamed) {
         int created = -1;
-        if (const int err = NameTemporary(target, prefix, -1, options.newFileMode, named, created); err != 0) {
-            return fail(WriteStatus::kFailed, "cannot create a file in " + target.dir + ": " + SystemReason(err));
+        if (const int err = NameTemporary(target, prefix, -1, options.newFileMode, named, created);
+            err != 0) {
+            return fail(WriteStatus::kFailed,
+                        "cannot create a file in " + target.dir + ": " + SystemReason(err));
         }
         fd.Reset(created);
     }
@@ -279,7 +288,8 @@ WriteStatus WriteFileByDescriptor(const std::string& path, const DescriptorFill&
         // Named at the target itself: linking never replaces a name.
         char proc[48];
         std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd.Get());
-        if (::linkat(AT_FDCWD, proc, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return WriteStatus::kWritten;
+        if (::linkat(AT_FDCWD, proc, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return WriteStatus::kWritten;
         const int err = errno;
         if (err == EEXIST) return fail(WriteStatus::kExists, path + " exists already");
         return fail(WriteStatus::kFailed, "cannot create " + path + ": " + SystemReason(err));
@@ -287,7 +297,8 @@ WriteStatus WriteFileByDescriptor(const std::string& path, const DescriptorFill&
     if (unnamed) {
         int unused = -1;
         if (const int err = NameTemporary(target, prefix, fd.Get(), 0, named, unused); err != 0) {
-            return fail(WriteStatus::kFailed, "cannot name a new file in " + target.dir + ": " + SystemReason(err));
+            return fail(WriteStatus::kFailed,
+                        "cannot name a new file in " + target.dir + ": " + SystemReason(err));
         }
     }
     if (!options.replace) {
@@ -300,7 +311,8 @@ WriteStatus WriteFileByDescriptor(const std::string& path, const DescriptorFill&
     }
     // Looked at once more: something other than a file put there meanwhile
     // is not replaced either.
-    if (WriteStatus status = Examine(target, true, &keepMode, &keep, &message); status != WriteStatus::kWritten) {
+    if (WriteStatus status = Examine(target, true, &keepMode, &keep, &message);
+        status != WriteStatus::kWritten) {
         ::unlink(named.c_str());
         return fail(status, message);
     }
@@ -312,10 +324,12 @@ WriteStatus WriteFileByDescriptor(const std::string& path, const DescriptorFill&
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error) {
-    return WriteFileAtomically(path, [data](const ChunkWrite& write) { return write(data); }, error);
+    return WriteFileAtomically(
+        path, [data](const ChunkWrite& write) { return write(data); }, error);
 }
 
-bool WriteFileAtomically(const std::string& path, const ChunkProducer& produce, std::string* error) {
+bool WriteFileAtomically(const std::string& path, const ChunkProducer& produce,
+                         std::string* error) {
     return WriteFile(path, produce, WriteOptions{}, error) == WriteStatus::kWritten;
 }
 

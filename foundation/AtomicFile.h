@@ -55,19 +55,21 @@ using ChunkProducer = std::function<bool(const ChunkWrite& write)>;
 // On anything but kWritten, *error holds what failed, with the system's
 // reason and its errno name ("rename onto out.json failed: Is a directory
 // (EISDIR)").
-WriteStatus WriteFile(const std::string& path, const ChunkProducer& produce, const WriteOptions& options,
-                      std::string* error = nullptr);
+WriteStatus WriteFile(const std::string& path, const ChunkProducer& produce,
+                      const WriteOptions& options, std::string* error = nullptr);
 
 // For content written at offsets: fill writes the open temporary file
 // itself and returns 0, an errno value when the system refused a write, or
 // -1 when the content could not be produced.
 using DescriptorFill = std::function<int(int fd)>;
-WriteStatus WriteFileByDescriptor(const std::string& path, const DescriptorFill& fill, const WriteOptions& options,
-                                  std::string* error = nullptr);
+WriteStatus WriteFileByDescriptor(const std::string& path, const DescriptorFill& fill,
+                                  const WriteOptions& options, std::string* error = nullptr);
 
 // Replacing writes that only tell success (true) or failure.
-bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error = nullptr);
-bool WriteFileAtomically(const std::string& path, const ChunkProducer& produce, std::string* error = nullptr);
+bool WriteFileAtomically(const std::string& path, std::string_view data,
+                         std::string* error = nullptr);
+bool WriteFileAtomically(const std::string& path, const ChunkProducer& produce,
+                         std::string* error = nullptr);
 
 // The system's text of an errno value and its name: "Is a directory (EISDIR)".
 std::string SystemReason(int err);

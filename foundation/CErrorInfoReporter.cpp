@@ -19,7 +19,8 @@ CErrorInfoReporter::CErrorInfoReporter() { Init(); }
 void CErrorInfoReporter::Init() {
     m_errorInfo.CreateFromUtf8("{}");
     std::u16string path;
-    CAppConfigHelper::GetConfigFile(u"", u"ComponentCfg/AssemblyProcess/error_info/", u"errorinfo.json", path);
+    CAppConfigHelper::GetConfigFile(u"", u"ComponentCfg/AssemblyProcess/error_info/",
+                                    u"errorinfo.json", path);
     struct stat st {};
     if (::stat(platform::ToUtf8(path).c_str(), &st) != 0) return;
     try {

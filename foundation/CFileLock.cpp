@@ -17,7 +17,8 @@ bool CFileLock::Acquire(const std::string& path, std::string* error) {
     };
     // Read-only is enough for flock, and lets every user who may read the
     // lock file take turns with its owner.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return fail("cannot open the lock file");
     int locked;
     do {

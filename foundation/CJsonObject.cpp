@@ -57,7 +57,8 @@ size_t CopyChunkFor(const GenericValue2& value) {
             bytes += v->MemberCount() * sizeof(GenericValue2::Member);
             for (auto it = v->MemberBegin(); it != v->MemberEnd(); ++it) {
                 bytes += stringBytes(it->name.GetStringLength());
-                if (it->value.IsObject() || it->value.IsArray() || it->value.IsString()) stack.push_back(&it->value);
+                if (it->value.IsObject() || it->value.IsArray() || it->value.IsString())
+                    stack.push_back(&it->value);
             }
         } else if (v->IsArray()) {
             bytes += v->Size() * sizeof(GenericValue2);
@@ -74,7 +75,8 @@ size_t CopyChunkFor(const GenericValue2& value) {
 }  // namespace
 
 struct CJsonStorage {
-    explicit CJsonStorage(size_t chunk, size_t nextChunk = 0) : allocator(chunk, nextChunk), document(&allocator, 256) {
+    explicit CJsonStorage(size_t chunk, size_t nextChunk = 0)
+        : allocator(chunk, nextChunk), document(&allocator, 256) {
         document.SetObject();
     }
     GenericAllocator2 allocator;
@@ -90,7 +92,9 @@ CJsonStoragePtr NewStorage(size_t chunk, size_t nextChunk = 0) {
 }  // namespace
 
 CJsonObject::CJsonObject()
-    : m_owned(NewStorage(kSmallChunk)), m_document(&m_owned->document), m_value(&m_owned->document) {}
+    : m_owned(NewStorage(kSmallChunk)),
+      m_document(&m_owned->document),
+      m_value(&m_owned->document) {}
 
 CJsonObject::CJsonObject(GenericDocument2* document, GenericValue2* value)
     : m_document(document), m_value(value) {
@@ -122,7 +126,8 @@ GenericValue2& CJsonObject::NewValue(CJsonStorage& storage) {
 // anything else), its pool sized to fit.
 CJsonStoragePtr CJsonObject::CopiedDocument(const GenericValue2& value) {
     CJsonStoragePtr owned = NewStorage(CopyChunkFor(value), kCopyNextChunk);
-    if (value.IsObject()) static_cast<GenericValue2&>(owned->document) = wfjson::DeepCopy(value, owned->allocator);
+    if (value.IsObject())
+        static_cast<GenericValue2&>(owned->document) = wfjson::DeepCopy(value, owned->allocator);
     return owned;
 }
 
@@ -148,14 +153,17 @@ bool ToLong(const GenericValue2& v, LONG& out) {
         out = static_cast<LONG>(v.GetUint());
     } else if (v.IsInt64()) {
         // Past the 32-bit range on either side: saturated, as doubles are.
-        out = v.GetInt64() < 0 ? std::numeric_limits<LONG>::min() : std::numeric_limits<LONG>::max();
+        out =
+            v.GetInt64() < 0 ? std::numeric_limits<LONG>::min() : std::numeric_limits<LONG>::max();
     } else if (v.IsUint64()) {
         out = std::numeric_limits<LONG>::max();
     } else if (v.IsDouble()) {
         const double d = std::trunc(v.GetDouble());
         if (std::isnan(d)) out = 0;
-        else if (d >= static_cast<double>(std::numeric_limits<LONG>::max())) out = std::numeric_limits<LONG>::max();
-        else if (d <= static_cast<double>(std::numeric_limits<LONG>::min())) out = std::numeric_limits<LONG>::min();
+        else if (d >= static_cast<double>(std::numeric_limits<LONG>::max()))
+            out = std::numeric_limits<LONG>::max();
+        else if (d <= static_cast<double>(std::numeric_limits<LONG>::min()))
+            out = std::numeric_limits<LONG>::min();
         else out = static_cast<LONG>(d);
     } else {
         return false;
@@ -168,8 +176,11 @@ bool ToLong(const GenericValue2& v, LONG& out) {
 // Parses into a fresh document; the content is replaced only when the whole
 // text is a valid object.
 void CJsonObject::ParseInto(std::string_view text) {
-    ParseWith([text](GenericDocument2& document) { return wfjson::ReadText(text, document, wf::kMaxJsonDepth); },
-              text.size());
+    ParseWith(
+        [text](GenericDocument2& document) {
+            return wfjson::ReadText(text, document, wf::kMaxJsonDepth);
+        },
+        text.size());
 }
 
 void CJsonObject::ParseWith(const std::function<wfjson::TextReadResult(GenericDocument2&)>& read,
@@ -186,7 +197,8 @@ void CJsonObject::ParseWith(const std::function<wfjson::TextReadResult(GenericDo
         const HRESULT code = result.tooDeep           ? wf::kJsonTooDeep
                              : result.invalidEncoding ? wf::kJsonInvalidEncoding
                                                       : wf::kJsonParseError;
-        Raise(code, "JSON parse error at offset " + std::to_string(result.offset) + ": " + result.message);
+        Raise(code, "JSON parse error at offset " + std::to_string(result.offset) + ": " +
+                        result.message);
     }
     if (!parsed->document.IsObject()) {
         Raise(wf::kJsonNotObject, "JSON text is not an object");
@@ -234,11 +246,13 @@ void CJsonObject::CreateFromFile(const std::u16string& path) {
         FILE* f;
         ~Closer() { std::fclose(f); }
     } closer{f};
-    ParseWith([&](GenericDocument2& document) {
-        wfjson::TextReadResult read = wfjson::ReadFileText(f, document, wf::kMaxJsonDepth);
-        if (read.readError) Raise(kJsonFileOpen, "cannot read file " + p);
-        return read;
-    }, static_cast<size_t>(st.st_size));
+    ParseWith(
+        [&](GenericDocument2& document) {
+            wfjson::TextReadResult read = wfjson::ReadFileText(f, document, wf::kMaxJsonDepth);
+            if (read.readError) Raise(kJsonFileOpen, "cannot read file " + p);
+            return read;
+        },
+        static_cast<size_t>(st.st_size));
 }
 
 void CJsonObject::CreateFromValue(const GenericValue2& value) {
@@ -254,11 +268,14 @@ void CJsonObject::CreateFromValue(const GenericValue2& value) {
 void CJsonObject::CopyMembersFrom(const GenericValue2& value) {
     if (!value.IsObject()) return;
     for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
-        SetMemberCopy(std::string_view(it->name.GetString(), it->name.GetStringLength()), it->value);
+        SetMemberCopy(std::string_view(it->name.GetString(), it->name.GetStringLength()),
+                      it->value);
     }
 }
 
-std::string CJsonObject::ToJsonUtf8(bool pretty) const { return wfjson::WriteText(*m_value, pretty); }
+std::string CJsonObject::ToJsonUtf8(bool pretty) const {
+    return wfjson::WriteText(*m_value, pretty);
+}
 
 std::u16string CJsonObject::ToJson() const { return platform::FromUtf8(ToJsonUtf8()); }
 
@@ -266,13 +283,17 @@ namespace {
 
 // Writes value's text (indented) to path with the file writer's options;
 // raises for every outcome but written and, when only creating, exists.
-wf::WriteStatus SaveValue(const GenericValue2& value, const std::string& path, const wf::WriteOptions& options) {
+wf::WriteStatus SaveValue(const GenericValue2& value, const std::string& path,
+                          const wf::WriteOptions& options) {
     std::string error;
     // The text streams into the file: a large route is never held whole.
-    const auto produce = [&value](const wf::ChunkWrite& write) { return wfjson::WriteText(value, true, write); };
+    const auto produce = [&value](const wf::ChunkWrite& write) {
+        return wfjson::WriteText(value, true, write);
+    };
     const wf::WriteStatus status = wf::WriteFile(path, produce, options, &error);
     if (status == wf::WriteStatus::kNotRegularFile) Raise(wf::kJsonFileNotRegular, error);
-    if (status == wf::WriteStatus::kFailed || (status == wf::WriteStatus::kExists && options.replace)) {
+    if (status == wf::WriteStatus::kFailed ||
+        (status == wf::WriteStatus::kExists && options.replace)) {
         Raise(wf::kJsonFileWrite, error);
     }
     return status;
@@ -298,7 +319,9 @@ GenericValue2::MemberIterator CJsonObject::FindMemberIterator(std::string_view k
     for (; it != m_value->MemberEnd(); ++it) {
         if (it->name.GetStringLength() != n) continue;
         const char* name = it->name.GetString();
-        if (n == 0 || (name[0] == key[0] && std::char_traits<char>::compare(name, key.data(), n) == 0)) break;
+        if (n == 0 ||
+            (name[0] == key[0] && std::char_traits<char>::compare(name, key.data(), n) == 0))
+            break;
     }
     return it;
 }
@@ -330,7 +353,8 @@ bool CJsonObject::IsExist(const std::u16string& key) const {
 
 bool CJsonObject::IsEmpty() const { return !m_value->IsObject() || m_value->MemberCount() == 0; }
 
-std::pair<bool, std::u16string> CJsonObject::GetPropertyStringValue(const std::u16string& key) const {
+std::pair<bool, std::u16string> CJsonObject::GetPropertyStringValue(
+    const std::u16string& key) const {
     const GenericValue2* v = FindMemberValue(platform::ToUtf8(key));
     if (!v || !v->IsString()) return {false, std::u16string()};
     return {true, platform::FromUtf8(std::string_view(v->GetString(), v->GetStringLength()))};
@@ -362,11 +386,14 @@ std::u16string CJsonObject::GetStringValue(const std::u16string& key) const {
     return GetPropertyStringValue(key).second;
 }
 
-LONG CJsonObject::GetLongValue(const std::u16string& key) const { return GetPropertyLongValue(key).second; }
+LONG CJsonObject::GetLongValue(const std::u16string& key) const {
+    return GetPropertyLongValue(key).second;
+}
 
 void CJsonObject::SetStringValue(const std::u16string& key, const std::u16string& value) {
     const std::string utf8 = platform::ToUtf8(value);
-    GenericValue2 v(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()), m_document->GetAllocator());
+    GenericValue2 v(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()),
+                    m_document->GetAllocator());
     SetMemberValue(platform::ToUtf8(key), v);
 }
 
@@ -396,7 +423,8 @@ void CJsonObject::RemoveMember(const std::u16string& key) {
 void CJsonObject::GetAllKey(std::list<std::u16string>& keys) const {
     if (!m_value->IsObject()) return;
     for (auto it = m_value->MemberBegin(); it != m_value->MemberEnd(); ++it) {
-        keys.push_back(platform::FromUtf8(std::string_view(it->name.GetString(), it->name.GetStringLength())));
+        keys.push_back(
+            platform::FromUtf8(std::string_view(it->name.GetString(), it->name.GetStringLength())));
     }
 }
 
@@ -424,8 +452,8 @@ void CJsonObject::SetIntArrayValue(const std::u16string& key, const std::vector<
 void CJsonObject::SetIntArrayValue(std::string_view key, const LONG* values, size_t count) {
     // An array of the same length is overwritten in place: saving a record
     // again then takes no memory from its pool, which never gives any back.
-    if (GenericValue2* existing = FindMemberValue(key); existing && existing->IsArray() &&
-                                                        existing->Size() == count) {
+    if (GenericValue2* existing = FindMemberValue(key);
+        existing && existing->IsArray() && existing->Size() == count) {
         for (rapidjson::SizeType i = 0; i < existing->Size(); ++i) (*existing)[i].SetInt(values[i]);
         return;
     }
@@ -441,7 +469,8 @@ std::vector<std::u16string> CJsonObject::GetStringArrayValue(const std::u16strin
     const GenericValue2* v = FindMemberValue(platform::ToUtf8(key));
     if (!v || !v->IsArray()) return out;
     for (const auto& e : v->GetArray()) {
-        if (e.IsString()) out.push_back(platform::FromUtf8(std::string_view(e.GetString(), e.GetStringLength())));
+        if (e.IsString())
+            out.push_back(platform::FromUtf8(std::string_view(e.GetString(), e.GetStringLength())));
     }
     return out;
 }

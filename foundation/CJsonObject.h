@@ -15,8 +15,8 @@
 // other than a file, and never leaves a half-written file behind (see
 // foundation/AtomicFile.h).
 #include <functional>
-#include <memory>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,7 +29,8 @@
 #include "platform/Types.h"
 
 using GenericAllocator2 = CPoolAllocator;
-using GenericDocument2 = rapidjson::GenericDocument<rapidjson::UTF8<>, GenericAllocator2, CCheckedCrtAllocator>;
+using GenericDocument2 =
+    rapidjson::GenericDocument<rapidjson::UTF8<>, GenericAllocator2, CCheckedCrtAllocator>;
 using GenericValue2 = rapidjson::GenericValue<rapidjson::UTF8<>, GenericAllocator2>;
 
 // Storage that the values of many objects live in: the records of a route
@@ -142,7 +143,8 @@ private:
     void ParseInto(std::string_view text);
     // Parses with read into a fresh document and takes it on success;
     // textBytes is the length of the text.
-    void ParseWith(const std::function<wfjson::TextReadResult(GenericDocument2&)>& read, size_t textBytes);
+    void ParseWith(const std::function<wfjson::TextReadResult(GenericDocument2&)>& read,
+                   size_t textBytes);
     GenericValue2& EnsureObject();
 
     // The object's own document, or the storage its value lives in; null for

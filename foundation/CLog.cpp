@@ -28,12 +28,14 @@ std::string CLog::GetLogFolder() {
     return "/tmp/wfdesigner-log";
 }
 
-void CLog::Print(const char* sourceFile, int line, const char* function, const std::u16string& tag, int level,
-                 const std::u16string& text) {
+void CLog::Print(const char* sourceFile, int line, const char* function, const std::u16string& tag,
+                 int level, const std::u16string& text) {
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm tm {};
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
+    std::tm tm{};
     localtime_r(&t, &tm);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
@@ -44,8 +46,8 @@ void CLog::Print(const char* sourceFile, int line, const char* function, const s
 
     std::string record = std::string(stamp) + msText + " [" + std::to_string(level) + "] " +
                          platform::ToUtf8(tag) + " " + (function ? function : "") + " (" +
-                         (sourceFile ? sourceFile : "") + ":" + std::to_string(line) + "): " +
-                         platform::ToUtf8(text) + "\n";
+                         (sourceFile ? sourceFile : "") + ":" + std::to_string(line) +
+                         "): " + platform::ToUtf8(text) + "\n";
 
     std::lock_guard<std::mutex> lock(g_logMutex);
     const std::string folder = GetLogFolder();

@@ -7,8 +7,8 @@
 
 class CLog {
 public:
-    static void Print(const char* sourceFile, int line, const char* function, const std::u16string& tag,
-                      int level, const std::u16string& text);
+    static void Print(const char* sourceFile, int line, const char* function,
+                      const std::u16string& tag, int level, const std::u16string& text);
     // The folder records are written to (created on first use).
     static std::string GetLogFolder();
 };

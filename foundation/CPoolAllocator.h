@@ -5,8 +5,8 @@
 // small record fits in about one kilobyte), each next one twice the last, up
 // to kMaxChunk. That limit stays below the C library's threshold for mapping
 // blocks of their own, so the memory of a freed document is reused by the next
-// one instead of being returned to the system and faulted in again. Small records stay small and large documents waste little at
-// chunk ends. Satisfies RapidJSON's Allocator concept.
+// one instead of being returned to the system and faulted in again. Small records stay small and
+// large documents waste little at chunk ends. Satisfies RapidJSON's Allocator concept.
 #include <cstddef>
 
 class CPoolAllocator {

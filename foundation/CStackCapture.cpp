@@ -11,8 +11,8 @@
 
 #include <atomic>
 #include <cctype>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -202,9 +202,9 @@ void CStackCapture::AppendFrameText(unsigned long address, std::string& text, st
                                     std::string& function) {
     dwfl_errno();  // clears an error left by an earlier frame
     Dwfl_Module* mod = dwfl_addrmodule(m_dwfl, address);
-    const char* file = mod != nullptr
-                           ? dwfl_module_info(mod, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)
-                           : nullptr;
+    const char* file = mod != nullptr ? dwfl_module_info(mod, nullptr, nullptr, nullptr, nullptr,
+                                                         nullptr, nullptr, nullptr)
+                                      : nullptr;
     if (file != nullptr) {
         module = ModuleNameOf(file);
         text += module + "!";
@@ -220,7 +220,8 @@ void CStackCapture::AppendFrameText(unsigned long address, std::string& text, st
     }
     Dwfl_Line* line = mod != nullptr ? dwfl_module_getsrc(mod, address) : nullptr;
     int lineNumber = 0;
-    const char* source =
-        line != nullptr ? dwfl_lineinfo(line, nullptr, &lineNumber, nullptr, nullptr, nullptr) : nullptr;
+    const char* source = line != nullptr
+                             ? dwfl_lineinfo(line, nullptr, &lineNumber, nullptr, nullptr, nullptr)
+                             : nullptr;
     if (source != nullptr) text += " at " + std::string(source) + ":" + std::to_string(lineNumber);
 }

@@ -290,7 +290,8 @@ bool WriteCoreTo(int outFd, const CoreThread& thread) {
         seg.fileOffset = offset;
         Elf64_Phdr& h = headers[i + 1];
         h.p_type = PT_LOAD;
-        h.p_flags = PF_R | (seg.map->perms[1] == 'w' ? PF_W : 0) | (seg.map->perms[2] == 'x' ? PF_X : 0);
+        h.p_flags =
+            PF_R | (seg.map->perms[1] == 'w' ? PF_W : 0) | (seg.map->perms[2] == 'x' ? PF_X : 0);
         h.p_offset = offset;
         h.p_vaddr = seg.map->start;
         h.p_filesz = seg.fileSize;
@@ -313,11 +314,11 @@ bool WriteCoreTo(int outFd, const CoreThread& thread) {
     ehdr.e_phentsize = sizeof(Elf64_Phdr);
     ehdr.e_phnum = static_cast<Elf64_Half>(phnum);
 
-    bool ok = WriteAll(outFd, &ehdr, sizeof(ehdr), 0) &&
-              WriteAll(outFd, headers.data(), headers.size() * sizeof(Elf64_Phdr),
-                       sizeof(Elf64_Ehdr)) &&
-              WriteAll(outFd, notes.Bytes().data(), notes.Bytes().size(),
-                       static_cast<off_t>(notesOffset));
+    bool ok =
+        WriteAll(outFd, &ehdr, sizeof(ehdr), 0) &&
+        WriteAll(outFd, headers.data(), headers.size() * sizeof(Elf64_Phdr), sizeof(Elf64_Ehdr)) &&
+        WriteAll(outFd, notes.Bytes().data(), notes.Bytes().size(),
+                 static_cast<off_t>(notesOffset));
     for (const Segment& seg : segments) {
         if (!ok) break;
         ok = CopySegment(memFd, outFd, seg, page);
@@ -341,7 +342,8 @@ bool WriteElfCore(const std::string& path, const CoreThread& thread) {
     // the process's memory, so only its owner may read it.
     WriteOptions options;
     options.newFileMode = S_IRUSR | S_IWUSR;
-    return WriteFileByDescriptor(path, [&thread](int fd) { return WriteCoreTo(fd, thread) ? 0 : -1; }, options) ==
+    return WriteFileByDescriptor(
+               path, [&thread](int fd) { return WriteCoreTo(fd, thread) ? 0 : -1; }, options) ==
            WriteStatus::kWritten;
 }
 

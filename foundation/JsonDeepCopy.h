@@ -12,8 +12,8 @@ GenericValue2 DeepCopy(const GenericValue2& source, GenericAllocator2& allocator
 // A copy of an object whose member key holds value (moved in) instead of a
 // copy of its own value: in the member's place, or appended when the object
 // has no such member. The object's own value of that member is not copied.
-GenericValue2 DeepCopyReplacing(const GenericValue2& object, std::string_view key, GenericValue2& value,
-                                GenericAllocator2& allocator);
+GenericValue2 DeepCopyReplacing(const GenericValue2& object, std::string_view key,
+                                GenericValue2& value, GenericAllocator2& allocator);
 
 // Appends a member named by constant text (a literal, which the name then
 // refers to), as the object's AddMember would. A full member array grows by

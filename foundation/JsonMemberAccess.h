@@ -78,7 +78,8 @@ std::list<T*> CopyObjectArrayValue(const CJsonObject& json, const std::u16string
 // (found, views) without raising: found is false and the list empty when the
 // member is absent or not an array; elements that are not objects are skipped.
 template <class T>
-std::pair<bool, std::list<T*>> GetPropertyObjectArrayValue(const CJsonObject& json, const std::u16string& key) {
+std::pair<bool, std::list<T*>> GetPropertyObjectArrayValue(const CJsonObject& json,
+                                                           const std::u16string& key) {
     std::pair<bool, std::list<T*>> result{false, {}};
     GenericValue2* v = json.FindMemberValue(platform::ToUtf8(key));
     if (!v || !v->IsArray()) return result;

@@ -89,7 +89,8 @@ public:
                         return m_document.Uint(static_cast<unsigned>(magnitude));
                     return m_document.Uint64(magnitude);
                 }
-                if (magnitude <= 0x80000000ull) return m_document.Int(static_cast<int>(-static_cast<std::int64_t>(magnitude)));
+                if (magnitude <= 0x80000000ull)
+                    return m_document.Int(static_cast<int>(-static_cast<std::int64_t>(magnitude)));
                 if (magnitude <= 0x8000000000000000ull)
                     return m_document.Int64(static_cast<std::int64_t>(0 - magnitude));
             }
@@ -181,7 +182,8 @@ TextReadResult ReadText(std::string_view text, GenericDocument2& document, int m
             // mark included, as they do for a file.
             rapidjson::MemoryStream input(text.data(), text.size());
             while (input.Tell() < start) input.Take();
-            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CCheckedCrtAllocator> reader;
+            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CCheckedCrtAllocator>
+                reader;
             parsed = reader.Parse<decltype(flags)::value>(input, handler);
             // The reader takes a NUL byte for the end of the text: what
             // follows fails as any text with more after its value does.
@@ -204,10 +206,12 @@ TextReadResult ReadText(std::string_view text, GenericDocument2& document, int m
     result.offset = parsed.Offset();
     result.invalidEncoding = parsed.Code() == rapidjson::kParseErrorStringInvalidEncoding;
     result.tooDeep = tooDeep;
-    result.message = tooDeep         ? "nested deeper than " + std::to_string(maxDepth) + " levels"
-                     : tooLarge      ? "Number too big to be stored in double."
-                     : loneSurrogate ? rapidjson::GetParseError_En(rapidjson::kParseErrorStringUnicodeSurrogateInvalid)
-                                     : rapidjson::GetParseError_En(parsed.Code());
+    result.message =
+        tooDeep    ? "nested deeper than " + std::to_string(maxDepth) + " levels"
+        : tooLarge ? "Number too big to be stored in double."
+        : loneSurrogate
+            ? rapidjson::GetParseError_En(rapidjson::kParseErrorStringUnicodeSurrogateInvalid)
+            : rapidjson::GetParseError_En(parsed.Code());
     return result;
 }
 
@@ -231,7 +235,8 @@ TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int max
             // Escapes are not looked for ahead of reading: every string is
             // checked for a lone surrogate.
             NumberConvertingHandler handler(target, maxDepth, true);
-            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CCheckedCrtAllocator> reader;
+            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CCheckedCrtAllocator>
+                reader;
             parsed = reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(input, handler);
             return !parsed.IsError();
         };

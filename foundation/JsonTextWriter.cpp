@@ -96,7 +96,9 @@ bool MayNeedEscape(const unsigned char* p) {
     std::uint64_t w;
     std::memcpy(&w, p, 8);
     const std::uint64_t quote = w ^ (kOnes * '"'), backslash = w ^ (kOnes * '\\');
-    return ((((w - kOnes * 0x20) & ~w) | ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash)) & kHigh) != 0;
+    return ((((w - kOnes * 0x20) & ~w) | ((quote - kOnes) & ~quote) |
+             ((backslash - kOnes) & ~backslash)) &
+            kHigh) != 0;
 }
 
 // Bytes a string byte grows by when written.
@@ -150,21 +152,22 @@ public:
     }
     bool Scalar(const GenericValue2& v) {
         switch (v.GetType()) {
-            case rapidjson::kNullType:
-            case rapidjson::kTrueType: m_size += 4; break;
-            case rapidjson::kFalseType: m_size += 5; break;
-            case rapidjson::kStringType: m_size += StringSize(v); break;
-            default:
-                if (v.IsDouble()) {
-                    char buffer[32];
-                    m_size += static_cast<size_t>(WriteDouble(v.GetDouble(), buffer) - buffer);
-                } else if (v.IsInt64()) {
-                    const std::int64_t i = v.GetInt64();
-                    m_size += i < 0 ? 1 + Digits(0 - static_cast<std::uint64_t>(i)) : Digits(static_cast<std::uint64_t>(i));
-                } else {
-                    m_size += Digits(v.GetUint64());
-                }
-                break;
+        case rapidjson::kNullType:
+        case rapidjson::kTrueType: m_size += 4; break;
+        case rapidjson::kFalseType: m_size += 5; break;
+        case rapidjson::kStringType: m_size += StringSize(v); break;
+        default:
+            if (v.IsDouble()) {
+                char buffer[32];
+                m_size += static_cast<size_t>(WriteDouble(v.GetDouble(), buffer) - buffer);
+            } else if (v.IsInt64()) {
+                const std::int64_t i = v.GetInt64();
+                m_size += i < 0 ? 1 + Digits(0 - static_cast<std::uint64_t>(i))
+                                : Digits(static_cast<std::uint64_t>(i));
+            } else {
+                m_size += Digits(v.GetUint64());
+            }
+            break;
         }
         return true;
     }
@@ -262,11 +265,11 @@ public:
     bool Scalar(const GenericValue2& v) {
         ValuePrefix();
         switch (v.GetType()) {
-            case rapidjson::kNullType: m_out.Append("null", 4); return true;
-            case rapidjson::kFalseType: m_out.Append("false", 5); return true;
-            case rapidjson::kTrueType: m_out.Append("true", 4); return true;
-            case rapidjson::kStringType: String(v); return true;
-            default: break;
+        case rapidjson::kNullType: m_out.Append("null", 4); return true;
+        case rapidjson::kFalseType: m_out.Append("false", 5); return true;
+        case rapidjson::kTrueType: m_out.Append("true", 4); return true;
+        case rapidjson::kStringType: String(v); return true;
+        default: break;
         }
         char buffer[32];
         char* end;
@@ -358,7 +361,8 @@ std::string WriteText(const GenericValue2& value, bool pretty) {
     return text;
 }
 
-bool WriteText(const GenericValue2& value, bool pretty, const std::function<bool(std::string_view)>& write) {
+bool WriteText(const GenericValue2& value, bool pretty,
+               const std::function<bool(std::string_view)>& write) {
     ChunkStream stream(write);
     return Write(value, pretty, stream);
 }

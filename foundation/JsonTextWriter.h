@@ -25,6 +25,7 @@ std::string WriteText(const GenericValue2& value, bool pretty);
 
 // Hands the text to write in chunks of up to some tens of kilobytes. Once
 // write returns false nothing more is handed over, and the result is false.
-bool WriteText(const GenericValue2& value, bool pretty, const std::function<bool(std::string_view)>& write);
+bool WriteText(const GenericValue2& value, bool pretty,
+               const std::function<bool(std::string_view)>& write);
 
 }  // namespace wfjson

@@ -44,7 +44,8 @@ bool PathExists(const std::string& path) { return access(path.c_str(), F_OK) == 
 // "$HOME/Documents" (the home folder from the user database when HOME is
 // unset). Empty when none is known.
 std::string CommonDocumentsFolder() {
-    if (const char* set = std::getenv("WFDESIGNER_COMMON_DOCUMENTS"); set != nullptr && *set != '\0') {
+    if (const char* set = std::getenv("WFDESIGNER_COMMON_DOCUMENTS");
+        set != nullptr && *set != '\0') {
         return set;
     }
     std::string home;
@@ -71,9 +72,9 @@ std::string NewUuidText() {
     b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
     char text[37];
     std::snprintf(text, sizeof(text),
-                  "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0], b[1],
-                  b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14],
-                  b[15]);
+                  "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0],
+                  b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                  b[14], b[15]);
     return text;
 }
 
@@ -119,9 +120,10 @@ bool TakeDumpPlace() {
     if (g_dumpPlaces.fetch_add(1) < kMaxDumpsPerProcess) return true;
     g_dumpPlaces.fetch_sub(1);
     if (!g_dumpLimitLogged.exchange(true)) {
-        CLog::Print(__FILE__, __LINE__, __func__, u"errormsg", 40000,
-                    u"dump limit reached: " + platform::FromUtf8(std::to_string(kMaxDumpsPerProcess)) +
-                        u" core files written by this process; further raises carry a stack trace instead");
+        CLog::Print(
+            __FILE__, __LINE__, __func__, u"errormsg", 40000,
+            u"dump limit reached: " + platform::FromUtf8(std::to_string(kMaxDumpsPerProcess)) +
+                u" core files written by this process; further raises carry a stack trace instead");
     }
     return false;
 }

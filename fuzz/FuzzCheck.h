@@ -6,12 +6,12 @@
 
 #include "foundation/CVantorException.h"
 
-#define WF_FUZZ_REQUIRE(cond)                                                      \
-    do {                                                                           \
-        if (!(cond)) {                                                             \
+#define WF_FUZZ_REQUIRE(cond)                                                                   \
+    do {                                                                                        \
+        if (!(cond)) {                                                                          \
             std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
-            std::abort();                                                          \
-        }                                                                          \
+            std::abort();                                                                       \
+        }                                                                                       \
     } while (0)
 
 inline void RequireCoded(const CVantorException& e) { WF_FUZZ_REQUIRE(e.GetCode() < 0); }

@@ -27,7 +27,8 @@ namespace {
 
 bool IsText(const GenericValue2& item, const char* key, bool nonEmpty) {
     const auto it = item.FindMember(key);
-    return it != item.MemberEnd() && it->value.IsString() && (!nonEmpty || it->value.GetStringLength() > 0);
+    return it != item.MemberEnd() && it->value.IsString() &&
+           (!nonEmpty || it->value.GetStringLength() > 0);
 }
 
 class CFuzzView : public CWfDesignerView {
@@ -58,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
             const GenericValue2& v = *item->GetValue();
             WF_FUZZ_REQUIRE(IsText(v, "Type", false));
             if (std::string(v["Type"].GetString(), v["Type"].GetStringLength()) != "Item") continue;
-            WF_FUZZ_REQUIRE(IsText(v, "ID", true) && IsText(v, "Command", true) && IsText(v, "Caption", false));
+            WF_FUZZ_REQUIRE(IsText(v, "ID", true) && IsText(v, "Command", true) &&
+                            IsText(v, "Caption", false));
             WF_FUZZ_REQUIRE(!v.HasMember("Update") || IsText(v, "Update", false));
         }
     }

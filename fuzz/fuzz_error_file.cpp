@@ -42,13 +42,15 @@ const std::string& ErrorFile() {
 bool ExpectedMessage(const CJsonObject* file, LONG code, std::u16string& message) {
     message = u"未知错误！";
     if (!file) return true;
-    const GenericValue2* entry = file->FindMemberValue(platform::ToUtf8(CErrorInfoReporter::CodeKey(code)));
+    const GenericValue2* entry =
+        file->FindMemberValue(platform::ToUtf8(CErrorInfoReporter::CodeKey(code)));
     if (!entry) return true;
     if (!entry->IsObject()) return false;
     message.clear();
     auto info = entry->FindMember("info");
     if (info != entry->MemberEnd() && info->value.IsString())
-        message = platform::FromUtf8(std::string_view(info->value.GetString(), info->value.GetStringLength()));
+        message = platform::FromUtf8(
+            std::string_view(info->value.GetString(), info->value.GetStringLength()));
     return true;
 }
 
@@ -70,14 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
 
     // Codes to ask for: the ones the file names, and a few it may not.
-    std::vector<LONG> codes = {wf::kWfOperationToStep, wf::kJsonParseError, -1, LONG(0x80000000), 0, 1};
+    std::vector<LONG> codes = {
+        wf::kWfOperationToStep, wf::kJsonParseError, -1, LONG(0x80000000), 0, 1};
     if (readable) {
         for (const auto& m : parsed.GetValue()->GetObject()) {
             if (codes.size() >= 40) break;
             const std::string name(m.name.GetString(), m.name.GetStringLength());
             char* end = nullptr;
             const unsigned long long v = std::strtoull(name.c_str(), &end, 16);
-            if (end != name.c_str()) codes.push_back(static_cast<LONG>(static_cast<std::uint32_t>(v)));
+            if (end != name.c_str())
+                codes.push_back(static_cast<LONG>(static_cast<std::uint32_t>(v)));
         }
     }
 

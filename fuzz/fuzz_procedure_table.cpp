@@ -33,8 +33,9 @@ const std::string kTable = "ProductLine/WFStationBody.json";
 const char kPlugin[] = "libwfroutetools.so";
 const char kMissingLibrary[] = "./no-such-plugin.so";
 const char kMissingProcedure[] = "NoSuchProcedure";
-const std::set<std::string> kProcedures = {"CheckStation", "CheckLeakTestStation", "MarkInspected",
-                                           "DescribeLine", "CountSteps", kMissingProcedure};
+const std::set<std::string> kProcedures = {"CheckStation",  "CheckLeakTestStation",
+                                           "MarkInspected", "DescribeLine",
+                                           "CountSteps",    kMissingProcedure};
 
 std::string StringMember(const GenericValue2& entry, const char* name) {
     auto it = entry.FindMember(name);
@@ -42,7 +43,8 @@ std::string StringMember(const GenericValue2& entry, const char* name) {
     return std::string(it->value.GetString(), it->value.GetStringLength());
 }
 
-void SetString(GenericValue2& entry, const char* name, const char* value, GenericAllocator2& alloc) {
+void SetString(GenericValue2& entry, const char* name, const char* value,
+               GenericAllocator2& alloc) {
     auto it = entry.FindMember(name);
     it->value.SetString(value, alloc);
 }
@@ -55,7 +57,8 @@ void Confine(CJsonObject& table) {
         const std::string procedure = StringMember(m.value, "ProcedureName");
         if (body.empty() || procedure.empty()) continue;  // never loaded
         if (body != kPlugin) SetString(m.value, "BodyName", kMissingLibrary, table.GetAllocator());
-        if (!kProcedures.count(procedure)) SetString(m.value, "ProcedureName", kMissingProcedure, table.GetAllocator());
+        if (!kProcedures.count(procedure))
+            SetString(m.value, "ProcedureName", kMissingProcedure, table.GetAllocator());
     }
 }
 
@@ -78,10 +81,10 @@ Outcome Expect(const CJsonObject* table, const std::string& name, const std::str
 
 void Check(LONG code, Outcome expected) {
     switch (expected) {
-        case Outcome::Unconfigured: WF_FUZZ_REQUIRE(code == wf::kNothingDone); break;
-        case Outcome::NotObject: WF_FUZZ_REQUIRE(code == wf::kJsonMemberWrongType); break;
-        case Outcome::NotFound: WF_FUZZ_REQUIRE(code == wf::kGenericFailure); break;
-        case Outcome::Ran: WF_FUZZ_REQUIRE(code <= 0); break;
+    case Outcome::Unconfigured: WF_FUZZ_REQUIRE(code == wf::kNothingDone); break;
+    case Outcome::NotObject: WF_FUZZ_REQUIRE(code == wf::kJsonMemberWrongType); break;
+    case Outcome::NotFound: WF_FUZZ_REQUIRE(code == wf::kGenericFailure); break;
+    case Outcome::Ran: WF_FUZZ_REQUIRE(code <= 0); break;
     }
 }
 
@@ -123,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
             runs.emplace_back(key, kNone);
             runs.emplace_back(key, "ST-QC-01");
             const size_t sep = key.find('_');
-            if (sep != std::string::npos) runs.emplace_back(key.substr(sep + 1), key.substr(0, sep));
+            if (sep != std::string::npos)
+                runs.emplace_back(key.substr(sep + 1), key.substr(0, sep));
         }
     }
     runs.emplace_back("CheckStation", kNone);
@@ -137,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         node.SetStringValue(u"id", u"N1");
         node.SetStringValue(u"station_id", platform::FromUtf8(station));
         node.SetLongValue(u"element_type", 0);
-        const LONG code = executor.Execute(platform::FromUtf8(name), withElement ? &node : nullptr, args);
+        const LONG code =
+            executor.Execute(platform::FromUtf8(name), withElement ? &node : nullptr, args);
         Check(code, Expect(parsed ? &table : nullptr, name, withElement ? &station : nullptr));
     }
     // Running procedures never changes the table file.

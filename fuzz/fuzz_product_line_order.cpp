@@ -23,9 +23,9 @@ namespace {
 
 struct Expected {
     LONG code = 0;
-    std::vector<std::u16string> ids;  // the listed nodes' "id", in order
-    std::vector<int> nodes;           // their positions in "WorkNodes"
-    std::vector<std::string> records; // the text of every "WorkNodes" record as copied
+    std::vector<std::u16string> ids;   // the listed nodes' "id", in order
+    std::vector<int> nodes;            // their positions in "WorkNodes"
+    std::vector<std::string> records;  // the text of every "WorkNodes" record as copied
 };
 
 // The order by the rules, over the "id" / "StartID" / "EndID" texts of the

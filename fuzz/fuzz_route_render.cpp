@@ -20,7 +20,9 @@
 
 // Qt's font lookup leaves a few bytes of fontconfig's own state allocated at
 // exit; the leak check ignores them.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (size < 1) return 0;
@@ -45,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     CQtDC dc(CSize(64, 64));
     WF_FUZZ_REQUIRE(dc.IsValid());
     const CSize extent = CWfCanvasPainter::PaintElements(dc, process, CSize(64, 64), CSize(0, 0));
-    WF_FUZZ_REQUIRE(extent.cx >= CWfCanvasPainter::kCanvasMargin && extent.cy >= CWfCanvasPainter::kCanvasMargin);
+    WF_FUZZ_REQUIRE(extent.cx >= CWfCanvasPainter::kCanvasMargin &&
+                    extent.cy >= CWfCanvasPainter::kCanvasMargin);
     const CSize again = CWfCanvasPainter::PaintElements(dc, process, CSize(64, 64), CSize(0, 0));
     WF_FUZZ_REQUIRE(again == extent);
     return 0;

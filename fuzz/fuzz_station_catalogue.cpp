@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (size > 0) {
         WF_FUZZ_REQUIRE(*onDisk == input);  // loading never writes an existing file
     } else {
-        WF_FUZZ_REQUIRE(loaded == 0);       // a missing file is created and read back
+        WF_FUZZ_REQUIRE(loaded == 0);  // a missing file is created and read back
         bool parsed = false;
         WF_FUZZ_REQUIRE(CountStationsWithId(*onDisk, kNewId, parsed) == 0 && parsed);
     }
@@ -144,7 +144,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const long before = CountStationsWithId(*onDisk, kNewId, parsed);
     const Edit add = RunEdit(catalogue, [&] { catalogue.AddStation(&station, &item); });
     if (add.result == 0) {
-        WF_FUZZ_REQUIRE(CountStationsWithId(add.file, kNewId, parsed) == (before < 0 ? 0 : before) + 1 && parsed);
+        WF_FUZZ_REQUIRE(CountStationsWithId(add.file, kNewId, parsed) ==
+                            (before < 0 ? 0 : before) + 1 &&
+                        parsed);
         WF_FUZZ_REQUIRE(HasItem(add.file, kNewId));
         std::unique_ptr<CWFItemObject> got(catalogue.GetObjectConfigByID(kNewId));
         WF_FUZZ_REQUIRE(got && got->GetStringValue(u"name") == u"新工位");
@@ -165,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     // A catalogue that could not be read is never replaced.
     if (loaded != 0) WF_FUZZ_REQUIRE(remove.file == input);
 
-    WF_FUZZ_REQUIRE(wffuzz::OnlyEntries("ProductLine", {"WFStationItem.json", "WFStationItem.json.lock"}));
+    WF_FUZZ_REQUIRE(
+        wffuzz::OnlyEntries("ProductLine", {"WFStationItem.json", "WFStationItem.json.lock"}));
     return 0;
 }

@@ -2,14 +2,22 @@
 
 #include "foundation/JsonMemberAccess.h"
 
-std::u16string CWFItemObject::GetStationID() const { return GetPropertyStringValue(u"station_id").second; }
+std::u16string CWFItemObject::GetStationID() const {
+    return GetPropertyStringValue(u"station_id").second;
+}
 CWFItemObject::WFObjectType CWFItemObject::GetObjectType() const {
     return static_cast<WFObjectType>(GetPropertyLongValue(u"element_type").second);
 }
-LONG CWFItemObject::GetObjectTypeForView() const { return GetPropertyLongValue(u"__objecttype__").second; }
+LONG CWFItemObject::GetObjectTypeForView() const {
+    return GetPropertyLongValue(u"__objecttype__").second;
+}
 std::u16string CWFItemObject::GetImage() const { return GetPropertyStringValue(u"image").second; }
-std::u16string CWFItemObject::GetDefaultText() const { return GetPropertyStringValue(u"default_text").second; }
-std::u16string CWFItemObject::GetTextFormat() const { return GetPropertyStringValue(u"text_format").second; }
+std::u16string CWFItemObject::GetDefaultText() const {
+    return GetPropertyStringValue(u"default_text").second;
+}
+std::u16string CWFItemObject::GetTextFormat() const {
+    return GetPropertyStringValue(u"text_format").second;
+}
 
 CJsonObject* CWFItemObject::GetExtendObject() const {
     if (!IsExist(u"extend_obj")) return nullptr;
@@ -45,9 +53,13 @@ std::list<CJsonObject*> CWFItemObject::GetKeyObjects(const std::u16string& key) 
     return CopyObjectArrayValue<CJsonObject>(*this, key);
 }
 
-std::list<CJsonObject*> CWFItemObject::GetAllDevices() const { return GetKeyObjects(u"_devices__"); }
+std::list<CJsonObject*> CWFItemObject::GetAllDevices() const {
+    return GetKeyObjects(u"_devices__");
+}
 std::list<CJsonObject*> CWFItemObject::GetAllTools() const { return GetKeyObjects(u"__tools__"); }
-std::list<CJsonObject*> CWFItemObject::GetAllAssJoinTools() const { return GetKeyObjects(u"__assjointools__"); }
+std::list<CJsonObject*> CWFItemObject::GetAllAssJoinTools() const {
+    return GetKeyObjects(u"__assjointools__");
+}
 
 void CWFItemObject::AddKeyObject(const std::u16string& key, CJsonObject* object) {
     if (!object) return;
@@ -67,9 +79,15 @@ void CWFItemObject::AddKeyObject(const std::u16string& key, CJsonObject* object)
 
 void CWFItemObject::AddDevice(CJsonObject* object) { AddKeyObject(u"_devices__", object); }
 void CWFItemObject::AddTool(CJsonObject* object) { AddKeyObject(u"__tools__", object); }
-void CWFItemObject::AddAssJoinTools(CJsonObject* object) { AddKeyObject(u"__assjointools__", object); }
-void CWFItemObject::SetDevices(const std::list<CJsonObject*>& objects) { SetObjectArrayValue(*this, u"_devices__", objects); }
-void CWFItemObject::SetTools(const std::list<CJsonObject*>& objects) { SetObjectArrayValue(*this, u"__tools__", objects); }
+void CWFItemObject::AddAssJoinTools(CJsonObject* object) {
+    AddKeyObject(u"__assjointools__", object);
+}
+void CWFItemObject::SetDevices(const std::list<CJsonObject*>& objects) {
+    SetObjectArrayValue(*this, u"_devices__", objects);
+}
+void CWFItemObject::SetTools(const std::list<CJsonObject*>& objects) {
+    SetObjectArrayValue(*this, u"__tools__", objects);
+}
 void CWFItemObject::SetAssJoinTools(const std::list<CJsonObject*>& objects) {
     SetObjectArrayValue(*this, u"__assjointools__", objects);
 }

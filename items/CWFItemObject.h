@@ -18,7 +18,8 @@ public:
     using PropertyGroup = std::pair<std::u16string, std::list<CWFItemProperty*>>;
 
     CWFItemObject() = default;
-    CWFItemObject(GenericDocument2* document, GenericValue2* value) : CJsonObject(document, value) {}
+    CWFItemObject(GenericDocument2* document, GenericValue2* value)
+        : CJsonObject(document, value) {}
     ~CWFItemObject() override = default;
 
     std::u16string GetStationID() const;

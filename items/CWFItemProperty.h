@@ -9,10 +9,13 @@
 class CWFItemProperty : public CJsonObject {
 public:
     CWFItemProperty() = default;
-    CWFItemProperty(GenericDocument2* document, GenericValue2* value) : CJsonObject(document, value) {}
+    CWFItemProperty(GenericDocument2* document, GenericValue2* value)
+        : CJsonObject(document, value) {}
     ~CWFItemProperty() override = default;
 
-    std::u16string GetPropertyName() const { return GetPropertyStringValue(u"property_name").second; }
+    std::u16string GetPropertyName() const {
+        return GetPropertyStringValue(u"property_name").second;
+    }
     std::u16string GetPropertyDisplayName() const {
         return GetPropertyStringValue(u"property_display_name").second;
     }

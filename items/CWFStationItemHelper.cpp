@@ -23,7 +23,8 @@ const std::u16string kLineType = u"LineType";
 
 bool CatalogueFileExists() {
     std::error_code ec;
-    const bool exists = std::filesystem::exists(platform::ToUtf8(CWFStationItemHelper::FilePath()), ec);
+    const bool exists =
+        std::filesystem::exists(platform::ToUtf8(CWFStationItemHelper::FilePath()), ec);
     // When the folder cannot even be examined, assume something is there
     // rather than risk writing over it.
     return exists || ec;
@@ -63,14 +64,16 @@ CWFStationItemHelper::FileStamp CWFStationItemHelper::StampOfFile() {
     stamp.device = st.st_dev;
     stamp.inode = st.st_ino;
     stamp.size = st.st_size;
-    stamp.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    stamp.modifiedNs =
+        static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
     return stamp;
 }
 
 void CWFStationItemHelper::EnterEdit(bool reload) {
     if (m_editDepth++ > 0) return;
     std::string error;
-    m_lockError = m_lock.Acquire(platform::ToUtf8(LockPath()), &error) ? u"" : platform::FromUtf8(error);
+    m_lockError =
+        m_lock.Acquire(platform::ToUtf8(LockPath()), &error) ? u"" : platform::FromUtf8(error);
     if (reload && m_lock.IsHeld()) ReloadIfChanged();
 }
 
@@ -111,7 +114,8 @@ void CWFStationItemHelper::Guarded(F&& body) {
     m_lastMessage = std::move(message);
 }
 
-void CWFStationItemHelper::SetObjectValue(CJsonObject& json, const std::u16string& key, const CJsonObject& value) {
+void CWFStationItemHelper::SetObjectValue(CJsonObject& json, const std::u16string& key,
+                                          const CJsonObject& value) {
     // Copied before the old member goes, so value may live inside it. The
     // copy is the library's own: RapidJSON's copies through a parse stack
     // whose allocator cannot report running out of memory.
@@ -146,10 +150,12 @@ void CWFStationItemHelper::CreateFromFile() {
 }
 
 void CWFStationItemHelper::SaveFile() {
-    if (!m_lockError.empty()) throw CVantorException(wf::kJsonFileWrite, m_lockError + u"; not saved");
+    if (!m_lockError.empty())
+        throw CVantorException(wf::kJsonFileWrite, m_lockError + u"; not saved");
     if (m_fileUnreadable) {
-        throw CVantorException(wf::kCatalogueUnreadable,
-                               u"catalogue file " + FilePath() + u" could not be read; it is not replaced");
+        throw CVantorException(
+            wf::kCatalogueUnreadable,
+            u"catalogue file " + FilePath() + u" could not be read; it is not replaced");
     }
     m_catalogue.SaveToFile(FilePath());
     m_stamp = StampOfFile();
@@ -174,13 +180,15 @@ CWFItemObject* CWFStationItemHelper::GetObjectConfigByID(const std::u16string& i
     return result;
 }
 
-std::unordered_map<std::u16string, std::unique_ptr<CWFItemObject>> CWFStationItemHelper::GetAllObjectConfigs() {
+std::unordered_map<std::u16string, std::unique_ptr<CWFItemObject>>
+CWFStationItemHelper::GetAllObjectConfigs() {
     std::unordered_map<std::u16string, std::unique_ptr<CWFItemObject>> items;
     Guarded([&] {
         std::unique_ptr<CJsonObject> config(GetObjectValue<CJsonObject>(m_catalogue, kConfig));
         GenericValue2& members = *config->GetValue();
         for (auto it = members.MemberBegin(); it != members.MemberEnd(); ++it) {
-            const std::u16string id = platform::FromUtf8(std::string_view(it->name.GetString(), it->name.GetStringLength()));
+            const std::u16string id = platform::FromUtf8(
+                std::string_view(it->name.GetString(), it->name.GetStringLength()));
             auto [at, added] = items.try_emplace(id);
             if (!added || !it->value.IsObject()) continue;
             at->second = std::make_unique<CWFItemObject>(m_catalogue.Share(), &it->value);
@@ -212,7 +220,8 @@ std::list<CJsonObject*> CWFStationItemHelper::GetAllStations(const std::u16strin
 void CWFStationItemHelper::GetAllGroups(std::set<std::u16string>& groups) {
     std::list<CJsonObject*> stations = GetAllStations();
     CListAutoClean<CJsonObject> guard(stations);
-    for (const CJsonObject* station : stations) groups.insert(station->GetPropertyStringValue(kLineType).second);
+    for (const CJsonObject* station : stations)
+        groups.insert(station->GetPropertyStringValue(kLineType).second);
 }
 
 std::map<std::u16string, std::list<CJsonObject*>> CWFStationItemHelper::GetAllGroupStations() {
@@ -234,7 +243,8 @@ void CWFStationItemHelper::AddStation(CJsonObject* station, CJsonObject* item) {
         station = own.station.get();
         item = own.item.get();
         CEditLock lock(*this);
-        if (!m_catalogue.IsExist(kButtons)) SetObjectArrayValue(m_catalogue, kButtons, std::list<CJsonObject*>{});
+        if (!m_catalogue.IsExist(kButtons))
+            SetObjectArrayValue(m_catalogue, kButtons, std::list<CJsonObject*>{});
         if (!m_catalogue.IsExist(kConfig)) SetObjectValue(m_catalogue, kConfig, CJsonObject());
         // Read before the entries are rewritten, in case station is a view of one.
         const std::u16string id = station->GetStringValue(kID);

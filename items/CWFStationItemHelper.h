@@ -17,8 +17,8 @@
 // that must report it.
 #include <list>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -73,7 +73,8 @@ public:
 
     // Sets json[key] to a deep copy of value, as the last member (an existing
     // member of that name is removed first).
-    static void SetObjectValue(CJsonObject& json, const std::u16string& key, const CJsonObject& value);
+    static void SetObjectValue(CJsonObject& json, const std::u16string& key,
+                               const CJsonObject& value);
 
     HRESULT GetLastResult() const { return m_lastResult; }
     const std::u16string& GetLastMessage() const { return m_lastMessage; }
@@ -90,7 +91,9 @@ public:
     // fails with the reason.
     class CEditLock {
     public:
-        explicit CEditLock(CWFStationItemHelper& catalogue) : m_catalogue(catalogue) { catalogue.EnterEdit(true); }
+        explicit CEditLock(CWFStationItemHelper& catalogue) : m_catalogue(catalogue) {
+            catalogue.EnterEdit(true);
+        }
         ~CEditLock() { m_catalogue.LeaveEdit(); }
         CEditLock(const CEditLock&) = delete;
         CEditLock& operator=(const CEditLock&) = delete;

@@ -12,7 +12,8 @@ IMPLEMENT_DYNCREATE(CDrawLine, CDrawObject)
 
 CDrawLine::CDrawLine() { CDrawLine::Init(); }
 
-CDrawLine::CDrawLine(GenericDocument2* document, GenericValue2* value) : CDrawObject(document, value) {
+CDrawLine::CDrawLine(GenericDocument2* document, GenericValue2* value)
+    : CDrawObject(document, value) {
     CDrawLine::Init();
 }
 
@@ -61,9 +62,13 @@ std::u16string CDrawLine::GetEndID() const {
 void CDrawLine::SetLineWidth(int width) { SetLongValue(u"LineWidth", width); }
 int CDrawLine::GetLineWidth() const { return GetPropertyLongValue(u"LineWidth").second; }
 void CDrawLine::SetLineType(const short& type) { SetLongValue(u"LineType", type); }
-short CDrawLine::GetLineType() const { return static_cast<short>(GetPropertyLongValue(u"LineType").second); }
+short CDrawLine::GetLineType() const {
+    return static_cast<short>(GetPropertyLongValue(u"LineType").second);
+}
 void CDrawLine::SetLineColor(ULONG color) { SetLongValue(u"LineColor", static_cast<LONG>(color)); }
-ULONG CDrawLine::GetLineColor() const { return static_cast<ULONG>(GetPropertyLongValue(u"LineColor").second); }
+ULONG CDrawLine::GetLineColor() const {
+    return static_cast<ULONG>(GetPropertyLongValue(u"LineColor").second);
+}
 void CDrawLine::SetDrawLineType(WFLineDrawType type) { SetLongValue(u"DrawLineType", type); }
 CDrawLine::WFLineDrawType CDrawLine::GetDrawLineType() const {
     return static_cast<WFLineDrawType>(GetPropertyLongValue(u"DrawLineType").second);
@@ -105,7 +110,8 @@ void SetTextIfChanged(CJsonObject& record, std::string_view key, std::string_vie
         v && v->IsString() && std::string_view(v->GetString(), v->GetStringLength()) == text) {
         return;
     }
-    GenericValue2 value(text.data(), static_cast<rapidjson::SizeType>(text.size()), record.GetAllocator());
+    GenericValue2 value(text.data(), static_cast<rapidjson::SizeType>(text.size()),
+                        record.GetAllocator());
     record.SetMemberValue(key, value);
 }
 
@@ -115,7 +121,8 @@ void CDrawLine::PrevSave() {
     CDrawObject::PrevSave();
     // A line whose ends are not attached keeps the identifiers it was loaded with.
     std::string scratch;
-    auto endText = [&scratch](const CDrawWorkNode* node, const std::u16string& stored) -> std::string_view {
+    auto endText = [&scratch](const CDrawWorkNode* node,
+                              const std::u16string& stored) -> std::string_view {
         if (node) return NodeIdText(*node, scratch);
         scratch = platform::ToUtf8(stored);
         return scratch;
@@ -150,6 +157,7 @@ void CDrawLine::CreateFromObject() {
     const std::vector<LONG>& flat = values;
     if (flat.size() % 2 == 0) {
         m_listPoint.reserve(flat.size() / 2);
-        for (size_t i = 0; i + 1 < flat.size(); i += 2) m_listPoint.emplace_back(flat[i], flat[i + 1]);
+        for (size_t i = 0; i + 1 < flat.size(); i += 2)
+            m_listPoint.emplace_back(flat[i], flat[i + 1]);
     }
 }

@@ -20,7 +20,11 @@ class CDrawLine : public CDrawObject {
 public:
     // Read from the record as stored: any other number is a valid value of
     // the type (drawn straight), which the fixed underlying type makes sound.
-    enum WFLineDrawType : LONG { WFLDT_STRAIGHT = 0, WFLDT_VERT_FROM_TOP = 1, WFLDT_VERT_FROM_BOTTOM = 2 };
+    enum WFLineDrawType : LONG {
+        WFLDT_STRAIGHT = 0,
+        WFLDT_VERT_FROM_TOP = 1,
+        WFLDT_VERT_FROM_BOTTOM = 2
+    };
 
     CDrawLine();
     CDrawLine(GenericDocument2* document, GenericValue2* value);

@@ -31,7 +31,8 @@ double Cosine(const CPoint& a, const CPoint& b, const CPoint& c) {
     const float la = std::sqrt(static_cast<float>(a2));
     const float lb = std::sqrt(static_cast<float>(b2));
     const std::int32_t numerator =
-        Wrap(static_cast<std::uint32_t>(a2) + static_cast<std::uint32_t>(b2) - static_cast<std::uint32_t>(c2));
+        Wrap(static_cast<std::uint32_t>(a2) + static_cast<std::uint32_t>(b2) -
+             static_cast<std::uint32_t>(c2));
     const float denominator = lb * (la + la);
     return static_cast<double>(numerator) / static_cast<double>(denominator);
 }
@@ -48,9 +49,15 @@ void CDrawLine::GetCrossPoint(const CPoint& c, const CPoint& d, const CRect& r, 
     p.x = d.x > c.x ? r.right : r.left;
     p.y = Clamp32(static_cast<std::int64_t>(Trunc32((static_cast<double>(p.x) - c.x) * k)) + c.y);
     if (d.y > c.y && p.y > r.bottom)
-        p = CPoint(Clamp32(static_cast<std::int64_t>(Trunc32((static_cast<double>(r.bottom) - c.y) / k)) + c.x), r.bottom);
+        p = CPoint(
+            Clamp32(static_cast<std::int64_t>(Trunc32((static_cast<double>(r.bottom) - c.y) / k)) +
+                    c.x),
+            r.bottom);
     else if (d.y <= c.y && p.y < r.top)
-        p = CPoint(Clamp32(static_cast<std::int64_t>(Trunc32((static_cast<double>(r.top) - c.y) / k)) + c.x), r.top);
+        p = CPoint(
+            Clamp32(static_cast<std::int64_t>(Trunc32((static_cast<double>(r.top) - c.y) / k)) +
+                    c.x),
+            r.top);
     out = p;
 }
 
@@ -87,19 +94,23 @@ void CDrawLine::UpdateRoute() {
     if (type == WFLDT_VERT_FROM_TOP || type == WFLDT_VERT_FROM_BOTTOM) {
         const std::int64_t dy = std::llabs(static_cast<std::int64_t>(m_ptStart.y) - m_ptEnd.y);
         const std::int64_t dx = std::llabs(static_cast<std::int64_t>(m_ptStart.x) - m_ptEnd.x);
-        const std::int64_t quarterHeight = (static_cast<std::int64_t>(rs.Height()) + re.Height()) / 4;
+        const std::int64_t quarterHeight =
+            (static_cast<std::int64_t>(rs.Height()) + re.Height()) / 4;
         const std::int64_t quarterWidth = (static_cast<std::int64_t>(rs.Width()) + re.Width()) / 4;
         if (dy >= quarterHeight && dx >= quarterWidth) {
             const bool startLower = m_ptStart.y > m_ptEnd.y;
             const bool verticalFirst = type == WFLDT_VERT_FROM_TOP ? startLower : !startLower;
-            const CPoint corner = verticalFirst ? CPoint(m_ptStart.x, m_ptEnd.y) : CPoint(m_ptEnd.x, m_ptStart.y);
+            const CPoint corner =
+                verticalFirst ? CPoint(m_ptStart.x, m_ptEnd.y) : CPoint(m_ptEnd.x, m_ptStart.y);
             m_listPoint.insert(m_listPoint.begin() + 1, corner);
         }
     }
     if (m_posHitPoint >= static_cast<int>(m_listPoint.size())) m_posHitPoint = -1;
 }
 
-double CDrawLine::GetCrossAngle(const CPoint& a, const CPoint& b, const CPoint& c) { return Cosine(a, b, c); }
+double CDrawLine::GetCrossAngle(const CPoint& a, const CPoint& b, const CPoint& c) {
+    return Cosine(a, b, c);
+}
 
 void CDrawLine::UnionPoint(double tolerance) {
     wfmodel::NoteDrawChange(this);
@@ -127,14 +138,17 @@ int CDrawLine::IsSelected(CPoint p) {
         bool hit = false;
         if (a.x == b.x) {
             const std::int64_t lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
-            hit = std::llabs(static_cast<std::int64_t>(p.x) - a.x) <= kHitDistance && p.y >= lo && p.y <= hi;
+            hit = std::llabs(static_cast<std::int64_t>(p.x) - a.x) <= kHitDistance && p.y >= lo &&
+                  p.y <= hi;
         } else {
-            const double angle = std::atan((static_cast<double>(b.y) - a.y) / (static_cast<double>(b.x) - a.x));
+            const double angle =
+                std::atan((static_cast<double>(b.y) - a.y) / (static_cast<double>(b.x) - a.x));
             const double s = std::sin(angle), c = std::cos(angle);
             const double rx = static_cast<double>(p.x) - a.x, ry = static_cast<double>(p.y) - a.y;
             const std::int32_t u = Trunc32(rx * c + ry * s);
             const std::int32_t v = Trunc32(-rx * s + ry * c);
-            const std::int32_t len = Trunc32(c * (static_cast<double>(b.x) - a.x) + s * (static_cast<double>(b.y) - a.y));
+            const std::int32_t len = Trunc32(c * (static_cast<double>(b.x) - a.x) +
+                                             s * (static_cast<double>(b.y) - a.y));
             const bool alongSegment = len >= 0 ? (u >= 0 && u < len) : (u >= len && u < 0);
             hit = alongSegment && v >= -kHitDistance && v < kHitDistance;
         }

@@ -22,13 +22,15 @@ void ArrowWings(const CPoint& tip, const CPoint& prev, CPoint& w1, CPoint& w2) {
     const std::int64_t dx = static_cast<std::int64_t>(tip.x) - prev.x;
     const std::int64_t dy = static_cast<std::int64_t>(tip.y) - prev.y;
     if (std::llabs(dx) <= kStraightThreshold) {
-        const std::int32_t y = Clamp32(tip.y < prev.y ? std::int64_t{tip.y} + kArrowLength : std::int64_t{tip.y} - kArrowLength);
+        const std::int32_t y = Clamp32(tip.y < prev.y ? std::int64_t{tip.y} + kArrowLength
+                                                      : std::int64_t{tip.y} - kArrowLength);
         w1 = CPoint(Clamp32(std::int64_t{tip.x} - kArrowHalfWidth), y);
         w2 = CPoint(Clamp32(std::int64_t{tip.x} + kArrowHalfWidth), y);
         return;
     }
     if (std::llabs(dy) <= kStraightThreshold) {
-        const std::int32_t x = Clamp32(tip.x > prev.x ? std::int64_t{tip.x} - kArrowLength : std::int64_t{tip.x} + kArrowLength);
+        const std::int32_t x = Clamp32(tip.x > prev.x ? std::int64_t{tip.x} - kArrowLength
+                                                      : std::int64_t{tip.x} + kArrowLength);
         w1 = CPoint(x, Clamp32(std::int64_t{tip.y} + kArrowHalfWidth));
         w2 = CPoint(x, Clamp32(std::int64_t{tip.y} - kArrowHalfWidth));
         return;
@@ -55,7 +57,8 @@ void CDrawLine::Draw(CDC* pDC) {
     // not drawn.
     if (!pDC || !m_pStartObj || !m_pEndObj) return;
 
-    const CPen pen(GetPropertyLongValue(u"LineType").second, GetPropertyLongValue(u"LineWidth").second,
+    const CPen pen(GetPropertyLongValue(u"LineType").second,
+                   GetPropertyLongValue(u"LineWidth").second,
                    static_cast<COLORREF>(GetPropertyLongValue(u"LineColor").second));
     const CPen oldPen = pDC->SelectPen(pen);
 

@@ -36,7 +36,8 @@ std::vector<LONG>& ScratchInts() {
 
 CDrawObject::CDrawObject() { CDrawObject::Init(); }
 
-CDrawObject::CDrawObject(GenericDocument2* document, GenericValue2* value) : CGeneralObject(document, value) {
+CDrawObject::CDrawObject(GenericDocument2* document, GenericValue2* value)
+    : CGeneralObject(document, value) {
     CDrawObject::Init();
 }
 
@@ -69,14 +70,17 @@ GenericValue2 CDrawObject::FontValue(const LOGFONTW& lf, GenericAllocator2& allo
     size_t len = 0;
     while (len < LF_FACESIZE && lf.lfFaceName[len] != 0) ++len;
     const std::string family = platform::ToUtf8(std::u16string_view(lf.lfFaceName, len));
-    font.AddMember("family", GenericValue2(family.data(), static_cast<rapidjson::SizeType>(family.size()), alloc),
-                   alloc);
+    font.AddMember(
+        "family",
+        GenericValue2(family.data(), static_cast<rapidjson::SizeType>(family.size()), alloc),
+        alloc);
     return font;
 }
 
 bool CDrawObject::SetFont(const LOGFONTW& lf) {
-    std::unique_ptr<CJsonObject> font(IsExist(u"Font") ? GetObjectValue<CJsonObject>(*this, u"Font")
-                                                       : AllocateObjectValue(*this, u"Font").second);
+    std::unique_ptr<CJsonObject> font(IsExist(u"Font")
+                                          ? GetObjectValue<CJsonObject>(*this, u"Font")
+                                          : AllocateObjectValue(*this, u"Font").second);
     // Members of an existing "Font" are replaced in place; others it holds stay.
     font->CopyMembersFrom(FontValue(lf, GetAllocator()));
     return true;

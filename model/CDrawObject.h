@@ -36,7 +36,9 @@ inline void NoteDrawChange(const CDrawObject* element = nullptr) {
 inline std::uint64_t DrawChanges() { return g_drawChanges; }
 // The element of change number `change` (counted from 0), for one of the
 // last kChangeLog changes.
-inline const CDrawObject* ChangedElement(std::uint64_t change) { return g_changedElements[change % kChangeLog]; }
+inline const CDrawObject* ChangedElement(std::uint64_t change) {
+    return g_changedElements[change % kChangeLog];
+}
 }  // namespace wfmodel
 class CDrawTemplate;
 

@@ -7,7 +7,9 @@ constexpr int kMarkHalfSize = 3;
 
 void CDrawObject::DrawRect(CDC* pDC, CRect rect) {
     if (!pDC) return;
-    const CPoint corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.left, rect.bottom},
+    const CPoint corners[4] = {{rect.left, rect.top},
+                               {rect.right, rect.top},
+                               {rect.left, rect.bottom},
                                {rect.right, rect.bottom}};
     for (const CPoint& c : corners) {
         CRect mark(c.x, c.y, c.x, c.y);

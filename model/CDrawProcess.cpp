@@ -47,7 +47,8 @@ int CDrawProcess::DeleteElement(CDrawObject* element) {
         for (CDrawObject* e : m_listElement) {
             auto* line = AsLine(e);
             if (!line) continue;
-            if (line->GetStartObj() == element || line->GetEndObj() == element) lines.push_back(line);
+            if (line->GetStartObj() == element || line->GetEndObj() == element)
+                lines.push_back(line);
         }
     }
     m_listElement.remove(element);
@@ -89,8 +90,9 @@ CDrawObject* CDrawProcess::FindObjByID(const std::u16string& id) const {
     return nullptr;
 }
 
-LONG CDrawProcess::CreateDrawWorkNode(CWFItemObject* item, const CString& name, const CPoint& centre, UINT id,
-                                      CDrawWorkNode*& out, const CComBSTR&) {
+LONG CDrawProcess::CreateDrawWorkNode(CWFItemObject* item, const CString& name,
+                                      const CPoint& centre, UINT id, CDrawWorkNode*& out,
+                                      const CComBSTR&) {
     if (!item) return wf::kGenericFailure;
     auto node = std::make_unique<CDrawWorkNode>();
     LONG& counter = item->GetObjectTypeForView() == 0 ? m_nOperationSerial : m_nStepSerial;
@@ -118,8 +120,8 @@ LONG CDrawProcess::CreateDrawWorkNode(CWFItemObject* item, const CString& name, 
     return 0;
 }
 
-LONG CDrawProcess::CreateDrawLine(const CString& name, CDrawObject* start, CDrawObject* end, const CString& id,
-                                  CDrawLine*& out) {
+LONG CDrawProcess::CreateDrawLine(const CString& name, CDrawObject* start, CDrawObject* end,
+                                  const CString& id, CDrawLine*& out) {
     // A line needs two work nodes; anything else would break the invariant
     // that every held line has both ends attached.
     if (!AsWorkNode(start) || !AsWorkNode(end)) {
@@ -156,7 +158,8 @@ void CDrawProcess::InitSerialNo() {
         if (!node) continue;
         LONG type = 0, serial = 0;
         bool present = false;
-        if (const GenericValue2* v = node->FindMemberValue("__objecttype__")) wfjson::ToLong(*v, type);
+        if (const GenericValue2* v = node->FindMemberValue("__objecttype__"))
+            wfjson::ToLong(*v, type);
         if (const GenericValue2* v = node->FindMemberValue("SerialNo")) {
             present = true;
             wfjson::ToLong(*v, serial);
@@ -178,7 +181,8 @@ void CDrawProcess::InitSerialNo() {
         std::vector<std::pair<std::u16string, CDrawWorkNode*>> keyed;
         keyed.reserve(nodes.size());
         for (const Numbered& n : nodes) keyed.emplace_back(n.node->GetID(), n.node);
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         LONG k = 0;
         for (auto& [id, node] : keyed) node->SetLongValue(u"SerialNo", ++k);
         if (k) counter = k;

@@ -42,8 +42,8 @@ public:
     // Creates a line unless a line between the two nodes exists already, in
     // either direction (out is then left unchanged). The line is not added to
     // the container: the caller completes it and calls AddElement.
-    LONG CreateDrawLine(const CString& name, CDrawObject* start, CDrawObject* end, const CString& id,
-                        CDrawLine*& out);
+    LONG CreateDrawLine(const CString& name, CDrawObject* start, CDrawObject* end,
+                        const CString& id, CDrawLine*& out);
     // Re-establishes the serial counters, and the serial numbers of nodes that
     // have none, after a load.
     void InitSerialNo();

@@ -4,7 +4,8 @@ IMPLEMENT_DYNCREATE(CDrawWorkNode, CDrawObject)
 
 CDrawWorkNode::CDrawWorkNode() { CDrawWorkNode::Init(); }
 
-CDrawWorkNode::CDrawWorkNode(GenericDocument2* document, GenericValue2* value) : CDrawObject(document, value) {
+CDrawWorkNode::CDrawWorkNode(GenericDocument2* document, GenericValue2* value)
+    : CDrawObject(document, value) {
     CDrawWorkNode::Init();
 }
 

@@ -7,12 +7,14 @@ class CDrawWorkNode : public CDrawObject {
     DECLARE_DYNCREATE(CDrawWorkNode)
     friend class CDrawProcess;
     friend class C3DWfDataAdapter;
+
 public:
     enum TextPosition { TP_ABOVE = 0, TP_BELOW = 1 };
 
     CDrawWorkNode();
     CDrawWorkNode(GenericDocument2* document, GenericValue2* value);
-    explicit CDrawWorkNode(JsonTake record) : CDrawObject(std::move(record)), m_rect(0, 0, 36, 36) {}
+    explicit CDrawWorkNode(JsonTake record)
+        : CDrawObject(std::move(record)), m_rect(0, 0, 36, 36) {}
     ~CDrawWorkNode() override = default;
 
     // Location := p, then the rectangle is offset by p itself (this places a

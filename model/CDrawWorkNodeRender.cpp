@@ -18,7 +18,9 @@ constexpr COLORREF kTransparentColor = 0xFFFFFF;
 constexpr int kCaptionGap = 7;
 constexpr int kSelectionInflation = 2;
 
-char16_t Lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+char16_t Lower(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
 
 bool EndsWithIgnoringCase(const std::u16string& s, std::u16string_view ext) {
     if (s.size() < ext.size()) return false;
@@ -59,7 +61,8 @@ std::u16string CDrawWorkNode::ImageName() {
         // The usual case, read in place: a view would cost an object per node.
         const auto it = image->FindMember("image");
         if (it != image->MemberEnd() && it->value.IsString()) {
-            return platform::FromUtf8(std::string_view(it->value.GetString(), it->value.GetStringLength()));
+            return platform::FromUtf8(
+                std::string_view(it->value.GetString(), it->value.GetStringLength()));
         }
         return {};
     }
@@ -83,7 +86,8 @@ void CDrawWorkNode::LoadCustomImage() {
     std::shared_ptr<const CBitmapData> data;
     if (EndsWithIgnoringCase(path, u"bmp")) {
         const COLORREF key = kTransparentColor;
-        data = CImageCache::Instance().Load(file, CImageCache::Kind::Bmp, m_rect.Width(), m_rect.Height(), &key);
+        data = CImageCache::Instance().Load(file, CImageCache::Kind::Bmp, m_rect.Width(),
+                                            m_rect.Height(), &key);
     } else if (EndsWithIgnoringCase(path, u"png")) {
         data = CImageCache::Instance().Load(file, CImageCache::Kind::Png);
     } else {

@@ -12,7 +12,8 @@ class CGeneralObject : public CObject, public CJsonObject {
     DECLARE_DYNCREATE(CGeneralObject)
 public:
     CGeneralObject() = default;
-    CGeneralObject(GenericDocument2* document, GenericValue2* value) : CJsonObject(document, value) {}
+    CGeneralObject(GenericDocument2* document, GenericValue2* value)
+        : CJsonObject(document, value) {}
     explicit CGeneralObject(JsonTake record) : CJsonObject(std::move(record)) {}
     ~CGeneralObject() override = default;
 

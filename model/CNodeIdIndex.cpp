@@ -57,7 +57,8 @@ void CNodeIdIndex::Add(CDrawWorkNode* node) {
         return;
     }
     // Offsets are 32-bit: route files are at most 1 GiB.
-    s = Slot{hash, static_cast<std::uint32_t>(m_text.size()), static_cast<std::uint32_t>(id.size()), node};
+    s = Slot{hash, static_cast<std::uint32_t>(m_text.size()), static_cast<std::uint32_t>(id.size()),
+             node};
     m_text.append(id);
     ++m_size;
 }

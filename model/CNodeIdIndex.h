@@ -33,7 +33,9 @@ private:
         std::uint32_t length = 0;
         CDrawWorkNode* node = nullptr;
     };
-    std::string_view TextOf(const Slot& s) const { return std::string_view(m_text).substr(s.offset, s.length); }
+    std::string_view TextOf(const Slot& s) const {
+        return std::string_view(m_text).substr(s.offset, s.length);
+    }
     static std::uint64_t Hash(std::string_view id);
     // The slot holding that identifier, or the empty slot where it belongs.
     size_t SlotFor(std::string_view id, std::uint64_t hash) const;

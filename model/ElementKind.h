@@ -6,13 +6,17 @@
 #include "model/CDrawWorkNode.h"
 
 inline CDrawWorkNode* AsWorkNode(CDrawObject* element) {
-    return element && element->IsKindOf(RUNTIME_CLASS(CDrawWorkNode)) ? static_cast<CDrawWorkNode*>(element)
-                                                                       : nullptr;
+    return element && element->IsKindOf(RUNTIME_CLASS(CDrawWorkNode))
+               ? static_cast<CDrawWorkNode*>(element)
+               : nullptr;
 }
 inline const CDrawWorkNode* AsWorkNode(const CDrawObject* element) {
     return AsWorkNode(const_cast<CDrawObject*>(element));
 }
 inline CDrawLine* AsLine(CDrawObject* element) {
-    return element && element->IsKindOf(RUNTIME_CLASS(CDrawLine)) ? static_cast<CDrawLine*>(element) : nullptr;
+    return element && element->IsKindOf(RUNTIME_CLASS(CDrawLine)) ? static_cast<CDrawLine*>(element)
+                                                                  : nullptr;
 }
-inline const CDrawLine* AsLine(const CDrawObject* element) { return AsLine(const_cast<CDrawObject*>(element)); }
+inline const CDrawLine* AsLine(const CDrawObject* element) {
+    return AsLine(const_cast<CDrawObject*>(element));
+}

@@ -20,7 +20,8 @@ void CBoundsDC::Add(const CRect& r) {
     m_bounds.bottom = std::max(m_bounds.bottom, r.bottom);
 }
 
-void CBoundsDC::DevicePolyline(const CPoint* points, int count, const DevicePen& pen, int, int, COLORREF) {
+void CBoundsDC::DevicePolyline(const CPoint* points, int count, const DevicePen& pen, int, int,
+                               COLORREF) {
     if (count < 1) return;
     std::int64_t l = points[0].x, t = points[0].y, r = l, b = t;
     for (int i = 1; i < count; ++i) {
@@ -32,10 +33,12 @@ void CBoundsDC::DevicePolyline(const CPoint* points, int count, const DevicePen&
     // A wide pen reaches half its width (rounded up) past the path, a
     // one-pixel pen covers the pixel of each vertex.
     const std::int64_t reach = pen.width <= 1 ? 0 : (pen.width + 1) / 2;
-    Add(CRect(Clamp32(l - reach), Clamp32(t - reach), Clamp32(r + reach + 1), Clamp32(b + reach + 1)));
+    Add(CRect(Clamp32(l - reach), Clamp32(t - reach), Clamp32(r + reach + 1),
+              Clamp32(b + reach + 1)));
 }
 
-void CBoundsDC::DeviceText(CPoint p, const CString& text, const LOGFONTW& font, COLORREF, const CRect* clip) {
+void CBoundsDC::DeviceText(CPoint p, const CString& text, const LOGFONTW& font, COLORREF,
+                           const CRect* clip) {
     const CSize extent = DeviceTextExtent(text, font);
     CRect cell(p, extent);
     if (clip) {

@@ -26,9 +26,11 @@ public:
     CSize GetSurfaceSize() const override { return {INT32_MAX, INT32_MAX}; }
 
 protected:
-    void DevicePolyline(const CPoint* points, int count, const DevicePen& pen, int, int, COLORREF) override;
+    void DevicePolyline(const CPoint* points, int count, const DevicePen& pen, int, int,
+                        COLORREF) override;
     void DeviceFill(const CRect& rect, COLORREF) override { Add(rect); }
-    void DeviceText(CPoint p, const CString& text, const LOGFONTW& font, COLORREF, const CRect* clip) override;
+    void DeviceText(CPoint p, const CString& text, const LOGFONTW& font, COLORREF,
+                    const CRect* clip) override;
     CSize DeviceTextExtent(const CString& text, const LOGFONTW& font) const override;
     void DeviceBitmap(const CRect& dest, const CBitmap&) override { Add(dest); }
     bool DeviceBlt(const CRect& dest, CDC&, const CRect&, DWORD) override {

@@ -22,8 +22,10 @@ bool CCmdTarget::OnCmdMsg(UINT id, int code, void* extra) {
     if (!update && code != CN_COMMAND) return false;
     for (const CMsgMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
         for (const CMsgMapEntry* e = map->entries; e->kind != CMsgMapEntry::End; ++e) {
-            const bool single = e->kind == (update ? CMsgMapEntry::UpdateUi : CMsgMapEntry::Command);
-            const bool range = e->kind == (update ? CMsgMapEntry::UpdateUiRange : CMsgMapEntry::CommandRange);
+            const bool single =
+                e->kind == (update ? CMsgMapEntry::UpdateUi : CMsgMapEntry::Command);
+            const bool range =
+                e->kind == (update ? CMsgMapEntry::UpdateUiRange : CMsgMapEntry::CommandRange);
             if ((single || range) && id >= e->idFirst && id <= e->idLast) {
                 e->thunk(this, id, reinterpret_cast<LPARAM>(extra));
                 return true;

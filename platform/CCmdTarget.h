@@ -39,7 +39,7 @@ struct CMsgMapEntry {
 };
 
 struct CMsgMap {
-    const CMsgMap* (*base)();  // null for the root table
+    const CMsgMap* (*base)();     // null for the root table
     const CMsgMapEntry* entries;  // ends with an End entry
 };
 
@@ -53,7 +53,10 @@ public:
     bool m_bEnableChanged = false;  // an update handler answered
 
     virtual ~CCmdUI() = default;
-    virtual void Enable(bool on = true) { m_bEnabled = on; m_bEnableChanged = true; }
+    virtual void Enable(bool on = true) {
+        m_bEnabled = on;
+        m_bEnableChanged = true;
+    }
     virtual void SetCheck(int check = 1) { m_bChecked = check != 0; }
 };
 
@@ -82,7 +85,9 @@ namespace wnd_detail {
 template <typename T>
 struct MemberClass;
 template <typename C, typename R, typename... A>
-struct MemberClass<R (C::*)(A...)> { using type = C; };
+struct MemberClass<R (C::*)(A...)> {
+    using type = C;
+};
 
 template <auto Fn>
 LRESULT MessageThunk(CCmdTarget* t, WPARAM w, LPARAM l) {
@@ -110,30 +115,32 @@ LRESULT UpdateUiThunk(CCmdTarget* t, WPARAM, LPARAM ui) {
 
 }  // namespace wnd_detail
 
-#define DECLARE_MESSAGE_MAP()                                 \
-protected:                                                    \
-    static const CMsgMap* GetThisMessageMap();                \
+#define DECLARE_MESSAGE_MAP()                  \
+protected:                                     \
+    static const CMsgMap* GetThisMessageMap(); \
     const CMsgMap* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                   \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                     \
     const CMsgMap* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const CMsgMap* theClass::GetThisMessageMap() {                               \
-        using ThisClass = theClass;                                              \
-        using TheBaseClass = baseClass;                                          \
+    const CMsgMap* theClass::GetThisMessageMap() {                                 \
+        using ThisClass = theClass;                                                \
+        using TheBaseClass = baseClass;                                            \
         static const CMsgMapEntry entries[] = {
-
-#define END_MESSAGE_MAP()                                                        \
-        {CMsgMapEntry::End, 0, 0, 0, nullptr}};                                  \
-        static const CMsgMap map = {&TheBaseClass::GetThisMessageMap, entries};  \
-        return &map;                                                             \
+#define END_MESSAGE_MAP()                                                   \
+    { CMsgMapEntry::End, 0, 0, 0, nullptr }                                 \
+    }                                                                       \
+    ;                                                                       \
+    static const CMsgMap map = {&TheBaseClass::GetThisMessageMap, entries}; \
+    return &map;                                                            \
     }
 
 #define ON_MESSAGE(msg, fn) \
     {CMsgMapEntry::Message, (msg), 0, 0, &wnd_detail::MessageThunk<&ThisClass::fn>},
 #define ON_COMMAND(id, fn) \
     {CMsgMapEntry::Command, 0, (id), (id), &wnd_detail::CommandThunk<&ThisClass::fn>},
-#define ON_COMMAND_RANGE(first, last, fn) \
-    {CMsgMapEntry::CommandRange, 0, (first), (last), &wnd_detail::CommandRangeThunk<&ThisClass::fn>},
+#define ON_COMMAND_RANGE(first, last, fn)            \
+    {CMsgMapEntry::CommandRange, 0, (first), (last), \
+     &wnd_detail::CommandRangeThunk<&ThisClass::fn>},
 #define ON_UPDATE_COMMAND_UI(id, fn) \
     {CMsgMapEntry::UpdateUi, 0, (id), (id), &wnd_detail::UpdateUiThunk<&ThisClass::fn>},
 #define ON_CONTROL(code, id, fn) \

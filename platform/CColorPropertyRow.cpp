@@ -4,8 +4,8 @@
 
 #include "platform/CString.h"
 
-CColorPropertyRow::CColorPropertyRow(const std::u16string& name, COLORREF color, const std::u16string& description,
-                                     void* data)
+CColorPropertyRow::CColorPropertyRow(const std::u16string& name, COLORREF color,
+                                     const std::u16string& description, void* data)
     : CPropertyRow(Kind::Color, name, description, data), m_color(color & 0x00FFFFFFu) {}
 
 void CColorPropertyRow::SetColor(COLORREF color) {
@@ -15,7 +15,8 @@ void CColorPropertyRow::SetColor(COLORREF color) {
 
 std::u16string CColorPropertyRow::FormatValue() const {
     char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", GetRValue(m_color), GetGValue(m_color), GetBValue(m_color));
+    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", GetRValue(m_color), GetGValue(m_color),
+                  GetBValue(m_color));
     return platform::FromUtf8(buffer);
 }
 
@@ -31,6 +32,7 @@ bool CColorPropertyRow::SetValueFromText(const std::u16string& text) {
         else return false;
         rgb = (rgb << 4) | static_cast<COLORREF>(digit);
     }
-    SetColor(RGB(static_cast<BYTE>(rgb >> 16), static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb)));
+    SetColor(
+        RGB(static_cast<BYTE>(rgb >> 16), static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb)));
     return true;
 }

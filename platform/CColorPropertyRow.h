@@ -5,8 +5,8 @@
 
 class CColorPropertyRow : public CPropertyRow {
 public:
-    CColorPropertyRow(const std::u16string& name, COLORREF color, const std::u16string& description = {},
-                      void* data = nullptr);
+    CColorPropertyRow(const std::u16string& name, COLORREF color,
+                      const std::u16string& description = {}, void* data = nullptr);
 
     COLORREF GetColor() const { return m_color; }
     // The top byte is not part of a colour and is dropped.

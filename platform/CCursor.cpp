@@ -23,10 +23,13 @@ CursorTable& Table() {
 
 bool IsSystemId(std::uintptr_t id) {
     switch (id) {
-    case IDC_ARROW: case IDC_IBEAM: case IDC_WAIT: case IDC_CROSS: case IDC_SIZEALL: case IDC_HAND:
-        return true;
-    default:
-        return false;
+    case IDC_ARROW:
+    case IDC_IBEAM:
+    case IDC_WAIT:
+    case IDC_CROSS:
+    case IDC_SIZEALL:
+    case IDC_HAND: return true;
+    default: return false;
     }
 }
 
@@ -47,7 +50,8 @@ HCURSOR LoadCursorResource(UINT id) {
 }
 
 bool RegisterCursorResource(UINT id, const CBitmap& image, CPoint hotSpot) {
-    if (id == 0 || id >= kFirstRuntimeCursor || IsSystemId(id) || !ValidImage(image, hotSpot)) return false;
+    if (id == 0 || id >= kFirstRuntimeCursor || IsSystemId(id) || !ValidImage(image, hotSpot))
+        return false;
     CursorTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mutex);
     t.images[id] = {image, hotSpot};

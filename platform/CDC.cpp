@@ -18,7 +18,10 @@ namespace {
 // the 32-bit range. Products of 32-bit coordinates and extents need 64 bits
 // and more, hence the wide intermediate.
 std::int32_t RoundDiv(__int128 a, __int128 b) {
-    if (b < 0) { a = -a; b = -b; }
+    if (b < 0) {
+        a = -a;
+        b = -b;
+    }
     __int128 q = a / b;
     const __int128 r = a % b;
     if (2 * (r < 0 ? -r : r) >= b) q += (a < 0 ? -1 : 1);
@@ -39,8 +42,9 @@ std::int32_t Map(std::int32_t v, std::int32_t fromOrg, std::int32_t fromExt, std
 // Scales a length by |num / den|; a non-zero length stays at least 1.
 std::int32_t ScaleLength(std::int32_t v, std::int32_t num, std::int32_t den) {
     if (v == 0) return 0;
-    const std::int32_t s = RoundDiv(static_cast<__int128>(v) * std::abs(static_cast<std::int64_t>(num)),
-                                    std::abs(static_cast<std::int64_t>(den)));
+    const std::int32_t s =
+        RoundDiv(static_cast<__int128>(v) * std::abs(static_cast<std::int64_t>(num)),
+                 std::abs(static_cast<std::int64_t>(den)));
     if (s == 0) return v < 0 ? -1 : 1;
     return s;
 }
@@ -128,16 +132,20 @@ CPoint CDC::SetViewportOrg(CPoint org) {
 void CDC::LPtoDP(CPoint* points, int count) const {
     const State& s = m_state;
     for (int i = 0; i < count; ++i) {
-        points[i].x = Map(points[i].x, s.windowOrg.x, s.windowExt.cx, s.viewportOrg.x, s.viewportExt.cx);
-        points[i].y = Map(points[i].y, s.windowOrg.y, s.windowExt.cy, s.viewportOrg.y, s.viewportExt.cy);
+        points[i].x =
+            Map(points[i].x, s.windowOrg.x, s.windowExt.cx, s.viewportOrg.x, s.viewportExt.cx);
+        points[i].y =
+            Map(points[i].y, s.windowOrg.y, s.windowExt.cy, s.viewportOrg.y, s.viewportExt.cy);
     }
 }
 
 void CDC::DPtoLP(CPoint* points, int count) const {
     const State& s = m_state;
     for (int i = 0; i < count; ++i) {
-        points[i].x = Map(points[i].x, s.viewportOrg.x, s.viewportExt.cx, s.windowOrg.x, s.windowExt.cx);
-        points[i].y = Map(points[i].y, s.viewportOrg.y, s.viewportExt.cy, s.windowOrg.y, s.windowExt.cy);
+        points[i].x =
+            Map(points[i].x, s.viewportOrg.x, s.viewportExt.cx, s.windowOrg.x, s.windowExt.cx);
+        points[i].y =
+            Map(points[i].y, s.viewportOrg.y, s.viewportExt.cy, s.windowOrg.y, s.windowExt.cy);
     }
 }
 
@@ -157,11 +165,14 @@ namespace {
 
 // The unit of the target space under the centre of unit v of the source
 // space: floor((v + 1/2 - fromOrg) * toExt / fromExt) + toOrg, clamped.
-std::int32_t CentreMap(std::int64_t v, std::int64_t fromOrg, std::int64_t fromExt, std::int64_t toOrg,
-                       std::int64_t toExt) {
+std::int32_t CentreMap(std::int64_t v, std::int64_t fromOrg, std::int64_t fromExt,
+                       std::int64_t toOrg, std::int64_t toExt) {
     __int128 num = (static_cast<__int128>(2) * v + 1 - 2 * static_cast<__int128>(fromOrg)) * toExt;
     __int128 den = static_cast<__int128>(2) * fromExt;
-    if (den < 0) { num = -num; den = -den; }
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
     __int128 q = num / den;
     if ((num % den) != 0 && num < 0) --q;
     constexpr __int128 lo = std::numeric_limits<std::int32_t>::min();
@@ -213,10 +224,13 @@ CDC::DevicePen CDC::MakeDevicePen() const {
     const CPen& pen = m_state.pen;
     DevicePen dp;
     dp.color = pen.GetColor();
-    dp.width = pen.GetWidth() <= 0 ? 1 : std::max(1, ScaleLength(pen.GetWidth(), m_state.viewportExt.cx, m_state.windowExt.cx));
+    dp.width = pen.GetWidth() <= 0 ? 1
+                                   : std::max(1, ScaleLength(pen.GetWidth(), m_state.viewportExt.cx,
+                                                             m_state.windowExt.cx));
     const int style = pen.GetStyle() & 0x0F;
     // Styled pens exist only one unit wide; wider ones draw solid.
-    dp.style = (style >= PS_DASH && style <= PS_DASHDOTDOT && pen.GetWidth() <= 1) ? style : PS_SOLID;
+    dp.style =
+        (style >= PS_DASH && style <= PS_DASHDOTDOT && pen.GetWidth() <= 1) ? style : PS_SOLID;
     return dp;
 }
 
@@ -247,11 +261,13 @@ LOGFONTW CDC::DeviceFont() const {
 
 CSize CDC::ToLogicalLength(CSize device) const {
     const State& s = m_state;
-    return {std::abs(RoundDiv(static_cast<__int128>(device.cx) * s.windowExt.cx, s.viewportExt.cx)),
-            std::abs(RoundDiv(static_cast<__int128>(device.cy) * s.windowExt.cy, s.viewportExt.cy))};
+    return {
+        std::abs(RoundDiv(static_cast<__int128>(device.cx) * s.windowExt.cx, s.viewportExt.cx)),
+        std::abs(RoundDiv(static_cast<__int128>(device.cy) * s.windowExt.cy, s.viewportExt.cy))};
 }
 
-void CDC::DrawTextLine(CPoint p, const CString& text, CSize extent, const LOGFONTW& font, const CRect* clip) {
+void CDC::DrawTextLine(CPoint p, const CString& text, CSize extent, const LOGFONTW& font,
+                       const CRect* clip) {
     CRect cell(p, extent);
     if (clip) {
         cell.left = std::max(cell.left, clip->left);
@@ -262,7 +278,8 @@ void CDC::DrawTextLine(CPoint p, const CString& text, CSize extent, const LOGFON
     // Text wholly outside the surface (most captions of a large route when
     // only the visible part is painted) is not shaped at all.
     const CSize surface = GetSurfaceSize();
-    if (cell.IsRectEmpty() || cell.right <= 0 || cell.bottom <= 0 || cell.left >= surface.cx || cell.top >= surface.cy)
+    if (cell.IsRectEmpty() || cell.right <= 0 || cell.bottom <= 0 || cell.left >= surface.cx ||
+        cell.top >= surface.cy)
         return;
     if (m_state.bkMode == OPAQUE) DeviceFill(cell, m_state.bkColor);
     DeviceText(p, text, font, m_state.textColor, clip);
@@ -314,10 +331,13 @@ int CDC::DrawText(const CString& text, const CRect& rect, UINT format) {
         std::int64_t x = box.left;
         if (format & DT_CENTER) x = box.left + (std::int64_t{box.Width()} - extent.cx) / 2;
         else if (format & DT_RIGHT) x = std::int64_t{box.right} - extent.cx;
-        if (!line.empty()) DrawTextLine({platform::Clamp32(x), platform::Clamp32(y)}, line, extent, font, clip);
+        if (!line.empty())
+            DrawTextLine({platform::Clamp32(x), platform::Clamp32(y)}, line, extent, font, clip);
         y += lineHeight;
     }
-    return ToLogicalLength({0, platform::Clamp32(lineHeight * static_cast<std::int64_t>(lines.size()))}).cy;
+    return ToLogicalLength(
+               {0, platform::Clamp32(lineHeight * static_cast<std::int64_t>(lines.size()))})
+        .cy;
 }
 
 CSize CDC::GetTextExtent(const CString& text) const {
@@ -355,7 +375,9 @@ bool CDC::StretchBlt(int x, int y, int width, int height, CDC& src, int xSrc, in
     if (dest.IsRectEmpty() || from.IsRectEmpty()) return false;
     // A copy at its own size goes to the binding as it is; a stretched one
     // is sampled here, so that its pixels do not depend on the rectangles.
-    if ((dest.Size() != from.Size() || GetWindowExt() != GetViewportExt()) && RasterStretch(logicalDest, src, logicalFrom, rop)) return true;
+    if ((dest.Size() != from.Size() || GetWindowExt() != GetViewportExt()) &&
+        RasterStretch(logicalDest, src, logicalFrom, rop))
+        return true;
     return DeviceBlt(dest, src, from, rop);
 }
 
@@ -451,7 +473,8 @@ bool CDC::RasterPolyline(const CPoint* points, int count, const DevicePen& pen) 
 
     for (int s = 0; s + 1 < count; ++s) {
         const std::int64_t x0 = points[s].x, y0 = points[s].y;
-        const std::int64_t dx = std::int64_t{points[s + 1].x} - x0, dy = std::int64_t{points[s + 1].y} - y0;
+        const std::int64_t dx = std::int64_t{points[s + 1].x} - x0,
+                           dy = std::int64_t{points[s + 1].y} - y0;
         const std::int64_t n = std::max(std::llabs(dx), std::llabs(dy));
         if (n == 0) continue;
         // Step i lies at (x0 + round(i dx / n), y0 + round(i dy / n)); the
@@ -494,8 +517,20 @@ bool CDC::RasterPolyline(const CPoint* points, int count, const DevicePen& pen) 
                 }
                 rx += 2 * dx;
                 ry += 2 * dy;
-                if (rx >= den) { rx -= den; ++qx; } else if (rx < 0) { rx += den; --qx; }
-                if (ry >= den) { ry -= den; ++qy; } else if (ry < 0) { ry += den; --qy; }
+                if (rx >= den) {
+                    rx -= den;
+                    ++qx;
+                } else if (rx < 0) {
+                    rx += den;
+                    --qx;
+                }
+                if (ry >= den) {
+                    ry -= den;
+                    ++qy;
+                } else if (ry < 0) {
+                    ry += den;
+                    --qy;
+                }
             }
         }
         travelled += n;
@@ -516,12 +551,16 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
     // columns. The source is a plain context (one unit per pixel).
     const State& d = m_state;
     const State& s = src.m_state;
-    if (src.GetRasterSurface() == GetRasterSurface() || dest.IsRectEmpty() || from.IsRectEmpty()) return false;
-    if (d.windowExt.cx <= 0 || d.windowExt.cy <= 0 || d.viewportExt.cx <= 0 || d.viewportExt.cy <= 0) return false;
+    if (src.GetRasterSurface() == GetRasterSurface() || dest.IsRectEmpty() || from.IsRectEmpty())
+        return false;
+    if (d.windowExt.cx <= 0 || d.windowExt.cy <= 0 || d.viewportExt.cx <= 0 ||
+        d.viewportExt.cy <= 0)
+        return false;
     if (s.windowExt != CSize(1, 1) || s.viewportExt != CSize(1, 1)) return false;
     const CSize surface = GetSurfaceSize();
     const CSize srcSurface = src.GetSurfaceSize();
-    if (surface.cx <= 0 || surface.cy <= 0 || srcSurface.cx <= 0 || srcSurface.cy <= 0) return false;
+    if (surface.cx <= 0 || surface.cy <= 0 || srcSurface.cx <= 0 || srcSurface.cy <= 0)
+        return false;
     std::ptrdiff_t stride = 0, srcStride = 0;
     std::uint32_t* const bits = DeviceBits(stride);
     std::uint32_t* const srcBits = src.DeviceBits(srcStride);
@@ -535,15 +574,16 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
         bool single = true;  // every run is one pixel long
     };
     auto axis = [](int size, std::int64_t vo, std::int64_t ve, std::int64_t wo, std::int64_t we,
-                   std::int64_t low, std::int64_t length, std::int64_t srcLow, std::int64_t srcLength,
-                   std::int64_t srcShift, int srcSize) {
+                   std::int64_t low, std::int64_t length, std::int64_t srcLow,
+                   std::int64_t srcLength, std::int64_t srcShift, int srcSize) {
         Runs runs;
         runs.first.assign(static_cast<std::size_t>(size), 0);
         runs.length.assign(static_cast<std::size_t>(size), 0);
         if (Int128{ve} * length >= Int128{we} * srcLength) {
             const Int128 den = Int128{2} * ve;
             for (int i = 0; i < size; ++i) {
-                const Int128 num = (Int128{2} * i + 1 - Int128{2} * vo) * we + Int128{2} * (wo - low) * ve;
+                const Int128 num =
+                    (Int128{2} * i + 1 - Int128{2} * vo) * we + Int128{2} * (wo - low) * ve;
                 if (num < 0 || num >= den * length) continue;
                 const Int128 at = FloorDiv(num * srcLength, den * length) + srcLow + srcShift;
                 if (at < 0 || at >= srcSize) continue;
@@ -563,7 +603,8 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
         if (kFrom >= kTo) return runs;
         const Int128 den = Int128{2} * srcLength * we;
         const Int128 step = Int128{2} * length * ve;
-        const Int128 num = (Int128{2} * (low - wo) * srcLength + (Int128{2} * kFrom + 1) * length) * ve;
+        const Int128 num =
+            (Int128{2} * (low - wo) * srcLength + (Int128{2} * kFrom + 1) * length) * ve;
         Int128 at = FloorDiv(num, den) + vo;
         Int128 rest = num - (at - vo) * den;  // 0 <= rest < den
         for (std::int64_t k = kFrom; k < kTo; ++k) {
@@ -581,12 +622,12 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
         }
         return runs;
     };
-    const Runs cols = axis(surface.cx, d.viewportOrg.x, d.viewportExt.cx, d.windowOrg.x, d.windowExt.cx, dest.left,
-                           dest.Width(), from.left, from.Width(), std::int64_t{s.viewportOrg.x} - s.windowOrg.x,
-                           srcSurface.cx);
-    const Runs rows = axis(surface.cy, d.viewportOrg.y, d.viewportExt.cy, d.windowOrg.y, d.windowExt.cy, dest.top,
-                           dest.Height(), from.top, from.Height(), std::int64_t{s.viewportOrg.y} - s.windowOrg.y,
-                           srcSurface.cy);
+    const Runs cols = axis(surface.cx, d.viewportOrg.x, d.viewportExt.cx, d.windowOrg.x,
+                           d.windowExt.cx, dest.left, dest.Width(), from.left, from.Width(),
+                           std::int64_t{s.viewportOrg.x} - s.windowOrg.x, srcSurface.cx);
+    const Runs rows = axis(surface.cy, d.viewportOrg.y, d.viewportExt.cy, d.windowOrg.y,
+                           d.windowExt.cy, dest.top, dest.Height(), from.top, from.Height(),
+                           std::int64_t{s.viewportOrg.y} - s.windowOrg.y, srcSurface.cy);
     int firstCol = 0, lastCol = surface.cx - 1;
     while (firstCol <= lastCol && cols.length[static_cast<std::size_t>(firstCol)] == 0) ++firstCol;
     while (lastCol >= firstCol && cols.length[static_cast<std::size_t>(lastCol)] == 0) --lastCol;
@@ -605,7 +646,8 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
 #if defined(__SSE2__)
         __m128i v = _mm_set1_epi32(static_cast<int>(p[0]));
         int k = 1;
-        for (; k + 4 <= n; k += 4) v = _mm_min_epu8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)));
+        for (; k + 4 <= n; k += 4)
+            v = _mm_min_epu8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)));
         for (; k < n; ++k) v = _mm_min_epu8(v, _mm_set1_epi32(static_cast<int>(p[k])));
         v = _mm_min_epu8(v, _mm_srli_si128(v, 8));
         v = _mm_min_epu8(v, _mm_srli_si128(v, 4));
@@ -623,7 +665,8 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
     };
     // Source columns the runs cover, folded over a run of rows.
     const int srcFirst = cols.first[static_cast<std::size_t>(firstCol)];
-    const int srcEnd = cols.first[static_cast<std::size_t>(lastCol)] + cols.length[static_cast<std::size_t>(lastCol)];
+    const int srcEnd = cols.first[static_cast<std::size_t>(lastCol)] +
+                       cols.length[static_cast<std::size_t>(lastCol)];
     std::vector<std::uint32_t> folded;
     for (int y = 0; y < surface.cy; ++y) {
         const int runLength = rows.length[static_cast<std::size_t>(y)];
@@ -634,7 +677,8 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
         int base = 0;  // the source column in[0] holds
         if (runLength == 1 && cols.single) {
             for (int x = firstCol; x <= lastCol; ++x)
-                if (cols.length[static_cast<std::size_t>(x)] != 0) put(out[x], in[cols.first[static_cast<std::size_t>(x)]]);
+                if (cols.length[static_cast<std::size_t>(x)] != 0)
+                    put(out[x], in[cols.first[static_cast<std::size_t>(x)]]);
             continue;
         }
         if (runLength > 1) {
@@ -644,10 +688,12 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
             folded.resize(bytes / 4);
             auto* acc = reinterpret_cast<std::uint8_t*>(folded.data());
             const auto* first = reinterpret_cast<const std::uint8_t*>(in + srcFirst);
-            const auto* second = reinterpret_cast<const std::uint8_t*>(srcBits + (sy + 1) * srcStride + srcFirst);
+            const auto* second =
+                reinterpret_cast<const std::uint8_t*>(srcBits + (sy + 1) * srcStride + srcFirst);
             for (std::size_t b = 0; b < bytes; ++b) acc[b] = std::min(first[b], second[b]);
             for (int r = 2; r < runLength; ++r) {
-                const auto* next = reinterpret_cast<const std::uint8_t*>(srcBits + (sy + r) * srcStride + srcFirst);
+                const auto* next = reinterpret_cast<const std::uint8_t*>(
+                    srcBits + (sy + r) * srcStride + srcFirst);
                 for (std::size_t b = 0; b < bytes; ++b) acc[b] = std::min(acc[b], next[b]);
             }
             in = folded.data();

@@ -52,8 +52,8 @@ constexpr int MM_ANISOTROPIC = 8;
 constexpr UINT DT_LEFT = 0x0000;
 constexpr UINT DT_CENTER = 0x0001;
 constexpr UINT DT_RIGHT = 0x0002;
-constexpr UINT DT_VCENTER = 0x0004;    // with DT_SINGLELINE only
-constexpr UINT DT_BOTTOM = 0x0008;     // with DT_SINGLELINE only
+constexpr UINT DT_VCENTER = 0x0004;  // with DT_SINGLELINE only
+constexpr UINT DT_BOTTOM = 0x0008;   // with DT_SINGLELINE only
 constexpr UINT DT_SINGLELINE = 0x0020;
 constexpr UINT DT_NOCLIP = 0x0100;
 
@@ -92,9 +92,9 @@ public:
     // In MM_TEXT the extents are 1:1 and cannot be set.
     int SetMapMode(int mode);
     int GetMapMode() const { return m_state.mapMode; }
-    CSize SetWindowExt(CSize ext);      // a zero extent is refused
+    CSize SetWindowExt(CSize ext);  // a zero extent is refused
     CSize GetWindowExt() const;
-    CSize SetViewportExt(CSize ext);    // a zero extent is refused
+    CSize SetViewportExt(CSize ext);  // a zero extent is refused
     CSize GetViewportExt() const;
     CPoint SetWindowOrg(CPoint org);
     CPoint GetWindowOrg() const { return m_state.windowOrg; }
@@ -146,11 +146,11 @@ public:
     // explicit source size. An enlarged axis shows the source pixel under
     // each pixel's centre; on a shrunk axis each pixel shows the darkest
     // value of each channel over the source pixels whose centres it holds,
-    // so thin dark strokes on white survive zooming out. Raster operations: SRCCOPY, SRCAND, SRCPAINT,
-    // SRCINVERT; others fail.
+    // so thin dark strokes on white survive zooming out. Raster operations: SRCCOPY, SRCAND,
+    // SRCPAINT, SRCINVERT; others fail.
     bool BitBlt(int x, int y, int width, int height, CDC& src, int xSrc, int ySrc, DWORD rop);
-    bool StretchBlt(int x, int y, int width, int height, CDC& src, int xSrc, int ySrc,
-                    int srcWidth, int srcHeight, DWORD rop);
+    bool StretchBlt(int x, int y, int width, int height, CDC& src, int xSrc, int ySrc, int srcWidth,
+                    int srcHeight, DWORD rop);
 
     // Colour of the pixel at a logical point, CLR_INVALID outside the surface.
     COLORREF GetPixel(CPoint p) const;
@@ -235,8 +235,8 @@ private:
     LOGFONTW DeviceFont() const;
     // Device to logical lengths along each axis (for text extents).
     CSize ToLogicalLength(CSize device) const;
-    void DrawTextLine(CPoint deviceTopLeft, const CString& text, CSize deviceExtent, const LOGFONTW& font,
-                      const CRect* clip);
+    void DrawTextLine(CPoint deviceTopLeft, const CString& text, CSize deviceExtent,
+                      const LOGFONTW& font, const CRect* clip);
 
     State m_state;
     std::vector<State> m_saved;

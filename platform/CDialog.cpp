@@ -49,7 +49,8 @@ bool CDialog::CreateFromTemplate(CWnd* owner) {
     if (owner) owner->ClientToScreen(&origin);
     const DWORD style = t.style & ~(WS_VISIBLE | WS_CHILD);
     const CSize size = CalcWindowSize(style, DialogUnitsToPixels(t.size));
-    if (!CWnd::Create(nullptr, t.caption.c_str(), style, CRect(origin, size), owner, 0, t.exStyle)) return false;
+    if (!CWnd::Create(nullptr, t.caption.c_str(), style, CRect(origin, size), owner, 0, t.exStyle))
+        return false;
     CDataExchange dx;
     DoDataExchange(&dx);
     for (const DialogControl& c : t.controls) {
@@ -62,8 +63,8 @@ bool CDialog::CreateFromTemplate(CWnd* owner) {
             owned = c.className == u"EDIT" ? std::make_unique<CEdit>() : std::make_unique<CWnd>();
             bound = owned.get();
         }
-        if (bound->CWnd::Create(c.className.c_str(), c.text.c_str(), c.style | WS_CHILD, DialogUnitsToPixels(c.rect),
-                                this, c.id)) {
+        if (bound->CWnd::Create(c.className.c_str(), c.text.c_str(), c.style | WS_CHILD,
+                                DialogUnitsToPixels(c.rect), this, c.id)) {
             if (owned) m_controls.push_back(std::move(owned));
         }
     }

@@ -13,7 +13,9 @@ constexpr int kTextMargin = 2;
 
 }  // namespace
 
-bool CEdit::SetReadOnly(bool readOnly) { return SendMessage(EM_SETREADONLY, readOnly ? 1 : 0) != 0; }
+bool CEdit::SetReadOnly(bool readOnly) {
+    return SendMessage(EM_SETREADONLY, readOnly ? 1 : 0) != 0;
+}
 
 LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == EM_SETREADONLY && !FindMessageEntry(message)) {
@@ -38,7 +40,8 @@ void CEdit::NotifyParent(UINT code) {
     // The parent may destroy this box while it handles the notification
     // (an in-place editor ends when its box loses the focus): nothing of
     // this object is touched afterwards.
-    parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<int>(GetDlgCtrlID()), static_cast<int>(code)),
+    parent->SendMessage(WM_COMMAND,
+                        MAKEWPARAM(static_cast<int>(GetDlgCtrlID()), static_cast<int>(code)),
                         reinterpret_cast<LPARAM>(GetSafeHwnd()));
 }
 
@@ -77,7 +80,7 @@ void CEdit::OnPaint() {
     GetClientRect(&client);
     dc.FillSolidRect(client, IsReadOnly() ? kReadOnlyBackground : kEditBackground);
     dc.SetBkMode(TRANSPARENT);
-    const CRect text(client.left + kTextMargin, client.top + kTextMargin, client.right - kTextMargin,
-                     client.bottom - kTextMargin);
+    const CRect text(client.left + kTextMargin, client.top + kTextMargin,
+                     client.right - kTextMargin, client.bottom - kTextMargin);
     dc.DrawText(GetWindowText(), text, DT_LEFT);
 }

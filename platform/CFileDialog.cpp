@@ -25,8 +25,8 @@ std::vector<std::pair<CString, CString>> ParseFileFilter(const CString& filter) 
     return pairs;
 }
 
-CFileDialog::CFileDialog(bool open, const char16_t* defaultExtension, const char16_t* fileName, DWORD flags,
-                         const char16_t* filter, CWnd* parent) {
+CFileDialog::CFileDialog(bool open, const char16_t* defaultExtension, const char16_t* fileName,
+                         DWORD flags, const char16_t* filter, CWnd* parent) {
     m_request.open = open;
     if (defaultExtension) m_request.defaultExtension = defaultExtension;
     if (fileName) m_request.fileName = fileName;
@@ -40,7 +40,8 @@ INT_PTR CFileDialog::DoModal() {
     if (!IFileDialog::Current().AskFile(m_request, &path) || path.empty()) return IDCANCEL;
     if (m_request.flags & OFN_FILEMUSTEXIST) {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(std::filesystem::path(platform::ToUtf8(path)), ec)) return IDCANCEL;
+        if (!std::filesystem::is_regular_file(std::filesystem::path(platform::ToUtf8(path)), ec))
+            return IDCANCEL;
     }
     m_path = path;
     return IDOK;

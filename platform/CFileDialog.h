@@ -7,9 +7,10 @@
 
 class CFileDialog {
 public:
-    CFileDialog(bool open, const char16_t* defaultExtension = nullptr, const char16_t* fileName = nullptr,
-                DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const char16_t* filter = nullptr,
-                CWnd* parent = nullptr);
+    CFileDialog(bool open, const char16_t* defaultExtension = nullptr,
+                const char16_t* fileName = nullptr,
+                DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                const char16_t* filter = nullptr, CWnd* parent = nullptr);
 
     // IDOK with a path, or IDCANCEL.
     INT_PTR DoModal();

@@ -31,7 +31,8 @@ std::vector<std::u16string> SplitFields(const std::u16string& text) {
     size_t start = 0;
     for (;;) {
         const size_t comma = text.find(u',', start);
-        fields.push_back(Trimmed(text.substr(start, comma == std::u16string::npos ? std::u16string::npos : comma - start)));
+        fields.push_back(Trimmed(text.substr(
+            start, comma == std::u16string::npos ? std::u16string::npos : comma - start)));
         if (comma == std::u16string::npos) return fields;
         start = comma + 1;
     }
@@ -39,9 +40,13 @@ std::vector<std::u16string> SplitFields(const std::u16string& text) {
 
 }  // namespace
 
-CFontPropertyRow::CFontPropertyRow(const std::u16string& name, const LOGFONTW& font, DWORD dialogFlags,
-                                   const std::u16string& description, void* data, COLORREF color)
-    : CPropertyRow(Kind::Font, name, description, data), m_font(font), m_flags(dialogFlags), m_color(color) {
+CFontPropertyRow::CFontPropertyRow(const std::u16string& name, const LOGFONTW& font,
+                                   DWORD dialogFlags, const std::u16string& description, void* data,
+                                   COLORREF color)
+    : CPropertyRow(Kind::Font, name, description, data),
+      m_font(font),
+      m_flags(dialogFlags),
+      m_color(color) {
     m_font.lfFaceName[LF_FACESIZE - 1] = 0;
 }
 

@@ -14,7 +14,8 @@ class CFontPropertyRow : public CPropertyRow {
 public:
     static constexpr COLORREF kDefaultColor = 0xFFFFFFFFu;
 
-    CFontPropertyRow(const std::u16string& name, const LOGFONTW& font, DWORD dialogFlags = CF_SCREENFONTS | CF_EFFECTS,
+    CFontPropertyRow(const std::u16string& name, const LOGFONTW& font,
+                     DWORD dialogFlags = CF_SCREENFONTS | CF_EFFECTS,
                      const std::u16string& description = {}, void* data = nullptr,
                      COLORREF color = kDefaultColor);
 

@@ -4,8 +4,9 @@
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
-bool CFrameWnd::Create(const char16_t* className, const char16_t* title, DWORD style, const CRect& rect,
-                       CWnd* parent, const char16_t* /*menuName*/, DWORD exStyle) {
+bool CFrameWnd::Create(const char16_t* className, const char16_t* title, DWORD style,
+                       const CRect& rect, CWnd* parent, const char16_t* /*menuName*/,
+                       DWORD exStyle) {
     return CWnd::Create(className, title, style, rect, parent, 0, exStyle);
 }
 

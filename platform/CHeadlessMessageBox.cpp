@@ -23,14 +23,16 @@ CHeadlessMessageBox& CHeadlessMessageBox::Default() {
     return box;
 }
 
-int CHeadlessMessageBox::ShowMessage(const std::u16string& text, const std::u16string& caption, UINT type) {
+int CHeadlessMessageBox::ShowMessage(const std::u16string& text, const std::u16string& caption,
+                                     UINT type) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_shown.push_back({text, caption, type});
     }
     if (!m_quiet) {
-        const std::string line = caption.empty() ? platform::ToUtf8(text)
-                                                 : platform::ToUtf8(caption) + ": " + platform::ToUtf8(text);
+        const std::string line = caption.empty()
+                                     ? platform::ToUtf8(text)
+                                     : platform::ToUtf8(caption) + ": " + platform::ToUtf8(text);
         std::fprintf(stderr, "%s\n", line.c_str());
     }
     // The first button of every button set: OK or Yes.

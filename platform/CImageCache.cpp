@@ -54,9 +54,10 @@ bool CImageCache::LookAt(const std::string& path, FileStamp& stamp) {
         auto nanoseconds = [](const timespec& t) {
             return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
         };
-        found = FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                          static_cast<std::int64_t>(st.st_size), nanoseconds(st.st_mtim),
-                          nanoseconds(st.st_ctim)};
+        found =
+            FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                      static_cast<std::int64_t>(st.st_size), nanoseconds(st.st_mtim),
+                      nanoseconds(st.st_ctim)};
         stamp = *found;
     }
     if (batch) batch->byPath.emplace(path, found);
@@ -87,8 +88,9 @@ std::shared_ptr<const CBitmapData> CImageCache::Load(const std::string& path, Ki
     // the second result then replaces the first. The file is looked at
     // before it is read, so a change during the read is seen at the next
     // load.
-    std::shared_ptr<const CBitmapData> data =
-        kind == Kind::Bmp ? CImageFile::LoadBmp(path, width, height, keep) : CImageFile::LoadPng(path);
+    std::shared_ptr<const CBitmapData> data = kind == Kind::Bmp
+                                                  ? CImageFile::LoadBmp(path, width, height, keep)
+                                                  : CImageFile::LoadPng(path);
 
     std::lock_guard<std::mutex> lock(m_mutex);
     if (BytesOf(data) > kMaxBytes) return data;

@@ -69,7 +69,8 @@ bool BmpIsComplete(const std::vector<unsigned char>& b) {
     // above 0x7FFFFFFF) as uncompressed and pads the missing rows, so a tiny
     // file could make it fill a picture of millions of pixels.
     if (compression != 0 && compression != 3) return false;
-    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width < 0 ? -width : width) * bpp + 31) / 32 * 4;
+    const std::uint64_t rowBytes =
+        (static_cast<std::uint64_t>(width < 0 ? -width : width) * bpp + 31) / 32 * 4;
     const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
     return offBits + rowBytes * rows <= b.size();
 }
@@ -121,8 +122,8 @@ std::shared_ptr<CBitmapData> ToBitmap(const unsigned char* rgba, int w, int h, b
 
 }  // namespace
 
-std::shared_ptr<const CBitmapData> CImageFile::LoadBmp(const std::string& path, int width, int height,
-                                                       const COLORREF* keep) {
+std::shared_ptr<const CBitmapData> CImageFile::LoadBmp(const std::string& path, int width,
+                                                       int height, const COLORREF* keep) {
     std::vector<unsigned char> bytes;
     if (!ReadWholeFile(path, bytes) || !BmpIsComplete(bytes)) return nullptr;
     int w = 0, h = 0;
@@ -165,7 +166,8 @@ std::shared_ptr<const CBitmapData> CImageFile::LoadPng(const std::string& path) 
     std::vector<unsigned char> bytes;
     if (!ReadWholeFile(path, bytes)) return nullptr;
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < 8 || std::memcmp(bytes.data(), signature, 8) != 0 || !PngChunksFit(bytes)) return nullptr;
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), signature, 8) != 0 || !PngChunksFit(bytes))
+        return nullptr;
     int w = 0, h = 0;
     std::vector<unsigned char> rgba = Decode(bytes, w, h);
     if (rgba.empty()) return nullptr;

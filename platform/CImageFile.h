@@ -24,8 +24,8 @@ public:
     // given, pixels of that colour keep exactly that colour through the
     // stretch and other pixels are not blended with it, so a key colour
     // stays a clean key.
-    static std::shared_ptr<const CBitmapData> LoadBmp(const std::string& path, int width, int height,
-                                                      const COLORREF* keep = nullptr);
+    static std::shared_ptr<const CBitmapData> LoadBmp(const std::string& path, int width,
+                                                      int height, const COLORREF* keep = nullptr);
 
     // A PNG file at its own size, alpha kept (not premultiplied).
     static std::shared_ptr<const CBitmapData> LoadPng(const std::string& path);

@@ -7,8 +7,8 @@
 #include "platform/CPen.h"
 #include "platform/CString.h"
 
-CLineStylePropertyRow::CLineStylePropertyRow(const std::u16string& name, int style, const std::u16string& description,
-                                             void* data)
+CLineStylePropertyRow::CLineStylePropertyRow(const std::u16string& name, int style,
+                                             const std::u16string& description, void* data)
     : CPropertyRow(Kind::LineStyle, name, description, data), m_style(style) {}
 
 void CLineStylePropertyRow::SetStyle(int style) {

@@ -8,8 +8,8 @@
 
 class CLineStylePropertyRow : public CPropertyRow {
 public:
-    CLineStylePropertyRow(const std::u16string& name, int style, const std::u16string& description = {},
-                          void* data = nullptr);
+    CLineStylePropertyRow(const std::u16string& name, int style,
+                          const std::u16string& description = {}, void* data = nullptr);
 
     int GetStyle() const { return m_style; }
     void SetStyle(int style);

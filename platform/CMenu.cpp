@@ -136,7 +136,9 @@ int CMenu::GetMenuItemCount() const {
 
 UINT CMenu::GetMenuItemID(int position) const {
     std::vector<MenuItem> items;
-    if (!GetMenuItems(m_hMenu, &items) || position < 0 || position >= static_cast<int>(items.size())) return kNoItem;
+    if (!GetMenuItems(m_hMenu, &items) || position < 0 ||
+        position >= static_cast<int>(items.size()))
+        return kNoItem;
     const MenuItem& i = items[static_cast<size_t>(position)];
     return i.popup ? kNoItem : i.id;
 }

@@ -35,7 +35,7 @@ struct MenuItem {
     UINT flags = MF_STRING;  // MF_SEPARATOR, MF_POPUP, MF_GRAYED, MF_DISABLED, MF_CHECKED
     UINT id = 0;             // 0 for separators and sub-menus
     CString text;
-    HMENU popup = nullptr;   // the sub-menu of an MF_POPUP item
+    HMENU popup = nullptr;  // the sub-menu of an MF_POPUP item
 };
 
 // The items of a live menu handle; false for a destroyed or unknown one.

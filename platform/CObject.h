@@ -47,16 +47,16 @@ public:
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_DYNCREATE(class_name)                              \
-public:                                                            \
-    static const CRuntimeClass class##class_name;                  \
-    const CRuntimeClass* GetRuntimeClass() const override;         \
+#define DECLARE_DYNCREATE(class_name)                      \
+public:                                                    \
+    static const CRuntimeClass class##class_name;          \
+    const CRuntimeClass* GetRuntimeClass() const override; \
     static CObject* CreateObject();
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                   \
-    CObject* class_name::CreateObject() { return new class_name; }                          \
-    const CRuntimeClass class_name::class##class_name = {                                   \
-        #class_name, static_cast<int>(sizeof(class_name)), 1, &class_name::CreateObject,    \
-        RUNTIME_CLASS(base_class_name)};                                                    \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                           \
+    CObject* class_name::CreateObject() { return new class_name; }                                 \
+    const CRuntimeClass class_name::class##class_name = {                                          \
+        #class_name, static_cast<int>(sizeof(class_name)), 1, &class_name::CreateObject,           \
+        RUNTIME_CLASS(base_class_name)};                                                           \
     const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); } \
     static const CRuntimeClassRegistrar s_registrar##class_name(RUNTIME_CLASS(class_name));

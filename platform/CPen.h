@@ -6,12 +6,12 @@
 #include "platform/Types.h"
 
 constexpr int PS_SOLID = 0;
-constexpr int PS_DASH = 1;        // long dashes
+constexpr int PS_DASH = 1;  // long dashes
 constexpr int PS_DOT = 2;
 constexpr int PS_DASHDOT = 3;
 constexpr int PS_DASHDOTDOT = 4;
-constexpr int PS_NULL = 5;        // draws nothing
-constexpr int PS_INSIDEFRAME = 6; // drawn as solid
+constexpr int PS_NULL = 5;         // draws nothing
+constexpr int PS_INSIDEFRAME = 6;  // drawn as solid
 
 class CPen {
 public:

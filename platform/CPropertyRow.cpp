@@ -37,12 +37,15 @@ std::u16string FormatDouble(double value) {
 
 }  // namespace platform
 
-CPropertyRow::CPropertyRow(Kind kind, const std::u16string& name, const std::u16string& description, void* data)
+CPropertyRow::CPropertyRow(Kind kind, const std::u16string& name, const std::u16string& description,
+                           void* data)
     : m_kind(kind), m_name(name), m_description(description), m_data(data) {}
 
-CPropertyRow::CPropertyRow(const std::u16string& groupName) : CPropertyRow(Kind::Group, groupName, {}, nullptr) {}
+CPropertyRow::CPropertyRow(const std::u16string& groupName)
+    : CPropertyRow(Kind::Group, groupName, {}, nullptr) {}
 
-CPropertyRow::CPropertyRow(const std::u16string& name, Value value, const std::u16string& description, void* data)
+CPropertyRow::CPropertyRow(const std::u16string& name, Value value,
+                           const std::u16string& description, void* data)
     : CPropertyRow(Kind::Plain, name, description, data) {
     m_numeric = std::holds_alternative<double>(value);
     m_value = std::move(value);

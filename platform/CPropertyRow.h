@@ -69,7 +69,8 @@ public:
     virtual bool SetValueFromText(const std::u16string& text);
 
 protected:
-    CPropertyRow(Kind kind, const std::u16string& name, const std::u16string& description, void* data);
+    CPropertyRow(Kind kind, const std::u16string& name, const std::u16string& description,
+                 void* data);
     void NotifyValueChanged();
 
 private:

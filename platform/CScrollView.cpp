@@ -20,7 +20,8 @@ void CScrollView::SetScrollSizes(int mapMode, CSize total, CSize page, CSize lin
     m_nMapMode = mapMode == MM_ANISOTROPIC ? MM_ANISOTROPIC : MM_TEXT;
     m_totalLog = CSize(std::max(0, total.cx), std::max(0, total.cy));
     m_totalDev = m_totalLog;
-    m_pageDev = CSize(page.cx ? page.cx : m_totalDev.cx / 10, page.cy ? page.cy : m_totalDev.cy / 10);
+    m_pageDev =
+        CSize(page.cx ? page.cx : m_totalDev.cx / 10, page.cy ? page.cy : m_totalDev.cy / 10);
     m_lineDev = CSize(line.cx ? line.cx : m_pageDev.cx / 10, line.cy ? line.cy : m_pageDev.cy / 10);
     if (GetSafeHwnd()) {
         UpdateBars();
@@ -64,7 +65,8 @@ void CScrollView::UpdateBarsOnce() {
     // One bar takes room from the other axis and may make it needed too.
     if (room && needH && !needV) needV = m_totalDev.cy > client.cy - bars.cy;
     if (room && needV && !needH) needH = m_totalDev.cx > client.cx - bars.cx;
-    const CSize visible(std::max(0, client.cx - (needV ? bars.cx : 0)), std::max(0, client.cy - (needH ? bars.cy : 0)));
+    const CSize visible(std::max(0, client.cx - (needV ? bars.cx : 0)),
+                        std::max(0, client.cy - (needH ? bars.cy : 0)));
     const CPoint before = GetDeviceScrollPosition();
 
     ShowScrollBar(SB_HORZ, needH);
@@ -85,17 +87,21 @@ void CScrollView::UpdateBarsOnce() {
     if (GetDeviceScrollPosition() != before) Invalidate(true);
 }
 
-CPoint CScrollView::GetDeviceScrollPosition() const { return {GetScrollPos(SB_HORZ), GetScrollPos(SB_VERT)}; }
+CPoint CScrollView::GetDeviceScrollPosition() const {
+    return {GetScrollPos(SB_HORZ), GetScrollPos(SB_VERT)};
+}
 
 CPoint CScrollView::GetScrollPosition() const {
     const CPoint dev = GetDeviceScrollPosition();
     if (m_nMapMode != MM_ANISOTROPIC) return dev;
-    return {ScaleAxis(dev.x, m_totalLog.cx, m_totalDev.cx), ScaleAxis(dev.y, m_totalLog.cy, m_totalDev.cy)};
+    return {ScaleAxis(dev.x, m_totalLog.cx, m_totalDev.cx),
+            ScaleAxis(dev.y, m_totalLog.cy, m_totalDev.cy)};
 }
 
 void CScrollView::ScrollToPosition(CPoint logical) {
     if (m_nMapMode == MM_ANISOTROPIC) {
-        logical = CPoint(ScaleAxis(logical.x, m_totalDev.cx, m_totalLog.cx), ScaleAxis(logical.y, m_totalDev.cy, m_totalLog.cy));
+        logical = CPoint(ScaleAxis(logical.x, m_totalDev.cx, m_totalLog.cx),
+                         ScaleAxis(logical.y, m_totalDev.cy, m_totalLog.cy));
     }
     ScrollToDevicePosition(logical);
 }
@@ -185,9 +191,13 @@ bool CScrollView::OnScrollBy(CSize sizeScroll, bool doScroll) {
     return true;
 }
 
-void CScrollView::OnHScroll(UINT code, UINT pos, CScrollBar*) { OnScroll(0xFF00u | (code & 0xFF), pos, true); }
+void CScrollView::OnHScroll(UINT code, UINT pos, CScrollBar*) {
+    OnScroll(0xFF00u | (code & 0xFF), pos, true);
+}
 
-void CScrollView::OnVScroll(UINT code, UINT pos, CScrollBar*) { OnScroll(((code & 0xFF) << 8) | 0xFFu, pos, true); }
+void CScrollView::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+    OnScroll(((code & 0xFF) << 8) | 0xFFu, pos, true);
+}
 
 bool CScrollView::OnMouseWheel(UINT flags, short delta, CPoint screenPoint) {
     const DWORD style = GetStyle();
@@ -196,7 +206,8 @@ bool CScrollView::OnMouseWheel(UINT flags, short delta, CPoint screenPoint) {
     const int line = vertical ? m_lineDev.cy : m_lineDev.cx;
     const int page = vertical ? m_pageDev.cy : m_pageDev.cx;
     // A notch away from the user scrolls up (or left).
-    int amount = static_cast<int>(-static_cast<long long>(delta) * kWheelLines * line / WHEEL_DELTA);
+    int amount =
+        static_cast<int>(-static_cast<long long>(delta) * kWheelLines * line / WHEEL_DELTA);
     amount = std::clamp(amount, -page, page);
     return OnScrollBy(vertical ? CSize(0, amount) : CSize(amount, 0), true);
 }
@@ -207,7 +218,8 @@ void CScrollView::OnMouseHWheel(UINT flags, short delta, CPoint screenPoint) {
         return;
     }
     // A tilt to the right scrolls right.
-    int amount = static_cast<int>(static_cast<long long>(delta) * kWheelLines * m_lineDev.cx / WHEEL_DELTA);
+    int amount =
+        static_cast<int>(static_cast<long long>(delta) * kWheelLines * m_lineDev.cx / WHEEL_DELTA);
     amount = std::clamp(amount, -m_pageDev.cx, m_pageDev.cx);
     OnScrollBy(CSize(amount, 0), true);
 }

@@ -29,8 +29,8 @@ CSize CSurfaceDC::GetSurfaceSize() const {
     return t ? t->GetSurfaceSize() : CSize();
 }
 
-void CSurfaceDC::DevicePolyline(const CPoint* points, int count, const DevicePen& pen, int rop2, int bkMode,
-                                COLORREF bkColor) {
+void CSurfaceDC::DevicePolyline(const CPoint* points, int count, const DevicePen& pen, int rop2,
+                                int bkMode, COLORREF bkColor) {
     if (CDC* t = Target()) {
         t->DevicePolyline(points, count, pen, rop2, bkMode, bkColor);
         m_drawn = true;

@@ -44,7 +44,9 @@ std::uintptr_t HandleNumber(HWND hwnd) { return reinterpret_cast<std::uintptr_t>
 // Pops the message record of CWnd::Default when a send ends, also by an
 // exception.
 struct CurrentMessage {
-    explicit CurrentMessage(const wnd_detail::WindowState::Current& c) { State().current.push_back(c); }
+    explicit CurrentMessage(const wnd_detail::WindowState::Current& c) {
+        State().current.push_back(c);
+    }
     ~CurrentMessage() { State().current.pop_back(); }
 };
 
@@ -71,8 +73,8 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
 
 bool CWnd::PreCreateWindow(CREATESTRUCT&) { return true; }
 
-bool CWnd::Create(const char16_t* /*className*/, const char16_t* windowName, DWORD style, const CRect& rect,
-                  CWnd* parent, UINT id, DWORD exStyle) {
+bool CWnd::Create(const char16_t* /*className*/, const char16_t* windowName, DWORD style,
+                  const CRect& rect, CWnd* parent, UINT id, DWORD exStyle) {
     if (m_hWnd) return false;
     if (parent && !IsWindow(parent->m_hWnd)) return false;
     if ((style & WS_CHILD) && !parent) return false;
@@ -246,7 +248,8 @@ bool CWnd::SetWindowPos(const CWnd* /*insertAfter*/, int x, int y, int cx, int c
         cx = r.Width();
         cy = r.Height();
     }
-    SetWindowGeometry(CRect(x, y, x + ClampExtent(cx), y + ClampExtent(cy)), !(flags & SWP_NOREDRAW));
+    SetWindowGeometry(CRect(x, y, x + ClampExtent(cx), y + ClampExtent(cy)),
+                      !(flags & SWP_NOREDRAW));
     if (flags & SWP_SHOWWINDOW) ShowWindow(SW_SHOW);
     if (flags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
     return true;
@@ -275,7 +278,8 @@ CRect CWnd::NonClientInsets(DWORD style) {
 
 CSize CWnd::CalcWindowSize(DWORD style, CSize client) {
     const CRect in = NonClientInsets(style);
-    return {std::max(0, client.cx) + in.left + in.right, std::max(0, client.cy) + in.top + in.bottom};
+    return {std::max(0, client.cx) + in.left + in.right,
+            std::max(0, client.cy) + in.top + in.bottom};
 }
 
 bool CWnd::EnableWindow(bool enable) {
@@ -480,7 +484,8 @@ CWnd* CWnd::SetFocus() {
     const HWND self = m_hWnd;
     const HWND oldHwnd = old ? old->m_hWnd : nullptr;
     if (oldHwnd) old->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(self));
-    if (!IsWindow(self) || st.focus != this) return FromHandle(oldHwnd);  // the losing window moved focus itself
+    if (!IsWindow(self) || st.focus != this)
+        return FromHandle(oldHwnd);  // the losing window moved focus itself
     IWindowSystem::Current().FocusChanged(this);
     SendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(oldHwnd));
     return FromHandle(oldHwnd);
@@ -652,7 +657,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND: {
         // The class background is white.
-        if (auto* dc = reinterpret_cast<CDC*>(wParam)) dc->FillSolidRect(CRect(0, 0, m_client.cx, m_client.cy), RGB(255, 255, 255));
+        if (auto* dc = reinterpret_cast<CDC*>(wParam))
+            dc->FillSolidRect(CRect(0, 0, m_client.cx, m_client.cy), RGB(255, 255, 255));
         return 1;
     }
     case WM_SETCURSOR:
@@ -662,19 +668,15 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         SetCursor(LoadStandardCursor(IDC_ARROW));
         return 0;
-    case WM_CLOSE:
-        DestroyWindow();
-        return 0;
+    case WM_CLOSE: DestroyWindow(); return 0;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
     case WM_CONTEXTMENU:
         // Unhandled, they travel up to the parent.
         if ((m_style & WS_CHILD) && m_parent) return m_parent->SendMessage(message, wParam, lParam);
         return 0;
-    case WM_MOUSEACTIVATE:
-        return MA_ACTIVATE;
-    default:
-        return 0;
+    case WM_MOUSEACTIVATE: return MA_ACTIVATE;
+    default: return 0;
     }
 }
 
@@ -698,7 +700,10 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM w, LPARAM l) {
     case WM_CLOSE: OnClose(); return 0;
     case WM_PAINT: OnPaint(); return 0;
     case WM_ERASEBKGND: return OnEraseBkgnd(reinterpret_cast<CDC*>(w)) ? 1 : 0;
-    case WM_SIZE: OnSize(static_cast<UINT>(w), LOWORD(static_cast<std::uintptr_t>(l)), HIWORD(static_cast<std::uintptr_t>(l))); return 0;
+    case WM_SIZE:
+        OnSize(static_cast<UINT>(w), LOWORD(static_cast<std::uintptr_t>(l)),
+               HIWORD(static_cast<std::uintptr_t>(l)));
+        return 0;
     case WM_GETMINMAXINFO: OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(l)); return 0;
     case WM_SHOWWINDOW: OnShowWindow(w != 0, static_cast<UINT>(l)); return 0;
     case WM_LBUTTONDOWN: OnLButtonDown(flags, pt); return 0;
@@ -710,14 +715,27 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM w, LPARAM l) {
     case WM_MOUSEWHEEL: return OnMouseWheel(flags, static_cast<short>(HIWORD(w)), pt) ? 1 : 0;
     case WM_MOUSEHWHEEL: OnMouseHWheel(flags, static_cast<short>(HIWORD(w)), pt); return 0;
     case WM_SETCURSOR:
-        return OnSetCursor(FromHandle(reinterpret_cast<HWND>(w)), LOWORD(static_cast<std::uintptr_t>(l)),
-                           HIWORD(static_cast<std::uintptr_t>(l))) ? 1 : 0;
+        return OnSetCursor(FromHandle(reinterpret_cast<HWND>(w)),
+                           LOWORD(static_cast<std::uintptr_t>(l)),
+                           HIWORD(static_cast<std::uintptr_t>(l)))
+                   ? 1
+                   : 0;
     case WM_MOUSEACTIVATE:
-        return OnMouseActivate(FromHandle(reinterpret_cast<HWND>(w)), LOWORD(static_cast<std::uintptr_t>(l)),
+        return OnMouseActivate(FromHandle(reinterpret_cast<HWND>(w)),
+                               LOWORD(static_cast<std::uintptr_t>(l)),
                                HIWORD(static_cast<std::uintptr_t>(l)));
-    case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(w), LOWORD(static_cast<std::uintptr_t>(l)), HIWORD(static_cast<std::uintptr_t>(l))); return 0;
-    case WM_KEYUP: OnKeyUp(static_cast<UINT>(w), LOWORD(static_cast<std::uintptr_t>(l)), HIWORD(static_cast<std::uintptr_t>(l))); return 0;
-    case WM_CHAR: OnChar(static_cast<UINT>(w), LOWORD(static_cast<std::uintptr_t>(l)), HIWORD(static_cast<std::uintptr_t>(l))); return 0;
+    case WM_KEYDOWN:
+        OnKeyDown(static_cast<UINT>(w), LOWORD(static_cast<std::uintptr_t>(l)),
+                  HIWORD(static_cast<std::uintptr_t>(l)));
+        return 0;
+    case WM_KEYUP:
+        OnKeyUp(static_cast<UINT>(w), LOWORD(static_cast<std::uintptr_t>(l)),
+                HIWORD(static_cast<std::uintptr_t>(l)));
+        return 0;
+    case WM_CHAR:
+        OnChar(static_cast<UINT>(w), LOWORD(static_cast<std::uintptr_t>(l)),
+               HIWORD(static_cast<std::uintptr_t>(l)));
+        return 0;
     case WM_HSCROLL: OnHScroll(LOWORD(w), HIWORD(w), nullptr); return 0;
     case WM_VSCROLL: OnVScroll(LOWORD(w), HIWORD(w), nullptr); return 0;
     case WM_SETFOCUS: OnSetFocus(FromHandle(reinterpret_cast<HWND>(w))); return 0;

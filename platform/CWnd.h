@@ -144,7 +144,10 @@ public:
     bool GetUpdateRect(CRect* rect) const;
     // Paints now when something is invalid.
     void UpdateWindow();
-    void RedrawWindow() { Invalidate(true); UpdateWindow(); }
+    void RedrawWindow() {
+        Invalidate(true);
+        UpdateWindow();
+    }
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Queued for the loop; false when the window does not exist.

@@ -23,9 +23,13 @@ Registry& GetRegistry() {
 
 }  // namespace
 
-CPoint DialogUnitsToPixels(CPoint u) { return {Scale(u.x, kDialogBaseUnitX, 4), Scale(u.y, kDialogBaseUnitY, 8)}; }
+CPoint DialogUnitsToPixels(CPoint u) {
+    return {Scale(u.x, kDialogBaseUnitX, 4), Scale(u.y, kDialogBaseUnitY, 8)};
+}
 
-CSize DialogUnitsToPixels(CSize u) { return {Scale(u.cx, kDialogBaseUnitX, 4), Scale(u.cy, kDialogBaseUnitY, 8)}; }
+CSize DialogUnitsToPixels(CSize u) {
+    return {Scale(u.cx, kDialogBaseUnitX, 4), Scale(u.cy, kDialogBaseUnitY, 8)};
+}
 
 CRect DialogUnitsToPixels(const CRect& u) {
     const CPoint tl = DialogUnitsToPixels(u.TopLeft());

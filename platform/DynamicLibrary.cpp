@@ -24,7 +24,8 @@ void* GetProcAddress(void* library, const std::string& name) {
 
 std::string GetCoreLibraryFolder() {
     Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&GetCoreLibraryFolder), &info) == 0 || !info.dli_fname) return {};
+    if (::dladdr(reinterpret_cast<void*>(&GetCoreLibraryFolder), &info) == 0 || !info.dli_fname)
+        return {};
     std::error_code ec;
     const std::filesystem::path file = std::filesystem::absolute(info.dli_fname, ec);
     if (ec) return {};

@@ -29,8 +29,12 @@ struct CPoint {
     constexpr CPoint& operator-=(const CPoint& o) { return *this = *this - o; }
     constexpr void Offset(std::int32_t dx, std::int32_t dy) { *this += CPoint(dx, dy); }
 
-    static constexpr std::int32_t Add(std::int64_t a, std::int64_t b) { return platform::Clamp32(a + b); }
-    static constexpr std::int32_t Sub(std::int64_t a, std::int64_t b) { return platform::Clamp32(a - b); }
+    static constexpr std::int32_t Add(std::int64_t a, std::int64_t b) {
+        return platform::Clamp32(a + b);
+    }
+    static constexpr std::int32_t Sub(std::int64_t a, std::int64_t b) {
+        return platform::Clamp32(a - b);
+    }
 };
 
 struct CRect {
@@ -43,7 +47,9 @@ struct CRect {
     constexpr CRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b)
         : left(l), top(t), right(r), bottom(b) {}
     constexpr CRect(CPoint topLeft, CSize size)
-        : left(topLeft.x), top(topLeft.y), right(CPoint::Add(topLeft.x, size.cx)),
+        : left(topLeft.x),
+          top(topLeft.y),
+          right(CPoint::Add(topLeft.x, size.cx)),
           bottom(CPoint::Add(topLeft.y, size.cy)) {}
     constexpr bool operator==(const CRect&) const = default;
 
@@ -63,19 +69,34 @@ struct CRect {
         return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
     }
     constexpr void SetRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
-        left = l; top = t; right = r; bottom = b;
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
     }
     constexpr void OffsetRect(std::int32_t dx, std::int32_t dy) {
-        left = CPoint::Add(left, dx); right = CPoint::Add(right, dx);
-        top = CPoint::Add(top, dy); bottom = CPoint::Add(bottom, dy);
+        left = CPoint::Add(left, dx);
+        right = CPoint::Add(right, dx);
+        top = CPoint::Add(top, dy);
+        bottom = CPoint::Add(bottom, dy);
     }
     constexpr void OffsetRect(CPoint p) { OffsetRect(p.x, p.y); }
     constexpr void InflateRect(std::int32_t dx, std::int32_t dy) {
-        left = CPoint::Sub(left, dx); right = CPoint::Add(right, dx);
-        top = CPoint::Sub(top, dy); bottom = CPoint::Add(bottom, dy);
+        left = CPoint::Sub(left, dx);
+        right = CPoint::Add(right, dx);
+        top = CPoint::Sub(top, dy);
+        bottom = CPoint::Add(bottom, dy);
     }
     constexpr void NormalizeRect() {
-        if (left > right) { std::int32_t t = left; left = right; right = t; }
-        if (top > bottom) { std::int32_t t = top; top = bottom; bottom = t; }
+        if (left > right) {
+            std::int32_t t = left;
+            left = right;
+            right = t;
+        }
+        if (top > bottom) {
+            std::int32_t t = top;
+            top = bottom;
+            bottom = t;
+        }
     }
 };

@@ -20,7 +20,8 @@ public:
     virtual ~IMessageBox() = default;
     // Shows text with the caption (empty: the program's default caption) and
     // the buttons of type; returns the button that closed the box.
-    virtual int ShowMessage(const std::u16string& text, const std::u16string& caption, UINT type) = 0;
+    virtual int ShowMessage(const std::u16string& text, const std::u16string& caption,
+                            UINT type) = 0;
 
     // The box in use.
     static IMessageBox& Current();

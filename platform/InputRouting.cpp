@@ -11,8 +11,8 @@ namespace platform {
 namespace {
 
 bool IsButtonDown(UINT m) {
-    return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN || m == WM_LBUTTONDBLCLK ||
-           m == WM_RBUTTONDBLCLK;
+    return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN ||
+           m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDBLCLK;
 }
 
 bool IsButtonUp(UINT m) { return m == WM_LBUTTONUP || m == WM_RBUTTONUP || m == WM_MBUTTONUP; }
@@ -28,7 +28,8 @@ void RouteMouse(CWnd* under, UINT message, CPoint screen, UINT keyFlags, short w
     CWnd::SetCursorPos(screen.x, screen.y);
     CPoint pt;
     CWnd::GetCursorPos(&pt);
-    if (IsButtonUp(message) && !(keyFlags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) CWnd::ClipCursor(nullptr);
+    if (IsButtonUp(message) && !(keyFlags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)))
+        CWnd::ClipCursor(nullptr);
 
     CWnd* capture = CWnd::GetCapture();
     CWnd* target = capture ? capture : under;
@@ -38,11 +39,13 @@ void RouteMouse(CWnd* under, UINT message, CPoint screen, UINT keyFlags, short w
     if (!capture) {
         if (IsButtonDown(message)) {
             const LRESULT activate = target->SendMessage(
-                WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(TopLevel(target)->GetSafeHwnd()), MAKELPARAM(HTCLIENT, message));
+                WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(TopLevel(target)->GetSafeHwnd()),
+                MAKELPARAM(HTCLIENT, message));
             if (!CWnd::IsWindow(hwnd)) return;
             if (activate == MA_NOACTIVATE) return;
         }
-        target->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, message));
+        target->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
+                            MAKELPARAM(HTCLIENT, message));
         if (!CWnd::IsWindow(hwnd)) return;
     }
 
@@ -84,7 +87,8 @@ CSize GetMinTrackSize(CWnd& wnd) {
 void RouteTrackSize(CWnd& wnd, CSize size) {
     const CSize minimum = GetMinTrackSize(wnd);
     const CRect r = wnd.GetWindowRectInParent();
-    wnd.MoveWindow(r.left, r.top, std::max(size.cx, minimum.cx), std::max(size.cy, minimum.cy), true);
+    wnd.MoveWindow(r.left, r.top, std::max(size.cx, minimum.cx), std::max(size.cy, minimum.cy),
+                   true);
 }
 
 }  // namespace platform

@@ -25,5 +25,7 @@ void ReleaseAllKeys() {
 
 short GetKeyState(int vk) {
     if (vk < 0 || vk >= static_cast<int>(g_down.size())) return 0;
-    return g_down[static_cast<std::size_t>(vk)].load(std::memory_order_relaxed) ? static_cast<short>(0x8000) : 0;
+    return g_down[static_cast<std::size_t>(vk)].load(std::memory_order_relaxed)
+               ? static_cast<short>(0x8000)
+               : 0;
 }

@@ -178,7 +178,7 @@ constexpr UINT IDC_HAND = 32649;
 constexpr int SM_CXVSCROLL_PIXELS = 17;  // width of a vertical scroll bar
 constexpr int SM_CYHSCROLL_PIXELS = 17;  // height of a horizontal scroll bar
 constexpr int SM_CYCAPTION_PIXELS = 23;  // caption of a window with WS_CAPTION
-constexpr int SM_CXFRAME_PIXELS = 3;     // each side of WS_CAPTION, WS_BORDER or WS_DLGFRAME windows
+constexpr int SM_CXFRAME_PIXELS = 3;  // each side of WS_CAPTION, WS_BORDER or WS_DLGFRAME windows
 
 // A message as the pump delivers it.
 struct MSG {

@@ -18,7 +18,9 @@
 namespace wftest {
 
 // 0x00RRGGBB of a device pixel, whatever the context's mapping.
-inline std::uint32_t Rgb(const CQtDC& dc, int x, int y) { return dc.GetImage().pixel(x, y) & 0x00FFFFFFu; }
+inline std::uint32_t Rgb(const CQtDC& dc, int x, int y) {
+    return dc.GetImage().pixel(x, y) & 0x00FFFFFFu;
+}
 
 // Pixels that differ from the background, with their bounding box.
 struct Ink {
@@ -93,7 +95,9 @@ public:
         else unsetenv("WFDESIGNER_CONFIG_ROOT");
         CImageCache::Instance().Clear();
     }
-    std::filesystem::path Pictures() const { return m_dir.Path() / "ComponentCfg/AssemblyProcess/wf_images"; }
+    std::filesystem::path Pictures() const {
+        return m_dir.Path() / "ComponentCfg/AssemblyProcess/wf_images";
+    }
     const std::filesystem::path& Root() const { return m_dir.Path(); }
 
 private:

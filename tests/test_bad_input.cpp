@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RenderTestSupport.h"
 #include "adapters/C3DWfDataAdapter.h"
 #include "foundation/CJsonObject.h"
 #include "foundation/CVantorException.h"
@@ -16,7 +17,6 @@
 #include "model/CDrawProcess.h"
 #include "platform/CImageFile.h"
 #include "platform/CString.h"
-#include "RenderTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -44,9 +44,7 @@ void Put32(std::string& bytes, size_t at, std::uint32_t v) {
 
 }  // namespace
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // Numbers the reader's own conversion got wrong (found by fuzzing): a zero
 // with a far exponent read as an arbitrary tiny number (0e-199 as
@@ -64,10 +62,14 @@ TEST(BadInput, NumbersReadAsTheirCorrectlyRoundedValue) {
         {R"({"a":-0e-300})", R"({"a":-0.0})"},
         {R"({"a":0.0E-23})", R"({"a":0.0})"},
         {R"({"a":0.000000000000000000000000})", R"({"a":0.0})"},
-        {R"({"a":[0,-0,0.0,0e5,5e-31,0.1,1e-400,4.9e-324]})", R"({"a":[0,0,0.0,0.0,5e-31,0.1,0.0,5e-324]})"},
-        {R"({"a":1234567890123456789012345678901234567890e-340})", R"({"a":1.2345678901234568e-301})"},
-        {R"({"a":[4294967295,4294967296,-2147483648,-2147483649]})", R"({"a":[4294967295,4294967296,-2147483648,-2147483649]})"},
-        {R"({"a":[18446744073709551615,18446744073709551616]})", R"({"a":[18446744073709551615,18446744073709553000.0]})"},
+        {R"({"a":[0,-0,0.0,0e5,5e-31,0.1,1e-400,4.9e-324]})",
+         R"({"a":[0,0,0.0,0.0,5e-31,0.1,0.0,5e-324]})"},
+        {R"({"a":1234567890123456789012345678901234567890e-340})",
+         R"({"a":1.2345678901234568e-301})"},
+        {R"({"a":[4294967295,4294967296,-2147483648,-2147483649]})",
+         R"({"a":[4294967295,4294967296,-2147483648,-2147483649]})"},
+        {R"({"a":[18446744073709551615,18446744073709551616]})",
+         R"({"a":[18446744073709551615,18446744073709553000.0]})"},
         {R"({"a":1.7976931348623157e308})", R"({"a":1.7976931348623157e308})"},
         // Text inside strings is not a number.
         {R"({"0e-30":"0e-30","b":0e-30})", R"({"0e-30":"0e-30","b":0.0})"},
@@ -88,8 +90,9 @@ TEST(BadInput, NumbersReadAsTheirCorrectlyRoundedValue) {
     EXPECT_TRUE(integer.FindMemberValue("b")->IsUint());
 
     // Too large for a double, or cut short: refused, content kept.
-    for (const char* bad : {R"({"a":30000002000000000000000080000400000000000000000000000000000E000000307})",
-                            R"({"a":1.8e308})", R"({"a":0e-199e})"}) {
+    for (const char* bad :
+         {R"({"a":30000002000000000000000080000400000000000000000000000000000E000000307})",
+          R"({"a":1.8e308})", R"({"a":0e-199e})"}) {
         ExpectParseErrorKeepingContent(bad);
     }
 }
@@ -103,13 +106,19 @@ TEST(BadInput, LongMembersSaturateLikeDoubles) {
         LONG read;
     };
     const Case cases[] = {
-        {"-3000000000", kMin},          {"-3e9", kMin},
-        {"3000000000", -1294967296},    // unsigned 32-bit range: the bits of a colour
-        {"4294967295", -1},             {"4294967296", kMax},
-        {"4.294967296e9", kMax},        {"-9223372036854775808", kMin},
-        {"9223372036854775807", kMax},  {"18446744073709551615", kMax},
-        {"-2147483648", kMin},          {"-2147483649", kMin},
-        {"2147483647", kMax},           {"-2.9", -2},
+        {"-3000000000", kMin},
+        {"-3e9", kMin},
+        {"3000000000", -1294967296},  // unsigned 32-bit range: the bits of a colour
+        {"4294967295", -1},
+        {"4294967296", kMax},
+        {"4.294967296e9", kMax},
+        {"-9223372036854775808", kMin},
+        {"9223372036854775807", kMax},
+        {"18446744073709551615", kMax},
+        {"-2147483648", kMin},
+        {"-2147483649", kMin},
+        {"2147483647", kMax},
+        {"-2.9", -2},
     };
     for (const Case& c : cases) {
         CJsonObject json;
@@ -126,7 +135,8 @@ TEST(BadInput, LongMembersSaturateLikeDoubles) {
 // be read again, so a saved catalogue or route became unreadable (found by
 // fuzzing). It is refused like a lone high surrogate; a proper pair reads.
 TEST(BadInput, LoneSurrogateEscapesAreRefused) {
-    for (const char* text : {R"({"a":"\udc00"})", R"({"\uDE26":1})", R"({"a":"x\udddDy"})", R"({"a":"\ud800"})"}) {
+    for (const char* text :
+         {R"({"a":"\udc00"})", R"({"\uDE26":1})", R"({"a":"x\udddDy"})", R"({"a":"\ud800"})"}) {
         ExpectParseErrorKeepingContent(text);
     }
     CJsonObject pair;
@@ -152,7 +162,8 @@ TEST(BadInput, PartlyNumberedRouteSavesToAFixedPoint) {
         CDrawProcess process;
         C3DWfDataAdapter adapter(&process);
         CJsonObject unused, saved;
-        ASSERT_EQ(adapter.LoadWFFromString(platform::FromUtf8(out == &once ? route : once), unused), 0);
+        ASSERT_EQ(adapter.LoadWFFromString(platform::FromUtf8(out == &once ? route : once), unused),
+                  0);
         ASSERT_EQ(adapter.SaveWF(saved), 0);
         *out = saved.ToJsonUtf8();
     }
@@ -216,8 +227,8 @@ TEST(BadInput, BitmapOfAnUnknownCompressionIsRefused) {
 // first grow its buffer to the declared length (found by fuzzing, as a 2 GiB
 // allocation). A whole file with bytes after its end chunk still reads.
 TEST(BadInput, PngWhoseChunkRunsPastTheEndIsRefused) {
-    const std::string png =
-        wftest::ReadFile(wftest::SourceDir() / "config/ComponentCfg/AssemblyProcess/wf_images/st_glue.png");
+    const std::string png = wftest::ReadFile(
+        wftest::SourceDir() / "config/ComponentCfg/AssemblyProcess/wf_images/st_glue.png");
     const size_t iend = png.rfind("IEND");
     ASSERT_NE(iend, std::string::npos);
     const std::string body = png.substr(0, iend - 4);  // up to the end chunk's length

@@ -17,11 +17,13 @@ protected:
     CDrawProcess process;
 
     void SetUp() override {
-        wftest::WriteBmp(config.Pictures() / "blue.bmp", 36, 36, [](int, int) { return 0x0000FFu; });
+        wftest::WriteBmp(config.Pictures() / "blue.bmp", 36, 36,
+                         [](int, int) { return 0x0000FFu; });
         wftest::WriteBmp(config.Pictures() / "red.bmp", 36, 36, [](int, int) { return 0xFF0000u; });
     }
 
-    CDrawWorkNode* AddNode(const CRect& rect, const std::u16string& picture, const std::u16string& id) {
+    CDrawWorkNode* AddNode(const CRect& rect, const std::u16string& picture,
+                           const std::u16string& id) {
         auto* node = new CDrawWorkNode();
         node->SetID(id);
         {
@@ -47,8 +49,10 @@ protected:
 TEST_F(CanvasPainter, ExtentGrowsByTheMarginButNeverBelowTheCanvas) {
     AddNode({1128, 664, 1164, 700}, u"blue.bmp", u"1");  // draws to (1200, 700)
     CQtDC dc({10, 10});
-    EXPECT_EQ(CWfCanvasPainter::PaintElements(dc, process, {10, 10}, {1000, 800}), CSize(1400, 900));
-    EXPECT_EQ(CWfCanvasPainter::PaintElements(dc, process, {10, 10}, {2000, 800}), CSize(2000, 900));
+    EXPECT_EQ(CWfCanvasPainter::PaintElements(dc, process, {10, 10}, {1000, 800}),
+              CSize(1400, 900));
+    EXPECT_EQ(CWfCanvasPainter::PaintElements(dc, process, {10, 10}, {2000, 800}),
+              CSize(2000, 900));
     EXPECT_EQ(CWfCanvasPainter::MeasureExtent(dc, process, {0, 0}), CSize(1400, 900));
     CDrawProcess empty;
     EXPECT_EQ(CWfCanvasPainter::MeasureExtent(dc, empty, {0, 0}), CSize(200, 200));
@@ -62,8 +66,9 @@ TEST_F(CanvasPainter, ElementsAtTheEndsOfTheCoordinateRangePaint) {
     CDrawWorkNode* far = AddNode({kMax - 20, kMin, kMax, kMin + 20}, u"blue.bmp", u"1");
     CDrawWorkNode* low = AddNode({kMin, kMax - 20, kMin + 20, kMax}, u"red.bmp", u"2");
     CDrawWorkNode* near = AddNode({10, 10, 46, 46}, u"blue.bmp", u"3");
-    for (CDrawLine::WFLineDrawType type : {CDrawLine::WFLDT_STRAIGHT, CDrawLine::WFLDT_VERT_FROM_TOP,
-                                           CDrawLine::WFLDT_VERT_FROM_BOTTOM}) {
+    for (CDrawLine::WFLineDrawType type :
+         {CDrawLine::WFLDT_STRAIGHT, CDrawLine::WFLDT_VERT_FROM_TOP,
+          CDrawLine::WFLDT_VERT_FROM_BOTTOM}) {
         AddLine(far, low, type);
         AddLine(low, near, type);
     }
@@ -107,13 +112,14 @@ TEST_F(CanvasPainter, PaintCopiesThroughTheMapping) {
     ASSERT_TRUE(CWfCanvasPainter::Paint(window, process, {100, 100}, {0, 0}, extent));
     EXPECT_EQ(extent, CSize(46 + 36 + 200, 46 + 200));
     EXPECT_EQ(Rgb(window, 9, 9), 0xFFFFFFu);
-    EXPECT_EQ(Rgb(window, 10, 10), 0x0000FFu);   // logical (10, 10)
-    EXPECT_EQ(Rgb(window, 81, 81), 0x0000FFu);   // logical (45, 45)
+    EXPECT_EQ(Rgb(window, 10, 10), 0x0000FFu);  // logical (10, 10)
+    EXPECT_EQ(Rgb(window, 81, 81), 0x0000FFu);  // logical (45, 45)
     EXPECT_EQ(Rgb(window, 82, 82), 0xFFFFFFu);
 
     // Overlays draw over the elements before the copy.
-    ASSERT_TRUE(CWfCanvasPainter::Paint(window, process, {100, 100}, {0, 0}, extent,
-                                        [](CDC& mem) { mem.FillSolidRect(CRect(0, 0, 100, 100), RGB(0, 255, 0)); }));
+    ASSERT_TRUE(CWfCanvasPainter::Paint(window, process, {100, 100}, {0, 0}, extent, [](CDC& mem) {
+        mem.FillSolidRect(CRect(0, 0, 100, 100), RGB(0, 255, 0));
+    }));
     EXPECT_EQ(Rgb(window, 50, 50), 0x00FF00u);
     EXPECT_FALSE(CWfCanvasPainter::Paint(window, process, {0, 100}, {0, 0}, extent));
 }

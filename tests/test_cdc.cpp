@@ -6,10 +6,10 @@
 #include <set>
 #include <vector>
 
+#include "RenderTestSupport.h"
 #include "platform/CDC.h"
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/QtConvert.h"
-#include "RenderTestSupport.h"
 
 using wftest::InkOf;
 
@@ -68,7 +68,8 @@ TEST(CDC, StrokesAreAliasedAndLeaveOutTheLastPixel) {
     dc.SelectPen(CPen(PS_SOLID, 1, kRed));
     dc.MoveTo(2, 5);
     dc.LineTo(15, 17);
-    for (COLORREF c : Pixels(dc)) EXPECT_TRUE(c == kWhite || c == kBlack || c == kRed) << std::hex << c;
+    for (COLORREF c : Pixels(dc))
+        EXPECT_TRUE(c == kWhite || c == kBlack || c == kRed) << std::hex << c;
     EXPECT_EQ(dc.GetPixel({2, 5}), kRed);
     EXPECT_EQ(dc.GetPixel({15, 17}), kWhite);
     EXPECT_GE(InkOf(dc, CRect(0, 4, 20, 20)).count, 13);
@@ -112,7 +113,8 @@ TEST(CDC, DashedPenGapsShowBackgroundOnlyWhenOpaque) {
 
 TEST(CDC, NotXorTwiceRestoresAndWhitePaintsWhite) {
     CQtDC dc({40, 40});
-    for (int i = 0; i < 40; i += 5) dc.FillSolidRect(CRect(i, 0, i + 5, 40), RGB(i * 6, 200 - i * 3, 77));
+    for (int i = 0; i < 40; i += 5)
+        dc.FillSolidRect(CRect(i, 0, i + 5, 40), RGB(i * 6, 200 - i * 3, 77));
     const auto before = Pixels(dc);
     const CPoint box[] = {{3, 3}, {30, 3}, {30, 30}, {3, 30}, {3, 3}};
     dc.SetROP2(R2_NOTXORPEN);

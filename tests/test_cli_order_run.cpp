@@ -12,7 +12,9 @@ namespace {
 
 using Outcome = wftest::CommandResult;
 
-Outcome RunTool(const std::string& arguments) { return wftest::RunCommand(std::string(WF_CLI_FILE) + " " + arguments); }
+Outcome RunTool(const std::string& arguments) {
+    return wftest::RunCommand(std::string(WF_CLI_FILE) + " " + arguments);
+}
 
 std::string Sample() { return (wftest::SourceDir() / "examples" / "sample-route.json").string(); }
 
@@ -26,7 +28,8 @@ TEST(CliOrder, PrintsTheOperationsOfTheSampleRouteInLineOrder) {
 
 TEST(CliOrder, FailuresPrintTheCodeAndExitWithOne) {
     wftest::TempDir dir;
-    wftest::WriteFile(dir / "isolated.json", R"({"WorkNodes":[{"id":"1","name":"a"}],"WorkLines":[]})");
+    wftest::WriteFile(dir / "isolated.json",
+                      R"({"WorkNodes":[{"id":"1","name":"a"}],"WorkLines":[]})");
     Outcome o = RunTool("order " + (dir / "isolated.json").string());
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.output.substr(0, 10), "0x88000002");
@@ -39,7 +42,9 @@ TEST(CliRun, RunsTheBundledTableOnAnElementOfTheRoute) {
     const std::string config = " --config-dir " + (wftest::SourceDir() / "config").string();
     Outcome o = RunTool("run DescribeLine " + Sample() + " --element 33" + config);
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.output, "0x00000000\n{\"StartID\":\"1\",\"EndID\":\"2\",\"__result__\":true,\"message\":\"工作线[33]: 1 → 2\"}\n");
+    EXPECT_EQ(o.output,
+              "0x00000000\n{\"StartID\":\"1\",\"EndID\":\"2\",\"__result__\":true,\"message\":"
+              "\"工作线[33]: 1 → 2\"}\n");
 
     // A step nested in its operation is found, and refused: it is not an operation.
     o = RunTool("run MarkInspected " + Sample() + " --element 13" + config);

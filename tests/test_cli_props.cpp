@@ -52,7 +52,8 @@ protected:
     std::string Record(const std::string& file, const char* array, int index, int step = -1) {
         CJsonObject route;
         route.CreateFromFile(platform::FromUtf8((m_dir / file).string()));
-        const GenericValue2* v = &(*route.FindMemberValue(array))[static_cast<rapidjson::SizeType>(index)];
+        const GenericValue2* v =
+            &(*route.FindMemberValue(array))[static_cast<rapidjson::SizeType>(index)];
         if (step >= 0) v = &v->FindMember("Next")->value[static_cast<rapidjson::SizeType>(step)];
         CJsonObject copy;
         copy.CreateFromValue(*v);
@@ -85,17 +86,19 @@ TEST_F(PropsCommand, PrintsThePageOfTheElementsItem) {
     const auto line = Tool("props route.json --element 5");
     ASSERT_EQ(line.status, 0) << line.output;
     EXPECT_NE(line.output.find("line 5 (item: built-in line)"), std::string::npos);
-    EXPECT_NE(line.output.find("  颜色: #FA0000\n  线型: 实线\n  大小: 1  [1 | 2 | 3 | 4 | 5 | 6 | 7]\n"
-                               "  方向: 从下垂直拐弯  [直线 | 从上垂直拐弯 | 从下垂直拐弯]\n"),
-              std::string::npos)
+    EXPECT_NE(
+        line.output.find("  颜色: #FA0000\n  线型: 实线\n  大小: 1  [1 | 2 | 3 | 4 | 5 | 6 | 7]\n"
+                         "  方向: 从下垂直拐弯  [直线 | 从上垂直拐弯 | 从下垂直拐弯]\n"),
+        std::string::npos)
         << line.output;
 }
 
 TEST_F(PropsCommand, EditsByCaptionAndWritesOnlyTheElementsRecord) {
     const std::string before1 = Record("route.json", "WorkNodes", 1);
     const std::string beforeLine = Record("route.json", "WorkLines", 0);
-    const auto run = Tool("props route.json --element 1 --catalogue-dir cat --set 节拍=20 --set 参数/程序=P7 "
-                          "--set 字体位置=工位上方 --set '名称=新 名' -o out.json");
+    const auto run = Tool(
+        "props route.json --element 1 --catalogue-dir cat --set 节拍=20 --set 参数/程序=P7 "
+        "--set 字体位置=工位上方 --set '名称=新 名' -o out.json");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(ReadFile(m_dir / "route.json"), kRoute);
     const std::string node = Record("out.json", "WorkNodes", 0);
@@ -107,10 +110,13 @@ TEST_F(PropsCommand, EditsByCaptionAndWritesOnlyTheElementsRecord) {
     EXPECT_EQ(Record("out.json", "WorkLines", 0), beforeLine);
 
     // Edits without -o go back into the route itself.
-    const auto line = Tool("props route.json --element 5 --set 颜色=#0000FF --set 大小=9 --set 方向=直线");
+    const auto line =
+        Tool("props route.json --element 5 --set 颜色=#0000FF --set 大小=9 --set 方向=直线");
     ASSERT_EQ(line.status, 0) << line.output;
     const std::string saved = Record("route.json", "WorkLines", 0);
-    EXPECT_NE(saved.find(R"("LineColor":16711680,"LineWidth":9,"DrawLineType":0)"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"("LineColor":16711680,"LineWidth":9,"DrawLineType":0)"),
+              std::string::npos)
+        << saved;
 }
 
 TEST_F(PropsCommand, BadInputGivesItsCodeAndWritesNothing) {

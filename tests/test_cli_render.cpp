@@ -1,8 +1,8 @@
 // The render command of the command-line tool, run as a program.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sys/wait.h>
+#include <algorithm>
 
 #include <QImage>
 
@@ -16,7 +16,9 @@ namespace {
 
 using Outcome = wftest::CommandResult;
 
-Outcome RunTool(const std::string& arguments) { return wftest::RunCommand(std::string(WF_CLI_FILE) + " " + arguments); }
+Outcome RunTool(const std::string& arguments) {
+    return wftest::RunCommand(std::string(WF_CLI_FILE) + " " + arguments);
+}
 
 std::string Sample() { return (wftest::SourceDir() / "examples" / "sample-route.json").string(); }
 
@@ -24,7 +26,8 @@ std::string Sample() { return (wftest::SourceDir() / "examples" / "sample-route.
 
 TEST(CliRender, DrawsTheSampleRouteAndItsSelection) {
     wftest::TempDir dir;
-    const std::string plain = (dir / "plain.png").string(), selected = (dir / "selected.png").string();
+    const std::string plain = (dir / "plain.png").string(),
+                      selected = (dir / "selected.png").string();
     Outcome o = RunTool("render " + Sample() + " -o " + plain);
     ASSERT_EQ(o.status, 0) << o.output;
     EXPECT_EQ(o.output, plain + ": 1726 x 718, 43 elements\n");
@@ -40,7 +43,8 @@ TEST(CliRender, DrawsTheSampleRouteAndItsSelection) {
             if ((a.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++ink;
             if (a.pixel(x, y) != b.pixel(x, y)) {
                 ++differing;
-                EXPECT_EQ(b.pixel(x, y) & 0xFFFFFF, 0u) << x << "," << y;  // only black marks are added
+                EXPECT_EQ(b.pixel(x, y) & 0xFFFFFF, 0u)
+                    << x << "," << y;  // only black marks are added
             }
         }
     EXPECT_GT(ink, 20000);
@@ -78,8 +82,14 @@ TEST(CliRender, AWindowAtAScaleShowsThePixelsOfTheWholePictureScaled) {
         bool shrinks;
     };
     const Case cases[] = {
-        {"--scale 2 --size 640x400 --scroll 700,300", "640 x 400 at scale 2 scrolled to 700,300", {700, 300}, false},
-        {"--scale 0.5 --size 640x300 --scroll 100,20", "640 x 300 at scale 0.5 scrolled to 100,20", {100, 20}, true},
+        {"--scale 2 --size 640x400 --scroll 700,300",
+         "640 x 400 at scale 2 scrolled to 700,300",
+         {700, 300},
+         false},
+        {"--scale 0.5 --size 640x300 --scroll 100,20",
+         "640 x 300 at scale 0.5 scrolled to 100,20",
+         {100, 20},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
@@ -120,15 +130,17 @@ TEST(CliRender, AWindowAtAScaleShowsThePixelsOfTheWholePictureScaled) {
 TEST(CliRender, BadWindowOptionsAreRefusedAndWriteNothing) {
     wftest::TempDir dir;
     const std::string out = (dir / "out.png").string();
-    for (const char* options : {"--scale 0.1", "--scale 6", "--scale x", "--size 0x5", "--size 640", "--size 99999x5",
-                                "--size -3x5", "--scroll 5", "--scroll -1,5", "--scroll a,b"}) {
+    for (const char* options :
+         {"--scale 0.1", "--scale 6", "--scale x", "--size 0x5", "--size 640", "--size 99999x5",
+          "--size -3x5", "--scroll 5", "--scroll -1,5", "--scroll a,b"}) {
         SCOPED_TRACE(options);
         const Outcome o = RunTool("render " + Sample() + " -o " + out + " " + options);
         EXPECT_NE(o.status, 0);
         EXPECT_FALSE(std::filesystem::exists(out));
     }
     // A scroll position beyond the canvas stops at its limit.
-    const Outcome o = RunTool("render " + Sample() + " -o " + out + " --size 300x200 --scroll 100000,100000");
+    const Outcome o =
+        RunTool("render " + Sample() + " -o " + out + " --size 300x200 --scroll 100000,100000");
     ASSERT_EQ(o.status, 0) << o.output;
     EXPECT_NE(o.output.find("scrolled to"), std::string::npos);
     EXPECT_EQ(o.output.find("100000"), std::string::npos);

@@ -35,18 +35,21 @@ TEST(CliReplay, WritesTheReportAndThePictureOfTheEnd) {
     wftest::TempDir dir;
     // Node "1" of the sample lies at (280, 90) .. (328, 138): dragged by
     // (40, 30) it ends at (320, 120).
-    wftest::WriteFile(dir / "drag.json",
-                      R"({"size":[640,480],"events":[{"press":[300,110]},{"move":[340,140]},{"release":[340,140]}]})");
+    wftest::WriteFile(
+        dir / "drag.json",
+        R"({"size":[640,480],"events":[{"press":[300,110]},{"move":[340,140]},{"release":[340,140]}]})");
     const std::string report = (dir / "report.json").string(), png = (dir / "end.png").string();
     const wftest::CommandResult o =
-        RunTool("replay " + Sample() + " " + (dir / "drag.json").string() + " -o " + report + " --png " + png);
+        RunTool("replay " + Sample() + " " + (dir / "drag.json").string() + " -o " + report +
+                " --png " + png);
     ASSERT_EQ(o.status, 0) << o.output;
     rapidjson::Document r;
     r.Parse(Read(report).c_str());
     ASSERT_TRUE(r.IsObject());
     bool found = false;
     for (const auto& e : r["elements"].GetArray()) {
-        if (std::string(e["id"].GetString()) != "1" || std::string(e["kind"].GetString()) != "node") continue;
+        if (std::string(e["id"].GetString()) != "1" || std::string(e["kind"].GetString()) != "node")
+            continue;
         found = true;
         EXPECT_EQ(e["Location"][0].GetInt(), 320);
         EXPECT_EQ(e["Location"][1].GetInt(), 120);
@@ -71,7 +74,8 @@ TEST(CliReplay, ABadScriptExitsWithTwoNamingTheEventAndWritesNothing) {
         wftest::WriteFile(dir / "bad.json", c.script);
         const std::string report = (dir / "report.json").string(), png = (dir / "end.png").string();
         const wftest::CommandResult o =
-            RunTool("replay " + Sample() + " " + (dir / "bad.json").string() + " -o " + report + " --png " + png);
+            RunTool("replay " + Sample() + " " + (dir / "bad.json").string() + " -o " + report +
+                    " --png " + png);
         EXPECT_EQ(o.status, 2) << c.script;
         EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
         EXPECT_FALSE(std::filesystem::exists(report)) << c.script;

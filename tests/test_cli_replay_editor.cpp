@@ -24,10 +24,11 @@ protected:
     wftest::CommandResult Replay(const std::string& events) {
         wftest::WriteFile(dir / "route.json", kRoute);
         wftest::WriteFile(dir / "script.json", R"({"size":[800,600],"events":[)" + events + "]}");
-        return wftest::RunCommand("WFDESIGNER_LOG_DIR='" + (dir / "logs").string() + "' '" WF_CLI_FILE "' replay '" +
-                                      (dir / "route.json").string() + "' '" + (dir / "script.json").string() +
-                                      "' -o '" + (dir / "report.json").string() + "'",
-                                  true);
+        return wftest::RunCommand(
+            "WFDESIGNER_LOG_DIR='" + (dir / "logs").string() + "' '" WF_CLI_FILE "' replay '" +
+                (dir / "route.json").string() + "' '" + (dir / "script.json").string() + "' -o '" +
+                (dir / "report.json").string() + "'",
+            true);
     }
 };
 
@@ -78,8 +79,10 @@ TEST_F(CliReplayEditor, CommandsAndAnswersReportNotificationsDisplaysAndTheLog) 
     EXPECT_TRUE(shown["recorded"].IsNull());
     ASSERT_EQ(r["log_written"].Size(), 1u);
     const std::string line = r["log_written"][0].GetString();
-    EXPECT_NE(line.find("[40000] errormsg CWfEditView::ExecCommand (WfDesignerView:2185): m_pAdaptor->SaveWF"),
-              std::string::npos)
+    EXPECT_NE(
+        line.find(
+            "[40000] errormsg CWfEditView::ExecCommand (WfDesignerView:2185): m_pAdaptor->SaveWF"),
+        std::string::npos)
         << line;
     EXPECT_EQ(r["elements"].Size(), 4u);
     EXPECT_EQ(r["message_boxes"].Size(), 0u);
@@ -94,7 +97,8 @@ TEST_F(CliReplayEditor, BadCommandsAndAnswersAreRefusedBeforeAnythingPlays) {
         R"({"answer":{"file":"a.json","end":"Return"}})",
     };
     for (const char* events : scripts) {
-        const wftest::CommandResult run = Replay(std::string(R"({"command":"cmd_wfedit_node"},)") + events);
+        const wftest::CommandResult run =
+            Replay(std::string(R"({"command":"cmd_wfedit_node"},)") + events);
         EXPECT_EQ(run.status, 2) << events << "\n" << run.output;
         EXPECT_NE(run.output.find("event 1"), std::string::npos) << run.output;
         EXPECT_FALSE(std::filesystem::exists(dir / "report.json")) << events;

@@ -25,8 +25,8 @@ Outcome Tool(const std::string& arguments) {
 
 // The same with the address space of the process limited to kib KiB.
 Outcome ToolWithin(long kib, const std::string& arguments) {
-    return wftest::RunCommand("ulimit -v " + std::to_string(kib) + " && exec '" + WF_CLI_FILE + "' " + arguments,
-                              true);
+    return wftest::RunCommand(
+        "ulimit -v " + std::to_string(kib) + " && exec '" + WF_CLI_FILE + "' " + arguments, true);
 }
 
 std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
@@ -46,7 +46,8 @@ TEST(CliTool, UsageVersionAndHelp) {
 
     o = Tool("--version");
     EXPECT_EQ(o.status, 0);
-    EXPECT_TRUE(std::regex_match(o.output, std::regex("wfdesigner [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << o.output;
+    EXPECT_TRUE(std::regex_match(o.output, std::regex("wfdesigner [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << o.output;
 
     // A parse error of a known command is a usage error too.
     EXPECT_EQ(Tool("check").status, 2);
@@ -54,7 +55,8 @@ TEST(CliTool, UsageVersionAndHelp) {
     // Every description line of every help text starts with a capital letter
     // (or a name) and none ends with a full stop.
     const std::regex described(R"(^  ([-A-Za-z,]+)( [A-Z]+( REQUIRED)?)? {2,}(.*)$)");
-    for (const char* command : {"", "list", "check", "save", "order", "stations", "station", "render", "run"}) {
+    for (const char* command :
+         {"", "list", "check", "save", "order", "stations", "station", "render", "run"}) {
         o = Tool(std::string(command) + " --help");
         ASSERT_EQ(o.status, 0) << command;
         std::istringstream lines(o.output);
@@ -64,7 +66,8 @@ TEST(CliTool, UsageVersionAndHelp) {
             if (!std::regex_match(line, m, described)) continue;
             const std::string text = m[4];
             ++described_lines;
-            EXPECT_TRUE(std::isupper(static_cast<unsigned char>(text[0])) || text[0] == '"') << command << ": " << line;
+            EXPECT_TRUE(std::isupper(static_cast<unsigned char>(text[0])) || text[0] == '"')
+                << command << ": " << line;
             EXPECT_NE(text.back(), '.') << command << ": " << line;
         }
         EXPECT_GT(described_lines, 0) << command;
@@ -72,7 +75,8 @@ TEST(CliTool, UsageVersionAndHelp) {
 
     // What running a procedure means for the process is said where it is run.
     o = Tool("run --help");
-    EXPECT_NE(o.output.find("ProductLine/WFStationBody.json is read from the current folder"), std::string::npos);
+    EXPECT_NE(o.output.find("ProductLine/WFStationBody.json is read from the current folder"),
+              std::string::npos);
     EXPECT_NE(o.output.find("loaded into this process"), std::string::npos) << o.output;
     EXPECT_NE(o.output.find("if it crashes, the tool dies with it"), std::string::npos) << o.output;
     EXPECT_NE(o.output.find("if it hangs, the tool waits"), std::string::npos) << o.output;
@@ -107,7 +111,8 @@ TEST(CliTool, FileFailuresNameTheFile) {
         EXPECT_NE(o.output.find(c.file.string()), std::string::npos) << c.args << "\n" << o.output;
     }
     const Outcome json = Tool("check --json " + Quoted(missing));
-    EXPECT_NE(json.output.find("\"file\":\"" + missing.string() + "\""), std::string::npos) << json.output;
+    EXPECT_NE(json.output.find("\"file\":\"" + missing.string() + "\""), std::string::npos)
+        << json.output;
 }
 
 // A NUL, a line break or a TAB inside an identifier or a name used to cut the
@@ -115,9 +120,10 @@ TEST(CliTool, FileFailuresNameTheFile) {
 TEST(CliTool, ControlCharactersInNamesPrintEscaped) {
     wftest::TempDir dir;
     const fs::path route = dir / "route.json";
-    wftest::WriteFile(route, R"({"WorkNodes":[{"id":"a\u0000b","name":"x\ny","__objecttype__":0},)"
-                             R"({"id":"a","name":"t\tu\\v","__objecttype__":0}],)"
-                             R"("WorkLines":[{"id":"L\u001f","name":"","StartID":"a\u0000b","EndID":"a"}]})");
+    wftest::WriteFile(
+        route, R"({"WorkNodes":[{"id":"a\u0000b","name":"x\ny","__objecttype__":0},)"
+               R"({"id":"a","name":"t\tu\\v","__objecttype__":0}],)"
+               R"("WorkLines":[{"id":"L\u001f","name":"","StartID":"a\u0000b","EndID":"a"}]})");
     Outcome o = Tool("order " + Quoted(route));
     EXPECT_EQ(o.status, 0) << o.output;
     EXPECT_EQ(o.output, "a\\u0000b\tx\\u000ay\na\tt\\u0009u\\\\v\n");
@@ -128,7 +134,9 @@ TEST(CliTool, ControlCharactersInNamesPrintEscaped) {
     EXPECT_NE(o.output.find("id=L\\u001f name= a\\u0000b -> a\n"), std::string::npos) << o.output;
 
     fs::create_directories(dir / "cat/ProductLine");
-    wftest::WriteFile(dir / "s.json", R"({"station":{"ID":"S\u0000X","LineType":"G\u0007","Caption":"c\rd"},"item":{}})");
+    wftest::WriteFile(
+        dir / "s.json",
+        R"({"station":{"ID":"S\u0000X","LineType":"G\u0007","Caption":"c\rd"},"item":{}})");
     o = Tool("station add " + Quoted(dir / "s.json") + " --catalogue-dir " + Quoted(dir / "cat"));
     EXPECT_EQ(o.status, 0) << o.output;
     EXPECT_NE(o.output.find("added station S\\u0000X to"), std::string::npos) << o.output;
@@ -151,21 +159,24 @@ TEST(CliTool, RunningOutOfMemoryGivesItsCodeAndKeepsTheFiles) {
     std::string nodes, lines;
     constexpr int kNodes = 20000;
     for (int i = 1; i <= kNodes; ++i) {
-        nodes += (i > 1 ? "," : "") + std::string(R"({"id":")") + std::to_string(i) + R"(","name":"n)" +
-                 std::to_string(i) + R"(","__objecttype__":0})";
+        nodes += (i > 1 ? "," : "") + std::string(R"({"id":")") + std::to_string(i) +
+                 R"(","name":"n)" + std::to_string(i) + R"(","__objecttype__":0})";
         if (i < kNodes) {
-            lines += (i > 1 ? "," : "") + std::string(R"({"id":"L)") + std::to_string(i) + R"(","StartID":")" +
-                     std::to_string(i) + R"(","EndID":")" + std::to_string(i + 1) + "\"}";
+            lines += (i > 1 ? "," : "") + std::string(R"({"id":"L)") + std::to_string(i) +
+                     R"(","StartID":")" + std::to_string(i) + R"(","EndID":")" +
+                     std::to_string(i + 1) + "\"}";
         }
     }
-    wftest::WriteFile(dir / "route.json", R"({"WorkNodes":[)" + nodes + R"(],"WorkLines":[)" + lines + "]}");
+    wftest::WriteFile(dir / "route.json",
+                      R"({"WorkNodes":[)" + nodes + R"(],"WorkLines":[)" + lines + "]}");
     std::string properties;
     for (int i = 0; i < 30000; ++i) {
-        properties += (i ? "," : "") + std::string(R"({"name":"p)") + std::to_string(i) + R"(","value":")" +
-                      std::string(100, 'v') + "\"}";
+        properties += (i ? "," : "") + std::string(R"({"name":"p)") + std::to_string(i) +
+                      R"(","value":")" + std::string(100, 'v') + "\"}";
     }
-    wftest::WriteFile(dir / "station.json",
-                      R"({"station":{"ID":"BIG","LineType":"g"},"item":{"properties":[)" + properties + "]}}");
+    wftest::WriteFile(
+        dir / "station.json",
+        R"({"station":{"ID":"BIG","LineType":"g"},"item":{"properties":[)" + properties + "]}}");
     const std::string oldOut = "the previous output\n";
     const std::string oldCatalogue = R"({"ToolbarButtons":[],"ToolbarButtonConfig":{}})";
     fs::create_directories(dir / "cat/ProductLine");
@@ -181,7 +192,8 @@ TEST(CliTool, RunningOutOfMemoryGivesItsCodeAndKeepsTheFiles) {
         }
         return high;
     };
-    const long start = least(1024, 4L << 20, [](long kib) { return ToolWithin(kib, "--version").status == 0; });
+    const long start =
+        least(1024, 4L << 20, [](long kib) { return ToolWithin(kib, "--version").status == 0; });
 
     struct Command {
         std::string args;
@@ -190,8 +202,8 @@ TEST(CliTool, RunningOutOfMemoryGivesItsCodeAndKeepsTheFiles) {
     };
     const Command commands[] = {
         {"save " + Quoted(dir / "route.json") + " " + Quoted(out), out, oldOut},
-        {"station add " + Quoted(dir / "station.json") + " --catalogue-dir " + Quoted(dir / "cat"), catalogue,
-         oldCatalogue},
+        {"station add " + Quoted(dir / "station.json") + " --catalogue-dir " + Quoted(dir / "cat"),
+         catalogue, oldCatalogue},
     };
     for (const Command& c : commands) {
         auto run = [&](long kib) {

@@ -34,14 +34,17 @@ ToolRun FinishTool(FILE* pipe) {
     ToolRun run{0, {}};
     std::array<char, 4096> buffer{};
     size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.output.append(buffer.data(), n);
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
 
 // Runs the tool with arguments in folder dir.
-ToolRun Tool(const fs::path& dir, const std::string& args) { return FinishTool(StartTool(dir, args)); }
+ToolRun Tool(const fs::path& dir, const std::string& args) {
+    return FinishTool(StartTool(dir, args));
+}
 
 const char* const kS1 =
     R"({"station":{"ID":"S1","LineType":"装配线","Caption":"压装工位","Image":"st_press.bmp"},)"
@@ -54,7 +57,8 @@ TEST(StationCommand, EditsAndListsTheCatalogueOfTheChosenFolder) {
     fs::create_directories(dir / "cat/ProductLine");
     fs::create_directory(dir / "work");
     WriteFile(dir / "work/s1.json", kS1);
-    WriteFile(dir / "work/s1-new.json", R"({"station":{"ID":"S1","LineType":"检测线","Caption":"新"},"item":{}})");
+    WriteFile(dir / "work/s1-new.json",
+              R"({"station":{"ID":"S1","LineType":"检测线","Caption":"新"},"item":{}})");
     WriteFile(dir / "work/s1-id.json", R"({"station":{"ID":"S1"}})");
     WriteFile(dir / "work/s2.json", R"({"station":{"ID":"S2"},"item":{}})");
     WriteFile(dir / "work/no-item.json", R"({"station":{"ID":"S3"}})");
@@ -68,16 +72,23 @@ TEST(StationCommand, EditsAndListsTheCatalogueOfTheChosenFolder) {
         const char* output;  // a part of the output
     };
     const Step steps[] = {
-        {"station add s1.json --catalogue-dir ../cat", 0, "added station S1 to ProductLine/WFStationItem.json"},
-        {"station add s1.json --catalogue-dir ../cat", 1, "error 0x85060003: station S1 is already in the catalogue"},
-        {"station update s2.json --catalogue-dir ../cat", 1, "error 0x85060004: station S2 is not in the catalogue"},
+        {"station add s1.json --catalogue-dir ../cat", 0,
+         "added station S1 to ProductLine/WFStationItem.json"},
+        {"station add s1.json --catalogue-dir ../cat", 1,
+         "error 0x85060003: station S1 is already in the catalogue"},
+        {"station update s2.json --catalogue-dir ../cat", 1,
+         "error 0x85060004: station S2 is not in the catalogue"},
         {"station remove s2.json --catalogue-dir ../cat", 1, "error 0x85060004"},
-        {"station add no-item.json --catalogue-dir ../cat", 1, "error 0x85040001: json member [item] not exist!"},
+        {"station add no-item.json --catalogue-dir ../cat", 1,
+         "error 0x85040001: json member [item] not exist!"},
         {"station add no-id.json --catalogue-dir ../cat", 1, "error 0x85060002"},
         {"station add bad.json --catalogue-dir ../cat", 1, "error 0x85040010: JSON parse error"},
-        {"station add missing.json --catalogue-dir ../cat", 1, "error 0x85040014: cannot open file missing.json"},
-        {"station add s2.json --catalogue-dir ../nowhere", 1, "cannot change into the catalogue folder ../nowhere"},
-        {"stations --catalogue-dir ../cat", 0, "装配线\n  S1         压装工位         st_press.bmp\n1 station(s) in 1 group(s)\n"},
+        {"station add missing.json --catalogue-dir ../cat", 1,
+         "error 0x85040014: cannot open file missing.json"},
+        {"station add s2.json --catalogue-dir ../nowhere", 1,
+         "cannot change into the catalogue folder ../nowhere"},
+        {"stations --catalogue-dir ../cat", 0,
+         "装配线\n  S1         压装工位         st_press.bmp\n1 station(s) in 1 group(s)\n"},
         {"station update s1-new.json --catalogue-dir ../cat", 0, "updated station S1"},
         {"stations --group 检测线 --catalogue-dir ../cat", 0, "检测线\n  S1         新"},
         {"stations --group 装配线 --catalogue-dir ../cat", 1, "the catalogue has no group 装配线"},
@@ -111,8 +122,11 @@ TEST(StationCommand, ListingTheBundledCatalogueLeavesItUnchanged) {
     const std::string before = ReadFile(file);
     const ToolRun run = Tool(wftest::SourceDir(), "stations --catalogue-dir config");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("机加线\n  ST-MC-01   数控车床工位     st_lathe.bmp\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("  ST-QC-02   视觉检测工位     st_vision.png\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("机加线\n  ST-MC-01   数控车床工位     st_lathe.bmp\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("  ST-QC-02   视觉检测工位     st_vision.png\n"), std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find("8 station(s) in 3 group(s)"), std::string::npos) << run.output;
     EXPECT_EQ(ReadFile(file), before);
 }
@@ -126,11 +140,13 @@ TEST(StationCommand, ConcurrentAddsAllReachTheFile) {
     constexpr int kProcesses = 12;
     for (int i = 0; i < kProcesses; ++i) {
         WriteFile(dir / ("s" + std::to_string(i) + ".json"),
-                  R"({"station":{"ID":"P)" + std::to_string(i) + R"("},"item":{"n":)" + std::to_string(i) + "}}");
+                  R"({"station":{"ID":"P)" + std::to_string(i) + R"("},"item":{"n":)" +
+                      std::to_string(i) + "}}");
     }
     WriteFile(dir / "same.json", R"({"station":{"ID":"SAME"},"item":{}})");
     std::vector<std::string> commands;
-    for (int i = 0; i < kProcesses; ++i) commands.push_back("station add s" + std::to_string(i) + ".json");
+    for (int i = 0; i < kProcesses; ++i)
+        commands.push_back("station add s" + std::to_string(i) + ".json");
     commands.push_back("station add same.json");
     commands.push_back("station add same.json");
 
@@ -148,15 +164,22 @@ TEST(StationCommand, ConcurrentAddsAllReachTheFile) {
         const std::string id = "P" + std::to_string(i);
         EXPECT_EQ(runs[i].status, 0) << runs[i].output;
         if (runs[i].status != 0) continue;
-        EXPECT_NE(file.find("\"ID\": \"" + id + "\""), std::string::npos) << id << " reported added, not in\n" << file;
-        EXPECT_NE(file.find("\"" + id + "\": {\n      \"n\": " + std::to_string(i)), std::string::npos) << id << "\n" << file;
+        EXPECT_NE(file.find("\"ID\": \"" + id + "\""), std::string::npos)
+            << id << " reported added, not in\n"
+            << file;
+        EXPECT_NE(file.find("\"" + id + "\": {\n      \"n\": " + std::to_string(i)),
+                  std::string::npos)
+            << id << "\n"
+            << file;
     }
     const ToolRun& first = runs[kProcesses];
     const ToolRun& second = runs[kProcesses + 1];
     EXPECT_EQ((first.status == 0) + (second.status == 0), 1) << first.output << second.output;
-    EXPECT_NE((first.status == 0 ? second : first).output.find("error 0x85060003"), std::string::npos);
+    EXPECT_NE((first.status == 0 ? second : first).output.find("error 0x85060003"),
+              std::string::npos);
     size_t same = 0;
-    for (size_t at = file.find("\"ID\": \"SAME\""); at != std::string::npos; at = file.find("\"ID\": \"SAME\"", at + 1))
+    for (size_t at = file.find("\"ID\": \"SAME\""); at != std::string::npos;
+         at = file.find("\"ID\": \"SAME\"", at + 1))
         ++same;
     EXPECT_EQ(same, 1u) << file;
 }

@@ -53,22 +53,24 @@ struct Shown {
 };
 
 std::ostream& operator<<(std::ostream& os, const Shown& s) {
-    return os << "{" << s.caption << ", " << s.id << ", " << (s.enabled ? "enabled" : "grayed") << "}";
+    return os << "{" << s.caption << ", " << s.id << ", " << (s.enabled ? "enabled" : "grayed")
+              << "}";
 }
 
 std::vector<Shown> Entries(const std::vector<MenuItem>& items) {
     std::vector<Shown> out;
     for (const MenuItem& i : items) {
         if (i.flags & MF_SEPARATOR) out.push_back({"-", 0, false});
-        else out.push_back({platform::ToUtf8(i.text), i.id, !(i.flags & (MF_GRAYED | MF_DISABLED))});
+        else
+            out.push_back({platform::ToUtf8(i.text), i.id, !(i.flags & (MF_GRAYED | MF_DISABLED))});
     }
     return out;
 }
 
 std::string Item(const std::string& id, const std::string& caption, const std::string& command,
                  const std::string& update = "") {
-    return R"({"Type":"Item","ID":")" + id + R"(","Caption":")" + caption + R"(","Command":")" + command + "\"" +
-           (update.empty() ? "" : R"(,"Update":")" + update + "\"") + "}";
+    return R"({"Type":"Item","ID":")" + id + R"(","Caption":")" + caption + R"(","Command":")" +
+           command + "\"" + (update.empty() ? "" : R"(,"Update":")" + update + "\"") + "}";
 }
 
 std::string Entry(const std::string& body, const std::string& procedure) {
@@ -97,23 +99,27 @@ protected:
     void WriteTestTable(const std::string& extra = "") {
         std::string table = "{";
         for (const char* p : {"Grant", "Deny", "Silent", "Fail", "Finish", "Unfinished"})
-            table += std::string(table.size() > 1 ? "," : "") + "\"" + p + "\":" + Entry(kModule, p);
+            table +=
+                std::string(table.size() > 1 ? "," : "") + "\"" + p + "\":" + Entry(kModule, p);
         WriteProductLine("WFStationBody.json", table + extra + "}");
     }
     void UseBundledConfig() {
         for (const char* file : {"WFStationBody.json", "WFStationItem.json", "WFContextMenu.json"})
-            fs::copy_file(wftest::SourceDir() / "config/ProductLine" / file, m_dir / "ProductLine" / file);
+            fs::copy_file(wftest::SourceDir() / "config/ProductLine" / file,
+                          m_dir / "ProductLine" / file);
     }
     // Makes the view (which reads the files) in browse mode, as a window.
     CMenuProbeView& MakeView() {
         m_view = std::make_unique<CMenuProbeView>();
         m_view->m_bAutoDelete = false;
         m_view->SetMode(CWfDesignerView::WFVM_BROWSE);
-        EXPECT_TRUE(m_view->Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+        EXPECT_TRUE(
+            m_view->Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
         system.Pump();
         return *m_view;
     }
-    CDrawWorkNode* AddNode(const std::u16string& id, const std::u16string& station, LONG objectType = 0) {
+    CDrawWorkNode* AddNode(const std::u16string& id, const std::u16string& station,
+                           LONG objectType = 0) {
         auto* node = new CDrawWorkNode();
         node->SetID(id);
         node->SetName(u"镗孔");
@@ -144,7 +150,8 @@ protected:
     std::string Log() const {
         std::string all;
         std::error_code ec;
-        for (const auto& file : fs::directory_iterator(m_dir / "log", ec)) all += wftest::ReadFile(file.path());
+        for (const auto& file : fs::directory_iterator(m_dir / "log", ec))
+            all += wftest::ReadFile(file.path());
         return all;
     }
 
@@ -192,7 +199,8 @@ TEST_F(ContextMenus, BundledCommandsRunOnTheSelectedElementAndMarkingRedraws) {
     Show(0, "查看记录");
     EXPECT_EQ(view.GetEditRevision(), revision) << "a command that changes nothing is no edit";
     EXPECT_EQ(view.GetLastCommandResult(), wf::kOk);
-    EXPECT_NE(view.GetLastCommandAnswer().GetStringValue(u"message").find(u"工作节点[5]"), std::u16string::npos);
+    EXPECT_NE(view.GetLastCommandAnswer().GetStringValue(u"message").find(u"工作节点[5]"),
+              std::u16string::npos);
     EXPECT_TRUE(view.GetLastCommandAnswer().IsExist(u"record"));
     EXPECT_EQ(view.paints, paints) << "a command without \"__finished__\" does not redraw";
 
@@ -222,7 +230,8 @@ TEST_F(ContextMenus, BundledLineAndCanvasMenus) {
     view.GetProcess()->AddElement(line);
 
     Select(line);
-    EXPECT_EQ(Show(1, "查看两端"), (std::vector<Shown>{{"查看记录", kFirst, true}, {"查看两端", kFirst + 1, true}}));
+    EXPECT_EQ(Show(1, "查看两端"),
+              (std::vector<Shown>{{"查看记录", kFirst, true}, {"查看两端", kFirst + 1, true}}));
     EXPECT_EQ(view.GetLastCommandAnswer().GetStringValue(u"EndID"), u"2");
 
     Select(nullptr);
@@ -235,15 +244,16 @@ TEST_F(ContextMenus, BundledLineAndCanvasMenus) {
 
 TEST_F(ContextMenus, OneNameSharesOneIdentifierAcrossMenusAndKeepsTheFirstItem) {
     WriteTestTable();
-    WriteProductLine("WFContextMenu.json", "{\"1\":[" + Item("Same", "as line", "Grant") + "],\"0\":[" +
-                                               Item("Other", "other", "Grant") + "," +
+    WriteProductLine("WFContextMenu.json", "{\"1\":[" + Item("Same", "as line", "Grant") +
+                                               "],\"0\":[" + Item("Other", "other", "Grant") + "," +
                                                Item("Same", "as node", "Finish", "Deny") + "]}");
     CMenuProbeView& view = MakeView();
     CDrawWorkNode* node = AddNode(u"1", u"");
     Select(node);
 
     // The node menu is built first and hands out the identifiers.
-    EXPECT_EQ(Show(0), (std::vector<Shown>{{"other", kFirst, true}, {"as node", kFirst + 1, false}}));
+    EXPECT_EQ(Show(0),
+              (std::vector<Shown>{{"other", kFirst, true}, {"as node", kFirst + 1, false}}));
     EXPECT_EQ(Show(1), (std::vector<Shown>{{"as line", kFirst + 1, false}}))
         << "the line menu's item is enabled by the item stored first";
     EXPECT_EQ(view.m_cmdItems.at(kFirst + 1), view.m_menuConfig.at(0)[1].get());
@@ -254,22 +264,23 @@ TEST_F(ContextMenus, OneNameSharesOneIdentifierAcrossMenusAndKeepsTheFirstItem) 
 }
 
 TEST_F(ContextMenus, AnItemIsEnabledByItsProcedureAndWhenTheProcedureCannotAnswer) {
-    WriteTestTable(",\"NoBody\":" + Entry("", "Grant") + ",\"Gone\":" + Entry("libnot-there.so", "Grant"));
+    WriteTestTable(",\"NoBody\":" + Entry("", "Grant") +
+                   ",\"Gone\":" + Entry("libnot-there.so", "Grant"));
     struct Case {
         const char* update;
         bool enabled;
     };
     const Case cases[] = {
-        {"Grant", true},
-        {"Deny", false},
-        {"Silent", false},  // ran without a "__result__"
-        {"Fail", true},     // failed, whatever it answered
-        {"Missing", true},  // no entry in the procedure table
-        {"NoBody", true},   // an entry without a library
-        {"Gone", true},     // a library that cannot be loaded
+        {"Grant", true},   {"Deny", false}, {"Silent", false},  // ran without a "__result__"
+        {"Fail", true},                                         // failed, whatever it answered
+        {"Missing", true},                                      // no entry in the procedure table
+        {"NoBody", true},                                       // an entry without a library
+        {"Gone", true},                                         // a library that cannot be loaded
     };
     std::string items;
-    for (const Case& c : cases) items += std::string(items.empty() ? "" : ",") + Item(c.update, c.update, "Grant", c.update);
+    for (const Case& c : cases)
+        items +=
+            std::string(items.empty() ? "" : ",") + Item(c.update, c.update, "Grant", c.update);
     WriteProductLine("WFContextMenu.json", "{\"0\":[" + items + "]}");
     MakeView();
     CDrawWorkNode* node = AddNode(u"1", u"");
@@ -277,7 +288,8 @@ TEST_F(ContextMenus, AnItemIsEnabledByItsProcedureAndWhenTheProcedureCannotAnswe
 
     const std::vector<Shown> shown = Show(0);
     ASSERT_EQ(shown.size(), std::size(cases));
-    for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i].enabled, cases[i].enabled) << cases[i].update;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i].enabled, cases[i].enabled) << cases[i].update;
     // The procedure is asked with its own name and the view mode.
     EXPECT_EQ(node->GetStringValue(u"asked_text"), u"Fail");
     EXPECT_EQ(node->GetLongValue(u"asked_mode"), CWfDesignerView::WFVM_BROWSE);
@@ -290,13 +302,15 @@ TEST_F(ContextMenus, AnItemIsEnabledByItsProcedureAndWhenTheProcedureCannotAnswe
 
 TEST_F(ContextMenus, OnlySeparatorInItsOwnLetterCaseDrawsASeparator) {
     WriteTestTable();
-    WriteProductLine("WFContextMenu.json",
-                     "{\"2\":[" + Item("A", "a", "Grant") +
-                         R"(,{"Type":"separator"},{"Type":"SEPARATOR"},{"Type":"Separator"},)" +
-                         R"({"Type":"item","ID":"B","Caption":"b","Command":"Grant"},{"Type":""},)" + Item("C", "c", "Grant") +
-                         "]}");
+    WriteProductLine(
+        "WFContextMenu.json",
+        "{\"2\":[" + Item("A", "a", "Grant") +
+            R"(,{"Type":"separator"},{"Type":"SEPARATOR"},{"Type":"Separator"},)" +
+            R"({"Type":"item","ID":"B","Caption":"b","Command":"Grant"},{"Type":""},)" +
+            Item("C", "c", "Grant") + "]}");
     MakeView();
-    EXPECT_EQ(Show(2), (std::vector<Shown>{{"a", kFirst, true}, {"-", 0, false}, {"c", kFirst + 1, true}}));
+    EXPECT_EQ(Show(2),
+              (std::vector<Shown>{{"a", kFirst, true}, {"-", 0, false}, {"c", kFirst + 1, true}}));
 }
 
 TEST_F(ContextMenus, TheCanvasIsRedrawnOnlyWhenARunCommandAnswersFinished) {
@@ -306,11 +320,15 @@ TEST_F(ContextMenus, TheCanvasIsRedrawnOnlyWhenARunCommandAnswersFinished) {
         bool redrawn;
         int runs;
     };
-    const Case cases[] = {{"Finish", true, 1}, {"Unfinished", false, 1}, {"Grant", false, 1}, {"Fail", false, 1},
+    const Case cases[] = {{"Finish", true, 1},
+                          {"Unfinished", false, 1},
+                          {"Grant", false, 1},
+                          {"Fail", false, 1},
                           {"Missing", false, 0}};
     std::string items;
     for (const Case& c : cases)
-        items += std::string(items.empty() ? "" : ",") + Item(c.command, c.command, c.command, "Grant");
+        items +=
+            std::string(items.empty() ? "" : ",") + Item(c.command, c.command, c.command, "Grant");
     WriteProductLine("WFContextMenu.json", "{\"0\":[" + items + "]}");
     CMenuProbeView& view = MakeView();
 
@@ -351,14 +369,16 @@ TEST_F(ContextMenus, MenusShowOnlyInBrowseModeAndAKindWithoutAMenuGivesNone) {
 
 TEST_F(ContextMenus, UpdateRequestsForHandedOutIdentifiersAnswerFromTheProcedure) {
     WriteTestTable();
-    WriteProductLine("WFContextMenu.json", "{\"2\":[" + Item("A", "a", "Grant", "Deny") + "," + Item("B", "b", "Grant") + "]}");
+    WriteProductLine("WFContextMenu.json", "{\"2\":[" + Item("A", "a", "Grant", "Deny") + "," +
+                                               Item("B", "b", "Grant") + "]}");
     CMenuProbeView& view = MakeView();
     Show(2);
     struct Case {
         UINT id;
         bool taken, enabled;
     };
-    for (const Case& c : {Case{kFirst, true, false}, Case{kFirst + 1, true, true}, Case{kFirst + 2, false, true}}) {
+    for (const Case& c :
+         {Case{kFirst, true, false}, Case{kFirst + 1, true, true}, Case{kFirst + 2, false, true}}) {
         CCmdUI ui;
         ui.m_nID = c.id;
         EXPECT_EQ(view.OnCmdMsg(c.id, CN_UPDATE_COMMAND_UI, &ui), c.taken) << c.id;
@@ -387,9 +407,11 @@ TEST_F(ContextMenus, DroppedEntriesAreCodedAndLoggedAndTheRestIsShown) {
 
     std::vector<HRESULT> codes;
     for (const auto& p : view.GetMenuProblems()) codes.push_back(p.code);
-    const HRESULT wrong = wf::kJsonMemberWrongType, absent = wf::kJsonMemberAbsent, kind = wf::kMenuBadKind;
-    EXPECT_EQ(codes, (std::vector<HRESULT>{wrong, wrong, absent, absent, absent, absent, wrong, wrong, wrong, absent,
-                                           wrong, kind, kind, kind, kind, wrong, kind}));
+    const HRESULT wrong = wf::kJsonMemberWrongType, absent = wf::kJsonMemberAbsent,
+                  kind = wf::kMenuBadKind;
+    EXPECT_EQ(codes,
+              (std::vector<HRESULT>{wrong, wrong, absent, absent, absent, absent, wrong, wrong,
+                                    wrong, absent, wrong, kind, kind, kind, kind, wrong, kind}));
     EXPECT_NE(Log().find("0x85080001"), std::string::npos);
     EXPECT_NE(Log().find("kind \"0\", entry 2: no \"Type\""), std::string::npos) << Log();
 
@@ -407,7 +429,8 @@ TEST_F(ContextMenus, AFileThatCannotBeReadMeansNoMenusAndIsLoggedWithItsCode) {
         const char* content;
         HRESULT code;
     };
-    const Case cases[] = {{"{\"0\": [", wf::kJsonParseError}, {"[1, 2]", wf::kJsonNotObject}, {nullptr, wf::kOk}};
+    const Case cases[] = {
+        {"{\"0\": [", wf::kJsonParseError}, {"[1, 2]", wf::kJsonNotObject}, {nullptr, wf::kOk}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content ? c.content : "no file");
         fs::remove(m_dir / "ProductLine" / "WFContextMenu.json");
@@ -419,7 +442,8 @@ TEST_F(ContextMenus, AFileThatCannotBeReadMeansNoMenusAndIsLoggedWithItsCode) {
         } else {
             ASSERT_EQ(view.GetMenuProblems().size(), 1u);
             EXPECT_EQ(view.GetMenuProblems()[0].code, c.code);
-            EXPECT_NE(Log().find(platform::ToUtf8(CErrorInfoReporter::CodeKey(c.code))), std::string::npos);
+            EXPECT_NE(Log().find(platform::ToUtf8(CErrorInfoReporter::CodeKey(c.code))),
+                      std::string::npos);
         }
         EXPECT_EQ(Show(2), std::vector<Shown>{});
     }
@@ -453,8 +477,9 @@ TEST_F(ContextMenus, ThreeHundredCommandsAllShownAndEveryOneRuns) {
 
 TEST_F(ContextMenus, NamesBeyondTheLastIdentifierAreNotShownAndLogged) {
     WriteTestTable();
-    WriteProductLine("WFContextMenu.json",
-                     "{\"2\":[" + Item("A", "a", "Grant") + "," + Item("B", "b", "Grant") + "," + Item("C", "c", "Grant") + "]}");
+    WriteProductLine("WFContextMenu.json", "{\"2\":[" + Item("A", "a", "Grant") + "," +
+                                               Item("B", "b", "Grant") + "," +
+                                               Item("C", "c", "Grant") + "]}");
     CMenuProbeView& view = MakeView();
     view.m_nNextCmdID = CWfDesignerView::kLastCommandID;
     const UINT last = CWfDesignerView::kLastCommandID;

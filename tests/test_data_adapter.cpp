@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "adapters/C3DWfDataAdapter.h"
-#include "model/ElementKind.h"
 #include "foundation/ErrorCodes.h"
 #include "model/CDrawProcess.h"
+#include "model/ElementKind.h"
 #include "platform/CString.h"
 #include "support/RouteFixture.h"
 #include "support/TestSupport.h"
@@ -67,7 +67,8 @@ TEST(DataAdapter, EachRuleHasItsCode) {
     const Case cases[] = {
         {"valid two operations", "O1 O2", "1>2", wf::kOk},
         {"no element", "", "", wf::kWfEmpty},
-        {"operation to step, before any later rule", "O1 S2 O3 O4", "1>2 2>3", wf::kWfOperationToStep},
+        {"operation to step, before any later rule", "O1 S2 O3 O4", "1>2 2>3",
+         wf::kWfOperationToStep},
         {"a lone work step: no final operation", "S1", "", wf::kWfFinalOperationCount},
         {"two final operations", "O1 O2 O3", "1>3", wf::kWfFinalOperationCount},
         {"a node with two successors", "O1 O2 O3", "1>2 1>3 2>3", wf::kWfMultipleSuccessors},
@@ -186,10 +187,12 @@ TEST(DataAdapter, LoadingPlacesStepsAfterTheirOperationAndDropsUnresolvedLines) 
     Route r(text);
     ASSERT_EQ(r.loadCode, 0);
     // Each operation is followed by its "Next"; a "Next" inside a "Next" yields no node.
-    EXPECT_EQ(Ids(r.process), (std::vector<std::u16string>{u"1", u"3", u"4", u"2", u"5", u"6", u"10"}));
+    EXPECT_EQ(Ids(r.process),
+              (std::vector<std::u16string>{u"1", u"3", u"4", u"2", u"5", u"6", u"10"}));
     for (CDrawObject* e : r.process.GetAllElements()) {
         const bool node = AsWorkNode(e) != nullptr;
-        EXPECT_EQ(e->GetBelongedProcess(), node ? &r.process : nullptr) << platform::ToUtf8(e->GetID());
+        EXPECT_EQ(e->GetBelongedProcess(), node ? &r.process : nullptr)
+            << platform::ToUtf8(e->GetID());
     }
     auto* line = static_cast<CDrawLine*>(r.process.FindObjByID(u"5"));
     EXPECT_EQ(line->GetStartObj(), r.process.FindObjByID(u"3"));
@@ -261,7 +264,8 @@ TEST(DataAdapter, BadDocumentsReturnTheirCodeAndLeaveTheContainerEmpty) {
     CJsonObject unused;
     EXPECT_EQ(a.LoadWFFromFile(u"/nonexistent/route.json", unused), wf::kJsonFileOpen);
     // Nesting far deeper than any route is refused without recursing.
-    const std::string deep = "{\"WorkNodes\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string deep =
+        "{\"WorkNodes\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
     EXPECT_EQ(a.LoadWFFromString(platform::FromUtf8(deep), unused), wf::kJsonTooDeep);
 }
 
@@ -281,7 +285,8 @@ TEST(DataAdapter, LoadingLeavesTheDocumentUnchanged) {
 // Read once, saved into the same document: the records take the two arrays
 // over, and the saved document is the one a separate load and save give.
 TEST(DataAdapter, LoadingTakingFromADocumentSavesAsAFreshLoadWould) {
-    const std::string text = RouteText("O1:2 O2:1 O3 S4 S5", "1>3 2>3 4>5 5>3", R"("Product":{"code":"X"})");
+    const std::string text =
+        RouteText("O1:2 O2:1 O3 S4 S5", "1>3 2>3 4>5 5>3", R"("Product":{"code":"X"})");
     Route separate(text);
     separate.saved.CreateFromUtf8(text);
     ASSERT_EQ(separate.Save(), 0);
@@ -374,9 +379,11 @@ TEST(DataAdapter, RecordsOfALoadAreIndependentOfEachOtherAndOfTheDocument) {
         ASSERT_TRUE(op && step);
         const std::string opBefore = op->ToJsonUtf8();
         ASSERT_NE(opBefore.find("\"Next\""), std::string::npos);
-        for (int i = 0; i < 50; ++i) step->SetName(platform::FromUtf8(longName + std::to_string(i)));
+        for (int i = 0; i < 50; ++i)
+            step->SetName(platform::FromUtf8(longName + std::to_string(i)));
         step->SetLongValue(u"SerialNo", 7);
-        EXPECT_EQ(op->ToJsonUtf8(), opBefore) << fromObject;  // its "Next" holds its own copy of the step
+        EXPECT_EQ(op->ToJsonUtf8(), opBefore)
+            << fromObject;  // its "Next" holds its own copy of the step
         p.FindObjByID(u"3")->CreateFromUtf8(R"({"id":"3","__objecttype__":1,"SerialNo":2})");
         EXPECT_EQ(op->ToJsonUtf8(), opBefore) << fromObject;
         EXPECT_EQ(p.DeleteElement(p.FindObjByID(u"4")), 1);
@@ -434,11 +441,13 @@ TEST(DataAdapter, OrderingWalksOnTheRelations) {
 
 TEST(DataAdapter, SavingKeepsOtherMembersAndReplacesTheRoute) {
     Route r(RouteText("O1 O2 S3", "1>2 3>2"));
-    r.saved.CreateFromUtf8(R"({"ProcessName":"壳体","WorkNodes":"old","Product":{"code":"X"},"WorkLines":5})");
+    r.saved.CreateFromUtf8(
+        R"({"ProcessName":"壳体","WorkNodes":"old","Product":{"code":"X"},"WorkLines":5})");
     ASSERT_EQ(r.Save(), 0);
     std::list<std::u16string> keys;
     r.saved.GetAllKey(keys);
-    EXPECT_EQ(keys, (std::list<std::u16string>{u"ProcessName", u"WorkNodes", u"Product", u"WorkLines"}));
+    EXPECT_EQ(keys,
+              (std::list<std::u16string>{u"ProcessName", u"WorkNodes", u"Product", u"WorkLines"}));
     EXPECT_EQ(r.saved.GetStringValue(u"ProcessName"), u"壳体");
     EXPECT_EQ(r.Order(), "1 2[3]");
     EXPECT_NE(r.saved.ToJsonUtf8().find("\"WorkLines\":[{\"id\":\"L1\""), std::string::npos);
@@ -541,7 +550,8 @@ public:
             }
             GetSerialNodes(startSteps, serial);
             std::string inner;
-            for (CDrawObject* s : serial) inner += (inner.empty() ? "" : " ") + platform::ToUtf8(s->GetID());
+            for (CDrawObject* s : serial)
+                inner += (inner.empty() ? "" : " ") + platform::ToUtf8(s->GetID());
             if (!inner.empty()) out += "[" + inner + "]";
         }
         return out;
@@ -553,7 +563,9 @@ private:
     static void Sort(List& l) {  // std::list::sort is stable
         l.sort([](CDrawObject* a, CDrawObject* b) { return Key(a) < Key(b); });
     }
-    static bool In(const List& l, CDrawObject* n) { return std::find(l.begin(), l.end(), n) != l.end(); }
+    static bool In(const List& l, CDrawObject* n) {
+        return std::find(l.begin(), l.end(), n) != l.end();
+    }
 
     void GetStartNodes(CDrawObject* n, List& out) {
         List same;
@@ -603,7 +615,9 @@ private:
 
     List m_nodes;
     struct ByCreation {
-        bool operator()(const CDrawObject* a, const CDrawObject* b) const { return wfwalk::CreatedBefore(a, b); }
+        bool operator()(const CDrawObject* a, const CDrawObject* b) const {
+            return wfwalk::CreatedBefore(a, b);
+        }
     };
     using Set = std::set<CDrawObject*, ByCreation>;
     std::map<CDrawObject*, Set> m_prev, m_next;

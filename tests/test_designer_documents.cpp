@@ -45,13 +45,16 @@ public:
         Notice n{WM_WF_SELECTION_CHANGED, {}, false, {}};
         for (CDrawObject* e : *reinterpret_cast<const std::list<CDrawObject*>*>(lParam)) {
             n.ids.push_back(e->GetID());
-            if (n.ids.size() == 1) n.renamed = e->GetPropertyBoolValue(u"__updateeditview__").second;
+            if (n.ids.size() == 1)
+                n.renamed = e->GetPropertyBoolValue(u"__updateeditview__").second;
         }
         notices.push_back(n);
         return 0;
     }
     LRESULT OnReady(WPARAM, LPARAM lParam) {
-        notices.push_back({CWfDesignerView::kRouteReadyMessage, {}, false,
+        notices.push_back({CWfDesignerView::kRouteReadyMessage,
+                           {},
+                           false,
                            reinterpret_cast<const CJsonObject*>(lParam)->ToJsonUtf8()});
         return 0;
     }
@@ -79,7 +82,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(host.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0));
         view.m_bAutoDelete = false;
-        ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &host, 7));
+        ASSERT_TRUE(
+            view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &host, 7));
         view.SetMessageOwnerWnd(host.GetSafeHwnd());
     }
     LONG Load(const std::string& text, const std::string& name = "route.json") {
@@ -100,16 +104,17 @@ TEST_F(DesignerDocuments, SaveRefusesRoutesWithoutStartOrWithALooseNodeAndWrites
         LONG code;
     };
     const Case cases[] = {
-        {"", "", wf::kWfNoStartNode},                       // an empty canvas
+        {"", "", wf::kWfNoStartNode},  // an empty canvas
         {"O1 O2 O3", "1>2 2>3", wf::kOk},
-        {"O1 O2 O3 O4", "1>2 2>3", wf::kWfIsolatedNode},    // N4 without lines
-        {"O1 O2 O3", "1>2 2>3 3>1", wf::kWfNoStartNode},    // the loop closed
+        {"O1 O2 O3 O4", "1>2 2>3", wf::kWfIsolatedNode},  // N4 without lines
+        {"O1 O2 O3", "1>2 2>3 3>1", wf::kWfNoStartNode},  // the loop closed
     };
     int n = 0;
     for (const Case& c : cases) {
         ASSERT_EQ(Load(wftest::RouteText(c.nodes, c.lines)), wf::kOk) << c.nodes;
         const fs::path out = dir / ("saved" + std::to_string(++n) + ".json");
-        EXPECT_EQ(view.SaveToFile(platform::FromUtf8(out.string())), c.code) << c.nodes << " / " << c.lines;
+        EXPECT_EQ(view.SaveToFile(platform::FromUtf8(out.string())), c.code)
+            << c.nodes << " / " << c.lines;
         EXPECT_EQ(fs::exists(out), c.code == wf::kOk) << c.nodes;
         if (c.code != wf::kOk) continue;
         // What was saved loads back to the same elements, in container order.
@@ -138,8 +143,8 @@ TEST_F(DesignerDocuments, NextSerialFollowsTheLargestLeadingInteger) {
     };
     const Case cases[] = {
         {"O7 O12 Oabc", 2, 13},
-        {"O7 O12 Oabc", 40, 41},  // a larger serial already reached
-        {"O-5 O+3x", 0, 4},       // sign and trailing text
+        {"O7 O12 Oabc", 40, 41},          // a larger serial already reached
+        {"O-5 O+3x", 0, 4},               // sign and trailing text
         {"O99999999999", 0, 2147483647},  // saturated, never wrapped
     };
     for (const Case& c : cases) {
@@ -153,9 +158,7 @@ TEST_F(DesignerDocuments, NextSerialFollowsTheLargestLeadingInteger) {
 
 TEST_F(DesignerDocuments, BadFilesGiveTheirCodeAndAnEmptyCanvas) {
     fs::create_directory(dir / "folder.json");
-    {
-        std::ofstream big(dir / "big.json");
-    }
+    { std::ofstream big(dir / "big.json"); }
     fs::resize_file(dir / "big.json", static_cast<std::uintmax_t>(wf::kMaxJsonFileSize) + 1);
     wftest::WriteFile(dir / "text.json", "this is not JSON");
     wftest::WriteFile(dir / "types.json", R"({"WorkNodes":{"id":"1"},"WorkLines":[]})");
@@ -167,15 +170,18 @@ TEST_F(DesignerDocuments, BadFilesGiveTheirCodeAndAnEmptyCanvas) {
         size_t elementsLeft;
     };
     const Case cases[] = {
-        {"text.json", wf::kJsonParseError, 0},     {"folder.json", wf::kJsonFileOpen, 0},
-        {"big.json", wf::kJsonFileTooLarge, 0},    {"types.json", wf::kJsonMemberWrongType, 0},
+        {"text.json", wf::kJsonParseError, 0},
+        {"folder.json", wf::kJsonFileOpen, 0},
+        {"big.json", wf::kJsonFileTooLarge, 0},
+        {"types.json", wf::kJsonMemberWrongType, 0},
         {"elements.json", wf::kJsonMemberWrongType, 0},
         {"lines.json", wf::kJsonMemberWrongType, 1},  // the node before the bad member stays
         {"missing.json", wf::kJsonFileOpen, 0},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(Load(wftest::RouteText("O1 O2", "1>2"), "good.json"), wf::kOk);
-        EXPECT_EQ(view.CreateFromFile(platform::FromUtf8((dir / c.name).string())), c.code) << c.name;
+        EXPECT_EQ(view.CreateFromFile(platform::FromUtf8((dir / c.name).string())), c.code)
+            << c.name;
         EXPECT_EQ(view.GetCurProcess()->GetAllElements().size(), c.elementsLeft) << c.name;
     }
 }
@@ -202,8 +208,10 @@ TEST_F(DesignerDocuments, AFailedWriteIsCodedAndLeavesTheOldFileWhole) {
 
     // A folder that does not exist, and one taken by a file.
     wftest::WriteFile(dir / "file", "x");
-    EXPECT_EQ(view.SaveToFile(platform::FromUtf8((dir / "none" / "x.json").string())), wf::kJsonFileWrite);
-    EXPECT_EQ(view.SaveToFile(platform::FromUtf8((dir / "file" / "x.json").string())), wf::kJsonFileWrite);
+    EXPECT_EQ(view.SaveToFile(platform::FromUtf8((dir / "none" / "x.json").string())),
+              wf::kJsonFileWrite);
+    EXPECT_EQ(view.SaveToFile(platform::FromUtf8((dir / "file" / "x.json").string())),
+              wf::kJsonFileWrite);
     EXPECT_EQ(view.SaveToFile(platform::FromUtf8(dir.Path().string())), wf::kJsonFileNotRegular);
 }
 

@@ -30,7 +30,8 @@ namespace {
 //   "L20" 10 -> 11 straight, from (146, 100) to (304, 200)
 //   "L21" 11 -> 12 turning down: (400, 230) (650, 230) (650, 300)
 // The identifiers' largest leading number is 12: new elements start at 13.
-const char16_t kRoute[] = uR"({"WorkNodes":[
+const char16_t kRoute[] =
+    uR"({"WorkNodes":[
  {"id":"12","name":"C","element_type":0,"__objecttype__":0,"SerialNo":3,"Location":[600,300],"RectShape":[600,300,360,700]},
  {"id":"11","name":"B","element_type":0,"__objecttype__":0,"SerialNo":2,"Location":[300,200],"RectShape":[300,200,260,400]},
  {"id":"10","name":"A","element_type":0,"__objecttype__":0,"SerialNo":1,"Location":[50,40],"RectShape":[50,40,100,150]}],
@@ -52,13 +53,12 @@ std::string Compact(const rapidjson::Value& v) {
 // The script's events after the ones given, and the report it leaves.
 class Session {
 public:
-    Session() {
-        EXPECT_EQ(player.LoadRouteText(kRoute), 0);
-    }
+    Session() { EXPECT_EQ(player.LoadRouteText(kRoute), 0); }
     // Plays {"size": [800, 600], "events": [events]}.
     void Play(const std::string& events) {
         std::string error;
-        ASSERT_TRUE(player.Play(R"({"size":[800,600],"events":[)" + events + "]}", &error)) << error;
+        ASSERT_TRUE(player.Play(R"({"size":[800,600],"events":[)" + events + "]}", &error))
+            << error;
         report.Parse(player.Report(false).c_str());
         ASSERT_FALSE(report.HasParseError());
     }
@@ -91,7 +91,8 @@ const std::string kNotified1 = R"({"message":1951,"ids":[]})";
 
 std::string Moves(int count, int fromX, int y) {
     std::string out;
-    for (int i = 0; i < count; ++i) out += R"(,{"move":[)" + std::to_string(fromX + (i % 2)) + "," + std::to_string(y) + "]}";
+    for (int i = 0; i < count; ++i)
+        out += R"(,{"move":[)" + std::to_string(fromX + (i % 2)) + "," + std::to_string(y) + "]}";
     return out;
 }
 
@@ -100,12 +101,17 @@ const std::vector<ScriptCase>& Cases() {
         // Placing: each press places a node with the next serial; the item stays.
         {"two presses place two nodes with serials n and n + 1",
          R"({"item":"node"},{"press":[500,500]},{"release":[500,500]},{"press":[650,500]},{"release":[650,500]})",
-         {{"/elements/5/id", R"("13")"}, {"/elements/6/id", R"("14")"}, {"/next_serial", "15"},
-          {"/selection", R"(["14"])"}, {"/notifications/0/ids", R"(["13"])"}, {"/notifications/1/ids", R"(["14"])"},
+         {{"/elements/5/id", R"("13")"},
+          {"/elements/6/id", R"("14")"},
+          {"/next_serial", "15"},
+          {"/selection", R"(["14"])"},
+          {"/notifications/0/ids", R"(["13"])"},
+          {"/notifications/1/ids", R"(["14"])"},
           {"/gesture/cursor", std::to_string(DesignerCursors::kNode)}}},
         {"a step item places a node of its object type under the other cursor",
          R"({"item":"step"},{"press":[500,500]},{"release":[500,500]})",
-         {{"/elements/5/__objecttype__", "1"}, {"/gesture/cursor", std::to_string(DesignerCursors::kNodeAlt)}}},
+         {{"/elements/5/__objecttype__", "1"},
+          {"/gesture/cursor", std::to_string(DesignerCursors::kNodeAlt)}}},
         {"escape drops the active item",
          R"({"item":"node"},{"key":"Escape"},{"press":[500,500]},{"release":[500,500]})",
          {{"/elements/5", "<absent>"}, {"/gesture/cursor", std::to_string(IDC_ARROW)}}},
@@ -115,22 +121,31 @@ const std::vector<ScriptCase>& Cases() {
          {{"/selection", R"(["10"])"}, {"/notifications", R"([{"message":1951,"ids":["10"]}])"}}},
         {"pressing empty canvas sends one notification with an empty list",
          R"({"press":[100,70]},{"release":[100,70]},{"press":[500,500]})",
-         {{"/selection", "[]"}, {"/notifications/1", kNotified1}, {"/notifications/2", "<absent>"}}},
+         {{"/selection", "[]"},
+          {"/notifications/1", kNotified1},
+          {"/notifications/2", "<absent>"}}},
         // Lines.
         {"a line released on a node joins it and line mode stays",
          R"({"item":"line"},{"press":[100,70]},{"move":[200,150]},{"release":[650,330]})",
-         {{"/elements/5/id", R"("13")"}, {"/elements/5/StartID", R"("10")"}, {"/elements/5/EndID", R"("12")"},
-          {"/selection", R"(["13"])"}, {"/notifications/1/ids", R"(["13"])"}, {"/gesture/line_mode", "1"},
+         {{"/elements/5/id", R"("13")"},
+          {"/elements/5/StartID", R"("10")"},
+          {"/elements/5/EndID", R"("12")"},
+          {"/selection", R"(["13"])"},
+          {"/notifications/1/ids", R"(["13"])"},
+          {"/gesture/line_mode", "1"},
           {"/gesture/cursor", std::to_string(DesignerCursors::kLine)}}},
         {"the rubber line runs from the pressed node's centre to the mouse",
          R"({"item":"line"},{"press":[100,70]},{"move":[200,150]})",
-         {{"/gesture/state", R"("line_rubber")"}, {"/gesture/rubber", "[[100,70],[0,0],[200,150]]"}}},
+         {{"/gesture/state", R"("line_rubber")"},
+          {"/gesture/rubber", "[[100,70],[0,0],[200,150]]"}}},
         {"a line released on its own start node creates nothing and line mode stays",
          R"({"item":"line"},{"press":[100,70]},{"move":[120,80]},{"release":[120,80]})",
          {{"/elements/5", "<absent>"}, {"/next_serial", "13"}, {"/gesture/line_mode", "1"}}},
         {"the same relation again shows the message and uses up the serial",
          R"({"item":"line"},{"press":[100,70]},{"release":[350,230]})",
-         {{"/elements/5", "<absent>"}, {"/next_serial", "14"}, {"/message_boxes", R"(["相同关系已存在"])"}}},
+         {{"/elements/5", "<absent>"},
+          {"/next_serial", "14"},
+          {"/message_boxes", R"(["相同关系已存在"])"}}},
         {"the relation counts in either direction",
          R"({"item":"line"},{"press":[350,230]},{"release":[100,70]})",
          {{"/elements/5", "<absent>"}, {"/message_boxes", R"(["相同关系已存在"])"}}},
@@ -141,17 +156,22 @@ const std::vector<ScriptCase>& Cases() {
          R"({"item":"line"},{"press":[100,70]},{"release":[500,500]})",
          {{"/gesture/line_mode", "0"}, {"/gesture/sticky_line", "0"}}},
         {"a right press leaves line mode",
-         R"({"item":"line"},{"rpress":[500,500]})", {{"/gesture/line_mode", "0"}, {"/gesture/cursor", std::to_string(IDC_ARROW)}}},
+         R"({"item":"line"},{"rpress":[500,500]})",
+         {{"/gesture/line_mode", "0"}, {"/gesture/cursor", std::to_string(IDC_ARROW)}}},
         // Bands.
         {"a band from top left to bottom right selects nodes and the lines with points inside",
-         kBandAll, {{"/selection", R"(["L21","L20","10","11","12"])"}, {"/notifications", "[" + kNotified1 + "]"}}},
+         kBandAll,
+         {{"/selection", R"(["L21","L20","10","11","12"])"},
+          {"/notifications", "[" + kNotified1 + "]"}}},
         {"a band from bottom right to top left selects the same",
          R"({"press":[780,580]},{"move":[20,20]},{"release":[20,20]})",
          {{"/selection", R"(["L21","L20","10","11","12"])"}}},
         {"a band of zero width selects nothing",
-         R"({"press":[20,20]},{"move":[20,580]},{"release":[20,580]})", {{"/selection", "[]"}}},
+         R"({"press":[20,20]},{"move":[20,580]},{"release":[20,580]})",
+         {{"/selection", "[]"}}},
         {"a band that meets a node's edge selects it",
-         R"({"press":[20,20]},{"move":[60,50]},{"release":[60,50]})", {{"/selection", R"(["10"])"}}},
+         R"({"press":[20,20]},{"move":[60,50]},{"release":[60,50]})",
+         {{"/selection", R"(["10"])"}}},
         {"a band press released where it started keeps the selection",
          R"({"press":[100,70]},{"release":[100,70]},{"press":[500,500]},{"release":[500,500]})",
          {{"/notifications/2", kNotified1}}},
@@ -164,13 +184,17 @@ const std::vector<ScriptCase>& Cases() {
          {{std::string(kA) + "/Location", "[10,40]"}}},
         {"a group of selected nodes moves together",
          kBandAll + R"(,{"press":[100,70]},{"move":[110,75]},{"release":[110,75]})",
-         {{std::string(kA) + "/Location", "[60,45]"}, {std::string(kB) + "/Location", "[310,205]"},
-          {std::string(kC) + "/Location", "[610,305]"}, {"/selection", "[]"}}},
+         {{std::string(kA) + "/Location", "[60,45]"},
+          {std::string(kB) + "/Location", "[310,205]"},
+          {std::string(kC) + "/Location", "[610,305]"},
+          {"/selection", "[]"}}},
         {"a group move that would push a node off the canvas is refused",
          kBandAll + R"(,{"press":[100,70]},{"move":[40,70]},{"release":[40,70]})",
-         {{std::string(kA) + "/Location", "[50,40]"}, {std::string(kB) + "/Location", "[300,200]"}}},
+         {{std::string(kA) + "/Location", "[50,40]"},
+          {std::string(kB) + "/Location", "[300,200]"}}},
         {"a line drag within 1 device unit shows no rubber line",
-         R"({"press":[225,150]},{"move":[226,151]})", {{"/gesture/state", R"("line_drag")"}, {"/gesture/rubber", "[[0,0],[0,0],[0,0]]"}}},
+         R"({"press":[225,150]},{"move":[226,151]})",
+         {{"/gesture/state", R"("line_drag")"}, {"/gesture/rubber", "[[0,0],[0,0],[0,0]]"}}},
         {"a line drag of 2 device units shows the bent preview between the node borders",
          R"({"press":[225,150]},{"move":[227,150]})",
          {{"/gesture/rubber", "[[147,100],[227,150],[304,200]]"}}},
@@ -181,9 +205,11 @@ const std::vector<ScriptCase>& Cases() {
         // before it through the mouse to the point after it.
         {"a pressed line point previews from its neighbours through the mouse",
          R"({"press":[648,232]},{"move":[690,200]})",
-         {{"/gesture/state", R"("line_point")"}, {"/gesture/rubber", "[[400,230],[690,200],[650,300]]"}}},
+         {{"/gesture/state", R"("line_point")"},
+          {"/gesture/rubber", "[[400,230],[690,200],[650,300]]"}}},
         // Modes.
-        {"locked: a press selects nothing", R"({"mode":"locked"},{"press":[100,70]},{"release":[100,70]})",
+        {"locked: a press selects nothing",
+         R"({"mode":"locked"},{"press":[100,70]},{"release":[100,70]})",
          {{"/selection", "[]"}, {"/notifications", "[]"}}},
         {"browse: a press selects but a drag does not move",
          R"({"mode":"browse"},{"press":[100,70]},{"move":[200,150]},{"release":[200,150]})",
@@ -193,71 +219,111 @@ const std::vector<ScriptCase>& Cases() {
          {{"/elements/4/id", R"("L21")"}, {"/selection", R"(["10"])"}}},
         // Decided: a right press selects what is under it before the menu.
         {"browse: a right press selects the element under it",
-         R"({"mode":"browse"},{"rpress":[350,230]})", {{"/selection", R"(["11"])"}, {"/notifications/0/ids", R"(["11"])"}}},
+         R"({"mode":"browse"},{"rpress":[350,230]})",
+         {{"/selection", R"(["11"])"}, {"/notifications/0/ids", R"(["11"])"}}},
         {"browse: a right press on a multiple selection keeps it",
-         kBandAll + R"(,{"mode":"browse"},{"rpress":[350,230]})", {{"/selection", R"(["L21","L20","10","11","12"])"}}},
+         kBandAll + R"(,{"mode":"browse"},{"rpress":[350,230]})",
+         {{"/selection", R"(["L21","L20","10","11","12"])"}}},
         {"edit: a right press empties the selection without a notification",
          R"({"press":[100,70]},{"release":[100,70]},{"rpress":[350,230]})",
          {{"/selection", "[]"}, {"/notifications/1", "<absent>"}}},
         // Wheel.
         // A wheel notch: 3 lines of a tenth of a page, a page a tenth of the
         // 1017 x 800 canvas; Ctrl zooms keeping the point under the mouse.
-        {"ctrl+wheel zooms by 1.25 a notch round the point under the mouse", R"({"wheel":[400,300,120],"ctrl":true})",
-         {{"/zoom/scale", "1.25"}, {"/zoom/scroll", "[100,75]"}, {"/zoom/total_device", "[1271,1000]"}}},
-        {"ctrl+wheel near the corner keeps that point", R"({"wheel":[100,70,120],"ctrl":true})",
+        {"ctrl+wheel zooms by 1.25 a notch round the point under the mouse",
+         R"({"wheel":[400,300,120],"ctrl":true})",
+         {{"/zoom/scale", "1.25"},
+          {"/zoom/scroll", "[100,75]"},
+          {"/zoom/total_device", "[1271,1000]"}}},
+        {"ctrl+wheel near the corner keeps that point",
+         R"({"wheel":[100,70,120],"ctrl":true})",
          {{"/zoom/scroll", "[25,17]"}}},
         {"half notches add up to one zoom step",
          R"({"wheel":[400,300,60],"ctrl":true},{"wheel":[400,300,60],"ctrl":true},{"wheel":[400,300,-120],"ctrl":true},{"wheel":[400,300,-120],"ctrl":true})",
          {{"/zoom/scale", "0.800000011920929"}}},
-        {"half a notch does not zoom", R"({"wheel":[400,300,60],"ctrl":true})", {{"/zoom/scale", "1.0"}}},
-        {"the plain wheel scrolls down and records the position", R"({"wheel":[400,300,-120]})",
+        {"half a notch does not zoom",
+         R"({"wheel":[400,300,60],"ctrl":true})",
+         {{"/zoom/scale", "1.0"}}},
+        {"the plain wheel scrolls down and records the position",
+         R"({"wheel":[400,300,-120]})",
          {{"/zoom/scroll", "[0,24]"}, {"/zoom/scale", "1.0"}}},
-        {"shift+wheel scrolls sideways", R"({"wheel":[400,300,-120],"shift":true})", {{"/zoom/scroll", "[30,0]"}}},
+        {"shift+wheel scrolls sideways",
+         R"({"wheel":[400,300,-120],"shift":true})",
+         {{"/zoom/scroll", "[30,0]"}}},
         {"a node is placed where the scrolled canvas shows the press",
-         R"({"wheel":[400,300,-120]},{"item":"node"},{"press":[500,500]})", {{"/elements/5/RectShape/1", "506"}}},
+         R"({"wheel":[400,300,-120]},{"item":"node"},{"press":[500,500]})",
+         {{"/elements/5/RectShape/1", "506"}}},
         // Align, delete, locate.
         {"align in a row from the first selected node, a gap of twice its width",
          kBandAll + R"(,{"align":0})",
-         {{std::string(kB) + "/Location", "[350,40]"}, {std::string(kC) + "/Location", "[650,40]"},
-          {std::string(kA) + "/Location", "[50,40]"}, {std::string(kC) + "/RectShape", "[650,40,100,750]"}}},
-        {"align in a column", kBandAll + R"(,{"align":1})",
-         {{std::string(kB) + "/Location", "[50,300]"}, {std::string(kC) + "/Location", "[50,560]"}}},
-        {"ctrl+D aligns in a row", kBandAll + R"(,{"key":"D","ctrl":true})", {{std::string(kB) + "/Location", "[350,40]"}}},
-        {"ctrl+E aligns in a column", kBandAll + R"(,{"key":"E","ctrl":true})", {{std::string(kB) + "/Location", "[50,300]"}}},
+         {{std::string(kB) + "/Location", "[350,40]"},
+          {std::string(kC) + "/Location", "[650,40]"},
+          {std::string(kA) + "/Location", "[50,40]"},
+          {std::string(kC) + "/RectShape", "[650,40,100,750]"}}},
+        {"align in a column",
+         kBandAll + R"(,{"align":1})",
+         {{std::string(kB) + "/Location", "[50,300]"},
+          {std::string(kC) + "/Location", "[50,560]"}}},
+        {"ctrl+D aligns in a row",
+         kBandAll + R"(,{"key":"D","ctrl":true})",
+         {{std::string(kB) + "/Location", "[350,40]"}}},
+        {"ctrl+E aligns in a column",
+         kBandAll + R"(,{"key":"E","ctrl":true})",
+         {{std::string(kB) + "/Location", "[50,300]"}}},
         {"align of one node and one line does nothing",
          R"({"press":[20,20]},{"move":[160,110]},{"release":[160,110]},{"align":0})",
          {{"/selection", R"(["L20","10"])"}, {std::string(kA) + "/Location", "[50,40]"}}},
         {"delete of a node with its selected line deletes both with one notification",
          R"({"press":[20,20]},{"move":[160,110]},{"release":[160,110]},{"key":"Delete"})",
-         {{"/elements/2/id", R"("L21")"}, {"/elements/3", "<absent>"}, {"/notifications", "[" + kNotified1 + "," + kNotified1 + "]"},
+         {{"/elements/2/id", R"("L21")"},
+          {"/elements/3", "<absent>"},
+          {"/notifications", "[" + kNotified1 + "," + kNotified1 + "]"},
           {"/selection", "[]"}}},
         {"delete of a node takes its unselected lines too",
-         R"({"press":[350,230]},{"release":[350,230]},{"key":"Delete"})", {{"/elements/1/id", R"("10")"}, {"/elements/2", "<absent>"}}},
-        {"locate selects the element with that identifier", R"({"locate":"L21"})",
+         R"({"press":[350,230]},{"release":[350,230]},{"key":"Delete"})",
+         {{"/elements/1/id", R"("10")"}, {"/elements/2", "<absent>"}}},
+        {"locate selects the element with that identifier",
+         R"({"locate":"L21"})",
          {{"/selection", R"(["L21"])"}, {"/notifications/0/ids", R"(["L21"])"}}},
-        {"locate differing in letter case selects nothing", R"({"locate":"l21"})",
+        {"locate differing in letter case selects nothing",
+         R"({"locate":"l21"})",
          {{"/selection", "[]"}, {"/notifications", "[]"}}},
         // Clipboard.
         {"paste with nothing on the clipboard empties the selection",
          R"({"press":[100,70]},{"release":[100,70]},{"paste":true})",
          {{"/selection", "[]"}, {"/elements/5", "<absent>"}, {"/notifications/1", "<absent>"}}},
-        {"paste adds fresh copies 20 units right and down, lines after their nodes, with one notification",
+        {"paste adds fresh copies 20 units right and down, lines after their nodes, with one "
+         "notification",
          R"({"press":[20,20]},{"move":[420,280]},{"release":[420,280]},{"copy":true},{"paste":true})",
-         {{"/elements/5/id", R"("13")"}, {"/elements/5/Location", "[320,220]"}, {"/elements/6/id", R"("14")"},
-          {"/elements/6/Location", "[70,60]"}, {"/elements/7/id", R"("15")"}, {"/elements/7/StartID", R"("14")"},
-          {"/elements/7/EndID", R"("13")"}, {"/elements/8", "<absent>"}, {"/selection", R"(["15","14","13"])"},
-          {"/notifications/1/ids", R"(["15","14","13"])"}, {"/notifications/2", "<absent>"}}},
+         {{"/elements/5/id", R"("13")"},
+          {"/elements/5/Location", "[320,220]"},
+          {"/elements/6/id", R"("14")"},
+          {"/elements/6/Location", "[70,60]"},
+          {"/elements/7/id", R"("15")"},
+          {"/elements/7/StartID", R"("14")"},
+          {"/elements/7/EndID", R"("13")"},
+          {"/elements/8", "<absent>"},
+          {"/selection", R"(["15","14","13"])"},
+          {"/notifications/1/ids", R"(["15","14","13"])"},
+          {"/notifications/2", "<absent>"}}},
         {"a repeated paste lands a further step away",
          R"({"press":[20,20]},{"move":[160,110]},{"release":[160,110]},{"copy":true},{"paste":true},{"paste":true})",
          {{"/elements/6/Location", "[90,80]"}}},
         // Bad input.
-        {"presses outside the client area", R"({"press":[-50,-40]},{"move":[-60,900]},{"release":[2000,-5]})",
+        {"presses outside the client area",
+         R"({"press":[-50,-40]},{"move":[-60,900]},{"release":[2000,-5]})",
          {{"/elements/2/Location", "[50,40]"}, {"/gesture/state", R"("idle")"}}},
-        {"a release without a press", R"({"release":[100,70]})", {{"/selection", "[]"}, {"/notifications", "[]"}}},
+        {"a release without a press",
+         R"({"release":[100,70]})",
+         {{"/selection", "[]"}, {"/notifications", "[]"}}},
         // The second press only moves the anchor of the node move in progress.
-        {"a second press before the release", R"({"press":[100,70]},{"press":[350,230]},{"move":[360,240]},{"release":[360,240]})",
-         {{"/selection", R"(["10"])"}, {std::string(kA) + "/Location", "[60,50]"}, {std::string(kB) + "/Location", "[300,200]"}}},
-        {"10,000 moves in one gesture", R"({"press":[100,70]})" + Moves(10000, 100, 70) + R"(,{"release":[101,70]})",
+        {"a second press before the release",
+         R"({"press":[100,70]},{"press":[350,230]},{"move":[360,240]},{"release":[360,240]})",
+         {{"/selection", R"(["10"])"},
+          {std::string(kA) + "/Location", "[60,50]"},
+          {std::string(kB) + "/Location", "[300,200]"}}},
+        {"10,000 moves in one gesture",
+         R"({"press":[100,70]})" + Moves(10000, 100, 70) + R"(,{"release":[101,70]})",
          {{std::string(kA) + "/Location", "[51,40]"}}},
         {"events after the owner window is destroyed are handled without notifying",
          R"({"destroy":"owner"},{"press":[100,70]},{"release":[100,70]},{"key":"Delete"})",
@@ -271,12 +337,14 @@ class Script : public testing::TestWithParam<ScriptCase> {};
 TEST_P(Script, LeavesTheExpectedReport) {
     Session session;
     session.Play(GetParam().events);
-    for (const Expect& e : GetParam().expect) EXPECT_EQ(session.Field(e.pointer), e.json) << e.pointer;
+    for (const Expect& e : GetParam().expect)
+        EXPECT_EQ(session.Field(e.pointer), e.json) << e.pointer;
 }
 
 std::string CaseName(const testing::TestParamInfo<ScriptCase>& info) {
     std::string name;
-    for (const char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    for (const char c : std::string(info.param.name))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name;
 }
 
@@ -308,7 +376,8 @@ TEST(DesignerClipboard, ACopiedRoutePastedBackValidatesWithFreshIdentifiers) {
 }
 
 TEST(DesignerClipboard, TextThatIsNoFragmentChangesNothing) {
-    for (const char* text : {"not json", R"({"WorkNodes":[]})", R"({"WorkNodes":[],"WorkLines":[]})", "[1,2]"}) {
+    for (const char* text :
+         {"not json", R"({"WorkNodes":[]})", R"({"WorkNodes":[],"WorkLines":[]})", "[1,2]"}) {
         Session session;
         IClipboard::Current().Empty();
         IClipboard::Current().SetData(u"WORKFLOWOBJ", text);
@@ -338,7 +407,9 @@ TEST(DesignerCursors, HotSpotsAsRegistered) {
     const struct {
         UINT id;
         CPoint hotSpot;
-    } cursors[] = {{DesignerCursors::kLine, {5, 5}}, {DesignerCursors::kNode, {30, 3}}, {DesignerCursors::kNodeAlt, {30, 3}}};
+    } cursors[] = {{DesignerCursors::kLine, {5, 5}},
+                   {DesignerCursors::kNode, {30, 3}},
+                   {DesignerCursors::kNodeAlt, {30, 3}}};
     for (const auto& c : cursors) {
         CursorImage image;
         ASSERT_TRUE(GetCursorImage(LoadCursorResource(c.id), &image)) << c.id;

@@ -47,10 +47,12 @@ protected:
 
     void SetUp() override {
         view.m_bAutoDelete = false;
-        wftest::WriteBmp(config.Pictures() / "green.bmp", 36, 36, [](int, int) { return 0x00A000u; });
+        wftest::WriteBmp(config.Pictures() / "green.bmp", 36, 36,
+                         [](int, int) { return 0x00A000u; });
     }
     void Open(CSize window, CSize canvas) {
-        ASSERT_TRUE(view.Create(nullptr, nullptr, WS_VISIBLE, CRect(CPoint(0, 0), window), nullptr, 0));
+        ASSERT_TRUE(
+            view.Create(nullptr, nullptr, WS_VISIBLE, CRect(CPoint(0, 0), window), nullptr, 0));
         view.SetZoomSizes(canvas);
         system.Pump();
     }
@@ -88,7 +90,8 @@ TEST_F(DesignerPaint, ThePictureEndsAtTheVisibleCornerEachQuotientTruncated) {
         CProbeDesignerView v;
         v.m_bAutoDelete = false;
         // Both bars show, 17 pixels each.
-        ASSERT_TRUE(v.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, c.client.cx + 17, c.client.cy + 17), nullptr, 0));
+        ASSERT_TRUE(v.Create(nullptr, nullptr, WS_VISIBLE,
+                             CRect(0, 0, c.client.cx + 17, c.client.cy + 17), nullptr, 0));
         v.m_fZoomScale = 2.0f;
         v.SetZoomSizes({3000, 2000});
         CRect client;
@@ -106,8 +109,10 @@ TEST_F(DesignerPaint, ThePictureEndsAtTheVisibleCornerEachQuotientTruncated) {
         system.Pump();
         EXPECT_EQ(v.GetClientPixel({c.paintedColumns - 1, 10}), kWhite);
         EXPECT_EQ(v.GetClientPixel({10, c.paintedRows - 1}), kWhite);
-        EXPECT_EQ(v.GetClientPixel({c.paintedColumns, 10}), c.paintedColumns == c.client.cx ? CLR_INVALID : kRed);
-        EXPECT_EQ(v.GetClientPixel({10, c.paintedRows}), c.paintedRows == c.client.cy ? CLR_INVALID : kRed);
+        EXPECT_EQ(v.GetClientPixel({c.paintedColumns, 10}),
+                  c.paintedColumns == c.client.cx ? CLR_INVALID : kRed);
+        EXPECT_EQ(v.GetClientPixel({10, c.paintedRows}),
+                  c.paintedRows == c.client.cy ? CLR_INVALID : kRed);
     }
 }
 
@@ -175,7 +180,10 @@ TEST_F(DesignerPaint, ARubberMiddlePointWithACoordinateOfZeroIsSkipped) {
     // No gesture: all three points (0,0), nothing drawn.
     view.m_ptRubberStart = view.m_ptRubberMid = view.m_ptRubberEnd = CPoint();
     Repaint();
-    EXPECT_EQ(wftest::InkOf(static_cast<const CQtDC&>(*view.GetBackingSurface()), CRect(0, 0, 380, 380)).count, 0);
+    EXPECT_EQ(
+        wftest::InkOf(static_cast<const CQtDC&>(*view.GetBackingSurface()), CRect(0, 0, 380, 380))
+            .count,
+        0);
 }
 
 TEST_F(DesignerPaint, ALineBeingBentIsPaintedWhiteAndItsNodesDrawnAgain) {

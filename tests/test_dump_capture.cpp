@@ -33,16 +33,15 @@ __attribute__((noinline)) CVantorException RaiseForDump() {
     return CVantorException(0, u"");
 }
 
-bool HaveGdb() {
-    return std::system("command -v gdb >/dev/null 2>&1") == 0;
-}
+bool HaveGdb() { return std::system("command -v gdb >/dev/null 2>&1") == 0; }
 
 std::string RunCommand(const std::string& command) {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return output;
     std::array<char, 4096> buffer;
-    for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), n);
+    for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        output.append(buffer.data(), n);
     pclose(pipe);
     return output;
 }
@@ -82,12 +81,16 @@ TEST(DumpCapture, DumpModeWritesCoreUnderCommonDocuments) {
 
     // The one file in the folder is the complete core: no temporary left.
     ASSERT_TRUE(fs::is_regular_file(dump));
-    EXPECT_EQ(fs::status(dump).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+    EXPECT_EQ(fs::status(dump).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
         << "the core holds the process's memory";
-    EXPECT_EQ(std::distance(fs::directory_iterator(log / "Dump" / markers.Base()), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(log / "Dump" / markers.Base()),
+                            fs::directory_iterator()),
+              1);
     Elf64_Ehdr header{};
     std::ifstream(dump, std::ios::binary).read(reinterpret_cast<char*>(&header), sizeof(header));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.e_ident), SELFMAG), std::string(ELFMAG, SELFMAG));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.e_ident), SELFMAG),
+              std::string(ELFMAG, SELFMAG));
     EXPECT_EQ(header.e_type, ET_CORE);
     EXPECT_GT(header.e_phnum, 1);
 
@@ -107,11 +110,14 @@ TEST(DumpCapture, DumpModeWritesCoreUnderCommonDocuments) {
             EXPECT_EQ(diagnostic.find(".dmp"), std::string::npos) << diagnostic;
         }
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(log / "Dump" / markers.Base()), fs::directory_iterator()),
+    EXPECT_EQ(std::distance(fs::directory_iterator(log / "Dump" / markers.Base()),
+                            fs::directory_iterator()),
               kMaxDumpsPerProcess);
     std::string records;
-    for (const auto& file : fs::directory_iterator(temp / "log-records")) records += wftest::ReadFile(file.path());
-    const std::string notice = "dump limit reached: " + std::to_string(kMaxDumpsPerProcess) + " core files";
+    for (const auto& file : fs::directory_iterator(temp / "log-records"))
+        records += wftest::ReadFile(file.path());
+    const std::string notice =
+        "dump limit reached: " + std::to_string(kMaxDumpsPerProcess) + " core files";
     const auto first = records.find(notice);
     EXPECT_NE(first, std::string::npos) << records;
     EXPECT_EQ(records.find(notice, first + 1), std::string::npos) << records;
@@ -124,5 +130,6 @@ TEST(DumpCapture, DumpModeWritesCoreUnderCommonDocuments) {
                                       markers.Executable().string() + "' '" + dump + "' 2>&1");
     EXPECT_NE(bt.find("RaiseVantorException"), std::string::npos) << bt;
     EXPECT_NE(bt.find("RaiseForDump"), std::string::npos) << bt;
-    EXPECT_NE(bt.find("DumpCapture_DumpModeWritesCoreUnderCommonDocuments"), std::string::npos) << bt;
+    EXPECT_NE(bt.find("DumpCapture_DumpModeWritesCoreUnderCommonDocuments"), std::string::npos)
+        << bt;
 }

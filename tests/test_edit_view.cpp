@@ -103,7 +103,8 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(host.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 900, 700), nullptr, 0));
-        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 480), &host, 99));
+        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 480),
+                                 &host, 99));
     }
     void TearDown() override {
         if (CWnd::IsWindow(host.GetSafeHwnd())) host.DestroyWindow();  // the view deletes itself
@@ -114,7 +115,8 @@ protected:
         view->OnInitialUpdate();
         ASSERT_NE(view->GetDesignView(), nullptr);
     }
-    fs::path Route(const std::string& nodes, const std::string& lines, const std::string& name = "route.json") {
+    fs::path Route(const std::string& nodes, const std::string& lines,
+                   const std::string& name = "route.json") {
         wftest::WriteFile(dir / name, wftest::RouteText(nodes, lines));
         return dir / name;
     }
@@ -229,7 +231,8 @@ TEST_F(EditView, ReadonlyBeforeAndAfterTheInitialUpdate) {
     };
     for (const Case& c : cases) {
         auto* fresh = new CProbeEditView;
-        ASSERT_TRUE(fresh->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &host, 0));
+        ASSERT_TRUE(fresh->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300),
+                                  &host, 0));
         fresh->SetReadonly(c.before);
         fresh->OnInitialUpdate();
         if (c.afterCall >= 0) fresh->SetReadonly(c.afterCall != 0);
@@ -268,7 +271,8 @@ TEST_F(EditView, CancelledOpensChangeNothingAndAChosenFileLoads) {
     EXPECT_TRUE(asked.open);
     EXPECT_EQ(asked.fileName, u"");
     EXPECT_EQ(asked.owner, nullptr);
-    EXPECT_EQ(asked.flags & (OFN_HIDEREADONLY | OFN_FILEMUSTEXIST), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+    EXPECT_EQ(asked.flags & (OFN_HIDEREADONLY | OFN_FILEMUSTEXIST),
+              OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
     const auto filter = ParseFileFilter(asked.filter);
     ASSERT_EQ(filter.size(), 1u);
     EXPECT_EQ(filter[0].first, u"json(*.json)");
@@ -296,7 +300,8 @@ TEST_F(EditView, BadFilesOpenedShowTheirMessage) {
     const Case cases[] = {
         {"text.json", wf::kJsonParseError},
         {"types.json", wf::kJsonMemberWrongType},
-        {"folder.json", wf::kJsonFileOpen},  // the dialog lets a folder through only when the check is off
+        {"folder.json",
+         wf::kJsonFileOpen},  // the dialog lets a folder through only when the check is off
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,7 +314,8 @@ TEST_F(EditView, BadFilesOpenedShowTheirMessage) {
             continue;
         }
         ASSERT_EQ(box.GetShown().size(), 1u);
-        EXPECT_EQ(box.GetShown()[0].text, CErrorInfoReporter::GetInstance()->GetErrorMessage(c.code));
+        EXPECT_EQ(box.GetShown()[0].text,
+                  CErrorInfoReporter::GetInstance()->GetErrorMessage(c.code));
     }
 }
 
@@ -338,9 +344,20 @@ TEST_F(EditView, SaveFailuresFollowTheHostsErrorServices) {
     };
     const Case cases[] = {
         {"nothing recorded", save, std::nullopt, false, true, {{single}}, {std::nullopt}},
-        {"same last code", save, Errors{{other, u"a", 1}, {save, u"b", 2}}, false, true, {{}},
+        {"same last code",
+         save,
+         Errors{{other, u"a", 1}, {save, u"b", 2}},
+         false,
+         true,
+         {{}},
          {Errors{{other, u"a", 1}, {save, u"b", 2}}}},
-        {"other last code", save, Errors{{save, u"a", 1}, {other, u"b", 2}}, false, true, {{single}}, {std::nullopt}},
+        {"other last code",
+         save,
+         Errors{{save, u"a", 1}, {other, u"b", 2}},
+         false,
+         true,
+         {{single}},
+         {std::nullopt}},
         {"empty record", save, Errors{}, false, true, {{}}, {Errors{}}},
         {"no list", save, Errors{{other, u"b", 2}}, false, false, {{}}, {Errors{{other, u"b", 2}}}},
         {"no context", save, std::nullopt, true, true, {}, {}},
@@ -389,9 +406,10 @@ TEST_F(EditView, WithoutAHostTheLibrarysDisplayShowsCodeMessageAndPosition) {
     view->SetAdaptor(new CFixedAdapter(static_cast<LONG>(0x88000001u)));
     view->ExecCommand(u"cmd_wfedit_save");
     ASSERT_EQ(box.GetShown().size(), 1u);
-    const std::u16string expected = u"0x88000001 " +
-                                    CErrorInfoReporter::GetInstance()->GetErrorMessage(static_cast<LONG>(0x88000001u)) +
-                                    u" (WfDesignerView:2184)";
+    const std::u16string expected =
+        u"0x88000001 " +
+        CErrorInfoReporter::GetInstance()->GetErrorMessage(static_cast<LONG>(0x88000001u)) +
+        u" (WfDesignerView:2184)";
     EXPECT_EQ(box.GetShown()[0].text, expected);
 }
 
@@ -409,9 +427,11 @@ TEST_F(EditView, EveryFailedSaveWritesTheLogEntry) {
 
     std::string text;
     for (const auto& entry : fs::directory_iterator(logs)) text += wftest::ReadFile(entry.path());
-    const std::string record = " [40000] errormsg CWfEditView::ExecCommand (WfDesignerView:2185): m_pAdaptor->SaveWF\n";
+    const std::string record =
+        " [40000] errormsg CWfEditView::ExecCommand (WfDesignerView:2185): m_pAdaptor->SaveWF\n";
     size_t count = 0;
-    for (size_t at = text.find(record); at != std::string::npos; at = text.find(record, at + 1)) ++count;
+    for (size_t at = text.find(record); at != std::string::npos; at = text.find(record, at + 1))
+        ++count;
     EXPECT_EQ(count, 2u) << text;
     EXPECT_EQ(box.GetShown().size(), 1u) << "only the code that is not silent is shown";
 }
@@ -419,13 +439,17 @@ TEST_F(EditView, EveryFailedSaveWritesTheLogEntry) {
 TEST_F(EditView, MailsLocateNodesAndRepaintTheCanvas) {
     Ready();
     view->SetMessageOwnerWnd(view->GetSafeHwnd());
-    ASSERT_EQ(Canvas().CreateFromFile(platform::FromUtf8(Route("O12 O-1 O3", "12>-1 -1>3").string())), wf::kOk);
+    ASSERT_EQ(
+        Canvas().CreateFromFile(platform::FromUtf8(Route("O12 O-1 O3", "12>-1 -1>3").string())),
+        wf::kOk);
     struct Case {
         std::intptr_t integer;
         std::u16string selected;
     };
-    const Case cases[] = {{12, u"12"}, {static_cast<std::intptr_t>(0xFFFFFFFFu), u"-1"},
-                          {static_cast<std::intptr_t>(0x100000003ull), u"3"}, {77, u""}};
+    const Case cases[] = {{12, u"12"},
+                          {static_cast<std::intptr_t>(0xFFFFFFFFu), u"-1"},
+                          {static_cast<std::intptr_t>(0x100000003ull), u"3"},
+                          {77, u""}};
     for (const Case& c : cases) {
         view->selections.clear();
         CMail mail(c.integer, nullptr);

@@ -5,16 +5,17 @@
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
 #include "model/CDrawLine.h"
-#include "model/CNodeIdIndex.h"
 #include "model/CDrawProcess.h"
 #include "model/CDrawWorkNode.h"
+#include "model/CNodeIdIndex.h"
 
 TEST(ElementRecords, NewLineHoldsItsDefaults) {
     CDrawLine line;
-    EXPECT_EQ(line.ToJsonUtf8(),
-              "{\"FontColor\":0,\"Font\":{\"charset\":134,\"height\":-13,\"width\":0,\"weight\":400,"
-              "\"italic\":0,\"strikethrough\":0,\"underline\":0,\"quality\":1,\"family\":\"宋体\"},"
-              "\"LineType\":0,\"LineColor\":250,\"LineWidth\":1,\"DrawLineType\":0}");
+    EXPECT_EQ(
+        line.ToJsonUtf8(),
+        "{\"FontColor\":0,\"Font\":{\"charset\":134,\"height\":-13,\"width\":0,\"weight\":400,"
+        "\"italic\":0,\"strikethrough\":0,\"underline\":0,\"quality\":1,\"family\":\"宋体\"},"
+        "\"LineType\":0,\"LineColor\":250,\"LineWidth\":1,\"DrawLineType\":0}");
     EXPECT_EQ(line.GetLineColor(), 250u);
     EXPECT_EQ(line.GetDrawLineType(), CDrawLine::WFLDT_STRAIGHT);
 }
@@ -38,7 +39,9 @@ TEST(ElementRecords, ConstructorsKeepMembersAlreadyPresent) {
     ASSERT_TRUE(view.GetFont(lf));
     EXPECT_EQ(lf.lfHeight, -20);
     // Defaults for absent members were written through the view into the document.
-    EXPECT_EQ(doc.ToJsonUtf8(), R"({"line":{"LineColor":65280,"Font":{"height":-20},"FontColor":0,"LineType":0,"LineWidth":1,"DrawLineType":0}})");
+    EXPECT_EQ(
+        doc.ToJsonUtf8(),
+        R"({"line":{"LineColor":65280,"Font":{"height":-20},"FontColor":0,"LineType":0,"LineWidth":1,"DrawLineType":0}})");
 }
 
 TEST(ElementRecords, FontRoundTripAndFaceNameLimit) {
@@ -129,7 +132,10 @@ TEST(ElementRecords, MissingOrShortArraysKeepThePreviousValue) {
 }
 
 TEST(ElementRecords, LineRoutePointsLoadOnlyFromPairs) {
-    struct Case { const char* listPoint; CPointList expected; };
+    struct Case {
+        const char* listPoint;
+        CPointList expected;
+    };
     const Case cases[] = {
         {"[1,2,3,4]", {{1, 2}, {3, 4}}},
         {"[1,2,3]", {}},
@@ -139,8 +145,9 @@ TEST(ElementRecords, LineRoutePointsLoadOnlyFromPairs) {
     for (const auto& c : cases) {
         CDrawLine line;
         line.GetListPoint()->push_back({9, 9});
-        line.CreateFromUtf8(std::string(R"({"StartID":"1","EndID":"2","StartPoint":[5,6],"ListPoint":)") +
-                            c.listPoint + "}");
+        line.CreateFromUtf8(
+            std::string(R"({"StartID":"1","EndID":"2","StartPoint":[5,6],"ListPoint":)") +
+            c.listPoint + "}");
         line.CreateFromObject();
         EXPECT_EQ(*line.GetListPoint(), c.expected) << c.listPoint;
         EXPECT_EQ(line.GetStartPoint(), CPoint(5, 6));
@@ -240,7 +247,8 @@ TEST(ElementRecords, LongAccessorsUseTheirWidths) {
 }
 
 TEST(ElementRecords, RunTimeClassesAreRegisteredWhenTheLibraryLoads) {
-    for (const char* name : {"CGeneralObject", "CDrawObject", "CDrawWorkNode", "CDrawLine", "CDrawProcess"}) {
+    for (const char* name :
+         {"CGeneralObject", "CDrawObject", "CDrawWorkNode", "CDrawLine", "CDrawProcess"}) {
         const CRuntimeClass* cls = CRuntimeClass::FromName(name);
         ASSERT_NE(cls, nullptr) << name;
         EXPECT_EQ(cls->m_wSchema, 1u) << name;

@@ -55,8 +55,8 @@ TEST(ErrorInfo, ReportsTheEntryOfANegativeCode) {
     EXPECT_TRUE(rec.box.GetShown().empty());
 
     reporter.ReportError(wf::kWfOperationToStep);
-    reporter.ReportError(wf::kWfMultipleSuccessors);   // entry without "info"
-    reporter.ReportError(wf::kWfUnknownObjectType);     // only an upper-case entry
+    reporter.ReportError(wf::kWfMultipleSuccessors);  // entry without "info"
+    reporter.ReportError(wf::kWfUnknownObjectType);   // only an upper-case entry
     const auto shown = rec.box.GetShown();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].text, u"连线不能从工序指向工步。");
@@ -93,7 +93,8 @@ TEST(ErrorInfo, TheBundledFileHasAMessageForEveryCode) {
 
     CErrorInfoReporter* reporter = CErrorInfoReporter::GetInstance();
     int count = 0;
-    for (auto it = std::sregex_iterator(header.begin(), header.end(), constant); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(header.begin(), header.end(), constant);
+         it != std::sregex_iterator(); ++it) {
         const std::string name = (*it)[1], value = (*it)[2];
         HRESULT code = 0;
         std::smatch m;
@@ -107,12 +108,14 @@ TEST(ErrorInfo, TheBundledFileHasAMessageForEveryCode) {
         }
         ++count;
         const std::u16string message = reporter->GetErrorMessage(code);
-        EXPECT_NE(message, u"未知错误！") << name << " (" << platform::ToUtf8(CErrorInfoReporter::CodeKey(code)) << ")";
+        EXPECT_NE(message, u"未知错误！")
+            << name << " (" << platform::ToUtf8(CErrorInfoReporter::CodeKey(code)) << ")";
         EXPECT_FALSE(message.empty()) << name;
     }
     // The reading of the header itself works.
     EXPECT_GE(count, 20);
-    EXPECT_EQ(reporter->GetErrorMessage(wf::kWfCycle), u"工艺路线中存在闭环：连线首尾相接形成了循环。");
+    EXPECT_EQ(reporter->GetErrorMessage(wf::kWfCycle),
+              u"工艺路线中存在闭环：连线首尾相接形成了循环。");
 }
 
 TEST(ErrorInfo, HeadlessBoxAnswersWithTheFirstButton) {

@@ -46,7 +46,8 @@ std::string Sample() { return Quoted(wftest::SourceDir() / "examples" / "sample-
 
 // The code a command printed first ("0x85040017 ..."), 0 when it succeeded.
 HRESULT CodeOfRun(const std::string& arguments, const std::string& environment = "") {
-    const wftest::CommandResult run = wftest::RunCommand(environment + " '" WF_CLI_FILE "' " + arguments, true);
+    const wftest::CommandResult run =
+        wftest::RunCommand(environment + " '" WF_CLI_FILE "' " + arguments, true);
     if (run.status == 0) return S_OK;
     unsigned code = 0;
     if (std::sscanf(run.output.c_str(), "0x%x", &code) != 1 &&
@@ -105,18 +106,21 @@ struct Writer {
 // "<folder>/ProductLine/WFStationItem.json", the catalogue's own name.
 const std::vector<Writer>& Writers() {
     static const std::vector<Writer> writers = {
-        {"route document", [](const fs::path& target) {
+        {"route document",
+         [](const fs::path& target) {
              CJsonObject doc;
              doc.CreateFromUtf8(R"({"WorkNodes":[],"WorkLines":[]})");
              return CodeOf([&] { doc.SaveToFile(target.u16string()); });
          }},
-        {"station catalogue", [](const fs::path& target) {
+        {"station catalogue",
+         [](const fs::path& target) {
              wftest::ScopedCwd cwd(target.parent_path().parent_path());
              CWFStationItemHelper catalogue;
              catalogue.Save();
              return catalogue.GetLastResult();
          }},
-        {"picture", [](const fs::path& target) {
+        {"picture",
+         [](const fs::path& target) {
              const CQtDC dc(CSize(4, 4));
              switch (dc.SavePng(target.string())) {
              case wf::WriteStatus::kWritten: return S_OK;
@@ -124,9 +128,14 @@ const std::vector<Writer>& Writers() {
              default: return wf::kJsonFileWrite;
              }
          }},
-        {"save command", [](const fs::path& target) { return CodeOfRun("save " + Sample() + " " + Quoted(target)); }},
+        {"save command",
+         [](const fs::path& target) {
+             return CodeOfRun("save " + Sample() + " " + Quoted(target));
+         }},
         {"render command",
-         [](const fs::path& target) { return CodeOfRun("render " + Sample() + " -o " + Quoted(target)); }},
+         [](const fs::path& target) {
+             return CodeOfRun("render " + Sample() + " -o " + Quoted(target));
+         }},
     };
     return writers;
 }
@@ -152,21 +161,30 @@ TEST(FileWriter, EveryOutputReplacesALinkAndRefusesWhatIsNotAFile) {
          },
          S_OK,
          [](const fs::path& t, const fs::path& d) {
-             return ReadFile(d / "victim") == "precious" && !fs::is_symlink(t) && fs::is_regular_file(t);
+             return ReadFile(d / "victim") == "precious" && !fs::is_symlink(t) &&
+                    fs::is_regular_file(t);
          }},
         {"dangling link",
          [](const fs::path& t, const fs::path& d) {
              fs::create_symlink(d / "elsewhere", t);
              return true;
          },
-         S_OK, [](const fs::path& t, const fs::path& d) { return !fs::exists(d / "elsewhere") && !fs::is_symlink(t); }},
+         S_OK,
+         [](const fs::path& t, const fs::path& d) {
+             return !fs::exists(d / "elsewhere") && !fs::is_symlink(t);
+         }},
         {"FIFO", [](const fs::path& t, const fs::path&) { return ::mkfifo(t.c_str(), 0644) == 0; },
-         wf::kJsonFileNotRegular, [](const fs::path& t, const fs::path&) { return fs::is_fifo(t); }},
-        {"folder", [](const fs::path& t, const fs::path&) { return fs::create_directory(t); }, wf::kJsonFileNotRegular,
+         wf::kJsonFileNotRegular,
+         [](const fs::path& t, const fs::path&) { return fs::is_fifo(t); }},
+        {"folder", [](const fs::path& t, const fs::path&) { return fs::create_directory(t); },
+         wf::kJsonFileNotRegular,
          [](const fs::path& t, const fs::path&) { return fs::is_directory(t) && fs::is_empty(t); }},
         {"device (a copy of /dev/null)",
-         [](const fs::path& t, const fs::path&) { return ::mknod(t.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
-         wf::kJsonFileNotRegular, [](const fs::path& t, const fs::path&) { return fs::is_character_file(t); }},
+         [](const fs::path& t, const fs::path&) {
+             return ::mknod(t.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+         },
+         wf::kJsonFileNotRegular,
+         [](const fs::path& t, const fs::path&) { return fs::is_character_file(t); }},
     };
     for (const Writer& writer : Writers()) {
         for (const Destination& destination : destinations) {
@@ -208,14 +226,15 @@ TEST(FileWriter, ModeOfTheReplacedFileIsKeptAndNewFilesFollowTheUmask) {
             const mode_t previous = ::umask(c.umask);
             wf::WriteOptions options;
             options.unnamedTemporary = unnamed;
-            const wf::WriteStatus status =
-                wf::WriteFile(target, [](const wf::ChunkWrite& write) { return write("new"); }, options);
+            const wf::WriteStatus status = wf::WriteFile(
+                target, [](const wf::ChunkWrite& write) { return write("new"); }, options);
             ::umask(previous);
             ASSERT_EQ(status, wf::WriteStatus::kWritten);
             struct stat st {};
             ASSERT_EQ(::stat(target.c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(c.expected))
-                << std::oct << "old " << c.oldMode << ", umask " << c.umask << (unnamed ? "" : ", named temporary");
+                << std::oct << "old " << c.oldMode << ", umask " << c.umask
+                << (unnamed ? "" : ", named temporary");
             EXPECT_EQ(ReadFile(target), "new");
         }
     }
@@ -271,7 +290,8 @@ struct PausedWriter {
 bool WriteText(const fs::path& target, const std::string& text, bool unnamed = true) {
     wf::WriteOptions options;
     options.unnamedTemporary = unnamed;
-    return wf::WriteFile(target, [&](const wf::ChunkWrite& write) { return write(text); }, options) ==
+    return wf::WriteFile(
+               target, [&](const wf::ChunkWrite& write) { return write(text); }, options) ==
            wf::WriteStatus::kWritten;
 }
 
@@ -288,7 +308,8 @@ TEST(FileWriter, KilledWritesLeaveNothingTheNextWriteCannotRemove) {
     PausedWriter unnamed(target, true, "unnamed content");
     ASSERT_GT(unnamed.pid, 0);
     unnamed.Kill();
-    EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>{}) << "an unnamed file vanishes with its writer";
+    EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>{})
+        << "an unnamed file vanishes with its writer";
 
     PausedWriter killed(target, false, "killed content");
     ASSERT_GT(killed.pid, 0);
@@ -305,7 +326,8 @@ TEST(FileWriter, KilledWritesLeaveNothingTheNextWriteCannotRemove) {
     ASSERT_TRUE(WriteText(target, "second", false));
     EXPECT_EQ(ReadFile(target), "second");
     const std::vector<std::string> afterSecond = Temporaries(dir.Path());
-    ASSERT_EQ(afterSecond.size(), 2u) << "the killed writer's file went, the live one's and the other target's stay";
+    ASSERT_EQ(afterSecond.size(), 2u)
+        << "the killed writer's file went, the live one's and the other target's stay";
     EXPECT_TRUE(afterSecond[0].starts_with(wf::TemporaryPrefix("other.json")) ||
                 afterSecond[1].starts_with(wf::TemporaryPrefix("other.json")));
 
@@ -353,8 +375,11 @@ TEST(FileWriter, LongNamesSaveAndFailuresTellTheSystemsReason) {
             }
             std::string error;
             const wf::WriteStatus status = wf::WriteFile(
-                c.target, [](const wf::ChunkWrite& write) { return write(std::string(4096, 'x')); }, {}, &error);
-            return status != wf::WriteStatus::kWritten && error.find(c.reason) != std::string::npos ? S_OK : E_FAIL;
+                c.target, [](const wf::ChunkWrite& write) { return write(std::string(4096, 'x')); },
+                {}, &error);
+            return status != wf::WriteStatus::kWritten && error.find(c.reason) != std::string::npos
+                       ? S_OK
+                       : E_FAIL;
         });
         EXPECT_EQ(found, S_OK) << c.name;
     }
@@ -362,8 +387,8 @@ TEST(FileWriter, LongNamesSaveAndFailuresTellTheSystemsReason) {
     EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>{});
 
     // The command prints the code, its message and the reason.
-    const wftest::CommandResult run =
-        wftest::RunCommand("'" WF_CLI_FILE "' save " + Sample() + " " + Quoted(dir / "file" / "x.json"));
+    const wftest::CommandResult run = wftest::RunCommand("'" WF_CLI_FILE "' save " + Sample() +
+                                                         " " + Quoted(dir / "file" / "x.json"));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output.substr(0, 11), "0x85040015 ") << run.output;
     EXPECT_NE(run.output.find("Not a directory (ENOTDIR)"), std::string::npos) << run.output;
@@ -381,7 +406,8 @@ TEST(FileWriter, CreatingNeverReplaces) {
         options.replace = false;
         options.unnamedTemporary = unnamed;
         for (const char* name : {"taken.json", "link.json"}) {
-            EXPECT_EQ(wf::WriteFile(dir / name, [](const wf::ChunkWrite& w) { return w("x"); }, options),
+            EXPECT_EQ(wf::WriteFile(
+                          dir / name, [](const wf::ChunkWrite& w) { return w("x"); }, options),
                       wf::WriteStatus::kExists)
                 << name;
         }
@@ -410,7 +436,8 @@ TEST(FileReaders, AFifoIsRefusedAtOnce) {
              CDrawProcess process;
              C3DWfDataAdapter adapter(&process);
              CJsonObject unused;
-             return static_cast<HRESULT>(adapter.LoadWFFromFile((dir / "route.json").u16string(), unused));
+             return static_cast<HRESULT>(
+                 adapter.LoadWFFromFile((dir / "route.json").u16string(), unused));
          },
          wf::kJsonFileOpen},
         {"station catalogue", "ProductLine/WFStationItem.json",
@@ -431,12 +458,16 @@ TEST(FileReaders, AFifoIsRefusedAtOnce) {
          },
          S_FALSE},
         {"station request", "s1.json",
-         [](const fs::path& dir) { return CodeOfRun("station add " + Quoted(dir / "s1.json") +
-                                                    " --catalogue-dir " + Quoted(dir)); },
+         [](const fs::path& dir) {
+             return CodeOfRun("station add " + Quoted(dir / "s1.json") + " --catalogue-dir " +
+                              Quoted(dir));
+         },
          wf::kJsonFileOpen},
         // Read as the tool starts: it goes on without messages and checks the route.
         {"error information file", "cfg/ComponentCfg/AssemblyProcess/error_info/errorinfo.json",
-         [](const fs::path& dir) { return CodeOfRun("check " + Sample(), "WFDESIGNER_CONFIG_ROOT=" + Quoted(dir / "cfg")); },
+         [](const fs::path& dir) {
+             return CodeOfRun("check " + Sample(), "WFDESIGNER_CONFIG_ROOT=" + Quoted(dir / "cfg"));
+         },
          S_OK},
     };
     for (const Reader& reader : readers) {

@@ -44,7 +44,8 @@ std::string MemberText(const CJsonObject& json, const char* key) {
 }  // namespace
 
 TEST(ItemObject, ScalarGettersReadMembersAndDefaultWhenAbsentOrMistyped) {
-    const auto full = Item(R"({"station_id":"ST-1","element_type":1,"__objecttype__":2,"image":"a.bmp",
+    const auto full =
+        Item(R"({"station_id":"ST-1","element_type":1,"__objecttype__":2,"image":"a.bmp",
         "default_text":"工序","text_format":"%s-%d"})");
     EXPECT_EQ(full->GetStationID(), u"ST-1");
     EXPECT_EQ(full->GetObjectType(), CWFItemObject::WFOT_WORKLINE);
@@ -54,7 +55,8 @@ TEST(ItemObject, ScalarGettersReadMembersAndDefaultWhenAbsentOrMistyped) {
     EXPECT_EQ(full->GetTextFormat(), u"%s-%d");
 
     // Absent members and members of another type read as the not-found value.
-    for (const char* json : {"{}", R"({"station_id":5,"element_type":"x","image":[],"default_text":{}})"}) {
+    for (const char* json :
+         {"{}", R"({"station_id":5,"element_type":"x","image":[],"default_text":{}})"}) {
         const auto item = Item(json);
         EXPECT_EQ(item->GetStationID(), u"") << json;
         EXPECT_EQ(item->GetObjectType(), CWFItemObject::WFOT_WORKNODE) << json;
@@ -66,7 +68,8 @@ TEST(ItemObject, ScalarGettersReadMembersAndDefaultWhenAbsentOrMistyped) {
 
 TEST(ItemObject, ElementTypeOutsideTheEnumerationComesBackAsStored) {
     // The designer marks its reset active item with the largest 32-bit value.
-    EXPECT_EQ(static_cast<LONG>(Item(R"({"element_type":2147483647})")->GetObjectType()), 2147483647);
+    EXPECT_EQ(static_cast<LONG>(Item(R"({"element_type":2147483647})")->GetObjectType()),
+              2147483647);
     EXPECT_EQ(static_cast<LONG>(Item(R"({"element_type":-3})")->GetObjectType()), -3);
 }
 
@@ -92,7 +95,8 @@ TEST(ItemObject, BuiltInItemsHoldExactlyTheirMembersInOrder) {
          R"({"element_type":0,"__objecttype__":0,"default_text":"工序","image":"node_l.bmp","TextPosition":1})"},
         {"step", wfitems::FillStepItem,
          R"({"element_type":0,"__objecttype__":1,"default_text":"工步","image":"step_l.bmp","TextPosition":1})"},
-        {"line", wfitems::FillLineItem, R"({"element_type":1,"__objecttype__":2,"default_text":"","LineWidth":1})"},
+        {"line", wfitems::FillLineItem,
+         R"({"element_type":1,"__objecttype__":2,"default_text":"","LineWidth":1})"},
     };
     for (const auto& c : cases) {
         CWFItemObject item;
@@ -149,8 +153,11 @@ TEST(ItemProperty, RowCountIsAtLeastOne) {
         LONG rows;
     };
     const Case cases[] = {
-        {"{}", 1}, {R"({"row_count":0})", 1}, {R"({"row_count":-5})", 1},
-        {R"({"row_count":3})", 3}, {R"({"row_count":"3"})", 1},
+        {"{}", 1},
+        {R"({"row_count":0})", 1},
+        {R"({"row_count":-5})", 1},
+        {R"({"row_count":3})", 3},
+        {R"({"row_count":"3"})", 1},
     };
     for (const auto& c : cases) {
         CWFItemProperty p;

@@ -46,7 +46,8 @@ TEST(JsonObject, CreateFromOnAViewReplacesTheValueInPlace) {
     auto views = GetObjectArrayValue<CJsonObject>(root, u"list");
     CListAutoClean<CJsonObject> guard(views);
     views.front()->CreateFromUtf8(R"({"ID":"S1","x":2,"new":"yes"})");
-    EXPECT_EQ(root.ToJsonUtf8(), R"({"list":[{"ID":"S1","x":2,"new":"yes"},{"ID":"S2"}],"tail":true})");
+    EXPECT_EQ(root.ToJsonUtf8(),
+              R"({"list":[{"ID":"S1","x":2,"new":"yes"},{"ID":"S2"}],"tail":true})");
 }
 
 TEST(JsonObject, ToJsonOfAnotherObjectMakesAnIndependentCopy) {
@@ -60,7 +61,8 @@ TEST(JsonObject, ToJsonOfAnotherObjectMakesAnIndependentCopy) {
 
 TEST(JsonObject, ScalarAccessorsAndMissingMembers) {
     CJsonObject json;
-    json.CreateFromUtf8(R"({"s":"文本","n":-5,"u":4294967295,"d":2.75,"b":true,"big":1e300,"null":null})");
+    json.CreateFromUtf8(
+        R"({"s":"文本","n":-5,"u":4294967295,"d":2.75,"b":true,"big":1e300,"null":null})");
     EXPECT_EQ(json.GetPropertyStringValue(u"s"), std::make_pair(true, std::u16string(u"文本")));
     EXPECT_EQ(json.GetPropertyLongValue(u"n"), std::make_pair(true, LONG(-5)));
     // A colour stored as an unsigned 32-bit number reads back with the same bits.
@@ -92,14 +94,19 @@ TEST(JsonObject, KeysArraysAndRemoval) {
     EXPECT_EQ(json.ToJsonUtf8(), R"({"a":2,"RectShape":[10,20,56,46]})");
     CJsonObject strings;
     strings.CreateFromUtf8(R"({"enum_values":["高","中",3,"低"]})");
-    EXPECT_EQ(strings.GetStringArrayValue(u"enum_values"), (std::vector<std::u16string>{u"高", u"中", u"低"}));
+    EXPECT_EQ(strings.GetStringArrayValue(u"enum_values"),
+              (std::vector<std::u16string>{u"高", u"中", u"低"}));
 }
 
 TEST(JsonObject, BadTextGivesACodedExceptionAndKeepsTheContent) {
-    struct Case { const char* name; std::string text; HRESULT code; };
+    struct Case {
+        const char* name;
+        std::string text;
+        HRESULT code;
+    };
     const Case cases[] = {
         {"deeply nested", std::string(100000, '[') + std::string(100000, ']'), wf::kJsonTooDeep},
-        {"deeply nested object", "{\"a\":" + std::string(100000, '[') , wf::kJsonTooDeep},
+        {"deeply nested object", "{\"a\":" + std::string(100000, '['), wf::kJsonTooDeep},
         {"a million brackets", std::string(1000000, '['), wf::kJsonTooDeep},
         {"truncated", R"({"WorkNodes":[{"id":"1","name":"工)", wf::kJsonParseError},
         {"empty", "", wf::kJsonParseError},
@@ -131,7 +138,8 @@ TEST(JsonObject, ParseErrorMessageCarriesTheByteOffset) {
 }
 
 TEST(JsonObject, DepthUpToTheLimitIsAccepted) {
-    std::string text = "{\"a\":" + std::string(wf::kMaxJsonDepth - 1, '[') + std::string(wf::kMaxJsonDepth - 1, ']') + "}";
+    std::string text = "{\"a\":" + std::string(wf::kMaxJsonDepth - 1, '[') +
+                       std::string(wf::kMaxJsonDepth - 1, ']') + "}";
     EXPECT_EQ(CodeOfParsing(text), S_OK);
     // Brackets inside strings are text, not nesting.
     EXPECT_EQ(CodeOfParsing("{\"a\":\"" + std::string(1000, '[') + "\"}"), S_OK);
@@ -172,24 +180,40 @@ TEST(JsonMemberAccess, CodesAndMessages) {
         std::u16string message;
     };
     const Case cases[] = {
-        {"object absent", [&] { delete GetObjectValue<CJsonObject>(json, u"none"); }, wf::kJsonMemberAbsent,
-         u"json member [none] not exist!"},
-        {"object is array", [&] { delete GetObjectValue<CJsonObject>(json, u"arr"); }, wf::kJsonMemberWrongType,
-         u"json member [arr] is not Object!"},
-        {"object is null", [&] { delete GetObjectValue<CJsonObject>(json, u"nul"); }, wf::kJsonMemberWrongType,
-         u"json member [nul] is not Object!"},
-        {"array absent", [&] { auto l = GetObjectArrayValue<CJsonObject>(json, u"none"); CListAutoClean<CJsonObject> g(l); },
+        {"object absent", [&] { delete GetObjectValue<CJsonObject>(json, u"none"); },
          wf::kJsonMemberAbsent, u"json member [none] not exist!"},
-        {"array is object", [&] { auto l = GetObjectArrayValue<CJsonObject>(json, u"obj"); CListAutoClean<CJsonObject> g(l); },
+        {"object is array", [&] { delete GetObjectValue<CJsonObject>(json, u"arr"); },
+         wf::kJsonMemberWrongType, u"json member [arr] is not Object!"},
+        {"object is null", [&] { delete GetObjectValue<CJsonObject>(json, u"nul"); },
+         wf::kJsonMemberWrongType, u"json member [nul] is not Object!"},
+        {"array absent",
+         [&] {
+             auto l = GetObjectArrayValue<CJsonObject>(json, u"none");
+             CListAutoClean<CJsonObject> g(l);
+         },
+         wf::kJsonMemberAbsent, u"json member [none] not exist!"},
+        {"array is object",
+         [&] {
+             auto l = GetObjectArrayValue<CJsonObject>(json, u"obj");
+             CListAutoClean<CJsonObject> g(l);
+         },
          wf::kJsonMemberWrongType, u"json member [obj] is not Array!"},
-        {"array is null", [&] { auto l = CopyObjectArrayValue<CJsonObject>(json, u"nul"); CListAutoClean<CJsonObject> g(l); },
+        {"array is null",
+         [&] {
+             auto l = CopyObjectArrayValue<CJsonObject>(json, u"nul");
+             CListAutoClean<CJsonObject> g(l);
+         },
          wf::kJsonMemberWrongType, u"json member [nul] is not Array!"},
-        {"copy is string", [&] { auto l = CopyObjectArrayValue<CJsonObject>(json, u"str"); CListAutoClean<CJsonObject> g(l); },
+        {"copy is string",
+         [&] {
+             auto l = CopyObjectArrayValue<CJsonObject>(json, u"str");
+             CListAutoClean<CJsonObject> g(l);
+         },
          wf::kJsonMemberWrongType, u"json member [str] is not Array!"},
-        {"allocate on number", [&] { delete AllocateObjectValue(json, u"num").second; }, wf::kJsonMemberWrongType,
-         u"AllocateObjectValue json member [num] is not Object!"},
-        {"chinese key", [&] { delete GetObjectValue<CJsonObject>(json, u"设备"); }, wf::kJsonMemberAbsent,
-         u"json member [设备] not exist!"},
+        {"allocate on number", [&] { delete AllocateObjectValue(json, u"num").second; },
+         wf::kJsonMemberWrongType, u"AllocateObjectValue json member [num] is not Object!"},
+        {"chinese key", [&] { delete GetObjectValue<CJsonObject>(json, u"设备"); },
+         wf::kJsonMemberAbsent, u"json member [设备] not exist!"},
     };
     for (const auto& c : cases) {
         try {
@@ -239,16 +263,19 @@ TEST(JsonMemberAccess, SharingAndCopyingArrays) {
 
     SetObjectArrayValue(json, u"WorkNodes", copied);
     SetObjectArrayValue(json, u"Empty", std::list<CJsonObject*>{});
-    EXPECT_EQ(json.ToJsonUtf8(), R"({"WorkNodes":[{"id":"10"},{"id":"2"}],"bad":[1,{"id":"3"}],"Empty":[]})");
+    EXPECT_EQ(json.ToJsonUtf8(),
+              R"({"WorkNodes":[{"id":"10"},{"id":"2"}],"bad":[1,{"id":"3"}],"Empty":[]})");
 }
 
 // Appending to a record gives the text AddMember gives; a full member array
 // grows by one member only, since the pool keeps the old one anyway.
 TEST(JsonAppendMember, SameTextAsAddMemberAndGrowsByOne) {
-    for (const char* text : {"{}", R"({"a":1})", R"({"a":1,"b":[1,2],"c":{"d":"e"},"f":"long enough text"})"}) {
+    for (const char* text :
+         {"{}", R"({"a":1})", R"({"a":1,"b":[1,2],"c":{"d":"e"},"f":"long enough text"})"}) {
         CJsonObject viaAdd;
         viaAdd.CreateFromUtf8(text);
-        viaAdd.GetValue()->AddMember("Next", GenericValue2(rapidjson::kArrayType), viaAdd.GetAllocator());
+        viaAdd.GetValue()->AddMember("Next", GenericValue2(rapidjson::kArrayType),
+                                     viaAdd.GetAllocator());
         viaAdd.GetValue()->AddMember("SerialNo", 0, viaAdd.GetAllocator());
 
         CJsonObject appended;
@@ -258,7 +285,9 @@ TEST(JsonAppendMember, SameTextAsAddMemberAndGrowsByOne) {
         const size_t before = appended.GetAllocator().Size();
         GenericValue2 next(rapidjson::kArrayType);
         wfjson::AppendMember(record, "Next", next, appended.GetAllocator());
-        EXPECT_LE(appended.GetAllocator().Size() - before, (members + 1) * sizeof(GenericValue2::Member) + 16) << text;
+        EXPECT_LE(appended.GetAllocator().Size() - before,
+                  (members + 1) * sizeof(GenericValue2::Member) + 16)
+            << text;
         GenericValue2 zero(0);
         wfjson::AppendMember(record, "SerialNo", zero, appended.GetAllocator());
         EXPECT_EQ(appended.ToJsonUtf8(), viaAdd.ToJsonUtf8()) << text;

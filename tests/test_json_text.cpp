@@ -42,17 +42,19 @@ std::string RapidJsonText(const GenericValue2& value, bool pretty) {
 // Every kind of value and string byte the writers treat differently, and
 // strings long enough to cross the writer's chunks.
 std::string VariedText() {
-    std::string text = R"({"escapes":"quote \" backslash \\ slash / \b\f\n\r\t","controls":"\u0000\u0001\u001f\u007f",)"
-                       R"("non_ascii":"工序 é 😀","key \"quoted\"\n":1,"empty_array":[],"empty_object":{},)"
-                       R"("nested":[[],[{}],[[1,[2,{"a":[]}]]],{"b":{"c":{"d":null}}}],"bools":[true,false,null],)"
-                       R"("ints":[0,-1,2147483647,-2147483648,4294967295,4294967296,-4294967297,)"
-                       R"(9223372036854775807,-9223372036854775808,18446744073709551615],)"
-                       R"("doubles":[0.5,-0.0,1e300,-2.2250738585072014e-308,5e-324,0.1,123456789.125,1e21,1.5e-7,)"
-                       R"(18446744073709551616,3.0],"objects":[{"x":1,"y":"2"},{"z":[3]}])";
+    std::string text =
+        R"({"escapes":"quote \" backslash \\ slash / \b\f\n\r\t","controls":"\u0000\u0001\u001f\u007f",)"
+        R"("non_ascii":"工序 é 😀","key \"quoted\"\n":1,"empty_array":[],"empty_object":{},)"
+        R"("nested":[[],[{}],[[1,[2,{"a":[]}]]],{"b":{"c":{"d":null}}}],"bools":[true,false,null],)"
+        R"("ints":[0,-1,2147483647,-2147483648,4294967295,4294967296,-4294967297,)"
+        R"(9223372036854775807,-9223372036854775808,18446744073709551615],)"
+        R"("doubles":[0.5,-0.0,1e300,-2.2250738585072014e-308,5e-324,0.1,123456789.125,1e21,1.5e-7,)"
+        R"(18446744073709551616,3.0],"objects":[{"x":1,"y":"2"},{"z":[3]}])";
     std::string longText;
     for (int i = 0; i < 20000; ++i) longText += i % 7 == 0 ? "\\u0002\\\"" : "ab工";
     text += ",\"long\":\"" + longText + "\"";
-    for (int i = 0; i < 3000; ++i) text += ",\"m" + std::to_string(i) + "\":[" + std::to_string(i * 37) + ",\"v\\t\"]";
+    for (int i = 0; i < 3000; ++i)
+        text += ",\"m" + std::to_string(i) + "\":[" + std::to_string(i * 37) + ",\"v\\t\"]";
     return text + "}";
 }
 
@@ -68,11 +70,14 @@ std::string Outcome(const std::function<void(CJsonObject&)>& read) {
 }
 
 // The outcomes of the same bytes given as a string and as a file.
-std::pair<std::string, std::string> BothOutcomes(const std::string& text, const wftest::TempDir& dir) {
+std::pair<std::string, std::string> BothOutcomes(const std::string& text,
+                                                 const wftest::TempDir& dir) {
     const std::filesystem::path path = dir / "route.json";
     wftest::WriteFile(path, text);
     return {Outcome([&](CJsonObject& json) { json.CreateFromUtf8(text); }),
-            Outcome([&](CJsonObject& json) { json.CreateFromFile(platform::FromUtf8(path.string())); })};
+            Outcome([&](CJsonObject& json) {
+                json.CreateFromFile(platform::FromUtf8(path.string()));
+            })};
 }
 
 }  // namespace
@@ -84,10 +89,12 @@ TEST(JsonText, WrittenTextIsRapidJsonsAndItsSizeIsKnownBeforehand) {
         const std::string expected = RapidJsonText(*json.GetValue(), pretty);
         const std::string written = json.ToJsonUtf8(pretty);
         EXPECT_EQ(written, expected) << "pretty " << pretty;
-        EXPECT_EQ(wfjson::TextSize(*json.GetValue(), pretty), expected.size()) << "pretty " << pretty;
+        EXPECT_EQ(wfjson::TextSize(*json.GetValue(), pretty), expected.size())
+            << "pretty " << pretty;
     }
     // Values of every kind at the root, as the writers give them.
-    for (const char* text : {"[]", "{}", "[1]", "\"s\"", "-7", "2.5", "null", "[[]]", "{\"a\":{}}"}) {
+    for (const char* text :
+         {"[]", "{}", "[1]", "\"s\"", "-7", "2.5", "null", "[[]]", "{\"a\":{}}"}) {
         GenericDocument2 d;
         d.Parse(text);
         ASSERT_FALSE(d.HasParseError()) << text;
@@ -132,13 +139,15 @@ TEST(JsonText, ValuesNestedDeeperThanTheReaderAllowsAreWritten) {
     constexpr int kDepth = 200000;
     CJsonObject json;
     nested(json, kDepth);
-    EXPECT_EQ(json.ToJsonUtf8(), "{\"deep\":" + std::string(kDepth, '[') + std::string(kDepth, ']') + "}");
+    EXPECT_EQ(json.ToJsonUtf8(),
+              "{\"deep\":" + std::string(kDepth, '[') + std::string(kDepth, ']') + "}");
     // The indented text grows with the square of the depth: checked at a
     // depth RapidJSON's recursive writer still manages.
     CJsonObject shallower;
     nested(shallower, 1000);
     EXPECT_EQ(shallower.ToJsonUtf8(true), RapidJsonText(*shallower.GetValue(), true));
-    EXPECT_EQ(wfjson::TextSize(*shallower.GetValue(), true), RapidJsonText(*shallower.GetValue(), true).size());
+    EXPECT_EQ(wfjson::TextSize(*shallower.GetValue(), true),
+              RapidJsonText(*shallower.GetValue(), true).size());
 }
 
 TEST(JsonText, SavedFileHoldsTheIndentedText) {
@@ -151,7 +160,8 @@ TEST(JsonText, SavedFileHoldsTheIndentedText) {
     EXPECT_EQ(wftest::ReadFile(path), RapidJsonText(*json.GetValue(), true));
     EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
               std::filesystem::perms(0644));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary file left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
+        << "no temporary file left";
 }
 
 // A producer that fails or throws part way leaves the target as it was and
@@ -171,10 +181,13 @@ TEST(JsonText, StreamedFileIsAbandonedWhenTheContentFails) {
                                          }),
                  std::runtime_error);
     EXPECT_EQ(wftest::ReadFile(path), "kept");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary file left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
+        << "no temporary file left";
 
     EXPECT_TRUE(wf::WriteFileAtomically(
-        path, [](const wf::ChunkWrite& write) { return write("one ") && write("") && write("two"); }, &error));
+        path,
+        [](const wf::ChunkWrite& write) { return write("one ") && write("") && write("two"); },
+        &error));
     EXPECT_EQ(wftest::ReadFile(path), "one two");
 }
 
@@ -209,8 +222,9 @@ TEST(JsonText, EncodingScanAgreesWithTheReader) {
             EXPECT_EQ(c.offset, 0u) << c.text << ": accepted";
         } catch (const CVantorException& e) {
             EXPECT_EQ(e.GetCode(), wf::kJsonInvalidEncoding) << c.text;
-            EXPECT_EQ(std::string(e.what()),
-                      "JSON parse error at offset " + std::to_string(c.offset) + ": Invalid encoding in string.")
+            EXPECT_EQ(std::string(e.what()), "JSON parse error at offset " +
+                                                 std::to_string(c.offset) +
+                                                 ": Invalid encoding in string.")
                 << c.text;
         }
     }
@@ -226,10 +240,12 @@ TEST(JsonText, ParseFailuresKeepTheirWording) {
     const Case cases[] = {
         {"]", "JSON parse error at offset 0: The document is empty."},
         {":{\"a\":1}", "JSON parse error at offset 0: The document is empty."},
-        {"{\"a\":1}\xC3\xA9", "JSON parse error at offset 7: The document root must not be followed by other values."},
+        {"{\"a\":1}\xC3\xA9",
+         "JSON parse error at offset 7: The document root must not be followed by other values."},
         {"{\"a\":[1,]}", "JSON parse error at offset 8: Invalid value."},
         {"{\"a\":1e400}", "JSON parse error at offset 5: Number too big to be stored in double."},
-        {"{\"a\":\"\\udc00\"}", "JSON parse error at offset 13: The surrogate pair in string is invalid."},
+        {"{\"a\":\"\\udc00\"}",
+         "JSON parse error at offset 13: The surrogate pair in string is invalid."},
     };
     for (const auto& c : cases) {
         CJsonObject json;
@@ -264,7 +280,8 @@ TEST(JsonText, FilesReadInBlocksAsTheirText) {
     cases.push_back({"text ends inside a character", padded(kBlock + 5, "k\":1}") + "\xE5\xB7"});
     cases.push_back({"syntax error in a later block", padded(3 * kBlock, "k\":[1,}")});
     cases.push_back({"NUL byte after a whole object", std::string("{\"a\":1}\0{\"b\"", 12)});
-    cases.push_back({"byte-order mark", "\xEF\xBB\xBF" + padded(2 * kBlock, "k\":\"\xE5\xB7\xA5\"}")});
+    cases.push_back(
+        {"byte-order mark", "\xEF\xBB\xBF" + padded(2 * kBlock, "k\":\"\xE5\xB7\xA5\"}")});
     cases.push_back({"byte-order mark and an error", "\xEF\xBB\xBF{\"a\":}"});
     cases.push_back({"lone surrogate escape", padded(kBlock, "k\":\"\\udc00\"}")});
     cases.push_back({"empty file", ""});
@@ -303,13 +320,15 @@ TEST(JsonText, MarksAndNulBytesGiveTheSameOutcomeAsStringAndFile) {
         {"{}\xEF\xBB\xBF"sv, wf::kJsonParseError, 2, kRoot},
         {"\xEF\xBB\xBF"sv, wf::kJsonParseError, 3, "The document is empty."},
         {"\xEF\xBB\xBF{\"a\":}"sv, wf::kJsonParseError, 8, "Invalid value."},
-        {"\xEF\xBB\xBF{\"a\":\"\xFF\"}"sv, wf::kJsonInvalidEncoding, 9, "Invalid encoding in string."},
+        {"\xEF\xBB\xBF{\"a\":\"\xFF\"}"sv, wf::kJsonInvalidEncoding, 9,
+         "Invalid encoding in string."},
         {"{\"a\":1}\0garbage"sv, wf::kJsonParseError, 7, kRoot},
         {"{\"a\":1}\0,\"b\":2}"sv, wf::kJsonParseError, 7, kRoot},
         {"{\"a\":1} \0"sv, wf::kJsonParseError, 8, kRoot},
         {"\xEF\xBB\xBF{\"a\":1}\0"sv, wf::kJsonParseError, 10, kRoot},
         {"\0{}"sv, wf::kJsonParseError, 0, "The document is empty."},
-        {"{\"a\":\"x\0y\"}"sv, wf::kJsonParseError, 7, "Missing a closing quotation mark in string."},
+        {"{\"a\":\"x\0y\"}"sv, wf::kJsonParseError, 7,
+         "Missing a closing quotation mark in string."},
     };
     wftest::TempDir dir;
     for (const Case& c : cases) {

@@ -13,8 +13,8 @@ TEST(LineEndIds, SavedRecordNamesTheAttachedNodes) {
     struct Case {
         const char* startNode;  // node record, or null: the end is not attached
         const char* endNode;
-        const char* line;       // the line's record as loaded
-        const char* saved;      // the line's record after PrevSave
+        const char* line;   // the line's record as loaded
+        const char* saved;  // the line's record after PrevSave
     };
     const char* kGeometry = R"("StartPoint":[0,0],"EndPoint":[0,0],"ListPoint":)";
     const Case cases[] = {
@@ -34,8 +34,10 @@ TEST(LineEndIds, SavedRecordNamesTheAttachedNodes) {
         {R"({"id":"工序-١"})", R"({"id":"𝒮2"})", R"({"StartID":"工序-١","EndID":"𝒮"})",
          R"({"StartID":"工序-١","EndID":"𝒮2","Size":[0,0],)"},
         // Ends not attached keep the loaded identifiers, absent ones read as "".
-        {nullptr, nullptr, R"({"StartID":"8","EndID":"９"})", R"({"StartID":"8","EndID":"９","Size":[0,0],)"},
-        {nullptr, R"({"id":"2"})", R"({"EndID":"1"})", R"({"EndID":"2","Size":[0,0],"StartID":"",)"},
+        {nullptr, nullptr, R"({"StartID":"8","EndID":"９"})",
+         R"({"StartID":"8","EndID":"９","Size":[0,0],)"},
+        {nullptr, R"({"id":"2"})", R"({"EndID":"1"})",
+         R"({"EndID":"2","Size":[0,0],"StartID":"",)"},
     };
     for (const Case& c : cases) {
         CDrawWorkNode start, end;

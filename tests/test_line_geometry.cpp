@@ -48,25 +48,46 @@ TEST(LineGeometry, RoutesOverSuccessiveDrawings) {
     };
     const CRect origin(0, 0, 36, 36);
     const Case cases[] = {
-        {"straight, side by side", origin, {100, 0, 136, 36}, CDrawLine::WFLDT_STRAIGHT,
+        {"straight, side by side",
+         origin,
+         {100, 0, 136, 36},
+         CDrawLine::WFLDT_STRAIGHT,
          {{{36, 18}, {100, 18}}, {{36, 18}, {100, 18}}}},
-        {"straight, centres share x", origin, {0, 100, 36, 136}, CDrawLine::WFLDT_STRAIGHT,
+        {"straight, centres share x",
+         origin,
+         {0, 100, 36, 136},
+         CDrawLine::WFLDT_STRAIGHT,
          {{{18, 36}, {18, 100}}}},
-        {"straight, diagonal", origin, {100, 100, 136, 136}, CDrawLine::WFLDT_STRAIGHT,
+        {"straight, diagonal",
+         origin,
+         {100, 100, 136, 136},
+         CDrawLine::WFLDT_STRAIGHT,
          {{{36, 36}, {100, 100}}, {{36, 36}, {100, 100}}, {{36, 36}, {100, 100}}}},
-        {"vertical from top settles", origin, {100, 100, 136, 136}, CDrawLine::WFLDT_VERT_FROM_TOP,
+        {"vertical from top settles",
+         origin,
+         {100, 100, 136, 136},
+         CDrawLine::WFLDT_VERT_FROM_TOP,
          {{{36, 36}, {100, 36}, {100, 100}},
           {{36, 21}, {115, 21}, {115, 100}},
           {{36, 18}, {118, 18}, {118, 100}},
           {{36, 18}, {118, 18}, {118, 100}}}},
-        {"vertical from bottom settles", origin, {100, 100, 136, 136}, CDrawLine::WFLDT_VERT_FROM_BOTTOM,
+        {"vertical from bottom settles",
+         origin,
+         {100, 100, 136, 136},
+         CDrawLine::WFLDT_VERT_FROM_BOTTOM,
          {{{36, 36}, {36, 100}, {100, 100}},
           {{21, 36}, {21, 115}, {100, 115}},
           {{18, 36}, {18, 118}, {100, 118}},
           {{18, 36}, {18, 118}, {100, 118}}}},
-        {"vertical, nodes too close on x", origin, {40, 10, 76, 46}, CDrawLine::WFLDT_VERT_FROM_TOP,
+        {"vertical, nodes too close on x",
+         origin,
+         {40, 10, 76, 46},
+         CDrawLine::WFLDT_VERT_FROM_TOP,
          {{{36, 22}, {40, 24}}}},
-        {"vertical from top, end above start", {100, 100, 136, 136}, origin, CDrawLine::WFLDT_VERT_FROM_TOP,
+        {"vertical from top, end above start",
+         {100, 100, 136, 136},
+         origin,
+         CDrawLine::WFLDT_VERT_FROM_TOP,
          {{{100, 100}, {100, 36}, {36, 36}}}},
     };
     for (const Case& c : cases) {
@@ -74,7 +95,8 @@ TEST(LineGeometry, RoutesOverSuccessiveDrawings) {
         EXPECT_EQ(Show(*w.line.GetListPoint()), "(0,0)(0,0)") << c.what;
         for (std::size_t i = 0; i < c.drawings.size(); ++i) {
             w.line.UpdateRoute();
-            EXPECT_EQ(Show(*w.line.GetListPoint()), Show(c.drawings[i])) << c.what << ", drawing " << i + 1;
+            EXPECT_EQ(Show(*w.line.GetListPoint()), Show(c.drawings[i]))
+                << c.what << ", drawing " << i + 1;
         }
         EXPECT_EQ(w.line.GetStartPoint(), c.drawings.back().front()) << c.what;
         EXPECT_EQ(w.line.GetEndPoint(), c.drawings.back().back()) << c.what;
@@ -112,16 +134,20 @@ TEST(LineGeometry, RouteUpdateHandlesShortListsDragPointsAndHitIndex) {
 }
 
 TEST(LineGeometry, CrossPointLeavesTheRectangle) {
-    struct Case { CPoint c, d; CRect r; CPoint expected; };
+    struct Case {
+        CPoint c, d;
+        CRect r;
+        CPoint expected;
+    };
     const CRect r(0, 0, 36, 36);
     const Case cases[] = {
-        {{18, 18}, {18, -50}, r, {18, 0}},      // straight up
-        {{18, 18}, {18, 90}, r, {18, 36}},      // straight down
-        {{18, 18}, {100, 18}, r, {36, 18}},     // right
-        {{18, 18}, {-100, 18}, r, {0, 18}},     // left
-        {{18, 18}, {118, 118}, r, {36, 36}},    // corner
-        {{18, 18}, {20, 100}, r, {18, 36}},     // steep down: bottom side, x truncated
-        {{18, 18}, {25, -100}, r, {19, 0}},     // steep up: top side
+        {{18, 18}, {18, -50}, r, {18, 0}},    // straight up
+        {{18, 18}, {18, 90}, r, {18, 36}},    // straight down
+        {{18, 18}, {100, 18}, r, {36, 18}},   // right
+        {{18, 18}, {-100, 18}, r, {0, 18}},   // left
+        {{18, 18}, {118, 118}, r, {36, 36}},  // corner
+        {{18, 18}, {20, 100}, r, {18, 36}},   // steep down: bottom side, x truncated
+        {{18, 18}, {25, -100}, r, {19, 0}},   // steep up: top side
         {{18, 18}, {100, 36}, r, {36, 21}},
     };
     for (const Case& c : cases) {
@@ -132,7 +158,12 @@ TEST(LineGeometry, CrossPointLeavesTheRectangle) {
 }
 
 TEST(LineGeometry, SegmentHits) {
-    struct Case { Route route; CPoint p; int hit; int pos; };
+    struct Case {
+        Route route;
+        CPoint p;
+        int hit;
+        int pos;
+    };
     const Route horizontal = {{0, 0}, {100, 0}};
     const Route vertical = {{0, 0}, {0, 100}};
     const Route bent = {{0, 0}, {100, 0}, {100, 100}};
@@ -159,7 +190,8 @@ TEST(LineGeometry, SegmentHits) {
     for (const Case& c : cases) {
         auto line = LineWithRoute(c.route);
         EXPECT_EQ(line->IsSelected(c.p), c.hit) << Show(c.route) << " at " << c.p.x << "," << c.p.y;
-        EXPECT_EQ(line->GetHitPointPos(), c.pos) << Show(c.route) << " at " << c.p.x << "," << c.p.y;
+        EXPECT_EQ(line->GetHitPointPos(), c.pos)
+            << Show(c.route) << " at " << c.p.x << "," << c.p.y;
     }
 }
 
@@ -186,7 +218,9 @@ TEST(LineGeometry, RoutePointHits) {
 }
 
 TEST(LineGeometry, UnionPointMergesFlatBends) {
-    struct Case { Route before, after; };
+    struct Case {
+        Route before, after;
+    };
     const Case cases[] = {
         {{{0, 0}, {50, 1}, {100, 0}}, {{0, 0}, {100, 0}}},
         {{{0, 0}, {50, 50}, {100, 0}}, {{0, 0}, {50, 50}, {100, 0}}},

@@ -20,7 +20,9 @@ public:
     std::vector<CRect> fills;
     std::vector<std::pair<CPoint, CString>> texts;
 
-    std::unique_ptr<CDC> CreateCompatibleDC(CSize) const override { return std::make_unique<CRecordingDC>(); }
+    std::unique_ptr<CDC> CreateCompatibleDC(CSize) const override {
+        return std::make_unique<CRecordingDC>();
+    }
     CSize GetSurfaceSize() const override { return {4096, 4096}; }
 
 protected:
@@ -42,7 +44,8 @@ protected:
 struct Wiring {
     CDrawWorkNode start, end;
     CDrawLine line;
-    Wiring(const CRect& rs, const CRect& re, CDrawLine::WFLineDrawType type = CDrawLine::WFLDT_STRAIGHT,
+    Wiring(const CRect& rs, const CRect& re,
+           CDrawLine::WFLineDrawType type = CDrawLine::WFLDT_STRAIGHT,
            const std::u16string& name = u"ABCD") {
         start.SetRect(rs);
         end.SetRect(re);
@@ -62,7 +65,12 @@ std::string Show(const std::vector<CPoint>& r) {
 }  // namespace
 
 TEST(LineRender, ArrowWings) {
-    struct Case { const char* what; CRect start, end; CPoint endDrag; CPoint tip, w1, w2; };
+    struct Case {
+        const char* what;
+        CRect start, end;
+        CPoint endDrag;
+        CPoint tip, w1, w2;
+    };
     const Case cases[] = {
         {"right", {-36, -18, 0, 18}, {100, -18, 136, 18}, {}, {100, 0}, {90, 3}, {90, -3}},
         {"left", {100, -18, 136, 18}, {-36, -18, 0, 18}, {}, {0, 0}, {10, 3}, {10, -3}},
@@ -71,7 +79,13 @@ TEST(LineRender, ArrowWings) {
         {"down right", {-36, -36, 0, 0}, {100, 100, 136, 136}, {}, {100, 100}, {96, 91}, {91, 96}},
         {"up left", {100, 100, 136, 136}, {-36, -36, 0, 0}, {}, {0, 0}, {4, 9}, {9, 4}},
         {"shallow", {0, 0, 36, 36}, {200, 10, 236, 46}, {}, {200, 28}, {191, 25}, {190, 30}},
-        {"aimed by the end drag point", {-36, -18, 0, 18}, {100, -18, 136, 18}, {50, 40}, {100, 10}, {90, 12}, {93, 17}},
+        {"aimed by the end drag point",
+         {-36, -18, 0, 18},
+         {100, -18, 136, 18},
+         {50, 40},
+         {100, 10},
+         {90, 12},
+         {93, 17}},
     };
     for (const Case& c : cases) {
         Wiring w(c.start, c.end);
@@ -93,17 +107,34 @@ TEST(LineRender, PolylineFollowsTheRoute) {
         const auto& route = *w.line.GetListPoint();
         ASSERT_EQ(dc.strokes.size(), 2 + route.size() - 1);
         for (std::size_t s = 0; s + 1 < route.size(); ++s)
-            EXPECT_EQ(Show(dc.strokes[2 + s]), Show({route[s], route[s + 1]})) << "drawing " << i + 1;
+            EXPECT_EQ(Show(dc.strokes[2 + s]), Show({route[s], route[s + 1]}))
+                << "drawing " << i + 1;
     }
     EXPECT_EQ(Show(*w.line.GetListPoint()), "(36,18)(118,18)(118,100)");
 }
 
 TEST(LineRender, CaptionAtTheMiddleOfTheRoute) {
-    struct Case { const char* what; CRect start, end; CDrawLine::WFLineDrawType type; int drawings; CPoint at; };
+    struct Case {
+        const char* what;
+        CRect start, end;
+        CDrawLine::WFLineDrawType type;
+        int drawings;
+        CPoint at;
+    };
     const Case cases[] = {
         {"two points", {0, 0, 36, 36}, {100, 0, 136, 36}, CDrawLine::WFLDT_STRAIGHT, 1, {48, 12}},
-        {"corner of a settled line", {0, 0, 36, 36}, {100, 100, 136, 136}, CDrawLine::WFLDT_VERT_FROM_TOP, 3, {98, 12}},
-        {"would start left of 0", {-36, 32, 0, 68}, {20, 32, 56, 68}, CDrawLine::WFLDT_STRAIGHT, 1, {0, 44}},
+        {"corner of a settled line",
+         {0, 0, 36, 36},
+         {100, 100, 136, 136},
+         CDrawLine::WFLDT_VERT_FROM_TOP,
+         3,
+         {98, 12}},
+        {"would start left of 0",
+         {-36, 32, 0, 68},
+         {20, 32, 56, 68},
+         CDrawLine::WFLDT_STRAIGHT,
+         1,
+         {0, 44}},
     };
     for (const Case& c : cases) {
         Wiring w(c.start, c.end, c.type);
@@ -131,7 +162,8 @@ TEST(LineRender, ExtentOnlyGrows) {
     EXPECT_EQ(w.line.GetSize(), far);
 
     // The caption's right end counts too.
-    Wiring named({0, 0, 36, 36}, {100, 0, 136, 36}, CDrawLine::WFLDT_STRAIGHT, u"A very long caption");
+    Wiring named({0, 0, 36, 36}, {100, 0, 136, 36}, CDrawLine::WFLDT_STRAIGHT,
+                 u"A very long caption");
     named.line.Draw(&dc);
     EXPECT_EQ(named.line.GetSize().cx, 36 + 190);  // starts at the first point: 68 - 95 < 0
 }

@@ -58,7 +58,8 @@ protected:
     CCountingDesigner view;
 
     void SetUp() override {
-        ASSERT_TRUE(view.Create(nullptr, nullptr, WS_VISIBLE, CRect(100, 50, 700, 450), nullptr, 0));
+        ASSERT_TRUE(
+            view.Create(nullptr, nullptr, WS_VISIBLE, CRect(100, 50, 700, 450), nullptr, 0));
         system.Pump();
     }
 };
@@ -73,10 +74,25 @@ TEST_F(NameEditHeadless, TheEndOfTheTypingDecidesTheCommit) {
         int messages;          // 1225 sent
     };
     const Case cases[] = {
-        {"unchanged, Return", u"工序1", {u"工序1", End::Return}, CWfDesignerView::WFVM_EDIT, u"工序1", 0},
+        {"unchanged, Return",
+         u"工序1",
+         {u"工序1", End::Return},
+         CWfDesignerView::WFVM_EDIT,
+         u"工序1",
+         0},
         {"new, Return", u"工序1", {u"钻孔", End::Return}, CWfDesignerView::WFVM_EDIT, u"钻孔", 1},
-        {"letter case only", u"node", {u"Node", End::Return}, CWfDesignerView::WFVM_EDIT, u"Node", 1},
-        {"new, focus lost", u"工序1", {u"钻孔", End::FocusOut}, CWfDesignerView::WFVM_EDIT, u"钻孔", 1},
+        {"letter case only",
+         u"node",
+         {u"Node", End::Return},
+         CWfDesignerView::WFVM_EDIT,
+         u"Node",
+         1},
+        {"new, focus lost",
+         u"工序1",
+         {u"钻孔", End::FocusOut},
+         CWfDesignerView::WFVM_EDIT,
+         u"钻孔",
+         1},
         {"new, Escape", u"工序1", {u"钻孔", End::Escape}, CWfDesignerView::WFVM_EDIT, u"工序1", 0},
         {"emptied", u"工序1", {u"", End::Return}, CWfDesignerView::WFVM_EDIT, u"", 1},
         {"locked", u"工序1", {u"钻孔", End::Return}, CWfDesignerView::WFVM_LOCKED, u"工序1", 0},
@@ -162,7 +178,8 @@ TEST(NameEditQt, RealKeysAndClicksCommitOnTheQtBinding) {
         CWnd* box = CWnd::GetFocus();
         if (!box || !dynamic_cast<CEdit*>(box)) return nullptr;
         QWidget* dialog = binding.Windows().GetWidget(box->GetParent()->GetSafeHwnd());
-        EXPECT_TRUE(dialog && dialog->isWindow() && (dialog->windowFlags() & Qt::FramelessWindowHint));
+        EXPECT_TRUE(dialog && dialog->isWindow() &&
+                    (dialog->windowFlags() & Qt::FramelessWindowHint));
         return binding.Windows().GetClientWidget(box->GetSafeHwnd());
     };
     auto key = [](QWidget* w, int k, Qt::KeyboardModifiers mods, const QString& text = QString()) {
@@ -185,11 +202,13 @@ TEST(NameEditQt, RealKeysAndClicksCommitOnTheQtBinding) {
     ASSERT_NE(box, nullptr);
     key(box, Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
     QWidget* canvas = binding.Windows().GetClientWidget(view.GetSafeHwnd());
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(300, 300), canvas->mapToGlobal(QPointF(300, 300)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(300, 300),
+                      canvas->mapToGlobal(QPointF(300, 300)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(canvas, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(300, 300), canvas->mapToGlobal(QPointF(300, 300)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(300, 300),
+                        canvas->mapToGlobal(QPointF(300, 300)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(canvas, &release);
     QCoreApplication::processEvents();
     EXPECT_EQ(node->GetName(), u"abcd");

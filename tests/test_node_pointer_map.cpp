@@ -42,7 +42,8 @@ class CReversedNodes {
 public:
     static constexpr size_t kCount = 9;
     CReversedNodes() {
-        for (size_t i = 0; i < kCount; ++i) m_nodes[i] = new (m_block[kCount - 1 - i].bytes) CDrawWorkNode();
+        for (size_t i = 0; i < kCount; ++i)
+            m_nodes[i] = new (m_block[kCount - 1 - i].bytes) CDrawWorkNode();
     }
     ~CReversedNodes() {
         for (CDrawWorkNode* n : m_nodes) n->~CDrawWorkNode();
@@ -113,7 +114,8 @@ TEST(NodePointerMap, ReserveClearReleaseAndCopies) {
     EXPECT_EQ(map.find(keys[2]), nullptr);
 
     ASSERT_EQ(copy.size(), keys.size());
-    for (CDrawObject* k : keys) EXPECT_EQ(*copy.find(k), static_cast<long>(reinterpret_cast<std::uintptr_t>(k) / 48));
+    for (CDrawObject* k : keys)
+        EXPECT_EQ(*copy.find(k), static_cast<long>(reinterpret_cast<std::uintptr_t>(k) / 48));
 
     CNodePointerMap<const CDrawObject*, long> moved(std::move(copy));
     EXPECT_EQ(moved.size(), keys.size());
@@ -142,7 +144,9 @@ TEST(NodeSet, KeepsCreationOrderAndGrowsPastTwoInline) {
         EXPECT_EQ(set.IsInline(), i < 2) << i;
         std::vector<CDrawObject*> expected;
         for (CDrawObject* n : nodes) {
-            if (std::find(inserted.begin(), inserted.begin() + i + 1, n) != inserted.begin() + i + 1) expected.push_back(n);
+            if (std::find(inserted.begin(), inserted.begin() + i + 1, n) !=
+                inserted.begin() + i + 1)
+                expected.push_back(n);
         }
         ASSERT_EQ(std::vector<CDrawObject*>(set.begin(), set.end()), expected) << i;
         EXPECT_EQ(set.front(), expected.front());
@@ -198,6 +202,7 @@ TEST(NodeMarks, SmallAndLargeFormsAgree) {
 
     // Reused for a small set after the large form: only the new nodes count.
     marks.Assign(keys.begin() + 50, keys.begin() + 53);
-    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(marks.Contains(keys[i]), i >= 50 && i < 53) << i;
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(marks.Contains(keys[i]), i >= 50 && i < 53) << i;
     EXPECT_TRUE(marks.Insert(keys[0]));
 }

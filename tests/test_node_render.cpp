@@ -23,7 +23,7 @@ using wftest::Rgb;
 
 namespace {
 
-constexpr std::uint32_t kBlue = 0x0000FF;   // 0x00RRGGBB
+constexpr std::uint32_t kBlue = 0x0000FF;  // 0x00RRGGBB
 constexpr std::uint32_t kRed = 0xFF0000;
 
 void SetPicture(CDrawWorkNode& node, const std::u16string& name) {
@@ -59,7 +59,10 @@ protected:
 
 TEST_F(NodeRender, CaptionBandAboveOrBelowThePicture) {
     WriteFramedBmp(Pic("a.bmp"));
-    struct Case { LONG position; CRect band; };
+    struct Case {
+        LONG position;
+        CRect band;
+    };
     const Case cases[] = {{0, {64, 30, 172, 50}}, {1, {64, 86, 172, 106}}, {7, {64, 86, 172, 106}}};
     for (const Case& c : cases) {
         auto node = MakeNode(u"a.bmp", c.position);
@@ -82,7 +85,8 @@ TEST_F(NodeRender, SelectedNodeGetsFourCornerMarks) {
     node->SetCurSelected(1);
     CQtDC dc({300, 200});
     node->Draw(&dc);
-    const CRect marks[] = {{95, 45, 101, 51}, {135, 45, 141, 51}, {95, 85, 101, 91}, {135, 85, 141, 91}};
+    const CRect marks[] = {
+        {95, 45, 101, 51}, {135, 45, 141, 51}, {95, 85, 101, 91}, {135, 85, 141, 91}};
     for (const CRect& m : marks) {
         EXPECT_EQ(InkOf(dc, m).count, 36) << m.left << "," << m.top;
         EXPECT_EQ(Rgb(dc, m.left, m.top), 0u);
@@ -99,7 +103,7 @@ TEST_F(NodeRender, WhiteIsLeftOutOverAColouredCanvas) {
     CQtDC dc({300, 200});
     dc.FillSolidRect(CRect(0, 0, 300, 200), RGB(255, 0, 0));
     node->Draw(&dc);
-    EXPECT_EQ(Rgb(dc, 101, 51), kRed);   // white border of the picture
+    EXPECT_EQ(Rgb(dc, 101, 51), kRed);  // white border of the picture
     EXPECT_EQ(Rgb(dc, 135, 85), kRed);
     EXPECT_EQ(Rgb(dc, 104, 54), kBlue);  // picture body
     EXPECT_EQ(Rgb(dc, 131, 81), kBlue);
@@ -175,7 +179,9 @@ TEST_F(NodeRender, PictureEditedOnDiskShowsAtTheNextLoad) {
         EXPECT_EQ(nanoseconds(after.st_mtim), nanoseconds(before.st_mtim));
         return after.st_ino;
     };
-    auto centre = [](const CDrawWorkNode& node) { return node.GetBitmap().GetBits()[18 * 36 + 18] & 0xFFFFFFu; };
+    auto centre = [](const CDrawWorkNode& node) {
+        return node.GetBitmap().GetBits()[18 * 36 + 18] & 0xFFFFFFu;
+    };
 
     wftest::WriteBmp(path, 10, 10, [](int, int) { return kBlue; });
     EXPECT_EQ(centre(*MakeNode(u"a.bmp")), kBlue);
@@ -190,10 +196,10 @@ TEST_F(NodeRender, PictureEditedOnDiskShowsAtTheNextLoad) {
         clock_gettime(CLOCK_REALTIME_COARSE, &now);
         return now;
     };
-    while (nanoseconds(coarseNow()) <= nanoseconds(original.st_ctim)) {
-    }
+    while (nanoseconds(coarseNow()) <= nanoseconds(original.st_ctim)) {}
     wftest::WriteBmp(Pic("red.bmp"), 10, 10, [](int, int) { return kRed; });
-    std::fstream(path, std::ios::in | std::ios::out | std::ios::binary) << wftest::ReadFile(Pic("red.bmp"));
+    std::fstream(path, std::ios::in | std::ios::out | std::ios::binary)
+        << wftest::ReadFile(Pic("red.bmp"));
     EXPECT_EQ(sameSizeAndTime(original), original.st_ino);
     EXPECT_EQ(centre(*MakeNode(u"a.bmp")), kRed);
 
@@ -210,7 +216,9 @@ TEST_F(NodeRender, PictureEditedOnDiskShowsAtTheNextLoad) {
 // it sees the edit. A route loads its nodes as one batch, so a route
 // loaded again shows a picture replaced in between.
 TEST_F(NodeRender, LoadsOfOneBatchShowOneStateOfAPicture) {
-    auto colourOf = [](const CDrawWorkNode& node) { return node.GetBitmap().GetBits()[0] & 0xFFFFFFu; };
+    auto colourOf = [](const CDrawWorkNode& node) {
+        return node.GetBitmap().GetBits()[0] & 0xFFFFFFu;
+    };
     auto replace = [&](std::uint32_t colour) {
         wftest::WriteBmp(Pic("next.bmp"), 10, 10, [colour](int, int) { return colour; });
         std::filesystem::rename(Pic("next.bmp"), Pic("a.bmp"));
@@ -227,14 +235,17 @@ TEST_F(NodeRender, LoadsOfOneBatchShowOneStateOfAPicture) {
     EXPECT_EQ(colourOf(*MakeNode(u"a.bmp")), kRed);
 
     const auto route = config.Root() / "route.json";
-    wftest::WriteFile(route, R"({"WorkNodes":[{"id":"1","__objecttype__":0,"image":{"image":"a.bmp"},)"
-                             R"("RectShape":[0,0,36,36]}],"WorkLines":[]})");
+    wftest::WriteFile(route,
+                      R"({"WorkNodes":[{"id":"1","__objecttype__":0,"image":{"image":"a.bmp"},)"
+                      R"("RectShape":[0,0,36,36]}],"WorkLines":[]})");
     CDrawProcess process;
     C3DWfDataAdapter adapter(&process);
     auto loadedColour = [&] {
         CJsonObject unused;
         EXPECT_EQ(adapter.LoadWFFromFile(route.u16string(), unused), 0);
-        const auto* node = process.GetAllElements().empty() ? nullptr : AsWorkNode(process.GetAllElements().front());
+        const auto* node = process.GetAllElements().empty()
+                               ? nullptr
+                               : AsWorkNode(process.GetAllElements().front());
         return node && !node->GetBitmap().IsEmpty() ? colourOf(*node) : 0u;
     };
     EXPECT_EQ(loadedColour(), kRed);
@@ -246,7 +257,8 @@ TEST_F(NodeRender, LoadsOfOneBatchShowOneStateOfAPicture) {
 TEST_F(NodeRender, PlainNamesWithDotsLoad) {
     for (const char16_t* name : {u"v1..2.bmp", u"..bmp", u"st...png"}) {
         const std::string file = platform::ToUtf8(name);
-        if (file.ends_with("png")) wftest::WritePng(Pic(file), 8, 8, [](int, int) { return 0xFF0000FFu; });
+        if (file.ends_with("png"))
+            wftest::WritePng(Pic(file), 8, 8, [](int, int) { return 0xFF0000FFu; });
         else WriteFramedBmp(Pic(file));
         EXPECT_FALSE(MakeNode(name)->GetBitmap().IsEmpty()) << file;
     }
@@ -263,7 +275,8 @@ TEST_F(NodeRender, BadPicturesKeepThePreviousOne) {
     WriteFramedBmp(Pic("cut.bmp"));
     const std::string whole = wftest::ReadFile(Pic("cut.bmp"));
     wftest::WriteFile(Pic("cut.bmp"), whole.substr(0, whole.size() / 2));
-    wftest::WritePng(Pic("cut.png"), 40, 40, [](int x, int y) { return 0xFF000000u | (x * 6151 + y * 104729); });
+    wftest::WritePng(Pic("cut.png"), 40, 40,
+                     [](int x, int y) { return 0xFF000000u | (x * 6151 + y * 104729); });
     const std::string png = wftest::ReadFile(Pic("cut.png"));
     wftest::WriteFile(Pic("cut.png"), png.substr(0, png.size() - 40));
     // Headers that declare huge pictures.
@@ -279,9 +292,23 @@ TEST_F(NodeRender, BadPicturesKeepThePreviousOne) {
     std::filesystem::create_directory(Pic("folder.bmp"));
 
     const std::u16string names[] = {
-        u"missing.bmp", u"../outside.bmp", u"..\\outside.bmp", u"sub/good.bmp", u"picture.jpg",
-        u"picture.jpeg", u"text.bmp", u"text.png", u"empty.bmp", u"cut.bmp", u"cut.png",
-        u"huge.bmp", u"huge.png", u"folder.bmp", u"good", u".", u"..",
+        u"missing.bmp",
+        u"../outside.bmp",
+        u"..\\outside.bmp",
+        u"sub/good.bmp",
+        u"picture.jpg",
+        u"picture.jpeg",
+        u"text.bmp",
+        u"text.png",
+        u"empty.bmp",
+        u"cut.bmp",
+        u"cut.png",
+        u"huge.bmp",
+        u"huge.png",
+        u"folder.bmp",
+        u"good",
+        u".",
+        u"..",
         std::u16string(u"good.bmp\0.bmp", 13),  // names good.bmp to the system
     };
     for (const std::u16string& name : names) {
@@ -326,23 +353,27 @@ TEST_F(NodeRender, AbsurdFontLeavesOnlyTheCaptionOut) {
 
 TEST_F(NodeRender, MangledPictureFilesNeverBreakTheDecoder) {
     WriteFramedBmp(Pic("seed.bmp"), 24);
-    wftest::WritePng(Pic("seed.png"), 24, 24, [](int x, int y) { return 0x80000000u | (x * 977 + y * 31337); });
+    wftest::WritePng(Pic("seed.png"), 24, 24,
+                     [](int x, int y) { return 0x80000000u | (x * 977 + y * 31337); });
     std::mt19937 random(20261223);
     for (const char* seed : {"seed.bmp", "seed.png"}) {
         const std::string original = wftest::ReadFile(Pic(seed));
         for (int round = 0; round < 300; ++round) {
             std::string bytes = original;
             const int flips = 1 + static_cast<int>(random() % 8);
-            for (int i = 0; i < flips; ++i) bytes[random() % bytes.size()] = static_cast<char>(random());
+            for (int i = 0; i < flips; ++i)
+                bytes[random() % bytes.size()] = static_cast<char>(random());
             if (round % 3 == 0) bytes.resize(random() % bytes.size());
             const auto path = Pic(std::string("m") + seed);
             wftest::WriteFile(path, bytes);
-            const auto data = std::string(seed).ends_with("bmp") ? CImageFile::LoadBmp(path.string(), 36, 36)
-                                                                 : CImageFile::LoadPng(path.string());
+            const auto data = std::string(seed).ends_with("bmp")
+                                  ? CImageFile::LoadBmp(path.string(), 36, 36)
+                                  : CImageFile::LoadPng(path.string());
             if (data) {
                 EXPECT_GT(data->width, 0);
                 EXPECT_LE(data->width, CImageFile::kMaxSide);
-                EXPECT_EQ(data->pixels.size(), static_cast<std::size_t>(data->width) * data->height);
+                EXPECT_EQ(data->pixels.size(),
+                          static_cast<std::size_t>(data->width) * data->height);
             }
         }
     }
@@ -353,8 +384,9 @@ TEST_F(NodeRender, MangledPictureFilesNeverBreakTheDecoder) {
 // an empty object) and fails where a picture load fails.
 TEST_F(NodeRender, LoadingForSavingReadsNoPictureButTheRecordsAsALoadDoes) {
     WriteFramedBmp(Pic("a.bmp"));
-    const std::string route = R"({"WorkNodes":[{"id":"1","__objecttype__":0,"image":{"image":"a.bmp"}},)"
-                              R"({"id":"2","__objecttype__":0}],"WorkLines":[{"id":"3","StartID":"1","EndID":"2"}]})";
+    const std::string route =
+        R"({"WorkNodes":[{"id":"1","__objecttype__":0,"image":{"image":"a.bmp"}},)"
+        R"({"id":"2","__objecttype__":0}],"WorkLines":[{"id":"3","StartID":"1","EndID":"2"}]})";
     CDrawProcess loaded;
     C3DWfDataAdapter loader(&loaded);
     CJsonObject unused;
@@ -374,7 +406,8 @@ TEST_F(NodeRender, LoadingForSavingReadsNoPictureButTheRecordsAsALoadDoes) {
     EXPECT_FALSE(static_cast<CDrawWorkNode*>(loaded.FindObjByID(u"1"))->GetBitmap().IsEmpty());
 
     const char* badRoute = R"({"WorkNodes":[{"id":"1","image":5}],"WorkLines":[]})";
-    EXPECT_EQ(loader.LoadWFFromString(platform::FromUtf8(badRoute), unused), wf::kJsonMemberWrongType);
+    EXPECT_EQ(loader.LoadWFFromString(platform::FromUtf8(badRoute), unused),
+              wf::kJsonMemberWrongType);
     CJsonObject bad;
     bad.CreateFromUtf8(badRoute);
     EXPECT_EQ(taker.LoadWFTakingFrom(bad), wf::kJsonMemberWrongType);

@@ -24,7 +24,8 @@ TEST(Geometry, CentreTruncatesTowardZero) {
 // overflow (undefined behaviour) and now stop at its ends.
 TEST(Geometry, ArithmeticSaturatesAtTheEndsOfTheRange) {
     constexpr std::int32_t kMax = 2147483647, kMin = -kMax - 1;
-    EXPECT_EQ(CRect(CPoint(kMax - 10, kMin + 10), CSize(36, -36)), CRect(kMax - 10, kMin + 10, kMax, kMin));
+    EXPECT_EQ(CRect(CPoint(kMax - 10, kMin + 10), CSize(36, -36)),
+              CRect(kMax - 10, kMin + 10, kMax, kMin));
     CRect inflated(kMin + 1, kMin, kMax - 1, kMax);
     inflated.InflateRect(2, 2);
     EXPECT_EQ(inflated, CRect(kMin, kMin, kMax, kMax));
@@ -36,7 +37,8 @@ TEST(Geometry, ArithmeticSaturatesAtTheEndsOfTheRange) {
     EXPECT_EQ(CRect(kMin, kMin, kMax, kMax).Width(), kMax);
     EXPECT_EQ(CRect(kMax, kMax, kMin, kMin).Height(), kMin);
     EXPECT_EQ(CRect(kMax - 1, kMax - 3, kMax, kMax).CenterPoint(), CPoint(kMax - 1, kMax - 2));
-    EXPECT_EQ(CRect(kMin, kMin, kMin + 1, kMin + 3).CenterPoint(), CPoint(kMin + 1, kMin + 2));  // toward zero
+    EXPECT_EQ(CRect(kMin, kMin, kMin + 1, kMin + 3).CenterPoint(),
+              CPoint(kMin + 1, kMin + 2));  // toward zero
     EXPECT_EQ(CPoint(kMax, kMin) + CPoint(1, -1), CPoint(kMax, kMin));
     EXPECT_EQ(CPoint(kMin, kMax) - CPoint(1, -1), CPoint(kMin, kMax));
     CPoint p(kMax - 1, 0);
@@ -51,12 +53,16 @@ TEST(Utf, RoundTripsChineseAndAstralText) {
 }
 
 TEST(Utf, MalformedInputIsReplacedNotDropped) {
-    struct Case { std::string bytes; bool valid; std::u16string decoded; };
+    struct Case {
+        std::string bytes;
+        bool valid;
+        std::u16string decoded;
+    };
     const Case cases[] = {
         {"abc", true, u"abc"},
-        {"\xC0\x80", false, u"\uFFFD\uFFFD"},          // overlong NUL
-        {"\xED\xA0\x80", false, u"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
-        {"\xE5\xAE", false, u"\uFFFD\uFFFD"},           // truncated
+        {"\xC0\x80", false, u"\uFFFD\uFFFD"},            // overlong NUL
+        {"\xED\xA0\x80", false, u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
+        {"\xE5\xAE", false, u"\uFFFD\uFFFD"},            // truncated
         {"\xFF", false, u"\uFFFD"},
     };
     for (const auto& c : cases) {

@@ -128,20 +128,23 @@ TEST_F(ProcedureExecutor, StationEntryComesFirstThenThePlainOne) {
 }
 
 TEST_F(ProcedureExecutor, ResultCodes) {
-    WriteTable(R"("Count":)" + Entry(kRouteTools, "CountSteps") +
-               R"(,"NoLibrary":)" + Entry("/nonexistent/libnothing.so", "CountSteps") +
-               R"(,"NoFunction":)" + Entry(kRouteTools, "NoSuchProcedure") +
-               R"(,"LongName":)" + Entry(kRouteTools, "CountSteps" + std::string(300, 'x')) +
-               R"(,"NotObject":"CountSteps","S1_Shadowed":[],"Shadowed":)" + Entry(kRouteTools, "CountSteps") +
-               R"(,"EmptyProcedure":)" + Entry("/nonexistent/libnothing.so", "") +
-               R"(,"NoBody":{"ProcedureName":"CountSteps"},"NumberBody":{"BodyName":5,"ProcedureName":"CountSteps"})" +
-               R"(,"RaiseCoded":)" + Entry(kThrowing, "RaiseCoded") + R"(,"RaiseOther":)" + Entry(kThrowing, "RaiseOther"));
+    WriteTable(
+        R"("Count":)" + Entry(kRouteTools, "CountSteps") + R"(,"NoLibrary":)" +
+        Entry("/nonexistent/libnothing.so", "CountSteps") + R"(,"NoFunction":)" +
+        Entry(kRouteTools, "NoSuchProcedure") + R"(,"LongName":)" +
+        Entry(kRouteTools, "CountSteps" + std::string(300, 'x')) +
+        R"(,"NotObject":"CountSteps","S1_Shadowed":[],"Shadowed":)" +
+        Entry(kRouteTools, "CountSteps") + R"(,"EmptyProcedure":)" +
+        Entry("/nonexistent/libnothing.so", "") +
+        R"(,"NoBody":{"ProcedureName":"CountSteps"},"NumberBody":{"BodyName":5,"ProcedureName":"CountSteps"})" +
+        R"(,"RaiseCoded":)" + Entry(kThrowing, "RaiseCoded") + R"(,"RaiseOther":)" +
+        Entry(kThrowing, "RaiseOther"));
     auto node = Node(u"S1", 5);
     struct Case {
         const char16_t* name;
         LONG code;
     } cases[] = {
-        {u"Count", wf::kOk},                 // the procedure returned 5
+        {u"Count", wf::kOk},  // the procedure returned 5
         {u"Missing", wf::kNothingDone},
         {u"NoLibrary", wf::kGenericFailure},
         {u"NoFunction", wf::kGenericFailure},
@@ -176,8 +179,8 @@ TEST_F(ProcedureExecutor, LibraryNamesAreResolved) {
     fs::copy_file(kRouteTools, m_dir / "plugins" / "libcopied.so");
     fs::copy_file(kRouteTools, m_dir / "plugins" / "sub" / "librelative.so");
     WriteTable(R"("Bundled":)" + Entry(fs::path(kRouteTools).filename().string(), "CountSteps") +
-               R"(,"Copied":)" + Entry("libcopied.so", "CountSteps") +
-               R"(,"Relative":)" + Entry("plugins\\\\sub\\\\librelative.so", "CountSteps"));
+               R"(,"Copied":)" + Entry("libcopied.so", "CountSteps") + R"(,"Relative":)" +
+               Entry("plugins\\\\sub\\\\librelative.so", "CountSteps"));
     auto node = Node(u"S1", 1);
     {
         ScopedEnv unset("WFDESIGNER_PLUGIN_DIR", "");
@@ -191,8 +194,8 @@ TEST_F(ProcedureExecutor, LibraryNamesAreResolved) {
 }
 
 TEST_F(ProcedureExecutor, CheckStationLooksTheStationUpInTheCatalogue) {
-    WriteTable(R"("CheckStation":)" + Entry(kRouteTools, "CheckStation") + R"(,"ST-QC-01_CheckStation":)" +
-               Entry(kRouteTools, "CheckLeakTestStation"));
+    WriteTable(R"("CheckStation":)" + Entry(kRouteTools, "CheckStation") +
+               R"(,"ST-QC-01_CheckStation":)" + Entry(kRouteTools, "CheckLeakTestStation"));
     auto listed = Node(u"ST-MC-01");
     // Without a catalogue the check fails with the read error.
     EXPECT_EQ(Run(u"CheckStation", listed.get()), wf::kJsonFileOpen);
@@ -232,7 +235,8 @@ TEST_F(ProcedureExecutor, CheckStationLooksTheStationUpInTheCatalogue) {
 TEST_F(ProcedureExecutor, MarkInspectedEnablesThenMarksTheOperationInItsDocument) {
     WriteTable(R"("MarkInspected":)" + Entry(kRouteTools, "MarkInspected"));
     CJsonObject doc;
-    doc.CreateFromUtf8(R"({"WorkNodes":[{"id":"1","name":"攻丝","element_type":0,"__objecttype__":0},
+    doc.CreateFromUtf8(
+        R"({"WorkNodes":[{"id":"1","name":"攻丝","element_type":0,"__objecttype__":0},
                                          {"id":"2","name":"粗镗","element_type":0,"__objecttype__":1}]})");
     GenericValue2& nodes = *doc.FindMemberValue("WorkNodes");
     CDrawWorkNode operation(doc.Share(), &nodes[0]);
@@ -286,15 +290,18 @@ TEST_F(ProcedureExecutor, CheckCatalogueNamesTheIncompleteAndRepeatedStations) {
         const char16_t* problems;
     };
     const Case cases[] = {
-        {R"([{"ID":"A","Caption":"a","LineType":"l"},{"ID":"B","Caption":"b","LineType":"l"}])", true, 2, u""},
-        {R"([{"ID":"A","Caption":"a","LineType":"l"},{"ID":"A","Caption":"b","LineType":"l"}])", false, 2, u"A"},
-        {R"([{"ID":"A","LineType":"l"},{"ID":"B","Caption":"b"},{"Caption":"c","LineType":"l"},7])", false, 4,
-         u"A,B,#2,#3"},
+        {R"([{"ID":"A","Caption":"a","LineType":"l"},{"ID":"B","Caption":"b","LineType":"l"}])",
+         true, 2, u""},
+        {R"([{"ID":"A","Caption":"a","LineType":"l"},{"ID":"A","Caption":"b","LineType":"l"}])",
+         false, 2, u"A"},
+        {R"([{"ID":"A","LineType":"l"},{"ID":"B","Caption":"b"},{"Caption":"c","LineType":"l"},7])",
+         false, 4, u"A,B,#2,#3"},
         {R"([])", true, 0, u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stations);
-        wftest::WriteFile(m_dir / "ProductLine" / "WFStationItem.json", std::string(R"({"ToolbarButtons":)") + c.stations + "}");
+        wftest::WriteFile(m_dir / "ProductLine" / "WFStationItem.json",
+                          std::string(R"({"ToolbarButtons":)") + c.stations + "}");
         EXPECT_EQ(Run(u"CheckCatalogue"), wf::kOk);
         EXPECT_EQ(m_args->GetPropertyBoolValue(u"__result__").second, c.sound);
         EXPECT_EQ(m_args->GetLongValue(u"count"), c.count);
@@ -318,9 +325,12 @@ TEST_F(ProcedureExecutor, ShowRecordAndIsStationNodeAnswerWhereTheyApply) {
         CGeneralObject* element;
         bool applies;
     };
-    const Case cases[] = {{u"IsStationNode", withStation.get(), true}, {u"IsStationNode", without.get(), false},
-                          {u"IsStationNode", &line, false},           {u"IsStationNode", nullptr, false},
-                          {u"ShowRecord", &line, true},               {u"ShowRecord", nullptr, false}};
+    const Case cases[] = {{u"IsStationNode", withStation.get(), true},
+                          {u"IsStationNode", without.get(), false},
+                          {u"IsStationNode", &line, false},
+                          {u"IsStationNode", nullptr, false},
+                          {u"ShowRecord", &line, true},
+                          {u"ShowRecord", nullptr, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(platform::ToUtf8(c.procedure) + (c.element ? " with an element" : " without"));
         m_args = std::make_unique<CJsonObject>();

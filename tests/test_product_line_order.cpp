@@ -24,12 +24,14 @@ std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 std::string RouteText(const Ids& nodes, const Lines& lines) {
     std::string text = "{\"WorkNodes\":[";
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        text += (i ? "," : "") + std::string("{\"id\":") + Quote(nodes[i]) + ",\"name\":" + Quote("name-" + nodes[i]) + "}";
+        text += (i ? "," : "") + std::string("{\"id\":") + Quote(nodes[i]) +
+                ",\"name\":" + Quote("name-" + nodes[i]) + "}";
     }
     text += "],\"WorkLines\":[";
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        text += (i ? "," : "") + std::string("{\"id\":\"L") + std::to_string(i) + "\",\"element_type\":1,\"StartID\":" +
-                Quote(lines[i].first) + ",\"EndID\":" + Quote(lines[i].second) + "}";
+        text += (i ? "," : "") + std::string("{\"id\":\"L") + std::to_string(i) +
+                "\",\"element_type\":1,\"StartID\":" + Quote(lines[i].first) +
+                ",\"EndID\":" + Quote(lines[i].second) + "}";
     }
     return text + "]}";
 }
@@ -69,23 +71,60 @@ struct OrderCase {
 };
 
 const OrderCase kCases[] = {
-    {"fan-out in line order", {"N1", "N2", "N3"}, {{"N1", "N2"}, {"N1", "N3"}, {"N2", "N3"}}, wf::kOk, {"N1", "N2", "N3"}},
-    {"lines reordered", {"N1", "N2", "N3"}, {{"N1", "N3"}, {"N1", "N2"}, {"N2", "N3"}}, wf::kOk, {"N1", "N3", "N2"}},
-    {"two chains level by level", {"N1", "N2", "N3", "N4"}, {{"N1", "N2"}, {"N3", "N4"}}, wf::kOk, {"N1", "N3", "N2", "N4"}},
-    {"diamond lists the join once", {"N1", "N2", "N3", "N4"}, {{"N1", "N2"}, {"N1", "N3"}, {"N3", "N4"}, {"N2", "N4"}},
-     wf::kOk, {"N1", "N2", "N3", "N4"}},
-    {"cycle behind a start ends the walk", {"N1", "N2", "N3"}, {{"N1", "N2"}, {"N2", "N3"}, {"N3", "N2"}}, wf::kOk,
+    {"fan-out in line order",
+     {"N1", "N2", "N3"},
+     {{"N1", "N2"}, {"N1", "N3"}, {"N2", "N3"}},
+     wf::kOk,
+     {"N1", "N2", "N3"}},
+    {"lines reordered",
+     {"N1", "N2", "N3"},
+     {{"N1", "N3"}, {"N1", "N2"}, {"N2", "N3"}},
+     wf::kOk,
+     {"N1", "N3", "N2"}},
+    {"two chains level by level",
+     {"N1", "N2", "N3", "N4"},
+     {{"N1", "N2"}, {"N3", "N4"}},
+     wf::kOk,
+     {"N1", "N3", "N2", "N4"}},
+    {"diamond lists the join once",
+     {"N1", "N2", "N3", "N4"},
+     {{"N1", "N2"}, {"N1", "N3"}, {"N3", "N4"}, {"N2", "N4"}},
+     wf::kOk,
+     {"N1", "N2", "N3", "N4"}},
+    {"cycle behind a start ends the walk",
+     {"N1", "N2", "N3"},
+     {{"N1", "N2"}, {"N2", "N3"}, {"N3", "N2"}},
+     wf::kOk,
      {"N1", "N2", "N3"}},
     // Nodes that only a cycle without a start reaches are not passed.
-    {"cycle without a start is left out", {"N1", "N2", "N3", "N4"}, {{"N1", "N2"}, {"N3", "N4"}, {"N4", "N3"}}, wf::kOk,
+    {"cycle without a start is left out",
+     {"N1", "N2", "N3", "N4"},
+     {{"N1", "N2"}, {"N3", "N4"}, {"N4", "N3"}},
+     wf::kOk,
      {"N1", "N2"}},
-    {"end names no node", {"N1", "N2", "N3"}, {{"N1", "X"}, {"N2", "N3"}}, wf::kOk, {"N1", "N2", "N3"}},
+    {"end names no node",
+     {"N1", "N2", "N3"},
+     {{"N1", "X"}, {"N2", "N3"}},
+     wf::kOk,
+     {"N1", "N2", "N3"}},
     {"only a line to nowhere", {"N1"}, {{"N1", "X"}}, wf::kOk, {"N1"}},
-    {"node order decides among starts", {"B", "A", "C"}, {{"A", "C"}, {"B", "C"}}, wf::kOk, {"B", "A", "C"}},
+    {"node order decides among starts",
+     {"B", "A", "C"},
+     {{"A", "C"}, {"B", "C"}},
+     wf::kOk,
+     {"B", "A", "C"}},
     {"single node without a line", {"N1"}, {}, wf::kWfIsolatedNode, {}},
-    {"isolated node among linked ones", {"N1", "N2", "N3"}, {{"N1", "N2"}}, wf::kWfIsolatedNode, {}},
+    {"isolated node among linked ones",
+     {"N1", "N2", "N3"},
+     {{"N1", "N2"}},
+     wf::kWfIsolatedNode,
+     {}},
     {"two-node cycle", {"N1", "N2"}, {{"N1", "N2"}, {"N2", "N1"}}, wf::kWfNoStartNode, {}},
-    {"lines from an unknown start end every node", {"N1", "N2"}, {{"X", "N1"}, {"X", "N2"}}, wf::kWfNoStartNode, {}},
+    {"lines from an unknown start end every node",
+     {"N1", "N2"},
+     {{"X", "N1"}, {"X", "N2"}},
+     wf::kWfNoStartNode,
+     {}},
     {"empty route", {}, {}, wf::kWfNoStartNode, {}},
     // The first node of an identifier takes every line; the second is never linked.
     {"duplicate identifier", {"N1", "N1", "N2"}, {{"N1", "N2"}}, wf::kWfIsolatedNode, {}},
@@ -126,12 +165,14 @@ TEST_P(ProductLineOrder, LiveRecordsGiveTheSameOrder) {
     EXPECT_EQ(CWFProductLineFileParser::SortWorkNodes(route.nodes, route.lines, out), c.code);
     EXPECT_EQ(IdsOf(out), c.order);
     // The caller's own records are handed back.
-    for (const CDrawWorkNode* n : out) EXPECT_NE(std::find(route.nodes.begin(), route.nodes.end(), n), route.nodes.end());
+    for (const CDrawWorkNode* n : out)
+        EXPECT_NE(std::find(route.nodes.begin(), route.nodes.end(), n), route.nodes.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProductLineOrder, testing::ValuesIn(kCases), [](const auto& info) {
     std::string name = info.param.name;
-    for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return name;
 });
 
@@ -149,8 +190,8 @@ TEST(ProductLineOrderDocument, AbsentMembersGiveNothingAndSucceed) {
 
 TEST(ProductLineOrderDocument, MemberThatIsNotAnArrayRaises) {
     for (const auto& [how, serial] : kDocumentOrders) {
-        for (const char* text :
-             {R"({"WorkNodes":{},"WorkLines":[]})", R"({"WorkNodes":[{"id":"N1"}],"WorkLines":null})"}) {
+        for (const char* text : {R"({"WorkNodes":{},"WorkLines":[]})",
+                                 R"({"WorkNodes":[{"id":"N1"}],"WorkLines":null})"}) {
             CWFProductLineFileParser parser;
             parser.CreateFromUtf8(text);
             const std::string stored = parser.ToJsonUtf8();
@@ -172,7 +213,8 @@ TEST(ProductLineOrderDocument, MemberThatIsNotAnArrayRaises) {
 // counts as listed, and its lines are followed too.
 TEST(ProductLineOrderDocument, AppendsBehindWhatTheListHeld) {
     CWFProductLineFileParser parser;
-    parser.CreateFromUtf8(RouteText({"N1", "N2", "N3"}, {{"N1", "N2"}, {"N0", "N3"}, {"N2", "N3"}}));
+    parser.CreateFromUtf8(
+        RouteText({"N1", "N2", "N3"}, {{"N1", "N2"}, {"N0", "N3"}, {"N2", "N3"}}));
     std::list<CDrawWorkNode*> out{new CDrawWorkNode()};
     CListAutoClean<CDrawWorkNode> guard(out);
     out.front()->SetID(u"N0");
@@ -190,8 +232,9 @@ TEST(ProductLineOrderDocument, AppendsBehindWhatTheListHeld) {
 // empty arrays, so that the route is held once; a record that is not an
 // object is an empty node, as a copy of it is.
 TEST(ProductLineOrderDocument, TakingMovesTheStoredRecordsOut) {
-    const char* text = R"({"WorkNodes":[{"id":"N1","name":"a","x":[1,2]},7,{"id":"N2"}],)"
-                       R"("WorkLines":[{"StartID":"N1","EndID":"N2"},{"StartID":"N1","EndID":""}]})";
+    const char* text =
+        R"({"WorkNodes":[{"id":"N1","name":"a","x":[1,2]},7,{"id":"N2"}],)"
+        R"("WorkLines":[{"StartID":"N1","EndID":"N2"},{"StartID":"N1","EndID":""}]})";
     CWFProductLineFileParser copying;
     copying.CreateFromUtf8(text);
     std::list<CDrawWorkNode*> copied;
@@ -213,8 +256,8 @@ TEST(ProductLineOrderDocument, TakingMovesTheStoredRecordsOut) {
 TEST(ProductLineOrderLive, AttachedEndsWinOverStoredIdentifiers) {
     LiveRoute route({"N1", "N2", "N3"}, {{"N3", "N2"}, {"N1", "N3"}});
     CDrawLine* first = route.lines.front();
-    first->SetStartObj(route.nodes.front());              // N1
-    first->SetEndObj(*std::next(route.nodes.begin()));    // N2
+    first->SetStartObj(route.nodes.front());            // N1
+    first->SetEndObj(*std::next(route.nodes.begin()));  // N2
     std::list<CDrawWorkNode*> out;
     EXPECT_EQ(CWFProductLineFileParser::SortWorkNodes(route.nodes, route.lines, out), wf::kOk);
     EXPECT_EQ(IdsOf(out), (Ids{"N1", "N2", "N3"}));
@@ -237,7 +280,8 @@ TEST(ProductLineOrderSteps, FindNodeByIdTakesTheFirstMatchAndKeepsTheOldValueOth
 }
 
 TEST(ProductLineOrderSteps, NextNodesSkipListedIdentifiersAndCopyOnRequest) {
-    LiveRoute route({"N1", "N2", "N3", "N4"}, {{"N1", "N3"}, {"N2", "N4"}, {"N1", "N2"}, {"N1", "N4"}, {"N1", "X"}});
+    LiveRoute route({"N1", "N2", "N3", "N4"},
+                    {{"N1", "N3"}, {"N2", "N4"}, {"N1", "N2"}, {"N1", "N4"}, {"N1", "X"}});
     std::list<CDrawWorkNode*> out{new CDrawWorkNode()};
     CListAutoClean<CDrawWorkNode> guard(out);
     out.front()->SetID(u"N3");  // a copy listed already, matched by identifier
@@ -245,7 +289,8 @@ TEST(ProductLineOrderSteps, NextNodesSkipListedIdentifiersAndCopyOnRequest) {
     ParserProbe::GetNextNodes(route.nodes.front(), route.nodes, route.lines, out, true);
     EXPECT_EQ(IdsOf(out), (Ids{"N3", "N2", "N4"}));
     for (auto it = std::next(out.begin()); it != out.end(); ++it) {
-        EXPECT_EQ(std::find(route.nodes.begin(), route.nodes.end(), *it), route.nodes.end()) << "not a copy";
+        EXPECT_EQ(std::find(route.nodes.begin(), route.nodes.end(), *it), route.nodes.end())
+            << "not a copy";
     }
 }
 
@@ -254,7 +299,8 @@ TEST(ProductLineOrderSteps, NextNodesSkipListedIdentifiersAndCopyOnRequest) {
 LONG ReferenceOrder(const std::list<CDrawWorkNode*>& nodes, const std::list<CDrawLine*>& lines,
                     std::list<CDrawWorkNode*>& out) {
     auto find = [&](const std::u16string& id) -> CDrawWorkNode* {
-        for (CDrawWorkNode* n : nodes) if (n->GetID() == id) return n;
+        for (CDrawWorkNode* n : nodes)
+            if (n->GetID() == id) return n;
         return nullptr;
     };
     std::vector<CDrawWorkNode*> ends, linked;
@@ -268,10 +314,14 @@ LONG ReferenceOrder(const std::list<CDrawWorkNode*>& nodes, const std::list<CDra
         std::sort(v->begin(), v->end());
         v->erase(std::unique(v->begin(), v->end()), v->end());
     }
-    auto has = [](const std::vector<CDrawWorkNode*>& v, CDrawWorkNode* n) { return std::binary_search(v.begin(), v.end(), n); };
+    auto has = [](const std::vector<CDrawWorkNode*>& v, CDrawWorkNode* n) {
+        return std::binary_search(v.begin(), v.end(), n);
+    };
     if (ends.size() == nodes.size()) return wf::kWfNoStartNode;
-    for (CDrawWorkNode* n : nodes) if (!has(linked, n)) return wf::kWfIsolatedNode;
-    for (CDrawWorkNode* n : nodes) if (!has(ends, n)) out.push_back(n);
+    for (CDrawWorkNode* n : nodes)
+        if (!has(linked, n)) return wf::kWfIsolatedNode;
+    for (CDrawWorkNode* n : nodes)
+        if (!has(ends, n)) out.push_back(n);
     for (auto it = out.begin(); it != out.end(); ++it) {
         const std::u16string id = (*it)->GetStringValue(u"id");
         for (const CDrawLine* l : lines) {
@@ -295,7 +345,8 @@ TEST(ProductLineOrderLive, AgreesWithThePlainWalkOnRandomRoutes) {
         // are drawn from a pool one larger than the nodes, so that lines to
         // unknown identifiers occur.
         Ids ids;
-        for (int i = 0; i < n; ++i) ids.push_back("N" + std::to_string(i && random() % 10 == 0 ? random() % i : i));
+        for (int i = 0; i < n; ++i)
+            ids.push_back("N" + std::to_string(i && random() % 10 == 0 ? random() % i : i));
         auto pick = [&] { return "N" + std::to_string(random() % (n + 1)); };
         Lines pairs;
         const int m = n + static_cast<int>(random() % (n + 1));
@@ -308,9 +359,10 @@ TEST(ProductLineOrderLive, AgreesWithThePlainWalkOnRandomRoutes) {
         std::vector<CDrawWorkNode*> others(outside.nodes.begin(), outside.nodes.end());
         auto attachment = [&]() -> CDrawWorkNode* {
             switch (random() % 8) {
-                case 0: case 1: return inside[random() % inside.size()];
-                case 2: return others[random() % others.size()];
-                default: return nullptr;
+            case 0:
+            case 1: return inside[random() % inside.size()];
+            case 2: return others[random() % others.size()];
+            default: return nullptr;
             }
         };
         for (CDrawLine* line : route.lines) {
@@ -319,7 +371,8 @@ TEST(ProductLineOrderLive, AgreesWithThePlainWalkOnRandomRoutes) {
         }
         std::list<CDrawWorkNode*> expected, actual;
         const LONG want = ReferenceOrder(route.nodes, route.lines, expected);
-        ASSERT_EQ(CWFProductLineFileParser::SortWorkNodes(route.nodes, route.lines, actual), want) << RouteText(ids, pairs);
+        ASSERT_EQ(CWFProductLineFileParser::SortWorkNodes(route.nodes, route.lines, actual), want)
+            << RouteText(ids, pairs);
         ASSERT_EQ(actual, expected) << RouteText(ids, pairs);
         ordered += want == wf::kOk;
     }

@@ -28,7 +28,9 @@ struct Recorder : IPropertyListObserver {
     std::vector<std::string> events;
     void OnRowsAboutToChange() override { events.push_back("about"); }
     void OnRowsChanged() override { events.push_back("changed"); }
-    void OnValueChanged(CPropertyRow* row) override { events.push_back("value " + ToUtf8(row->GetName())); }
+    void OnValueChanged(CPropertyRow* row) override {
+        events.push_back("value " + ToUtf8(row->GetName()));
+    }
 };
 
 }  // namespace
@@ -46,10 +48,10 @@ TEST(PropertyRow, EditorRulesPerKind) {
         {"number", "2.5", true, "2.5"},
         {"number", " -1e3 ", true, "-1000"},
         {"number", "+4", true, "4"},
-        {"number", "+-4", true, "+-4"},   // held as typed, not a number
+        {"number", "+-4", true, "+-4"},  // held as typed, not a number
         {"number", "0x10", true, "0x10"},
         {"number", "nan", true, "nan"},
-        {"options", "8", true, "8"},      // options never limit what is typed
+        {"options", "8", true, "8"},  // options never limit what is typed
         {"color", "#FA0000", true, "#FA0000"},
         {"color", "#0a0b0c", true, "#0A0B0C"},
         {"color", "250", false, "#010203"},
@@ -143,6 +145,7 @@ TEST(PropertyList, TellsItsObserverOfStructureAndValues) {
     group->GetSubItem(1)->SetValueFromText(u"4");
     group->SetValue(std::u16string(u"groups hold no value"));
     list.RemoveAll();
-    const std::vector<std::string> expected{"about", "changed", "about", "changed", "value after", "about", "changed"};
+    const std::vector<std::string> expected{"about",       "changed", "about",  "changed",
+                                            "value after", "about",   "changed"};
     EXPECT_EQ(recorder.events, expected);
 }

@@ -69,7 +69,9 @@ TEST(PropertyPage, BasicGroupShowsNameDescriptionAndFontAndSavesThemBack) {
     CWFItemObject item;
     CWFItemPropertyForWorkNode page(*node, item);
     page.CreateFrom();
-    EXPECT_EQ(Rows(page), "[基本属性]\n  名称=压装\n  描述=d\n  字体=黑体, -16, 700, italic\n  字体位置=工位上方\n");
+    EXPECT_EQ(
+        Rows(page),
+        "[基本属性]\n  名称=压装\n  描述=d\n  字体=黑体, -16, 700, italic\n  字体位置=工位上方\n");
     auto* font = dynamic_cast<CFontPropertyRow*>(Row(page, 0, 2));
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->GetDialogFlags(), 257u);
@@ -111,7 +113,7 @@ TEST(PropertyPage, ExtendedValuesAreShownFromMasterObjectAndSavedByType) {
         const char* stored;  // "p" in MasterObject
         const char* shown;
         const char* typed;
-        const char* saved;   // MasterObject after Save
+        const char* saved;  // MasterObject after Save
     };
     const Case cases[] = {
         {"数值", "12.5", "12.5", "20", R"({"p":20.0})"},
@@ -126,9 +128,11 @@ TEST(PropertyPage, ExtendedValuesAreShownFromMasterObjectAndSavedByType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.stored + " <- " + c.typed);
-        auto node = Record<CDrawWorkNode>(std::string(R"({"name":"n","MasterObject":{"p":)") + c.stored + "}}");
+        auto node = Record<CDrawWorkNode>(std::string(R"({"name":"n","MasterObject":{"p":)") +
+                                          c.stored + "}}");
         CWFItemObject item;
-        item.CreateFromUtf8(std::string(R"({"properties":{"G":[{"property_name":"p","type":")") + c.type +
+        item.CreateFromUtf8(std::string(R"({"properties":{"G":[{"property_name":"p","type":")") +
+                            c.type +
                             R"(","property_display_name":"D","property_description":"T"}]}})");
         CWFItemPropertyForWorkNode page(*node, item);
         page.CreateFrom();
@@ -160,7 +164,8 @@ TEST(PropertyPage, ItemGroupsAndMasterObject) {
         // An empty item touches nothing.
         {"{}", "", "", "(none)"},
         // An empty group is shown as a group row without rows.
-        {R"({"properties":{"A":[{"property_name":"a"}],"B":[]}})", "A,B,", R"({"a":1})", R"({"a":1.0})"},
+        {R"({"properties":{"A":[{"property_name":"a"}],"B":[]}})", "A,B,", R"({"a":1})",
+         R"({"a":1.0})"},
         // A descriptor without "property_name" reads and writes the member "".
         {R"({"properties":{"A":[{}]}})", "A,", R"({"":2})", R"({"":2.0})"},
     };
@@ -174,7 +179,8 @@ TEST(PropertyPage, ItemGroupsAndMasterObject) {
         CWFItemPropertyForWorkNode page(*node, item);
         page.CreateFrom();
         std::string groups;
-        for (int i = 1; i < page.GetPropertyCount(); ++i) groups += ToUtf8(page.GetProperty(i)->GetName()) + ",";
+        for (int i = 1; i < page.GetPropertyCount(); ++i)
+            groups += ToUtf8(page.GetProperty(i)->GetName()) + ",";
         EXPECT_EQ(groups, c.groups);
         if (page.GetPropertyCount() > 2) {
             EXPECT_EQ(page.GetProperty(2)->GetSubItemsCount(), 0);
@@ -193,9 +199,10 @@ TEST(PropertyPage, CreateFromTwiceShowsEachRowOnce) {
     const std::string once = Rows(page);
     page.CreateFrom();
     EXPECT_EQ(Rows(page), once);
-    EXPECT_EQ(once,
-              "[基本属性]\n  名称=l\n  描述=\n  字体=Sans Serif, -12, 400\n  颜色=#000000\n  线型=实线\n"
-              "  大小=2\n  方向=直线\n[G]\n  D=0\n");
+    EXPECT_EQ(
+        once,
+        "[基本属性]\n  名称=l\n  描述=\n  字体=Sans Serif, -12, 400\n  颜色=#000000\n  线型=实线\n"
+        "  大小=2\n  方向=直线\n[G]\n  D=0\n");
 }
 
 TEST(PropertyPage, NodeTextPosition) {
@@ -206,13 +213,15 @@ TEST(PropertyPage, NodeTextPosition) {
         int saved;
     };
     const Case cases[] = {
-        {0, "工位上方", nullptr, 0}, {1, "工位下方", nullptr, 1}, {5, "工位下方", nullptr, 1},
-        {-1, "工位下方", nullptr, 1}, {1, "工位下方", "工位上方", 0}, {0, "工位上方", "上方", 1},
+        {0, "工位上方", nullptr, 0},     {1, "工位下方", nullptr, 1},
+        {5, "工位下方", nullptr, 1},     {-1, "工位下方", nullptr, 1},
+        {1, "工位下方", "工位上方", 0},  {0, "工位上方", "上方", 1},
         {0, "工位上方", "工位上方 ", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        auto node = Record<CDrawWorkNode>(R"({"name":"n","TextPosition":)" + std::to_string(c.stored) + "}");
+        auto node = Record<CDrawWorkNode>(R"({"name":"n","TextPosition":)" +
+                                          std::to_string(c.stored) + "}");
         CWFItemObject item;
         CWFItemPropertyForWorkNode page(*node, item);
         page.CreateFrom();
@@ -265,8 +274,10 @@ TEST(PropertyPage, LineRowsShowAndSaveTheLineStyle) {
         {"LineType", 0, 4, "实线", "4", 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.member) + " " + std::to_string(c.stored) + " <- " + (c.typed ? c.typed : "-"));
-        auto line = Record<CDrawLine>(std::string(R"({"name":"l",")") + c.member + "\":" + std::to_string(c.stored) + "}");
+        SCOPED_TRACE(std::string(c.member) + " " + std::to_string(c.stored) + " <- " +
+                     (c.typed ? c.typed : "-"));
+        auto line = Record<CDrawLine>(std::string(R"({"name":"l",")") + c.member +
+                                      "\":" + std::to_string(c.stored) + "}");
         CWFItemObject item;
         CWFItemPropertyForWorkLine page(*line, item);
         page.CreateFrom();
@@ -356,8 +367,8 @@ TEST(PropertyPage, BadMasterObjectOrPropertiesRaiseAndChangeNothing) {
 namespace {
 // Opens the extended-property steps that the pages call, to call them twice.
 struct TwiceExtendedPage : CWFItemPropertyForWorkNode {
-    using CWFItemPropertyForWorkNode::CWFItemPropertyForWorkNode;
     using CWFItemPropertyBase::CreateExtendProperties;
+    using CWFItemPropertyForWorkNode::CWFItemPropertyForWorkNode;
 };
 }  // namespace
 

@@ -45,9 +45,11 @@ struct LinePage {
     CWFItemObject item;
     std::unique_ptr<CWFItemPropertyForWorkLine> page;
     LinePage() {
-        line->CreateFromUtf8(R"({"name":"l","LineColor":250,"LineWidth":1,"MasterObject":{"k":3}})");
-        item.CreateFromUtf8(R"({"properties":{"参数":[{"property_name":"k","property_display_name":"系数",)"
-                            R"("property_description":"比例系数"}]}})");
+        line->CreateFromUtf8(
+            R"({"name":"l","LineColor":250,"LineWidth":1,"MasterObject":{"k":3}})");
+        item.CreateFromUtf8(
+            R"({"properties":{"参数":[{"property_name":"k","property_display_name":"系数",)"
+            R"("property_description":"比例系数"}]}})");
         page = std::make_unique<CWFItemPropertyForWorkLine>(*line, item);
         page->CreateFrom();
     }
@@ -95,7 +97,8 @@ TEST(PropertyWidget, ColourAndOptionEditorsOfALinePageSaveIntoTheLine) {
     EXPECT_EQ(width.data().toString(), "12");
 
     fixture.page->Save();
-    EXPECT_EQ(fixture.line->GetPropertyLongValue(u"LineColor").second, static_cast<LONG>(RGB(0, 128, 255)));
+    EXPECT_EQ(fixture.line->GetPropertyLongValue(u"LineColor").second,
+              static_cast<LONG>(RGB(0, 128, 255)));
     EXPECT_EQ(fixture.line->GetPropertyLongValue(u"LineWidth").second, 12);
 }
 
@@ -129,7 +132,8 @@ TEST(PropertyWidget, ShowsTheTreeAndDescriptionsAndFollowsARebuild) {
     // A value changed in the rows themselves reaches the view.
     int changes = 0;
     QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changes; });
-    dynamic_cast<CColorPropertyRow*>(fixture.page->GetProperty(0)->GetSubItem(3))->SetColor(RGB(1, 2, 3));
+    dynamic_cast<CColorPropertyRow*>(fixture.page->GetProperty(0)->GetSubItem(3))
+        ->SetColor(RGB(1, 2, 3));
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(BasicValue(widget, 3).data().toString(), "#010203");
 }
@@ -155,7 +159,8 @@ TEST(PropertyWidget, LineStyleEditorListsTheStylesAsSampleLines) {
             for (int y = 0; y < image.height(); ++y) n += qAlpha(image.pixel(x, y)) > 0;
         return n;
     };
-    EXPECT_GT(ink(CQtLineStyleRowDelegate::SampleLine(0, {48, 12})), ink(CQtLineStyleRowDelegate::SampleLine(2, {48, 12})));
+    EXPECT_GT(ink(CQtLineStyleRowDelegate::SampleLine(0, {48, 12})),
+              ink(CQtLineStyleRowDelegate::SampleLine(2, {48, 12})));
     combo->setCurrentIndex(3);
     emit widget.Delegate()->commitData(combo);
     fixture.page->Save();

@@ -34,7 +34,8 @@ TEST(QtContextMenu, TheBundledNodeMenuIsAQMenuAndItsChoiceRuns) {
     wftest::TempDir dir;
     fs::create_directories(dir / "ProductLine");
     for (const char* file : {"WFStationBody.json", "WFStationItem.json", "WFContextMenu.json"})
-        fs::copy_file(wftest::SourceDir() / "config/ProductLine" / file, dir / "ProductLine" / file);
+        fs::copy_file(wftest::SourceDir() / "config/ProductLine" / file,
+                      dir / "ProductLine" / file);
     wftest::ScopedCwd cwd(dir.Path());
 
     CQtBinding binding;
@@ -58,15 +59,17 @@ TEST(QtContextMenu, TheBundledNodeMenuIsAQMenuAndItsChoiceRuns) {
         QWidget* popup = QApplication::activePopupWidget();
         ASSERT_NE(popup, nullptr);
         for (QAction* a : popup->actions())
-            shown << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isEnabled() ? "" : " (grayed)"));
+            shown << (a->isSeparator() ? QStringLiteral("-")
+                                       : a->text() + (a->isEnabled() ? "" : " (grayed)"));
         for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) {
             QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier);
             QApplication::sendEvent(popup, &k);
         }
     });
     const UINT chosen = view.ShowContextMenu(0, CPoint(20, 20));
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("查看记录"), QStringLiteral("检查工位 (grayed)"), QStringLiteral("-"),
-                                  QStringLiteral("标记为已检验"), QStringLiteral("统计工步")}));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("查看记录"), QStringLiteral("检查工位 (grayed)"),
+                                  QStringLiteral("-"), QStringLiteral("标记为已检验"),
+                                  QStringLiteral("统计工步")}));
     EXPECT_EQ(chosen, static_cast<UINT>(CWfDesignerView::kFirstCommandID + 2));
     EXPECT_FALSE(node->IsExist(u"inspected")) << "the command is posted, not run inside the menu";
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();

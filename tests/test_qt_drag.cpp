@@ -22,8 +22,9 @@ void Settle() {
 }
 
 void Mouse(QWidget* viewport, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      buttons, Qt::NoModifier);
+    QMouseEvent event(type, at, viewport->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
     QApplication::sendEvent(viewport, &event);
 }
 
@@ -48,7 +49,8 @@ TEST(QtDrag, ANodeDraggedWithQtMouseEventsMovesAndShowsWhereItEnded) {
     ASSERT_TRUE(view->Create(nullptr, u"设计", WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
     view->SetZoomSizes(CSize(400, 300));
     Settle();
-    auto* area = dynamic_cast<QAbstractScrollArea*>(binding.Windows().GetWidget(view->GetSafeHwnd()));
+    auto* area =
+        dynamic_cast<QAbstractScrollArea*>(binding.Windows().GetWidget(view->GetSafeHwnd()));
     ASSERT_NE(area, nullptr);
     QWidget* viewport = area->viewport();
     auto shown = [&](int x, int y) { return viewport->grab().toImage().pixel(x, y) & 0xFFFFFFu; };
@@ -57,7 +59,8 @@ TEST(QtDrag, ANodeDraggedWithQtMouseEventsMovesAndShowsWhereItEnded) {
     Mouse(viewport, QEvent::MouseButtonPress, QPointF(110, 110), Qt::LeftButton);
     EXPECT_EQ(view->GetFocusOne(), node) << "the press selects the node";
     for (int step = 1; step <= 10; ++step)
-        Mouse(viewport, QEvent::MouseMove, QPointF(110 + 10 * step, 110 + 5 * step), Qt::LeftButton);
+        Mouse(viewport, QEvent::MouseMove, QPointF(110 + 10 * step, 110 + 5 * step),
+              Qt::LeftButton);
     Mouse(viewport, QEvent::MouseButtonRelease, QPointF(210, 160), Qt::NoButton);
     Settle();
 

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
-#include <QScrollBar>
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <cstdlib>
@@ -67,7 +67,8 @@ TEST(QtViewContainer, TheDialogShowsTheWholeRouteInTheDesignerView) {
         CWnd* child = dlg.GetDlgItem(CViewContainer::kEmbedViewId);
         ASSERT_EQ(child, view);
         EXPECT_EQ(child->GetWindowRectInParent(), CRect(CPoint(0, 0), placed));
-        auto* area = dynamic_cast<QAbstractScrollArea*>(binding.Windows().GetWidget(view->GetSafeHwnd()));
+        auto* area =
+            dynamic_cast<QAbstractScrollArea*>(binding.Windows().GetWidget(view->GetSafeHwnd()));
         ASSERT_NE(area, nullptr);
         QWidget* viewport = area->viewport();
         CRect viewClient;
@@ -84,7 +85,8 @@ TEST(QtViewContainer, TheDialogShowsTheWholeRouteInTheDesignerView) {
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) {
                 const QRgb q = shown.pixel(x, y);
-                if (RGB(qRed(q), qGreen(q), qBlue(q)) != view->GetClientPixel(CPoint(x, y))) ++differ;
+                if (RGB(qRed(q), qGreen(q), qBlue(q)) != view->GetClientPixel(CPoint(x, y)))
+                    ++differ;
                 if ((q & 0xFFFFFFu) != 0xFFFFFFu) ++ink;
                 if ((q & 0xFFFFFFu) == 0xFA0000u) ++red;   // LineColor 250
                 if ((q & 0xFFFFFFu) == 0x0050A0u) ++blue;  // LineColor 10506240
@@ -96,7 +98,8 @@ TEST(QtViewContainer, TheDialogShowsTheWholeRouteInTheDesignerView) {
         if (const char* path = std::getenv("WFDESIGNER_SCREEN_SHOT")) {
             top->raise();
             for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-            EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(path)));
+            EXPECT_TRUE(
+                QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(path)));
         }
         dlg.EndDialog(IDOK);
     });

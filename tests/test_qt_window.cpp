@@ -6,17 +6,17 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QScrollBar>
-#include <QWheelEvent>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -42,7 +42,9 @@ public:
     void OnDraw(CDC* dc) override {
         dc->FillSolidRect(CRect(0, 0, 1000, 800), RGB(255, 255, 255));
         dc->FillSolidRect(CRect(0, 0, 1000, 10), RGB(0, 0, 255));
-        if (mark.x >= 0) dc->FillSolidRect(CRect(mark.x - 5, mark.y - 5, mark.x + 5, mark.y + 5), RGB(255, 0, 0));
+        if (mark.x >= 0)
+            dc->FillSolidRect(CRect(mark.x - 5, mark.y - 5, mark.x + 5, mark.y + 5),
+                              RGB(255, 0, 0));
     }
     void OnLButtonDown(UINT, CPoint p) override {
         mark = p + GetDeviceScrollPosition();
@@ -82,7 +84,8 @@ TEST(QtWindow, ScrollViewShowsItsSurfaceAndTakesRealEvents) {
     view.SetScrollSizes(MM_TEXT, CSize(1000, 800));
     Settle();
 
-    auto* area = dynamic_cast<QAbstractScrollArea*>(binding.Windows().GetWidget(view.GetSafeHwnd()));
+    auto* area =
+        dynamic_cast<QAbstractScrollArea*>(binding.Windows().GetWidget(view.GetSafeHwnd()));
     ASSERT_NE(area, nullptr);
     QWidget* viewport = area->viewport();
     EXPECT_EQ(viewport->size(), QSize(300, 200));
@@ -93,11 +96,13 @@ TEST(QtWindow, ScrollViewShowsItsSurfaceAndTakesRealEvents) {
     EXPECT_EQ(PixelAt(viewport, 50, 60), Rgb(255, 255, 255));
 
     // A real press on the viewport reaches OnLButtonDown in client units.
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 60), viewport->mapToGlobal(QPointF(50, 60)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 60),
+                      viewport->mapToGlobal(QPointF(50, 60)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(viewport, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(50, 60), viewport->mapToGlobal(QPointF(50, 60)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(50, 60),
+                        viewport->mapToGlobal(QPointF(50, 60)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(viewport, &release);
     Settle();
     EXPECT_EQ(view.mark, CPoint(50, 60));
@@ -105,8 +110,8 @@ TEST(QtWindow, ScrollViewShowsItsSurfaceAndTakesRealEvents) {
     EXPECT_EQ(CWnd::GetFocus(), &view) << "the press gave the view the focus";
 
     // One wheel notch towards the user scrolls three lines of 8 down.
-    QWheelEvent wheel(QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &wheel);
     Settle();
     EXPECT_EQ(view.GetScrollPos(SB_VERT), 24);
@@ -128,8 +133,8 @@ TEST(QtWindow, ScrollViewShowsItsSurfaceAndTakesRealEvents) {
 
     // The class cursor shows as a Qt cursor over the viewport.
     view.SetClassCursor(LoadStandardCursor(IDC_CROSS));
-    QMouseEvent move(QEvent::MouseMove, QPointF(30, 30), viewport->mapToGlobal(QPointF(30, 30)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 30), viewport->mapToGlobal(QPointF(30, 30)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
     EXPECT_EQ(viewport->cursor().shape(), Qt::CrossCursor);
 
@@ -181,14 +186,16 @@ TEST(QtWindow, ServicesUseQtMenusDialogsAndTheClipboard) {
     Soon([&] {
         QWidget* popup = QApplication::activePopupWidget();
         ASSERT_NE(popup, nullptr);
-        for (QAction* a : popup->actions()) shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        for (QAction* a : popup->actions())
+            shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
         for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) {
             QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier);
             QApplication::sendEvent(popup, &k);
         }
     });
     EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 10, 10, &owner), 30003);
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("复制"), QStringLiteral("-"), QStringLiteral("粘贴"), QStringLiteral("删除")}));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("复制"), QStringLiteral("-"),
+                                  QStringLiteral("粘贴"), QStringLiteral("删除")}));
 
     // A modal dialog of the layer runs Qt's loop until it is ended.
     DialogTemplate t;
@@ -228,7 +235,8 @@ TEST(QtWindow, ServicesUseQtMenusDialogsAndTheClipboard) {
         fd->selectFile(path);
         QMetaObject::invokeMethod(fd, "accept");
     });
-    CFileDialog open(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, u"json(*.json)|*.json||", &owner);
+    CFileDialog open(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                     u"json(*.json)|*.json||", &owner);
     EXPECT_EQ(open.DoModal(), IDOK);
     EXPECT_EQ(open.GetPathName(), platform::FromUtf8(path.toStdString()));
     EXPECT_EQ(filters, QStringList{QStringLiteral("json(*.json)")});
@@ -240,7 +248,8 @@ TEST(QtWindow, ServicesUseQtMenusDialogsAndTheClipboard) {
     ASSERT_TRUE(clip.SetData(u"OTHER", "x"));
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data->data(QStringLiteral("application/x-wfdesigner-WORKFLOWOBJ")), QByteArray("a\0b", 3));
+    EXPECT_EQ(data->data(QStringLiteral("application/x-wfdesigner-WORKFLOWOBJ")),
+              QByteArray("a\0b", 3));
     std::string read;
     EXPECT_TRUE(clip.GetData(u"OTHER", &read));
     EXPECT_EQ(read, "x");

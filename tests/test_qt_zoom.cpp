@@ -23,8 +23,9 @@ void Settle() {
 }
 
 void Mouse(QWidget* viewport, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      buttons, Qt::NoModifier);
+    QMouseEvent event(type, at, viewport->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
     QApplication::sendEvent(viewport, &event);
 }
 
@@ -32,7 +33,9 @@ void Mouse(QWidget* viewport, QEvent::Type type, QPointF at, Qt::MouseButtons bu
 // view the left button, as a viewer that only zooms would.
 class CZoomBoxDesigner : public CWfDesignerView {
 public:
-    void OnLButtonDown(UINT flags, CPoint point) override { CZoomView::OnLButtonDown(flags, point); }
+    void OnLButtonDown(UINT flags, CPoint point) override {
+        CZoomView::OnLButtonDown(flags, point);
+    }
     void OnMouseMove(UINT flags, CPoint point) override { CZoomView::OnMouseMove(flags, point); }
     void OnLButtonUp(UINT flags, CPoint point) override { CZoomView::OnLButtonUp(flags, point); }
 };
@@ -59,7 +62,8 @@ TEST(QtZoom, AZoomBoxDraggedInTheViewportZoomsAndTheViewportShowsThePaintedCanva
     ASSERT_TRUE(view->Create(nullptr, u"设计", WS_VISIBLE, CRect(0, 0, 417, 317), nullptr, 0));
     view->SetZoomSizes(CSize(2000, 1500));
     Settle();
-    auto* area = dynamic_cast<QAbstractScrollArea*>(binding.Windows().GetWidget(view->GetSafeHwnd()));
+    auto* area =
+        dynamic_cast<QAbstractScrollArea*>(binding.Windows().GetWidget(view->GetSafeHwnd()));
     ASSERT_NE(area, nullptr);
     QWidget* viewport = area->viewport();
     ASSERT_EQ(viewport->size(), QSize(400, 300));

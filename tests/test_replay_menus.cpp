@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 
 // Two operations joined by a line: "11" at (300, 200) .. (400, 260), "10" at
 // (50, 40) .. (150, 100), "L20" straight between them.
-const char16_t kRoute[] = uR"({"WorkNodes":[
+const char16_t kRoute[] =
+    uR"({"WorkNodes":[
  {"id":"11","name":"B","element_type":0,"__objecttype__":0,"SerialNo":2,"Location":[300,200],"RectShape":[300,200,260,400]},
  {"id":"10","name":"A","element_type":0,"__objecttype__":0,"SerialNo":1,"Location":[50,40],"RectShape":[50,40,100,150]}],
  "WorkLines":[{"id":"L20","element_type":1,"StartID":"10","EndID":"11"}]})";
@@ -32,7 +33,8 @@ const char16_t kRoute[] = uR"({"WorkNodes":[
 const std::string kModule = WF_MENU_PROCEDURES_FILE;
 
 std::string Entry(const char* procedure) {
-    return std::string(R"({"BodyName":")") + kModule + R"(","ProcedureName":")" + procedure + R"("})";
+    return std::string(R"({"BodyName":")") + kModule + R"(","ProcedureName":")" + procedure +
+           R"("})";
 }
 
 std::string Compact(const rapidjson::Value& v) {
@@ -92,20 +94,31 @@ TEST_F(ReplayMenus, EachMenuShownIsReportedAndAnsweredByCaption) {
     const std::vector<Case> cases = {
         {"a node's menu, its command chosen by caption",
          kBrowse + R"({"answer":{"menu":"运行"}},{"rpress":[350,230]})",
-         {{"/menus/0/kind", "0"}, {"/menus/0/items", kNodeMenu}, {"/menus/0/chosen", "30000"},
-          {"/menus/0/result", "0"}, {"/menus/0/answer/__result__", "true"}, {"/elements/0/runs", "1"}}},
+         {{"/menus/0/kind", "0"},
+          {"/menus/0/items", kNodeMenu},
+          {"/menus/0/chosen", "30000"},
+          {"/menus/0/result", "0"},
+          {"/menus/0/answer/__result__", "true"},
+          {"/elements/0/runs", "1"}}},
         {"the caption of a grayed item dismisses the menu",
          kBrowse + R"({"answer":{"menu":"不可用"}},{"rpress":[350,230]})",
-         {{"/menus/0/chosen", "0"}, {"/menus/0/result", "<absent>"}, {"/elements/0/runs", "<absent>"}}},
+         {{"/menus/0/chosen", "0"},
+          {"/menus/0/result", "<absent>"},
+          {"/elements/0/runs", "<absent>"}}},
         {"an identifier answers too",
-         kBrowse + R"({"answer":{"menu":30000}},{"rpress":[350,230]})", {{"/elements/0/runs", "1"}}},
+         kBrowse + R"({"answer":{"menu":30000}},{"rpress":[350,230]})",
+         {{"/elements/0/runs", "1"}}},
         {"a line's menu shares the node menu's identifier for the same name",
          kBrowse + R"({"rpress":[350,230]},{"answer":{"menu":"运行线"}},{"rpress":[225,150]})",
-         {{"/menus/1/kind", "1"}, {"/menus/1/items", R"([{"id":30000,"text":"运行线","enabled":true}])"},
-          {"/menus/1/chosen", "30000"}, {"/elements/2/runs", "1"}}},
+         {{"/menus/1/kind", "1"},
+          {"/menus/1/items", R"([{"id":30000,"text":"运行线","enabled":true}])"},
+          {"/menus/1/chosen", "30000"},
+          {"/elements/2/runs", "1"}}},
         {"the canvas menu on empty canvas, nothing chosen",
          kBrowse + R"({"rpress":[700,100]})",
-         {{"/menus/0/kind", "2"}, {"/menus/0/items/0/text", R"("画布")"}, {"/menus/0/chosen", "0"},
+         {{"/menus/0/kind", "2"},
+          {"/menus/0/items/0/text", R"("画布")"},
+          {"/menus/0/chosen", "0"},
           {"/menus/0/at", "[700,100]"}}},
         {"no menu outside browse mode", R"({"rpress":[350,230]})", {{"/menus", "[]"}}},
     };

@@ -35,19 +35,31 @@ std::string Text(const CWfRouteFailure& f) {
 TEST(RouteCheck, ListsEveryFailureInTheSavesOrderWithTheSavesCodes) {
     const Case cases[] = {
         {"valid", "O1 S2 O3", "2>1 1>3", {}},
-        {"two ends and an isolated node", "O1 O2 O3", "1>2", {"88000008:2", "88000008:3", "88000002:3"}},
-        {"operation into a step, and the step ends nothing", "O1 S2 O3", "1>2 1>3",
+        {"two ends and an isolated node",
+         "O1 O2 O3",
+         "1>2",
+         {"88000008:2", "88000008:3", "88000002:3"}},
+        {"operation into a step, and the step ends nothing",
+         "O1 S2 O3",
+         "1>2 1>3",
          {"88000005:L1", "88000006:1", "88000004:2"}},
-        {"two successors, two steps without a way out", "O1 O2 O3 S4 S5", "1>2 1>3 2>3",
+        {"two successors, two steps without a way out",
+         "O1 O2 O3 S4 S5",
+         "1>2 1>3 2>3",
          {"88000006:1", "88000004:4", "88000004:5", "88000002:4", "88000002:5"}},
-        {"a cycle: no end, no start", "O1 O2 O3", "1>2 2>3 3>1", {"88000008:", "88000001:", "88000007:", "88000009:1"}},
+        {"a cycle: no end, no start",
+         "O1 O2 O3",
+         "1>2 2>3 3>1",
+         {"88000008:", "88000001:", "88000007:", "88000009:1"}},
         {"unknown object type, so no final operation", "O1 X2", "1>2", {"88000008:", "8800000a:2"}},
     };
     for (const Case& c : cases) {
         CDrawProcess process;
         C3DWfDataAdapter adapter(&process);
         CJsonObject unused;
-        ASSERT_EQ(adapter.LoadWFFromString(platform::FromUtf8(wftest::RouteText(c.nodes, c.lines)), unused), 0)
+        ASSERT_EQ(adapter.LoadWFFromString(platform::FromUtf8(wftest::RouteText(c.nodes, c.lines)),
+                                           unused),
+                  0)
             << c.name;
         std::vector<std::string> got;
         const std::vector<CWfRouteFailure> failures = CWfRouteCheck::Run(process);
@@ -55,7 +67,8 @@ TEST(RouteCheck, ListsEveryFailureInTheSavesOrderWithTheSavesCodes) {
         EXPECT_EQ(got, c.failures) << c.name;
         CJsonObject saved;
         const LONG code = adapter.SaveWF(saved);
-        EXPECT_EQ(code, failures.empty() ? 0 : failures.front().code) << c.name << ": the first is the save's";
+        EXPECT_EQ(code, failures.empty() ? 0 : failures.front().code)
+            << c.name << ": the first is the save's";
     }
 }
 

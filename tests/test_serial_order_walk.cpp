@@ -37,7 +37,9 @@ struct Forest {
 // repeats or not at all; node i leads into a later node, or into one of a
 // few join nodes when joins is set, or nowhere.
 Forest RandomForest(std::mt19937& rng, size_t size, bool joins) {
-    auto pick = [&rng](size_t lo, size_t hi) { return std::uniform_int_distribution<size_t>(lo, hi)(rng); };
+    auto pick = [&rng](size_t lo, size_t hi) {
+        return std::uniform_int_distribution<size_t>(lo, hi)(rng);
+    };
     Forest f;
     std::vector<size_t> creation(size);
     for (size_t i = 0; i < size; ++i) creation[i] = i;
@@ -79,7 +81,8 @@ TEST(SerialOrderWalk, TreeWalkAgreesWithTheGeneralWalk) {
         for (const auto& n : f.nodes) {
             bool sameBefore = false;
             if (const CNodeSet* preds = f.prev.find(n.get())) {
-                for (CDrawObject* p : *preds) sameBefore = sameBefore || p->GetObjectType() == n->GetObjectType();
+                for (CDrawObject* p : *preds)
+                    sameBefore = sameBefore || p->GetObjectType() == n->GetObjectType();
             }
             if (!sameBefore) starts.push_back(n.get());
         }

@@ -63,7 +63,8 @@ TEST(StackCapture, MarkerFilesDecideTheStackText) {
     const std::vector<std::string> lines = Lines(e.GetStackInfo());
     ASSERT_GE(lines.size(), 3u) << platform::ToUtf8(e.GetStackInfo());
 
-    const std::regex frame(R"(^([^!\n]+|<no module>)!([^ \n]+|<no symbol>error:[0-9]+)( at [^\n]+:[0-9]+)?$)");
+    const std::regex frame(
+        R"(^([^!\n]+|<no module>)!([^ \n]+|<no symbol>error:[0-9]+)( at [^\n]+:[0-9]+)?$)");
     for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, frame)) << line;
 
     // The raise itself, then the callback with its source line, and the
@@ -92,7 +93,8 @@ TEST(StackCapture, MarkerFilesDecideTheStackText) {
             const std::vector<std::string> own = Lines(t);
             ASSERT_FALSE(own.empty());
             EXPECT_NE(platform::ToUtf8(t).find("RaiseInsideService"), std::string::npos);
-            EXPECT_EQ(own.back().rfind("vantorcoreservice!VantorRespond", 0), 0u) << platform::ToUtf8(t);
+            EXPECT_EQ(own.back().rfind("vantorcoreservice!VantorRespond", 0), 0u)
+                << platform::ToUtf8(t);
         }
     }
 }
@@ -109,5 +111,6 @@ TEST(StackCapture, ModuleNameDropsLibPrefixAndSharedObjectSuffix) {
         {"/usr/bin/tool.bin", "tool"},
         {"/usr/bin/.hidden", ".hidden"},
     };
-    for (const auto& [file, module] : cases) EXPECT_EQ(CStackCapture::ModuleNameOf(file), module) << file;
+    for (const auto& [file, module] : cases)
+        EXPECT_EQ(CStackCapture::ModuleNameOf(file), module) << file;
 }

@@ -105,34 +105,42 @@ TEST(StationCatalogue, MissingFolderLeavesTheCatalogueEmptyWithoutAFile) {
 }
 
 TEST(StationCatalogue, AddedStationIsSavedLastAndItsItemCarriesTheStationID) {
-    CatalogueFolder folder(R"({"ToolbarButtons":[{"ID":"S0","LineType":"L0"}],"ToolbarButtonConfig":{"S0":{}}})");
+    CatalogueFolder folder(
+        R"({"ToolbarButtons":[{"ID":"S0","LineType":"L0"}],"ToolbarButtonConfig":{"S0":{}}})");
     CWFStationItemHelper catalogue;
     catalogue.CreateFromFile();
-    const auto station = Json(R"({"ID":"S1","LineType":"L1","Caption":"压装工位","Image":"st_press.bmp"})");
+    const auto station =
+        Json(R"({"ID":"S1","LineType":"L1","Caption":"压装工位","Image":"st_press.bmp"})");
     const auto item = Json(R"({"element_type":0,"default_text":"压装","image":"st_press.bmp"})");
     catalogue.AddStation(station.get(), item.get());
     EXPECT_EQ(catalogue.GetLastResult(), S_OK);
 
     // Saved at once, station last, other members kept as given.
-    EXPECT_EQ(FileJson(),
-              R"({"ToolbarButtons":[{"ID":"S0","LineType":"L0"},)"
-              R"({"ID":"S1","LineType":"L1","Caption":"压装工位","Image":"st_press.bmp"}],)"
-              R"("ToolbarButtonConfig":{"S0":{},"S1":{"element_type":0,"default_text":"压装","image":"st_press.bmp"}}})");
+    EXPECT_EQ(
+        FileJson(),
+        R"({"ToolbarButtons":[{"ID":"S0","LineType":"L0"},)"
+        R"({"ID":"S1","LineType":"L1","Caption":"压装工位","Image":"st_press.bmp"}],)"
+        R"("ToolbarButtonConfig":{"S0":{},"S1":{"element_type":0,"default_text":"压装","image":"st_press.bmp"}}})");
 
     std::unique_ptr<CWFItemObject> found(catalogue.GetObjectConfigByID(u"S1"));
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->GetStationID(), u"S1");
     EXPECT_EQ(found->GetDefaultText(), u"压装");
-    EXPECT_EQ(found->ToJsonUtf8(), R"({"element_type":0,"default_text":"压装","image":"st_press.bmp","station_id":"S1"})");
+    EXPECT_EQ(
+        found->ToJsonUtf8(),
+        R"({"element_type":0,"default_text":"压装","image":"st_press.bmp","station_id":"S1"})");
     // The caller's objects were copied, not taken over.
-    EXPECT_EQ(item->ToJsonUtf8(), R"({"element_type":0,"default_text":"压装","image":"st_press.bmp"})");
+    EXPECT_EQ(item->ToJsonUtf8(),
+              R"({"element_type":0,"default_text":"压装","image":"st_press.bmp"})");
     found.reset();
 
     // "station_id" lands in the file with the next save only.
     EXPECT_EQ(FileJson().find("station_id"), std::string::npos);
     catalogue.Save();
-    EXPECT_NE(FileJson().find(R"("S1":{"element_type":0,"default_text":"压装","image":"st_press.bmp","station_id":"S1"})"),
-              std::string::npos);
+    EXPECT_NE(
+        FileJson().find(
+            R"("S1":{"element_type":0,"default_text":"压装","image":"st_press.bmp","station_id":"S1"})"),
+        std::string::npos);
 
     CWFStationItemHelper reloaded;
     reloaded.CreateFromFile();
@@ -150,7 +158,9 @@ TEST(StationCatalogue, EditsOfTwoCataloguesOfOneFileBothReachIt) {
     const auto item = Json(R"({"v":1})");
     a.AddStation(s1.get(), item.get());
     b.AddStation(s2.get(), item.get());
-    EXPECT_EQ(FileJson(), R"({"ToolbarButtons":[{"ID":"S1"},{"ID":"S2"}],"ToolbarButtonConfig":{"S1":{"v":1},"S2":{"v":1}}})");
+    EXPECT_EQ(
+        FileJson(),
+        R"({"ToolbarButtons":[{"ID":"S1"},{"ID":"S2"}],"ToolbarButtonConfig":{"S1":{"v":1},"S2":{"v":1}}})");
 
     // An item of a's own document, taken before b's removal: the edit reads
     // the new file first and must still see the item's content.
@@ -162,7 +172,9 @@ TEST(StationCatalogue, EditsOfTwoCataloguesOfOneFileBothReachIt) {
     own->SetLongValue(u"v", 2);
     a.UpdateStation(s2.get(), own.get());
     EXPECT_EQ(a.GetLastResult(), S_OK);
-    EXPECT_EQ(FileJson(), R"({"ToolbarButtons":[{"ID":"S2"}],"ToolbarButtonConfig":{"S2":{"v":2,"station_id":"S2"}}})");
+    EXPECT_EQ(
+        FileJson(),
+        R"({"ToolbarButtons":[{"ID":"S2"}],"ToolbarButtonConfig":{"S2":{"v":2,"station_id":"S2"}}})");
     EXPECT_EQ(Ids(a), "S2,");
 }
 
@@ -221,7 +233,8 @@ TEST(StationCatalogue, GroupsCompareExactlyAndStationsWithoutLineTypeFormTheEmpt
         std::u16string group;
         const char* ids;
     };
-    const Case cases[] = {{u"L1", "A1,A2,"}, {u"L10", "B1,"}, {u"l1", "C1,"}, {u"", "N1,"}, {u"L", ""}};
+    const Case cases[] = {
+        {u"L1", "A1,A2,"}, {u"L10", "B1,"}, {u"l1", "C1,"}, {u"", "N1,"}, {u"L", ""}};
     for (const auto& c : cases) {
         auto stations = catalogue.GetAllStations(c.group);
         CListAutoClean<CJsonObject> guard(stations);
@@ -258,7 +271,9 @@ TEST(StationCatalogue, DuplicateIDsUpdateAndRemoveOnlyTheFirst) {
 
     catalogue.RemoveStation(station.get());
     EXPECT_EQ(catalogue.GetLastResult(), S_OK);
-    EXPECT_EQ(FileJson(), R"({"ToolbarButtons":[{"ID":"S2"},{"ID":"S1","n":2}],"ToolbarButtonConfig":{"S2":{}}})");
+    EXPECT_EQ(
+        FileJson(),
+        R"({"ToolbarButtons":[{"ID":"S2"},{"ID":"S1","n":2}],"ToolbarButtonConfig":{"S2":{}}})");
 }
 
 TEST(StationCatalogue, UpdateOfAnUnknownIDStoresOnlyTheItem) {
@@ -268,7 +283,8 @@ TEST(StationCatalogue, UpdateOfAnUnknownIDStoresOnlyTheItem) {
     const auto station = Json(R"({"ID":"S9","LineType":"L"})");
     const auto item = Json(R"({"v":9})");
     catalogue.UpdateStation(station.get(), item.get());
-    EXPECT_EQ(FileJson(), R"({"ToolbarButtons":[{"ID":"S1"}],"ToolbarButtonConfig":{"S1":{},"S9":{"v":9}}})");
+    EXPECT_EQ(FileJson(),
+              R"({"ToolbarButtons":[{"ID":"S1"}],"ToolbarButtonConfig":{"S1":{},"S9":{"v":9}}})");
 }
 
 // Catalogues lacking one of their two members: which edits reach the file.
@@ -291,7 +307,9 @@ TEST(StationCatalogue, EditsOnACatalogueLackingAMember) {
         // Add creates the missing member and saves.
         catalogue.AddStation(s1.get(), item.get());
         EXPECT_EQ(catalogue.GetLastResult(), S_OK);
-        EXPECT_EQ(FileJson(), R"({"ToolbarButtons":[{"ID":"S2"},{"ID":"S1"}],"ToolbarButtonConfig":{"S1":{"v":1}}})");
+        EXPECT_EQ(
+            FileJson(),
+            R"({"ToolbarButtons":[{"ID":"S2"},{"ID":"S1"}],"ToolbarButtonConfig":{"S1":{"v":1}}})");
     }
     {
         // No "ToolbarButtons": update stops at once; add creates it.
@@ -305,7 +323,8 @@ TEST(StationCatalogue, EditsOnACatalogueLackingAMember) {
         EXPECT_EQ(catalogue.GetObjectConfigByID(u"S1"), nullptr) << "the item was stored";
         EXPECT_EQ(ReadFile(folder.File()), text);
         catalogue.AddStation(s1.get(), item.get());
-        EXPECT_EQ(FileJson(), R"({"ToolbarButtonConfig":{"S1":{"v":1}},"ToolbarButtons":[{"ID":"S1"}]})");
+        EXPECT_EQ(FileJson(),
+                  R"({"ToolbarButtonConfig":{"S1":{"v":1}},"ToolbarButtons":[{"ID":"S1"}]})");
     }
 }
 
@@ -350,7 +369,8 @@ TEST(StationCatalogue, UnreadableFileKeepsTheCatalogueAndIsNotReplaced) {
     catalogue.CreateFromFile();
     catalogue.AddStation(s2.get(), s2.get());
     EXPECT_EQ(catalogue.GetLastResult(), S_OK);
-    EXPECT_EQ(FileJson(), R"({"ToolbarButtons":[{"ID":"S2"}],"ToolbarButtonConfig":{"S2":{"ID":"S2"}}})");
+    EXPECT_EQ(FileJson(),
+              R"({"ToolbarButtons":[{"ID":"S2"}],"ToolbarButtonConfig":{"S2":{"ID":"S2"}}})");
 }
 
 TEST(StationCatalogue, ReadsFromFolderItIsStartedInWithoutCrashOnOddFiles) {
@@ -364,7 +384,8 @@ TEST(StationCatalogue, ReadsFromFolderItIsStartedInWithoutCrashOnOddFiles) {
         {"empty file", std::string(), wf::kJsonParseError},
         {"root is an array", "[1,2]", wf::kJsonNotObject},
         {"too deep", std::string(100000, '[') + std::string(100000, ']'), wf::kJsonTooDeep},
-        {"entries not an array", R"({"ToolbarButtons":{"ID":"S1"},"ToolbarButtonConfig":{}})", S_OK},
+        {"entries not an array", R"({"ToolbarButtons":{"ID":"S1"},"ToolbarButtonConfig":{}})",
+         S_OK},
     };
     for (const auto& c : cases) {
         CatalogueFolder folder;

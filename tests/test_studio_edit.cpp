@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QLineEdit>
-#include <QTreeView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QUndoStack>
 
@@ -19,17 +19,17 @@
 #include "CPropertiesDock.h"
 #include "CStudioActions.h"
 #include "CStudioHistory.h"
-#include "support/RouteFixture.h"
-#include "support/StudioFixture.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CWFItemPropertyBase.h"
 #include "model/CDrawLine.h"
-#include "platform/qt/CQtPropertyListWidget.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
 #include "platform/CEdit.h"
 #include "platform/CString.h"
+#include "platform/qt/CQtPropertyListWidget.h"
 #include "platform/qt/CQtServices.h"
+#include "support/RouteFixture.h"
+#include "support/StudioFixture.h"
 
 namespace fs = std::filesystem;
 using wftest::ReadFile;
@@ -67,11 +67,11 @@ void Drag(QWidget* viewport, QPoint from, QPoint to, int steps = 8) {
 }
 
 void RightClick(QWidget* viewport, QPoint at) {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::RightButton,
-                      Qt::RightButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), viewport->mapToGlobal(QPointF(at)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::RightButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), viewport->mapToGlobal(QPointF(at)),
+                        Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &release);
     StudioFixture::Settle();
 }
@@ -108,11 +108,13 @@ std::set<std::string> Summary(CStudioWindow& w) {
     for (CDrawObject* e : w.Canvas()->View()->GetProcess()->GetAllElements()) {
         const CRect r = e->GetRect();
         if (CDrawLine* l = AsLine(e))
-            out.insert(platform::ToUtf8(e->GetID() + u" " + l->GetStartObj()->GetID() + u">" + l->GetEndObj()->GetID()));
+            out.insert(platform::ToUtf8(e->GetID() + u" " + l->GetStartObj()->GetID() + u">" +
+                                        l->GetEndObj()->GetID()));
         else
-            out.insert(platform::ToUtf8(e->GetID() + u" " + e->GetName()) + " " + std::to_string(e->GetObjectType()) +
-                       " " + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-                       "," + std::to_string(r.bottom));
+            out.insert(platform::ToUtf8(e->GetID() + u" " + e->GetName()) + " " +
+                       std::to_string(e->GetObjectType()) + " " + std::to_string(r.left) + "," +
+                       std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                       std::to_string(r.bottom));
     }
     return out;
 }
@@ -161,7 +163,8 @@ TEST(StudioEdit, ARouteBuiltWithThePaletteByMouseIsSavedAndOpensAgainTheSame) {
     EXPECT_EQ(nodes[2]->GetObjectType(), 1) << "the third is a work step";
     std::vector<std::pair<std::u16string, std::u16string>> lines;
     for (CDrawObject* e : w.Canvas()->View()->GetProcess()->GetAllElements())
-        if (CDrawLine* l = AsLine(e)) lines.emplace_back(l->GetStartObj()->GetID(), l->GetEndObj()->GetID());
+        if (CDrawLine* l = AsLine(e))
+            lines.emplace_back(l->GetStartObj()->GetID(), l->GetEndObj()->GetID());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], std::make_pair(nodes[2]->GetID(), nodes[0]->GetID()));
     EXPECT_EQ(lines[1], std::make_pair(nodes[0]->GetID(), nodes[1]->GetID()));
@@ -202,18 +205,21 @@ TEST(StudioEdit, UndoAndRedoOverEditsOfEveryKindRestoreTheExactDocuments) {
     const auto record = [&](const char* what) {
         docs.push_back(w.RouteDocument());
         EXPECT_NE(docs.back(), docs[docs.size() - 2]) << what << " changed nothing";
-        EXPECT_EQ(w.History()->Stack().count(), static_cast<int>(docs.size() - 1)) << what << " is one step";
+        EXPECT_EQ(w.History()->Stack().count(), static_cast<int>(docs.size() - 1))
+            << what << " is one step";
     };
 
     // A right click leaves drawing lines; a node dragged in many mouse steps is one move.
     RightClick(viewport, {700, 500});
     ASSERT_FALSE(view->IsDrawLineMode());
-    Drag(viewport, DeviceCentre(w, Find(w, op2)), DeviceCentre(w, Find(w, op2)) + QPoint(40, 90), 12);
+    Drag(viewport, DeviceCentre(w, Find(w, op2)), DeviceCentre(w, Find(w, op2)) + QPoint(40, 90),
+         12);
     record("move");
     // A band round both operations, then one of them dragged: a group move.
     Drag(viewport, {60, 40}, {560, 250});
     ASSERT_GE(view->GetSelection().size(), 2u);
-    Drag(viewport, DeviceCentre(w, Find(w, op1)), DeviceCentre(w, Find(w, op1)) + QPoint(30, 20), 10);
+    Drag(viewport, DeviceCentre(w, Find(w, op1)), DeviceCentre(w, Find(w, op1)) + QPoint(30, 20),
+         10);
     record("group move");
     // The move ended the group; a band selects both again for the commands.
     const auto band = [&] {

@@ -10,18 +10,18 @@
 #include <fstream>
 
 #include "CCanvasHost.h"
-#include "CProblemsDock.h"
 #include "CFlashMarker.h"
-#include "CRouteFile.h"
+#include "CProblemsDock.h"
 #include "CPropertiesDock.h"
+#include "CRouteFile.h"
 #include "CStudioStatusBar.h"
-#include "support/RouteFixture.h"
-#include "support/StudioFixture.h"
 #include "adapters/C3DWfDataAdapter.h"
 #include "designer/CWfDesignerView.h"
-#include "model/CDrawProcess.h"
 #include "editor/CWFItemPropertyBase.h"
+#include "model/CDrawProcess.h"
 #include "platform/CString.h"
+#include "support/RouteFixture.h"
+#include "support/StudioFixture.h"
 
 namespace fs = std::filesystem;
 using wftest::ReadFile;
@@ -32,7 +32,9 @@ namespace {
 QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
 const fs::path kSample = wftest::SourceDir() / "examples/sample-route.json";
 
-size_t ElementCount(CStudioWindow& w) { return w.Canvas()->View()->GetProcess()->GetAllElements().size(); }
+size_t ElementCount(CStudioWindow& w) {
+    return w.Canvas()->View()->GetProcess()->GetAllElements().size();
+}
 
 // What the library's own save makes of a route file.
 std::string LibrarySave(const fs::path& route) {
@@ -134,8 +136,10 @@ TEST(StudioFiles, FilesThatAreNotRoutesAreRefusedAndTheOpenRouteStays) {
     const struct {
         const char* name;
         const char* says;
-    } cases[] = {{"text.json", "Not a route file"},  {"other.json", "Not a route file"},
-                 {"cut.json", "Not a route file"},   {"folder.json", "folder"},
+    } cases[] = {{"text.json", "Not a route file"},
+                 {"other.json", "Not a route file"},
+                 {"cut.json", "Not a route file"},
+                 {"folder.json", "folder"},
                  {"missing.json", "does not exist"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,13 +204,15 @@ TEST(StudioFiles, UnsavedWorkIsRecoveredAfterAWindowEndedWithoutClosing) {
     EXPECT_EQ(ElementCount(next), 43u);
     EXPECT_TRUE(next.IsModified());
     EXPECT_EQ(next.FilePath(), Q(route));
-    EXPECT_EQ(next.Canvas()->View()->GetProcess()->GetAllElements().front()->GetName(), u"恢复的名字");
+    EXPECT_EQ(next.Canvas()->View()->GetProcess()->GetAllElements().front()->GetName(),
+              u"恢复的名字");
     // Saved, the recovered route is the ordered document of the same route.
     ASSERT_TRUE(next.Save());
     EXPECT_EQ(wftest::SavedOrder(ReadFile(route)), wftest::SavedOrder(LibrarySave(kSample)));
     CJsonObject saved;
     saved.CreateFromFile(platform::FromUtf8(route.string()));
-    EXPECT_EQ(saved.GetStringValue(u"ProcessVersion"), u"A.3") << "the route's other members come back too";
+    EXPECT_EQ(saved.GetStringValue(u"ProcessVersion"), u"A.3")
+        << "the route's other members come back too";
     EXPECT_FALSE(saved.IsExist(CRouteFile::kSourceMember));
     EXPECT_FALSE(fs::exists(f / "recovery.json"));
 }
@@ -252,7 +258,8 @@ TEST(StudioFiles, ASaveThatFailsValidationWritesNothingAndListsTheNodesConcerned
     EXPECT_EQ(rows->topLevelItem(0)->text(0), "0x88000008");
     EXPECT_EQ(rows->topLevelItem(0)->text(2), "WfDesignerView:2184");
     EXPECT_TRUE(rows->topLevelItem(0)->text(1).startsWith("Not saved"));
-    const std::pair<QString, QString> listed[] = {{"0x88000008", "2 n2"}, {"0x88000008", "3 n3"}, {"0x88000002", "3 n3"}};
+    const std::pair<QString, QString> listed[] = {
+        {"0x88000008", "2 n2"}, {"0x88000008", "3 n3"}, {"0x88000002", "3 n3"}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(rows->topLevelItem(i + 1)->text(0), listed[i].first) << i;
         EXPECT_EQ(rows->topLevelItem(i + 1)->text(2), listed[i].second) << i;
@@ -284,7 +291,8 @@ TEST(StudioFiles, ExportsAreValidPicturesOfTheCanvas) {
     const CRect r = first->GetRect();
     int coloured = 0;
     for (int y = r.top * 2; y < r.bottom * 2; ++y)
-        for (int x = r.left * 2; x < r.right * 2; ++x) coloured += (png.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu;
+        for (int x = r.left * 2; x < r.right * 2; ++x)
+            coloured += (png.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu;
     EXPECT_GT(coloured, 100);
 
     ASSERT_TRUE(w.Export(Q(f / "route.svg")));

@@ -17,12 +17,12 @@
 #include "CPropertiesDock.h"
 #include "CStudioActions.h"
 #include "CStudioStatusBar.h"
-#include "support/RouteFixture.h"
-#include "support/StudioFixture.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CWfEditView.h"
 #include "model/CDrawProcess.h"
 #include "platform/CString.h"
+#include "support/RouteFixture.h"
+#include "support/StudioFixture.h"
 
 namespace fs = std::filesystem;
 using wftest::StudioFixture;
@@ -40,13 +40,18 @@ TEST(StudioWindow, ClickingAPaletteEntryMakesItsItemTheDesignersActiveItem) {
     CPaletteDock* palette = w.Palette();
     const std::string catalogue = wftest::ReadFile("ProductLine/WFStationItem.json");
     int stations = 0;
-    for (size_t at = catalogue.find("\"ID\""); at != std::string::npos; at = catalogue.find("\"ID\"", at + 1)) ++stations;
+    for (size_t at = catalogue.find("\"ID\""); at != std::string::npos;
+         at = catalogue.find("\"ID\"", at + 1))
+        ++stations;
     EXPECT_EQ(palette->StationCount(), stations) << "every station of the bundled catalogue";
     const struct {
         const char* caption;
         const char16_t* stationId;  // "" for the built-in items
         long elementType;
-    } cases[] = {{"压装工位", u"ST-AS-01", 0}, {"工步", u"", 0}, {"Line", u"", 1}, {"视觉检测工位", u"ST-QC-02", 0}};
+    } cases[] = {{"压装工位", u"ST-AS-01", 0},
+                 {"工步", u"", 0},
+                 {"Line", u"", 1},
+                 {"视觉检测工位", u"ST-QC-02", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
         QTreeWidgetItem* entry = palette->FindEntry(QString::fromUtf8(c.caption));
@@ -125,7 +130,9 @@ TEST(StudioWindow, TheDesignersSelectionNoticeReachesTheHostThroughTheViewsOwner
     ASSERT_NE(w.Properties()->Element(), nullptr);
     // Nothing is selected in the designer any more, so the notice empties the page.
     w.Canvas()->View()->ClearSelection();
-    CWnd* owner = w.Canvas()->View()->GetMessageOwnerWnd() ? CWnd::FromHandle(w.Canvas()->View()->GetMessageOwnerWnd()) : nullptr;
+    CWnd* owner = w.Canvas()->View()->GetMessageOwnerWnd()
+                      ? CWnd::FromHandle(w.Canvas()->View()->GetMessageOwnerWnd())
+                      : nullptr;
     ASSERT_NE(owner, nullptr);
     owner->SendMessage(WM_WF_SELECTION_CHANGED);
     EXPECT_EQ(w.Properties()->Element(), nullptr);
@@ -166,11 +173,13 @@ TEST(StudioWindow, OrderBadgesNumberTheNodesInProductLineOrderOverTheCanvas) {
         CPoint c[2] = {CPoint(b.node.left, b.node.top), CPoint(b.node.right, b.node.bottom)};
         view->ViewLPtoDP(c, 2);
         const QRect picture = QRect(QPoint(c[0].x, c[0].y), QPoint(c[1].x, c[1].y)).normalized();
-        const QRect captions(picture.left() - picture.width(), picture.top() - 24, 3 * picture.width(), 24);
+        const QRect captions(picture.left() - picture.width(), picture.top() - 24,
+                             3 * picture.width(), 24);
         const QRect badge = COrderBadges::Place(*view, b, COrderBadges::kHeight);
         EXPECT_FALSE(badge.intersects(picture)) << platform::ToUtf8(b.id);
         EXPECT_FALSE(badge.intersects(captions)) << platform::ToUtf8(b.id);
-        EXPECT_FALSE(badge.intersects(captions.translated(0, picture.height() + 24))) << platform::ToUtf8(b.id);
+        EXPECT_FALSE(badge.intersects(captions.translated(0, picture.height() + 24)))
+            << platform::ToUtf8(b.id);
     }
     const QRect firstBadge = COrderBadges::Place(*view, all.front(), COrderBadges::kHeight);
     const QPoint at(firstBadge.left() + 3, firstBadge.center().y());  // beside the digit

@@ -60,11 +60,14 @@ protected:
 const CSize kTemplateClient(897, 579);
 
 TEST_F(ViewContainer, ScrollViewSizesTheDialogToItsContent) {
-    struct Case { CSize total; CSize growth; };
+    struct Case {
+        CSize total;
+        CSize growth;
+    };
     const Case cases[] = {
-        {{1000, 800}, {103, 221}},  // larger than the client: the window grows by the difference
-        {{897, 579}, {0, 0}},       // exactly the client
-        {{500, 300}, {-397, -279}}, // smaller: the window shrinks to fit
+        {{1000, 800}, {103, 221}},   // larger than the client: the window grows by the difference
+        {{897, 579}, {0, 0}},        // exactly the client
+        {{500, 300}, {-397, -279}},  // smaller: the window shrinks to fit
     };
     for (const Case& c : cases) {
         CSizedView::s_total = c.total;
@@ -76,7 +79,8 @@ TEST_F(ViewContainer, ScrollViewSizesTheDialogToItsContent) {
             CRect window;
             d.GetWindowRect(&window);
             templateWindow = CWnd::CalcWindowSize(d.GetStyle(), kTemplateClient);
-            EXPECT_EQ(window.Size(), CSize(templateWindow.cx + c.growth.cx, templateWindow.cy + c.growth.cy))
+            EXPECT_EQ(window.Size(),
+                      CSize(templateWindow.cx + c.growth.cx, templateWindow.cy + c.growth.cy))
                 << c.total.cx << "x" << c.total.cy;
             EXPECT_EQ(d.m_sizeMinTrack, window.Size());
             EXPECT_EQ(window.TopLeft(), CPoint(0, 0));
@@ -88,7 +92,8 @@ TEST_F(ViewContainer, ScrollViewSizesTheDialogToItsContent) {
             EXPECT_EQ(static_cast<CSizedView*>(child)->initialUpdates, 1);
             // Child 16 follows the dialog's client area, so the content fits.
             EXPECT_EQ(child->GetWindowRectInParent(), CRect(CPoint(0, 0), c.total));
-            EXPECT_EQ(child->GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u) << "the whole content shows";
+            EXPECT_EQ(child->GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u)
+                << "the whole content shows";
         });
         EXPECT_EQ(dlg.m_pEmbedView, nullptr) << "the view went with its window";
     }

@@ -52,7 +52,8 @@ void BuildRoute(CDrawProcess& process) {
                 if (n % 11 == 5) line->SetCurSelected(1);
                 process.AddElement(line);
             };
-            link(previous, n % 4 == 0 ? CDrawLine::WFLDT_VERT_FROM_TOP : CDrawLine::WFLDT_STRAIGHT, n % 5 == 0 ? PS_DASH : PS_SOLID);
+            link(previous, n % 4 == 0 ? CDrawLine::WFLDT_VERT_FROM_TOP : CDrawLine::WFLDT_STRAIGHT,
+                 n % 5 == 0 ? PS_DASH : PS_SOLID);
             if (row > 0 && col == 2) link(above, CDrawLine::WFLDT_VERT_FROM_BOTTOM, PS_SOLID);
             if (col == 0) rowStart = node;
             if (col == 2) above = node;
@@ -65,7 +66,8 @@ void BuildRoute(CDrawProcess& process) {
 struct Window {
     QImage image;
     std::unique_ptr<CQtDC> dc;
-    Window(CSize client, CSize total, float scale, CPoint scroll) : image(client.cx, client.cy, QImage::Format_RGB32) {
+    Window(CSize client, CSize total, float scale, CPoint scroll)
+        : image(client.cx, client.cy, QImage::Format_RGB32) {
         image.fill(QColor(90, 90, 90));  // pixels nothing paints keep this
         dc = std::make_unique<CQtDC>(image);
         dc->SetMapMode(MM_ANISOTROPIC);
@@ -142,7 +144,8 @@ protected:
         wftest::WriteBmp(config.Pictures() / "a.bmp", 36, 36, [](int x, int y) {
             return (x + y) % 5 == 0 ? 0xFFFFFFu : 0x2060C0u + static_cast<std::uint32_t>(x * 3);
         });
-        wftest::WriteBmp(config.Pictures() / "b.bmp", 36, 36, [](int x, int y) { return x < y ? 0x10A010u : 0xE0E000u; });
+        wftest::WriteBmp(config.Pictures() / "b.bmp", 36, 36,
+                         [](int x, int y) { return x < y ? 0x10A010u : 0xE0E000u; });
     }
 };
 
@@ -153,7 +156,8 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
     const CSize client(410, 290);
     const CSize total(1700, 1200);
     const CSize dev = ZoomMath::ScaleSize(total, scale);
-    const CPoint scroll = scrolled ? CPoint(std::max(0, dev.cx - client.cx) * 3 / 5 + 1, std::max(0, dev.cy - client.cy) * 2 / 3 + 1)
+    const CPoint scroll = scrolled ? CPoint(std::max(0, dev.cx - client.cx) * 3 / 5 + 1,
+                                            std::max(0, dev.cy - client.cy) * 2 / 3 + 1)
                                    : CPoint(0, 0);
     CDrawProcess whole, visible;
     BuildRoute(whole);
@@ -164,7 +168,8 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
     // fourth the container changes: a node goes with its lines, another
     // element moves to the top. Then the edits of the table, one before
     // each paint, with unchanged paints between them.
-    void (*const edits[])(CDrawProcess&) = {nullptr, MoveNode, nullptr, SelectNode, BendRoute, nullptr, AddNode, nullptr, nullptr, nullptr};
+    void (*const edits[])(CDrawProcess&) = {nullptr, MoveNode, nullptr, SelectNode, BendRoute,
+                                            nullptr, AddNode,  nullptr, nullptr,    nullptr};
     for (int paint = 0; paint < 4 + static_cast<int>(std::size(edits)); ++paint) {
         SCOPED_TRACE(testing::Message() << "paint " << paint);
         if (paint == 3) {
@@ -178,13 +183,16 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
         }
         Window expected(client, total, scale, scroll), actual(client, total, scale, scroll);
         CSize expectedExtent, actualExtent;
-        ASSERT_TRUE(CWfCanvasPainter::Paint(*expected.dc, whole, CSize(corner.x, corner.y), total, expectedExtent, Rubber));
-        ASSERT_TRUE(painter.Paint(*actual.dc, visible, client, corner, total, actualExtent, Rubber));
+        ASSERT_TRUE(CWfCanvasPainter::Paint(*expected.dc, whole, CSize(corner.x, corner.y), total,
+                                            expectedExtent, Rubber));
+        ASSERT_TRUE(
+            painter.Paint(*actual.dc, visible, client, corner, total, actualExtent, Rubber));
         EXPECT_EQ(actualExtent, expectedExtent);
         // An edit is found from the model's log of changes: the paint
         // measures the edited elements and their lines, not all of them.
         if (edited) {
-            EXPECT_LT(painter.LastMeasured(), static_cast<int>(visible.GetAllElements().size()) / 4);
+            EXPECT_LT(painter.LastMeasured(),
+                      static_cast<int>(visible.GetAllElements().size()) / 4);
         }
         int differ = 0, firstX = -1, firstY = -1;
         for (int y = 0; y < client.cy; ++y)
@@ -211,7 +219,8 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScalesAndScrolls, VisiblePainter,
-                         testing::Combine(testing::Values(0.25f, 1.0f, 2.5f, 0.6f), testing::Bool()),
+                         testing::Combine(testing::Values(0.25f, 1.0f, 2.5f, 0.6f),
+                                          testing::Bool()),
                          [](const auto& info) {
                              const float s = std::get<0>(info.param);
                              return "Scale" + std::to_string(static_cast<int>(s * 100)) +

@@ -90,12 +90,15 @@ END_MESSAGE_MAP()
 TEST_F(WindowLayer, DispatchTableSearchesOwnClassThenBases) {
     CDerivedTarget t;
     ASSERT_TRUE(t.Create(nullptr, u"t", 0, CRect(0, 0, 10, 10), nullptr, 0));
-    struct Case { UINT id; const char* entry; };
+    struct Case {
+        UINT id;
+        const char* entry;
+    };
     const Case cases[] = {
-        {100, "base open"},           // only in the base
-        {101, "derived save"},        // derived overrides the base
-        {30005, "derived one 30005"}, // derived single-id range before the base range
-        {30000, "base range 30000"},  // range bounds are inclusive
+        {100, "base open"},            // only in the base
+        {101, "derived save"},         // derived overrides the base
+        {30005, "derived one 30005"},  // derived single-id range before the base range
+        {30000, "base range 30000"},   // range bounds are inclusive
         {30200, "base range 30200"},
     };
     for (const Case& c : cases) {
@@ -135,7 +138,8 @@ TEST_F(WindowLayer, DestroyedWindowsStayInvalidAndTheirMessagesAreDropped) {
     ASSERT_TRUE(parent.Create(nullptr, u"p", WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
     bool viewDeleted = false;
     auto* view = new CCountedView(&viewDeleted);
-    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &parent, 16));
+    ASSERT_TRUE(
+        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &parent, 16));
     const HWND viewHandle = view->GetSafeHwnd();
     EXPECT_EQ(parent.GetDlgItem(16), view);
 
@@ -175,15 +179,24 @@ TEST_F(WindowLayer, CreationIsRefusedWithoutALiveParent) {
     EXPECT_FALSE(child.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 5, 5), &dead, 1));
     EXPECT_EQ(child.GetSafeHwnd(), nullptr);
     ASSERT_TRUE(child.Create(nullptr, nullptr, 0, CRect(0, 0, 5, 5), nullptr, 1));
-    EXPECT_FALSE(child.Create(nullptr, nullptr, 0, CRect(0, 0, 5, 5), nullptr, 1)) << "created twice";
+    EXPECT_FALSE(child.Create(nullptr, nullptr, 0, CRect(0, 0, 5, 5), nullptr, 1))
+        << "created twice";
 }
 
 TEST_F(WindowLayer, ClientAreaLeavesOutFrameCaptionAndBarsAndNeverGoesNegative) {
-    struct Case { DWORD style; CRect window; CSize client; };
+    struct Case {
+        DWORD style;
+        CRect window;
+        CSize client;
+    };
     const Case cases[] = {
         {0, {10, 20, 110, 70}, {100, 50}},
-        {WS_CAPTION, {0, 0, 100, 100}, {100 - 2 * SM_CXFRAME_PIXELS, 100 - 2 * SM_CXFRAME_PIXELS - SM_CYCAPTION_PIXELS}},
-        {WS_VSCROLL | WS_HSCROLL, {0, 0, 100, 100}, {100 - SM_CXVSCROLL_PIXELS, 100 - SM_CYHSCROLL_PIXELS}},
+        {WS_CAPTION,
+         {0, 0, 100, 100},
+         {100 - 2 * SM_CXFRAME_PIXELS, 100 - 2 * SM_CXFRAME_PIXELS - SM_CYCAPTION_PIXELS}},
+        {WS_VSCROLL | WS_HSCROLL,
+         {0, 0, 100, 100},
+         {100 - SM_CXVSCROLL_PIXELS, 100 - SM_CYHSCROLL_PIXELS}},
         {WS_CAPTION, {0, 0, 10, 10}, {4, 0}},
         {0, {0, 0, -30, -5}, {0, 0}},  // a negative size is an empty window
         {0, {0, 0, 0, 0}, {0, 0}},
@@ -220,7 +233,8 @@ TEST_F(WindowLayer, ScreenCoordinatesAddEveryParentsClientOrigin) {
     ASSERT_TRUE(inner.Create(nullptr, nullptr, WS_CHILD, CRect(5, 6, 50, 60), &middle, 2));
     CPoint p(1, 2);
     inner.ClientToScreen(&p);
-    const CPoint expected(100 + SM_CXFRAME_PIXELS + 10 + 5 + 1, 50 + SM_CXFRAME_PIXELS + SM_CYCAPTION_PIXELS + 20 + 6 + 2);
+    const CPoint expected(100 + SM_CXFRAME_PIXELS + 10 + 5 + 1,
+                          50 + SM_CXFRAME_PIXELS + SM_CYCAPTION_PIXELS + 20 + 6 + 2);
     EXPECT_EQ(p, expected);
     inner.ScreenToClient(&p);
     EXPECT_EQ(p, CPoint(1, 2));
@@ -279,7 +293,8 @@ TEST_F(WindowLayer, ClientContextNotXorDrawnTwiceRestoresThePixels) {
         }
     }
     for (int x = 0; x < 12; ++x) EXPECT_EQ(w.GetClientPixel(CPoint(x, 4)), before[x]) << x;
-    EXPECT_EQ(m_system.SurfaceUpdates(), updates + 2) << "each context shows its pixels when it ends";
+    EXPECT_EQ(m_system.SurfaceUpdates(), updates + 2)
+        << "each context shows its pixels when it ends";
     EXPECT_EQ(w.paints, 1) << "drawing outside painting repaints nothing";
 }
 
@@ -287,7 +302,8 @@ TEST_F(WindowLayer, MouseInputFollowsCaptureAndSetsTheCursorFirst) {
     CProbeWnd top, a, b;
     ASSERT_TRUE(top.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
     ASSERT_TRUE(a.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &top, 1));
-    ASSERT_TRUE(b.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(150, 0, 250, 100), &top, 2));
+    ASSERT_TRUE(
+        b.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(150, 0, 250, 100), &top, 2));
     const HCURSOR cross = LoadStandardCursor(IDC_CROSS);
     a.SetClassCursor(cross);
     CWnd::SetCursor(nullptr);
@@ -348,7 +364,8 @@ TEST_F(WindowLayer, KeysGoToTheFocusWindowThroughPreTranslation) {
     CProbeWnd top;
     ASSERT_TRUE(top.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
     auto* view = new CView;
-    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &top, 1));
+    ASSERT_TRUE(
+        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &top, 1));
     CProbeWnd other;
     ASSERT_TRUE(other.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 10, 10), nullptr, 0));
     other.SetFocus();
@@ -388,7 +405,9 @@ public:
 class CFocusProbe : public CWnd {
 public:
     std::vector<HWND> losers;
-    void OnSetFocus(CWnd* oldWnd) override { losers.push_back(oldWnd ? oldWnd->GetSafeHwnd() : nullptr); }
+    void OnSetFocus(CWnd* oldWnd) override {
+        losers.push_back(oldWnd ? oldWnd->GetSafeHwnd() : nullptr);
+    }
 };
 
 TEST_F(WindowLayer, AWindowThatGoesWhenItLosesTheFocusLeavesNoDanglingPointers) {
@@ -423,7 +442,11 @@ protected:
 };
 
 TEST_F(ScrollViewTest, BarsShowOnlyWhereTheContentIsLarger) {
-    struct Case { CSize total; bool h, v; CSize client; };
+    struct Case {
+        CSize total;
+        bool h, v;
+        CSize client;
+    };
     // The window is 317 × 217: 300 × 200 with both bars.
     const Case cases[] = {
         {{317, 217}, false, false, {317, 217}},  // fits exactly
@@ -461,10 +484,14 @@ TEST_F(ScrollViewTest, ScrollingClampsToTheLimits) {
     m_view.CenterOnPoint(CPoint(10, 990));
     EXPECT_EQ(m_view.GetDeviceScrollPosition(), CPoint(0, 600));
 
-    struct Case { UINT message; UINT code; CPoint expected; };
+    struct Case {
+        UINT message;
+        UINT code;
+        CPoint expected;
+    };
     const Case steps[] = {
-        {WM_VSCROLL, SB_LINEUP, {0, 592}},   // line 8
-        {WM_VSCROLL, SB_PAGEUP, {0, 512}},   // page 80
+        {WM_VSCROLL, SB_LINEUP, {0, 592}},  // line 8
+        {WM_VSCROLL, SB_PAGEUP, {0, 512}},  // page 80
         {WM_HSCROLL, SB_LINEDOWN, {10, 512}},
         {WM_HSCROLL, SB_PAGEDOWN, {110, 512}},
         {WM_HSCROLL, SB_BOTTOM, {700, 512}},

@@ -31,7 +31,8 @@ protected:
         t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
         t.position = CPoint(8, 16);
         t.size = CSize(200, 80);
-        t.controls.push_back({u"EDIT", u"", kEditId, WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 190, 24)});
+        t.controls.push_back(
+            {u"EDIT", u"", kEditId, WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 190, 24)});
         t.controls.push_back({u"BUTTON", u"确定", IDOK, WS_VISIBLE, CRect(140, 60, 190, 74)});
         ASSERT_TRUE(RegisterDialogTemplate(t));
     }
@@ -42,15 +43,18 @@ protected:
 };
 
 TEST(DialogUnits, ConvertWithTheDialogFontsBaseUnits) {
-    struct Case { CSize units; CSize pixels; };
-    const Case cases[] = {
-        {{598, 356}, {897, 579}},  // 356 × 13 / 8 = 578.5 rounds up
-        {{4, 8}, {6, 13}},         // one character cell
-        {{1, 1}, {2, 2}},          // 1.5 and 1.625 round to 2
-        {{0, 0}, {0, 0}},
-        {{-3, -5}, {-5, -8}},      // halves away from zero
+    struct Case {
+        CSize units;
+        CSize pixels;
     };
-    for (const Case& c : cases) EXPECT_EQ(DialogUnitsToPixels(c.units), c.pixels) << c.units.cx << "," << c.units.cy;
+    const Case cases[] = {
+        {{598, 356}, {897, 579}},                        // 356 × 13 / 8 = 578.5 rounds up
+        {{4, 8}, {6, 13}},                               // one character cell
+        {{1, 1}, {2, 2}},                                // 1.5 and 1.625 round to 2
+        {{0, 0}, {0, 0}},         {{-3, -5}, {-5, -8}},  // halves away from zero
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DialogUnitsToPixels(c.units), c.pixels) << c.units.cx << "," << c.units.cy;
     EXPECT_EQ(DialogUnitsToPixels(CRect(10, 10, 190, 24)), CRect(15, 16, 285, 39));
 }
 
@@ -82,7 +86,8 @@ TEST_F(Services, ModalDialogRunsItsLoopOverADisabledOwner) {
         EXPECT_EQ(client.Size(), CSize(300, 130));  // 200 × 80 dialog units
         CRect window;
         d.GetWindowRect(&window);
-        EXPECT_EQ(window.TopLeft(), CPoint(100 + 12, 50 + 26)) << "at (8,16) units from the owner's client origin";
+        EXPECT_EQ(window.TopLeft(), CPoint(100 + 12, 50 + 26))
+            << "at (8,16) units from the owner's client origin";
         CWnd* edit = d.GetDlgItem(kEditId);
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(CWnd::GetFocus(), edit) << "the first control gets the focus";
@@ -166,9 +171,11 @@ TEST_F(Services, FrameKeepsItsViewFillingTheClientAndRoutesCommandsToItFirst) {
     CWnd host;
     ASSERT_TRUE(host.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
     CTestFrame frame;
-    ASSERT_TRUE(frame.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 480), &host));
+    ASSERT_TRUE(
+        frame.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 480), &host));
     CPaneView view;
-    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &frame, AFX_IDW_PANE_FIRST));
+    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &frame,
+                            AFX_IDW_PANE_FIRST));
     frame.MoveWindow(0, 0, 300, 200);
     EXPECT_EQ(view.GetWindowRectInParent(), CRect(0, 0, 300, 200));
     frame.SendMessage(WM_COMMAND, 500);
@@ -208,13 +215,15 @@ TEST_F(Services, PopupMenusReturnOrPostTheChosenCommand) {
     EXPECT_EQ(menu.GetMenuState(30001, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
     EXPECT_EQ(menu.GetMenuString(30002, MF_BYCOMMAND), u"对齐");
 
-    struct Case { UINT scripted; int expected; };
+    struct Case {
+        UINT scripted;
+        int expected;
+    };
     const Case cases[] = {
-        {30000, 30000},
-        {30001, 0},  // grayed cannot be chosen
-        {30002, 30002},  // from the sub-menu
-        {0, 0},      // dismissed
-        {31000, 0},  // not in the menu
+        {30000, 30000}, {30001, 0},  // grayed cannot be chosen
+        {30002, 30002},              // from the sub-menu
+        {0, 0},                      // dismissed
+        {31000, 0},                  // not in the menu
     };
     for (const Case& c : cases) {
         m_services.menu.QueueChoice(c.scripted);
@@ -259,7 +268,8 @@ TEST_F(Services, FileDialogAnswersFromTheScriptAndChecksTheFileExists) {
     m_services.files.QueuePath(existing);
     m_services.files.QueuePath(missing);
     m_services.files.QueueCancel();
-    CFileDialog dlg(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, u"json(*.json)|*.json||");
+    CFileDialog dlg(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                    u"json(*.json)|*.json||");
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.GetPathName(), existing);
     EXPECT_EQ(dlg.GetFileName(), u"route.json");
@@ -315,7 +325,8 @@ TEST(Cursors, ResourceCursorsKeepTheirPictureAndHotSpot) {
     EXPECT_EQ(image.image.GetWidth(), 32);
     EXPECT_EQ(GetSystemCursorId(line), 0u);
 
-    EXPECT_FALSE(RegisterCursorResource(21016, picture, CPoint(32, 3))) << "hot spot outside the picture";
+    EXPECT_FALSE(RegisterCursorResource(21016, picture, CPoint(32, 3)))
+        << "hot spot outside the picture";
     EXPECT_FALSE(RegisterCursorResource(21016, CBitmap(), CPoint(0, 0)));
     EXPECT_FALSE(RegisterCursorResource(IDC_CROSS, picture, CPoint(0, 0)));
     EXPECT_EQ(LoadCursorResource(21999), nullptr);

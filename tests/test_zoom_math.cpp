@@ -50,7 +50,8 @@ TEST(ZoomMath, StepsStopAtTheirOwnBoundOnly) {
         {0.25f, 1.25f, Direction::Out, 0.25f, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.scale << (c.direction == Direction::In ? " in " : " out ") << c.factor);
+        SCOPED_TRACE(testing::Message()
+                     << c.scale << (c.direction == Direction::In ? " in " : " out ") << c.factor);
         EXPECT_EQ(StepRefused(c.scale, c.direction), c.refused);
         EXPECT_FLOAT_EQ(StepScale(c.scale, c.factor, c.direction), c.result);
     }
@@ -63,17 +64,17 @@ TEST(ZoomMath, BoxScaleFitsTheSmallerRatioWithinTheRange) {
         float scale;
     };
     const Case cases[] = {
-        {{0, 0, 400, 300}, 2.0f},
-        {{0, 0, 400, 100}, 2.0f},       // width decides
-        {{0, 0, 3200, 300}, 0.25f},     // 0.25 exactly
-        {{0, 0, 8000, 6000}, 0.25f},    // clamped up
-        {{0, 0, 100, 100}, 5.0f},       // clamped down
-        {{10, 10, 10, 210}, 3.0f},      // no width: the height decides
-        {{10, 10, 410, 10}, 2.0f},      // no height: the width decides
-        {{7, 7, 7, 7}, 5.0f},           // a point
+        {{0, 0, 400, 300}, 2.0f},    {{0, 0, 400, 100}, 2.0f},  // width decides
+        {{0, 0, 3200, 300}, 0.25f},                             // 0.25 exactly
+        {{0, 0, 8000, 6000}, 0.25f},                            // clamped up
+        {{0, 0, 100, 100}, 5.0f},                               // clamped down
+        {{10, 10, 10, 210}, 3.0f},                              // no width: the height decides
+        {{10, 10, 410, 10}, 2.0f},                              // no height: the width decides
+        {{7, 7, 7, 7}, 5.0f},                                   // a point
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.box.left << "," << c.box.top << "-" << c.box.right << "," << c.box.bottom);
+        SCOPED_TRACE(testing::Message() << c.box.left << "," << c.box.top << "-" << c.box.right
+                                        << "," << c.box.bottom);
         EXPECT_FLOAT_EQ(BoxScale(client, c.box), c.scale);
     }
     EXPECT_TRUE(IsSmallBox({0, 0, 9, 9}));
@@ -90,11 +91,12 @@ TEST(ZoomMath, FittingKeepsTheAspectRatioAndMayLeaveTheRange) {
     const Case cases[] = {
         {{1000, 800}, {500, 500}, {500, 400}, 0.5f},
         {{1000, 800}, {2000, 800}, {1000, 800}, 1.0f},
-        {{100, 100}, {1000, 1000}, {1000, 1000}, 10.0f},   // above the largest scale
-        {{40000, 100}, {400, 300}, {400, 1}, 0.01f},       // below the smallest
+        {{100, 100}, {1000, 1000}, {1000, 1000}, 10.0f},  // above the largest scale
+        {{40000, 100}, {400, 300}, {400, 1}, 0.01f},      // below the smallest
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.total.cx << "x" << c.total.cy << " in " << c.client.cx << "x" << c.client.cy);
+        SCOPED_TRACE(testing::Message() << c.total.cx << "x" << c.total.cy << " in " << c.client.cx
+                                        << "x" << c.client.cy);
         Fit fit;
         ASSERT_TRUE(FitToClient(c.total, c.client, c.total, fit));
         EXPECT_EQ(fit.totalDev, c.dev);
@@ -114,14 +116,14 @@ TEST(ZoomMath, ScrollPositionThatKeepsAPointUnderTheClick) {
         int limit, result;
     };
     const Case cases[] = {
-        {2.0f, 100, 300, true, 10000, 499},   // 100 / 300 rounded in float: 499.99..
+        {2.0f, 100, 300, true, 10000, 499},  // 100 / 300 rounded in float: 499.99..
         {2.0f, 100, 200, true, 10000, 300},
-        {2.0f, 100, 300, true, 400, 400},     // clamped to the limit
-        {2.0f, 100, 300, false, 10000, 0},    // no bar on this axis
-        {1.0f, 500, 300, true, 10000, 0},     // negative
-        {2.0f, 100, 0, true, 10000, 0},       // a coordinate of 0
+        {2.0f, 100, 300, true, 400, 400},   // clamped to the limit
+        {2.0f, 100, 300, false, 10000, 0},  // no bar on this axis
+        {1.0f, 500, 300, true, 10000, 0},   // negative
+        {2.0f, 100, 0, true, 10000, 0},     // a coordinate of 0
         {2.0f, 0, 0, true, 10000, 0},
-        {1.25f, 37, 123, true, 10000, 116},   // 153.75 - 37 truncated
+        {1.25f, 37, 123, true, 10000, 116},  // 153.75 - 37 truncated
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scale << " click " << c.click << " p " << c.p);
@@ -142,7 +144,8 @@ TEST(ZoomMath, PersistRatioShrinksOneSideAndTellsTheRest) {
         {{400, 400}, {800, 800}, {800, 800}, {-1, -1}},  // equal ratios: nothing written
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.orig.cx << "x" << c.orig.cy << " into " << c.dest.cx << "x" << c.dest.cy);
+        SCOPED_TRACE(testing::Message()
+                     << c.orig.cx << "x" << c.orig.cy << " into " << c.dest.cx << "x" << c.dest.cy);
         CSize dest = c.dest;
         CPoint remainder(-1, -1);
         PersistRatio(c.orig, dest, remainder);

@@ -19,6 +19,7 @@ namespace {
 // the box was drawn: a pattern of colours over the whole client area.
 class CProbeZoomView : public CZoomView {
 public:
+    using CZoomView::m_bCenter;
     using CZoomView::m_bZoomDragging;
     using CZoomView::m_fZoomScale;
     using CZoomView::m_lineDev;
@@ -29,13 +30,13 @@ public:
     using CZoomView::m_rcZoomBox;
     using CZoomView::m_sizeOrigTotalDev;
     using CZoomView::m_totalDev;
-    using CZoomView::m_bCenter;
     int zooms = 0;
 
     void NotifyZoom() override { ++zooms; }
     void OnDraw(CDC* dc) override {
         for (int i = 0; i < 40; ++i)
-            dc->FillSolidRect(CRect(i * 50, 0, i * 50 + 50, 4000), RGB(i * 6, 255 - i * 6, (i * 37) % 256));
+            dc->FillSolidRect(CRect(i * 50, 0, i * 50 + 50, 4000),
+                              RGB(i * 6, 255 - i * 6, (i * 37) % 256));
     }
     void SetScale(float scale) {
         m_fZoomScale = scale;
@@ -51,7 +52,8 @@ protected:
 
     void SetUp() override { view.m_bAutoDelete = false; }
     void Open(CSize client, CSize canvas) {
-        ASSERT_TRUE(view.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, client.cx, client.cy), nullptr, 0));
+        ASSERT_TRUE(view.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, client.cx, client.cy),
+                                nullptr, 0));
         view.SetZoomSizes(canvas);
         system.Pump();
     }
@@ -104,9 +106,19 @@ TEST_F(ZoomView, ScaleSequencesRefusalsAndClamps) {
         float after;
     };
     const Step steps[] = {
-        {"in x2 from 4", 4.0f, [](CZoomView& v) { CPoint p(100, 100); return v.DoZoomIn(&p, 2.0f); }, 1, 5.0f},
+        {"in x2 from 4", 4.0f,
+         [](CZoomView& v) {
+             CPoint p(100, 100);
+             return v.DoZoomIn(&p, 2.0f);
+         },
+         1, 5.0f},
         {"in at 5", 5.0f, [](CZoomView& v) { return v.DoZoomIn(nullptr, 1.25f); }, 1, 5.0f},
-        {"out /2 from 0.3", 0.3f, [](CZoomView& v) { CPoint p(100, 100); return v.DoZoomOut(&p, 2.0f); }, 1, 0.25f},
+        {"out /2 from 0.3", 0.3f,
+         [](CZoomView& v) {
+             CPoint p(100, 100);
+             return v.DoZoomOut(&p, 2.0f);
+         },
+         1, 0.25f},
         {"out at 0.25", 0.25f, [](CZoomView& v) { return v.DoZoomOut(nullptr, 1.25f); }, 0, 0.25f},
         {"out from 1", 1.0f, [](CZoomView& v) { return v.DoZoomOut(nullptr, 1.25f); }, 1, 0.8f},
         {"back to 1", 3.0f, [](CZoomView& v) { return v.DoZoomOri(nullptr); }, 1, 1.0f},
@@ -117,8 +129,10 @@ TEST_F(ZoomView, ScaleSequencesRefusalsAndClamps) {
         const int zooms = view.zooms;
         EXPECT_EQ(s.op(view), s.result);
         EXPECT_FLOAT_EQ(view.GetZoomScale(), s.after);
-        EXPECT_EQ(view.zooms, zooms + s.result) << "NotifyZoom after each change, none on a refusal";
-        EXPECT_EQ(view.m_totalDev, CSize(static_cast<int>(3000 * s.after), static_cast<int>(2000 * s.after)));
+        EXPECT_EQ(view.zooms, zooms + s.result)
+            << "NotifyZoom after each change, none on a refusal";
+        EXPECT_EQ(view.m_totalDev,
+                  CSize(static_cast<int>(3000 * s.after), static_cast<int>(2000 * s.after)));
     }
 }
 
@@ -273,7 +287,9 @@ TEST_F(ZoomView, CursorsFollowTheModeInTheClientAreaOnly) {
         CursorImage shown;
         ASSERT_TRUE(GetCursorImage(CWnd::GetCursor(), &shown));
         EXPECT_EQ(shown.hotSpot, c.picture.hotSpot);
-        EXPECT_EQ(shown.image.GetBits()[shown.hotSpot.y * ZoomCursors::kSize + shown.hotSpot.x] >> 24, 0xFFu)
+        EXPECT_EQ(
+            shown.image.GetBits()[shown.hotSpot.y * ZoomCursors::kSize + shown.hotSpot.x] >> 24,
+            0xFFu)
             << "the hot spot is an opaque pixel";
         // Setting the same mode again does not touch the cursor.
         CWnd::SetCursor(LoadStandardCursor(IDC_CROSS));
@@ -285,7 +301,8 @@ TEST_F(ZoomView, CursorsFollowTheModeInTheClientAreaOnly) {
     view.SetZoomMode(CZoomView::ZM_OFF);
     EXPECT_EQ(GetSystemCursorId(CWnd::GetCursor()), static_cast<UINT>(IDC_ARROW));
     // The three pictures differ.
-    const CCursorImage in = ZoomCursors::ZoomIn(), out = ZoomCursors::ZoomOut(), rect = ZoomCursors::ZoomRect();
+    const CCursorImage in = ZoomCursors::ZoomIn(), out = ZoomCursors::ZoomOut(),
+                       rect = ZoomCursors::ZoomRect();
     EXPECT_NE(in.picture.GetData()->pixels, out.picture.GetData()->pixels);
     EXPECT_NE(in.picture.GetData()->pixels, rect.picture.GetData()->pixels);
 }

@@ -6,7 +6,8 @@ namespace {
 
 wfcli::CommandRegistrar g_check(20, [](CLI::App& app) {
     auto options = std::make_shared<wfcli::RouteOptions>();
-    CLI::App* cmd = app.add_subcommand("check", "Validate a route: prints ok, or the code and its message");
+    CLI::App* cmd =
+        app.add_subcommand("check", "Validate a route: prints ok, or the code and its message");
     wfcli::AddRouteOptions(*cmd, *options);
     cmd->callback([options] {
         CJsonObject saved;

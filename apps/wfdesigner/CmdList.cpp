@@ -17,16 +17,17 @@ using wfcli::PrintableText;
 
 const char* KindOf(const CDrawWorkNode& node) {
     switch (node.GetObjectType()) {
-        case 0: return "operation";
-        case 1: return "step";
-        default: return "node";
+    case 0: return "operation";
+    case 1: return "step";
+    default: return "node";
     }
 }
 
 void PrintNode(const CDrawWorkNode& node, const char* indent) {
     const CRect r = node.GetRect();
-    std::printf("%s%-9s id=%s name=%s rect=(%d,%d,%d,%d)\n", indent, KindOf(node), PrintableText(node.GetID()).c_str(),
-                PrintableText(node.GetName()).c_str(), r.left, r.top, r.right, r.bottom);
+    std::printf("%s%-9s id=%s name=%s rect=(%d,%d,%d,%d)\n", indent, KindOf(node),
+                PrintableText(node.GetID()).c_str(), PrintableText(node.GetName()).c_str(), r.left,
+                r.top, r.right, r.bottom);
 }
 
 // Each record is a copy of its document entry, read back into memory the way
@@ -55,9 +56,10 @@ int ListRoute(const std::string& path) {
         }
         for (CJsonObject* entry : lines) {
             auto line = Record<CDrawLine>(*entry);
-            std::printf("%-9s id=%s name=%s %s -> %s\n", "line", PrintableText(line->GetID()).c_str(),
-                        PrintableText(line->GetName()).c_str(), PrintableText(line->GetStartID()).c_str(),
-                        PrintableText(line->GetEndID()).c_str());
+            std::printf(
+                "%-9s id=%s name=%s %s -> %s\n", "line", PrintableText(line->GetID()).c_str(),
+                PrintableText(line->GetName()).c_str(), PrintableText(line->GetStartID()).c_str(),
+                PrintableText(line->GetEndID()).c_str());
         }
     } catch (const CVantorException& e) {
         std::printf("0x%08x %s\n", static_cast<unsigned>(e.GetCode()), e.what());

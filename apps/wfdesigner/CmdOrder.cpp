@@ -7,8 +7,8 @@
 #include "FailureText.h"
 #include "PrintableText.h"
 #include "adapters/CWFProductLineFileParser.h"
-#include "foundation/ErrorCodes.h"
 #include "foundation/CVantorException.h"
+#include "foundation/ErrorCodes.h"
 #include "platform/AutoClean.h"
 #include "platform/CString.h"
 
@@ -38,7 +38,8 @@ void PrintOrder(const std::string& path) {
 }
 
 const wfcli::CommandRegistrar kRegistrar(30, [](CLI::App& app) {
-    auto* cmd = app.add_subcommand("order", "Print the product-line order of a route's work nodes (id TAB name)");
+    auto* cmd = app.add_subcommand(
+        "order", "Print the product-line order of a route's work nodes (id TAB name)");
     auto path = std::make_shared<std::string>();
     wfcli::AddRouteArgument(*cmd, *path);
     cmd->callback([path] { PrintOrder(*path); });

@@ -96,30 +96,38 @@ Located Locate(const CJsonObject& route, const std::string& id) {
     }
     for (GenericValue2& line : lines.GetArray())
         if (HasId(line, id)) found.push_back({&line, true});
-    if (found.empty()) throw Failure(wf::kWfElementNotFound, "no element of the route has the id " + id);
+    if (found.empty())
+        throw Failure(wf::kWfElementNotFound, "no element of the route has the id " + id);
     if (found.size() > 1) {
-        throw Failure(wf::kWfElementAmbiguous, std::to_string(found.size()) + " elements of the route have the id " + id);
+        throw Failure(wf::kWfElementAmbiguous,
+                      std::to_string(found.size()) + " elements of the route have the id " + id);
     }
     return found.front();
 }
 
 // The element's item: its station's from the catalogue, else a built-in one.
-std::unique_ptr<CWFItemObject> ItemFor(const CDrawObject& element, bool line, const std::string& catalogueDir,
-                                       std::string& source) {
+std::unique_ptr<CWFItemObject> ItemFor(const CDrawObject& element, bool line,
+                                       const std::string& catalogueDir, std::string& source) {
     const std::u16string station = element.GetRefStationID();
     if (!station.empty()) {
         // Only read: a catalogue the folder does not have is not created.
-        const fs::path file = fs::path(catalogueDir.empty() ? "." : catalogueDir) / ToUtf8(CWFStationItemHelper::FilePath());
+        const fs::path file = fs::path(catalogueDir.empty() ? "." : catalogueDir) /
+                              ToUtf8(CWFStationItemHelper::FilePath());
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) {
-            std::fprintf(stderr, "wfdesigner: no station catalogue at %s; using the built-in item\n", file.c_str());
+            std::fprintf(stderr,
+                         "wfdesigner: no station catalogue at %s; using the built-in item\n",
+                         file.c_str());
         } else {
             const fs::path previous = fs::current_path(ec);
             if (!catalogueDir.empty()) fs::current_path(catalogueDir, ec);
-            if (ec) throw Failure(wf::kJsonFileOpen, "cannot change into the catalogue folder " + catalogueDir);
+            if (ec)
+                throw Failure(wf::kJsonFileOpen,
+                              "cannot change into the catalogue folder " + catalogueDir);
             CWFStationItemHelper catalogue;
             catalogue.CreateFromFile();
-            // The catalogue hands out views of its own document; the page gets a copy that outlives it.
+            // The catalogue hands out views of its own document; the page gets a copy that outlives
+            // it.
             std::unique_ptr<CWFItemObject> item;
             if (catalogue.GetLastResult() == S_OK) {
                 const std::unique_ptr<CWFItemObject> view(catalogue.GetObjectConfigByID(station));
@@ -130,14 +138,19 @@ std::unique_ptr<CWFItemObject> ItemFor(const CDrawObject& element, bool line, co
             }
             if (!catalogueDir.empty()) fs::current_path(previous, ec);
             if (catalogue.GetLastResult() != S_OK) {
-                std::fprintf(stderr, "wfdesigner: the station catalogue cannot be read (0x%08x %s); using the built-in item\n",
-                             static_cast<unsigned>(catalogue.GetLastResult()), ToUtf8(catalogue.GetLastMessage()).c_str());
+                std::fprintf(stderr,
+                             "wfdesigner: the station catalogue cannot be read (0x%08x %s); using "
+                             "the built-in item\n",
+                             static_cast<unsigned>(catalogue.GetLastResult()),
+                             ToUtf8(catalogue.GetLastMessage()).c_str());
             } else if (item) {
                 source = "station " + ToUtf8(station);
                 return item;
             } else {
-                std::fprintf(stderr, "wfdesigner: station %s is not in the catalogue; using the built-in item\n",
-                             ToUtf8(station).c_str());
+                std::fprintf(
+                    stderr,
+                    "wfdesigner: station %s is not in the catalogue; using the built-in item\n",
+                    ToUtf8(station).c_str());
             }
         }
     }
@@ -175,19 +188,22 @@ CPropertyRow* FindRow(const CPropertyList& page, const std::u16string& name) {
     }
     if (rows.empty()) throw Failure(wf::kPropertyUnknownRow, "the page has no row " + ToUtf8(name));
     if (rows.size() > 1) {
-        throw Failure(wf::kPropertyAmbiguousRow,
-                      "rows of several groups are called " + ToUtf8(name) + "; write GROUP/" + ToUtf8(name));
+        throw Failure(
+            wf::kPropertyAmbiguousRow,
+            "rows of several groups are called " + ToUtf8(name) + "; write GROUP/" + ToUtf8(name));
     }
     return rows.front();
 }
 
 void ApplyEdit(CPropertyList& page, const std::string& edit) {
     const size_t eq = edit.find('=');
-    if (eq == std::string::npos || eq == 0) throw Failure(wf::kPropertyEditForm, "not CAPTION=VALUE: " + edit);
+    if (eq == std::string::npos || eq == 0)
+        throw Failure(wf::kPropertyEditForm, "not CAPTION=VALUE: " + edit);
     CPropertyRow* row = FindRow(page, FromUtf8(edit.substr(0, eq)));
     if (!row->SetValueFromText(FromUtf8(edit.substr(eq + 1)))) {
-        throw Failure(wf::kPropertyBadValue, "row " + edit.substr(0, eq) + " does not take " + edit.substr(eq + 1) +
-                                                 " (it shows " + ToUtf8(row->FormatValue()) + ")");
+        throw Failure(wf::kPropertyBadValue, "row " + edit.substr(0, eq) + " does not take " +
+                                                 edit.substr(eq + 1) + " (it shows " +
+                                                 ToUtf8(row->FormatValue()) + ")");
     }
 }
 
@@ -198,7 +214,8 @@ void PrintRows(const CPropertyList& page) {
         if (!row.IsGroup()) line += ": " + ToUtf8(row.FormatValue());
         if (!row.GetOptions().empty()) {
             line += "  [";
-            for (size_t i = 0; i < row.GetOptions().size(); ++i) line += (i ? " | " : "") + ToUtf8(row.GetOptions()[i]);
+            for (size_t i = 0; i < row.GetOptions().size(); ++i)
+                line += (i ? " | " : "") + ToUtf8(row.GetOptions()[i]);
             line += "]";
         }
         if (!row.GetDescription().empty()) line += "  # " + ToUtf8(row.GetDescription());
@@ -212,7 +229,8 @@ int RunProps(const PropsOptions& options) {
     // Paths are fixed before the catalogue folder is entered.
     const std::string routePath = fs::absolute(options.route).string();
     const bool write = !options.edits.empty() || !options.out.empty();
-    const std::string outPath = options.out.empty() ? routePath : fs::absolute(options.out).string();
+    const std::string outPath =
+        options.out.empty() ? routePath : fs::absolute(options.out).string();
 
     CJsonObject route;
     route.CreateFromFile(FromUtf8(routePath));
@@ -228,22 +246,24 @@ int RunProps(const PropsOptions& options) {
     else element = std::make_unique<CDrawWorkNode>(JsonTake{storage, copy});
 
     std::string source;
-    std::unique_ptr<CWFItemObject> item = ItemFor(*element, located.line, options.catalogueDir, source);
+    std::unique_ptr<CWFItemObject> item =
+        ItemFor(*element, located.line, options.catalogueDir, source);
     std::unique_ptr<CWFItemPropertyBase> page;
     if (located.line) page = std::make_unique<CWFItemPropertyForWorkLine>(*element, *item);
     else page = std::make_unique<CWFItemPropertyForWorkNode>(*element, *item);
     page->CreateFrom();
     for (const std::string& edit : options.edits) ApplyEdit(*page, edit);
 
-    std::printf("%s %s (item: %s)\n", located.line ? "line" : "node", options.element.c_str(), source.c_str());
+    std::printf("%s %s (item: %s)\n", located.line ? "line" : "node", options.element.c_str(),
+                source.c_str());
     PrintRows(*page);
     if (!write) return 0;
 
     page->Save();
     *located.record = wfjson::DeepCopy(*element->GetValue(), route.GetAllocator());
     route.SaveToFile(FromUtf8(outPath));
-    std::printf("saved %s to %s\n", options.element.c_str(), options.out.empty() ? options.route.c_str()
-                                                                                 : options.out.c_str());
+    std::printf("saved %s to %s\n", options.element.c_str(),
+                options.out.empty() ? options.route.c_str() : options.out.c_str());
     return 0;
 }
 
@@ -256,17 +276,23 @@ void Report(HRESULT code, const std::string& detail) {
 }
 
 const wfcli::CommandRegistrar kRegistrar(45, [](CLI::App& app) {
-    auto* cmd = app.add_subcommand("props", "Show an element's property page; edit its rows and save the route");
+    auto* cmd = app.add_subcommand(
+        "props", "Show an element's property page; edit its rows and save the route");
     cmd->footer(kFooter);
     auto options = std::make_shared<PropsOptions>();
-    cmd->add_option("ROUTE", options->route, "Route document (JSON with \"WorkNodes\" and \"WorkLines\")")
+    cmd->add_option("ROUTE", options->route,
+                    "Route document (JSON with \"WorkNodes\" and \"WorkLines\")")
         ->required();
-    cmd->add_option("--element", options->element, "The \"id\" of the node or line")->required()->type_name("ID");
+    cmd->add_option("--element", options->element, "The \"id\" of the node or line")
+        ->required()
+        ->type_name("ID");
     cmd->add_option("--set", options->edits, "Edit a row by caption (repeatable), then save")
         ->type_name("CAPTION=VALUE");
-    cmd->add_option("-o,--output", options->out, "Write the route here (default: back to ROUTE when edited)")
+    cmd->add_option("-o,--output", options->out,
+                    "Write the route here (default: back to ROUTE when edited)")
         ->type_name("OUT.json");
-    cmd->add_option("--catalogue-dir", options->catalogueDir, "Folder that holds ProductLine/WFStationItem.json")
+    cmd->add_option("--catalogue-dir", options->catalogueDir,
+                    "Folder that holds ProductLine/WFStationItem.json")
         ->type_name("DIR");
     cmd->callback([options] {
         try {

@@ -25,7 +25,9 @@
 
 // Qt's font lookup leaves a few bytes of fontconfig's own state allocated at
 // exit; leak checking in sanitizer builds of the tool ignores them.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
 
 namespace {
 
@@ -45,7 +47,8 @@ std::optional<CSize> ParsePair(const std::string& text, char sep, long lo, long 
     long v[2];
     const std::string parts[2] = {text.substr(0, at), text.substr(at + 1)};
     for (int i = 0; i < 2; ++i) {
-        if (parts[i].find_first_not_of("0123456789") != std::string::npos || parts[i].size() > 9) return std::nullopt;
+        if (parts[i].find_first_not_of("0123456789") != std::string::npos || parts[i].size() > 9)
+            return std::nullopt;
         v[i] = std::stol(parts[i]);
         if (v[i] < lo || v[i] > hi) return std::nullopt;
     }
@@ -103,7 +106,8 @@ int RenderRoute(const RenderOptions& options) {
     const CSize client = size ? *size : extent;
     if (client.cx > CDC::kMaxSurfaceSide || client.cy > CDC::kMaxSurfaceSide ||
         static_cast<long long>(client.cx) * client.cy > CDC::kMaxSurfacePixels) {
-        std::fprintf(stderr, "the picture is too large to render (%d x %d)\n", client.cx, client.cy);
+        std::fprintf(stderr, "the picture is too large to render (%d x %d)\n", client.cx,
+                     client.cy);
         delete view;
         return 1;
     }
@@ -119,34 +123,42 @@ int RenderRoute(const RenderOptions& options) {
 
     const auto* surface = dynamic_cast<const CQtDC*>(view->GetBackingSurface());
     std::string error;
-    const wf::WriteStatus written = surface ? surface->SavePng(options.output, &error) : wf::WriteStatus::kFailed;
+    const wf::WriteStatus written =
+        surface ? surface->SavePng(options.output, &error) : wf::WriteStatus::kFailed;
     const CPoint at(view->GetScrollPos(SB_HORZ), view->GetScrollPos(SB_VERT));
     const float scale = view->GetZoomScale();
     const std::size_t elements = process.GetAllElements().size();
     view->DestroyWindow();  // the view and its container go with the window
     if (written != wf::WriteStatus::kWritten) {
-        wfcli::ReportFailure(written == wf::WriteStatus::kNotRegularFile ? wf::kJsonFileNotRegular : wf::kJsonFileWrite,
+        wfcli::ReportFailure(written == wf::WriteStatus::kNotRegularFile ? wf::kJsonFileNotRegular
+                                                                         : wf::kJsonFileWrite,
                              error, options.output);
         return 1;
     }
     if (size || scroll || scale != 1.0f)
-        std::printf("%s: %d x %d at scale %g scrolled to %d,%d, %zu elements\n", options.output.c_str(), client.cx,
-                    client.cy, static_cast<double>(scale), at.x, at.y, elements);
+        std::printf("%s: %d x %d at scale %g scrolled to %d,%d, %zu elements\n",
+                    options.output.c_str(), client.cx, client.cy, static_cast<double>(scale), at.x,
+                    at.y, elements);
     else
-        std::printf("%s: %d x %d, %zu elements\n", options.output.c_str(), client.cx, client.cy, elements);
+        std::printf("%s: %d x %d, %zu elements\n", options.output.c_str(), client.cx, client.cy,
+                    elements);
     return 0;
 }
 
 const wfcli::CommandRegistrar kRegistrar(50, [](CLI::App& app) {
-    auto* cmd = app.add_subcommand("render", "Render what a designer window shows of a route to a PNG picture");
+    auto* cmd = app.add_subcommand(
+        "render", "Render what a designer window shows of a route to a PNG picture");
     auto options = std::make_shared<RenderOptions>();
     wfcli::AddRouteArgument(*cmd, options->route);
     cmd->add_option("-o,--output", options->output, "PNG file to write")->required();
-    cmd->add_option("--select", options->select, "Show the element with this id as selected (repeatable)");
+    cmd->add_option("--select", options->select,
+                    "Show the element with this id as selected (repeatable)");
     cmd->add_option("--scale", options->scale, "Zoom scale, 0.25 to 5 (default 1)")
         ->check(CLI::Range(ZoomMath::kMinScale, ZoomMath::kMaxScale));
-    cmd->add_option("--size", options->size, "Client size of the window, WxH (default: the whole drawing)");
-    cmd->add_option("--scroll", options->scroll, "Scroll position in device pixels, X,Y (default 0,0)");
+    cmd->add_option("--size", options->size,
+                    "Client size of the window, WxH (default: the whole drawing)");
+    cmd->add_option("--scroll", options->scroll,
+                    "Scroll position in device pixels, X,Y (default 0,0)");
     cmd->callback([options] { wfcli::SetExitCode(RenderRoute(*options)); });
 });
 

@@ -56,7 +56,8 @@ int Replay(const ReplayOptions& given) {
         }
         fs::current_path(options.configDir, ec);
         if (ec) {
-            std::fprintf(stderr, "cannot change into %s: %s\n", options.configDir.c_str(), ec.message().c_str());
+            std::fprintf(stderr, "cannot change into %s: %s\n", options.configDir.c_str(),
+                         ec.message().c_str());
             return 1;
         }
     }
@@ -90,11 +91,13 @@ int Replay(const ReplayOptions& given) {
     }
     if (!options.png.empty()) {
         const auto* surface = dynamic_cast<const CQtDC*>(player.Surface());
-        const wf::WriteStatus written = surface ? surface->SavePng(options.png, &error) : wf::WriteStatus::kFailed;
+        const wf::WriteStatus written =
+            surface ? surface->SavePng(options.png, &error) : wf::WriteStatus::kFailed;
         if (written != wf::WriteStatus::kWritten) {
-            wfcli::ReportFailure(
-                written == wf::WriteStatus::kNotRegularFile ? wf::kJsonFileNotRegular : wf::kJsonFileWrite, error,
-                options.png);
+            wfcli::ReportFailure(written == wf::WriteStatus::kNotRegularFile
+                                     ? wf::kJsonFileNotRegular
+                                     : wf::kJsonFileWrite,
+                                 error, options.png);
             return 1;
         }
     }
@@ -102,15 +105,18 @@ int Replay(const ReplayOptions& given) {
 }
 
 const wfcli::CommandRegistrar kRegistrar(55, [](CLI::App& app) {
-    auto* cmd = app.add_subcommand("replay", "Play an event script on a designer view of a route and report the result");
+    auto* cmd = app.add_subcommand(
+        "replay", "Play an event script on a designer view of a route and report the result");
     auto options = std::make_shared<ReplayOptions>();
     wfcli::AddRouteArgument(*cmd, options->route);
     cmd->add_option("SCRIPT", options->script, "Event script (JSON)")->required();
-    cmd->add_option("-o,--output", options->report, "Report file to write (default: standard output)");
+    cmd->add_option("-o,--output", options->report,
+                    "Report file to write (default: standard output)");
     cmd->add_option("--png", options->png, "PNG file of the client area at the end");
-    cmd->add_option("--config-dir", options->configDir,
-                    "Folder holding ProductLine/ (context menus, procedure table, station catalogue); "
-                    "default: the current folder");
+    cmd->add_option(
+        "--config-dir", options->configDir,
+        "Folder holding ProductLine/ (context menus, procedure table, station catalogue); "
+        "default: the current folder");
     cmd->callback([options] { wfcli::SetExitCode(Replay(*options)); });
 });
 

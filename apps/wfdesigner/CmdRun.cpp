@@ -83,7 +83,8 @@ void RunProcedure(const RunOptions& options) {
     if (!options.configDir.empty()) {
         fs::current_path(options.configDir, ec);
         if (ec) {
-            std::fprintf(stderr, "cannot change into %s: %s\n", options.configDir.c_str(), ec.message().c_str());
+            std::fprintf(stderr, "cannot change into %s: %s\n", options.configDir.c_str(),
+                         ec.message().c_str());
             wfcli::SetExitCode(1);
             return;
         }
@@ -96,7 +97,8 @@ void RunProcedure(const RunOptions& options) {
         if (!options.element.empty()) {
             element = FindElement(doc, options.element);
             if (!element) {
-                wfcli::ReportFailure(wf::kWfElementNotFound, "no element with id " + options.element);
+                wfcli::ReportFailure(wf::kWfElementNotFound,
+                                     "no element with id " + options.element);
                 return;
             }
         }
@@ -112,22 +114,29 @@ void RunProcedure(const RunOptions& options) {
     const LONG hr = executor.Execute(platform::FromUtf8(options.procedure), element.get(), args);
     std::printf("0x%08x\n%s\n", static_cast<unsigned>(hr), args.ToJsonUtf8().c_str());
     if (element) {
-        if (const std::string after = element->ToJsonUtf8(); after != before) std::printf("%s\n", after.c_str());
+        if (const std::string after = element->ToJsonUtf8(); after != before)
+            std::printf("%s\n", after.c_str());
     }
-    if (!executor.GetLastLoadError().empty()) std::fprintf(stderr, "%s\n", executor.GetLastLoadError().c_str());
-    if (hr == wf::kNothingDone) std::fprintf(stderr, "no procedure is configured for %s\n", options.procedure.c_str());
+    if (!executor.GetLastLoadError().empty())
+        std::fprintf(stderr, "%s\n", executor.GetLastLoadError().c_str());
+    if (hr == wf::kNothingDone)
+        std::fprintf(stderr, "no procedure is configured for %s\n", options.procedure.c_str());
     wfcli::SetExitCode(hr == wf::kOk ? 0 : 1);
 }
 
 const wfcli::CommandRegistrar kRegistrar(60, [](CLI::App& app) {
-    auto* cmd = app.add_subcommand("run", "Run a plug-in procedure of the procedure table on a route element");
+    auto* cmd = app.add_subcommand(
+        "run", "Run a plug-in procedure of the procedure table on a route element");
     auto options = std::make_shared<RunOptions>();
-    cmd->add_option("PROCEDURE", options->procedure, "Procedure name (a key of ProductLine/WFStationBody.json)")
+    cmd->add_option("PROCEDURE", options->procedure,
+                    "Procedure name (a key of ProductLine/WFStationBody.json)")
         ->required();
     wfcli::AddRouteArgument(*cmd, options->route);
-    cmd->add_option("--element", options->element, "The \"id\" of the node or line to run the procedure on");
+    cmd->add_option("--element", options->element,
+                    "The \"id\" of the node or line to run the procedure on");
     cmd->add_option("--config-dir", options->configDir,
-                    "Folder holding ProductLine/ (procedure table, station catalogue); default: the current folder")
+                    "Folder holding ProductLine/ (procedure table, station catalogue); default: "
+                    "the current folder")
         ->type_name("DIR");
     cmd->footer(kRunHelp);
     cmd->callback([options] { RunProcedure(*options); });

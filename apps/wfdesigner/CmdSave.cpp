@@ -10,7 +10,8 @@ namespace {
 
 wfcli::CommandRegistrar g_save(21, [](CLI::App& app) {
     auto options = std::make_shared<wfcli::RouteOptions>();
-    CLI::App* cmd = app.add_subcommand("save", "Validate a route and write the ordered document to OUT");
+    CLI::App* cmd =
+        app.add_subcommand("save", "Validate a route and write the ordered document to OUT");
     wfcli::AddRouteOptions(*cmd, *options);
     cmd->add_option("OUT", options->out, "File the saved document is written to")->required();
     cmd->callback([options] {

@@ -38,7 +38,8 @@ constexpr const char* kCatalogueDirHelp =
     "e.g. the bundled config/; a missing catalogue file is created there, empty";
 
 int Fail(HRESULT code, const std::u16string& message) {
-    std::fprintf(stderr, "wfdesigner: error 0x%08x: %s\n", static_cast<unsigned>(code), ToUtf8(message).c_str());
+    std::fprintf(stderr, "wfdesigner: error 0x%08x: %s\n", static_cast<unsigned>(code),
+                 ToUtf8(message).c_str());
     return 1;
 }
 
@@ -50,8 +51,8 @@ bool EnterCatalogueDir(const std::string& dir) {
     std::error_code ec;
     std::filesystem::current_path(dir, ec);
     if (ec) {
-        std::fprintf(stderr, "wfdesigner: cannot change into the catalogue folder %s: %s\n", dir.c_str(),
-                     ec.message().c_str());
+        std::fprintf(stderr, "wfdesigner: cannot change into the catalogue folder %s: %s\n",
+                     dir.c_str(), ec.message().c_str());
         return false;
     }
     return true;
@@ -77,7 +78,9 @@ std::string Padded(const std::u16string& text, size_t columns) {
     return out;
 }
 
-std::u16string FirstNonEmpty(const std::u16string& a, const std::u16string& b) { return a.empty() ? b : a; }
+std::u16string FirstNonEmpty(const std::u16string& a, const std::u16string& b) {
+    return a.empty() ? b : a;
+}
 
 int ListStations(const std::string& dir, const std::string& group, bool groupGiven) {
     if (!EnterCatalogueDir(dir)) return 1;
@@ -100,8 +103,8 @@ int ListStations(const std::string& dir, const std::string& group, bool groupGiv
             const CWFItemObject* item = found != items.end() ? found->second.get() : nullptr;
             const std::u16string caption = FirstNonEmpty(station->GetStringValue(u"Caption"),
                                                          item ? item->GetDefaultText() : u"");
-            const std::u16string picture = FirstNonEmpty(station->GetStringValue(u"Image"),
-                                                         item ? item->GetImage() : u"");
+            const std::u16string picture =
+                FirstNonEmpty(station->GetStringValue(u"Image"), item ? item->GetImage() : u"");
             std::printf("  %s %s %s\n", Padded(id, 10).c_str(), Padded(caption, 16).c_str(),
                         wfcli::PrintableText(picture).c_str());
             ++shown;
@@ -159,9 +162,10 @@ int EditStation(const std::string& action, const std::string& file, const std::s
     if (action == "add") catalogue.AddStation(station.get(), item.get());
     else if (action == "update") catalogue.UpdateStation(station.get(), item.get());
     else catalogue.RemoveStation(station.get());
-    if (catalogue.GetLastResult() != S_OK) return Fail(catalogue.GetLastResult(), catalogue.GetLastMessage());
+    if (catalogue.GetLastResult() != S_OK)
+        return Fail(catalogue.GetLastResult(), catalogue.GetLastMessage());
 
-    const char* done = action == "add" ? "added station %s to %s\n"
+    const char* done = action == "add"      ? "added station %s to %s\n"
                        : action == "update" ? "updated station %s in %s\n"
                                             : "removed station %s from %s\n";
     std::printf(done, wfcli::PrintableText(id.second).c_str(),
@@ -181,11 +185,13 @@ struct EditOptions {
 };
 
 const wfcli::CommandRegistrar kListRegistrar(40, [](CLI::App& app) {
-    auto* cmd = app.add_subcommand("stations", "List the station catalogue: each group, then its stations "
-                                               "(ID, caption, picture)");
+    auto* cmd = app.add_subcommand("stations",
+                                   "List the station catalogue: each group, then its stations "
+                                   "(ID, caption, picture)");
     auto options = std::make_shared<ListOptions>();
-    auto* group = cmd->add_option("--group", options->group, "Only the stations whose \"LineType\" is NAME")
-                      ->type_name("NAME");
+    auto* group =
+        cmd->add_option("--group", options->group, "Only the stations whose \"LineType\" is NAME")
+            ->type_name("NAME");
     cmd->add_option("--catalogue-dir", options->dir, kCatalogueDirHelp)->type_name("DIR");
     cmd->callback([options, group] {
         wfcli::SetExitCode(ListStations(options->dir, options->group, group->count() > 0));
@@ -199,9 +205,12 @@ const wfcli::CommandRegistrar kEditRegistrar(41, [](CLI::App& app) {
     cmd->add_option("ACTION", options->action, "Add, update or remove")
         ->required()
         ->check(CLI::IsMember({"add", "update", "remove"}));
-    cmd->add_option("FILE", options->file, "JSON file with the station and its item (see below)")->required();
+    cmd->add_option("FILE", options->file, "JSON file with the station and its item (see below)")
+        ->required();
     cmd->add_option("--catalogue-dir", options->dir, kCatalogueDirHelp)->type_name("DIR");
-    cmd->callback([options] { wfcli::SetExitCode(EditStation(options->action, options->file, options->dir)); });
+    cmd->callback([options] {
+        wfcli::SetExitCode(EditStation(options->action, options->file, options->dir));
+    });
 });
 
 }  // namespace

@@ -22,6 +22,8 @@ std::u16string EscapedText(const std::u16string& text) {
     return out;
 }
 
-std::string PrintableText(const std::u16string& text) { return platform::ToUtf8(EscapedText(text)); }
+std::string PrintableText(const std::u16string& text) {
+    return platform::ToUtf8(EscapedText(text));
+}
 
 }  // namespace wfcli

@@ -21,7 +21,8 @@ namespace wfcli {
 void AddRouteOptions(CLI::App& command, RouteOptions& options) {
     AddRouteArgument(command, options.route);
     command.add_flag("--json", options.json, "Print the result as one JSON object");
-    command.add_flag("--summary", options.summary, "Print the saved operations in serial order with their steps");
+    command.add_flag("--summary", options.summary,
+                     "Print the saved operations in serial order with their steps");
 }
 
 HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved, bool write) {
@@ -56,8 +57,10 @@ struct Operation {
 };
 
 Operation Describe(const CJsonObject& record) {
-    Operation op{platform::ToUtf8(record.GetStringValue(u"id")), platform::ToUtf8(record.GetStringValue(u"name")),
-                 record.GetLongValue(u"SerialNo"), {}};
+    Operation op{platform::ToUtf8(record.GetStringValue(u"id")),
+                 platform::ToUtf8(record.GetStringValue(u"name")),
+                 record.GetLongValue(u"SerialNo"),
+                 {}};
     auto [found, steps] = GetPropertyObjectArrayValue<CJsonObject>(record, u"Next");
     CListAutoClean<CJsonObject> guard(steps);
     for (CJsonObject* s : steps) op.steps.push_back(Describe(*s));
@@ -91,9 +94,10 @@ void WriteOperation(rapidjson::Writer<rapidjson::StringBuffer>& w, const Operati
 
 }  // namespace
 
-void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& saved, const std::string& file,
-                 const std::string& detail) {
-    const std::list<Operation> ops = code == 0 && options.summary ? Summary(saved) : std::list<Operation>{};
+void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& saved,
+                 const std::string& file, const std::string& detail) {
+    const std::list<Operation> ops =
+        code == 0 && options.summary ? Summary(saved) : std::list<Operation>{};
     if (options.json) {
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
@@ -123,9 +127,11 @@ void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& s
         std::cout << "ok\n";
         int n = 0;
         for (const Operation& op : ops) {
-            std::cout << ++n << ". " << op.name << " [id " << op.id << ", 工序号 " << op.serial << "]\n";
+            std::cout << ++n << ". " << op.name << " [id " << op.id << ", 工序号 " << op.serial
+                      << "]\n";
             for (const Operation& s : op.steps) {
-                std::cout << "     - " << s.name << " [id " << s.id << ", 工步号 " << s.serial << "]\n";
+                std::cout << "     - " << s.name << " [id " << s.id << ", 工步号 " << s.serial
+                          << "]\n";
             }
         }
     }

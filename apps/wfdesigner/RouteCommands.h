@@ -12,7 +12,7 @@ namespace wfcli {
 
 struct RouteOptions {
     std::string route;
-    std::string out;   // save only
+    std::string out;  // save only
     bool json = false;
     bool summary = false;
 };
@@ -30,7 +30,7 @@ HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved, bool w
 // summary when asked and the route saved, and sets the exit status. A file
 // failure names file (in --json as the member "file"); detail (the system's
 // reason of a failed write) follows the message.
-void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& saved, const std::string& file,
-                 const std::string& detail = {});
+void ReportRoute(const RouteOptions& options, HRESULT code, const CJsonObject& saved,
+                 const std::string& file, const std::string& detail = {});
 
 }  // namespace wfcli

@@ -48,13 +48,16 @@ void SetExitCode(int code) { g_exitCode = code; }
 int GetExitCode() { return g_exitCode; }
 
 void AddRouteArgument(CLI::App& command, std::string& route) {
-    command.add_option("ROUTE", route, "Route document (JSON with \"WorkNodes\" and \"WorkLines\")")->required();
+    command
+        .add_option("ROUTE", route, "Route document (JSON with \"WorkNodes\" and \"WorkLines\")")
+        ->required();
 }
 
 }  // namespace wfcli
 
 int main(int argc, char** argv) {
-    CLI::App app{"wfdesigner: check, order, render and edit manufacturing process routes", "wfdesigner"};
+    CLI::App app{"wfdesigner: check, order, render and edit manufacturing process routes",
+                 "wfdesigner"};
     app.require_subcommand(1);
     app.set_version_flag("--version", "wfdesigner " WF_VERSION, "Print the version and exit");
     app.set_help_flag("-h,--help", "Print this help and exit");

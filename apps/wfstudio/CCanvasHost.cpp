@@ -18,7 +18,8 @@ constexpr int kStartHeight = 600;
 
 }  // namespace
 
-CCanvasHost::CCanvasHost(CQtBinding& binding, QWidget* parent) : QWidget(parent), m_binding(binding) {
+CCanvasHost::CCanvasHost(CQtBinding& binding, QWidget* parent)
+    : QWidget(parent), m_binding(binding) {
     // The owner is a top-level layer window without a frame at the layer's
     // screen origin, so its client origin is (0, 0) and widget positions
     // are client positions. Its widget is moved in here before it shows.
@@ -29,7 +30,8 @@ CCanvasHost::CCanvasHost(CQtBinding& binding, QWidget* parent) : QWidget(parent)
     m_owner->onRouteReady = [this](const CJsonObject& document) {
         if (onRouteReady) onRouteReady(document);
     };
-    m_owner->Create(nullptr, u"wfstudio canvas", 0, CRect(0, 0, kStartWidth, kStartHeight), nullptr, 0);
+    m_owner->Create(nullptr, u"wfstudio canvas", 0, CRect(0, 0, kStartWidth, kStartHeight), nullptr,
+                    0);
     QWidget* ownerWidget = m_binding.Windows().GetWidget(m_owner->GetSafeHwnd());
     ownerWidget->setParent(this);
     m_owner->ShowWindow(SW_SHOW);
@@ -38,14 +40,16 @@ CCanvasHost::CCanvasHost(CQtBinding& binding, QWidget* parent) : QWidget(parent)
     // the designer's parent (route documents) is then the owner, and the
     // owner is made the designer's owner too (selection notices).
     m_editView = static_cast<CWfEditView*>(RUNTIME_CLASS(CWfEditView)->CreateObject());
-    m_editView->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, kStartWidth, kStartHeight), m_owner, 1);
+    m_editView->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, kStartWidth, kStartHeight),
+                       m_owner, 1);
     m_editView->OnInitialUpdate();
     m_editView->SetMessageOwnerWnd(m_owner->GetSafeHwnd());
     m_view = m_editView->GetDesignView();
     m_view->OnInitialUpdate();
     m_viewport = m_binding.Windows().GetClientWidget(m_view->GetSafeHwnd());
     m_viewport->installEventFilter(this);
-    if (QWidget* area = m_binding.Windows().GetWidget(m_view->GetSafeHwnd())) area->installEventFilter(this);
+    if (QWidget* area = m_binding.Windows().GetWidget(m_view->GetSafeHwnd()))
+        area->installEventFilter(this);
 
     m_badges = new COrderBadges(*m_view, m_viewport);
     m_badges->resize(m_viewport->size());
@@ -89,9 +93,7 @@ void CCanvasHost::resizeEvent(QResizeEvent* event) {
 bool CCanvasHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_viewport) {
         switch (event->type()) {
-        case QEvent::Resize:
-            m_badges->resize(m_viewport->size());
-            break;
+        case QEvent::Resize: m_badges->resize(m_viewport->size()); break;
         case QEvent::MouseMove:
             if (onPointerMoved) {
                 const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
@@ -110,8 +112,7 @@ bool CCanvasHost::eventFilter(QObject* watched, QEvent* event) {
             if (wasDown && !m_buttonsDown && onGestureEnded) onGestureEnded();
             break;
         }
-        default:
-            break;
+        default: break;
         }
     } else if (event->type() == QEvent::Wheel && onViewChanged) {
         onViewChanged();

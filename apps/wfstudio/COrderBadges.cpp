@@ -10,7 +10,8 @@
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
 
-COrderBadges::COrderBadges(CWfDesignerView& view, QWidget* viewport) : QWidget(viewport), m_view(view) {
+COrderBadges::COrderBadges(CWfDesignerView& view, QWidget* viewport)
+    : QWidget(viewport), m_view(view) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     hide();
@@ -24,7 +25,8 @@ std::vector<COrderBadges::Badge> COrderBadges::Compute(CWfDesignerView& view, lo
         else if (CDrawLine* l = AsLine(e)) lines.push_back(l);
     }
     std::list<CDrawWorkNode*> order;
-    const long code = nodes.empty() ? 0 : CWFProductLineFileParser::SortWorkNodes(nodes, lines, order);
+    const long code =
+        nodes.empty() ? 0 : CWFProductLineFileParser::SortWorkNodes(nodes, lines, order);
     if (failure) *failure = code;
     std::vector<Badge> badges;
     int position = 0;
@@ -33,9 +35,11 @@ std::vector<COrderBadges::Badge> COrderBadges::Compute(CWfDesignerView& view, lo
 }
 
 QRect COrderBadges::Place(CWfDesignerView& view, const Badge& badge, int width) {
-    CPoint corners[2] = {CPoint(badge.node.left, badge.node.top), CPoint(badge.node.right, badge.node.bottom)};
+    CPoint corners[2] = {CPoint(badge.node.left, badge.node.top),
+                         CPoint(badge.node.right, badge.node.bottom)};
     view.ViewLPtoDP(corners, 2);
-    const QRect picture = QRect(QPoint(corners[0].x, corners[0].y), QPoint(corners[1].x, corners[1].y)).normalized();
+    const QRect picture =
+        QRect(QPoint(corners[0].x, corners[0].y), QPoint(corners[1].x, corners[1].y)).normalized();
     return QRect(picture.left() - kGap - width, picture.center().y() - kHeight / 2, width, kHeight);
 }
 
@@ -45,8 +49,10 @@ void COrderBadges::paintEvent(QPaintEvent*) {
     long failure = 0;
     const std::vector<Badge> badges = Compute(m_view, &failure);
     if (failure != 0) {
-        const QString note = tr("No product-line order: %1").arg(QString::fromStdString(CRouteFile::MessageOf(failure)));
-        const QRect box = p.fontMetrics().boundingRect(note).adjusted(-6, -3, 6, 3).translated(10 + 6, 10 + 14);
+        const QString note = tr("No product-line order: %1")
+                                 .arg(QString::fromStdString(CRouteFile::MessageOf(failure)));
+        const QRect box =
+            p.fontMetrics().boundingRect(note).adjusted(-6, -3, 6, 3).translated(10 + 6, 10 + 14);
         p.fillRect(box, QColor(255, 244, 214));
         p.setPen(QColor(150, 90, 0));
         p.drawRect(box);

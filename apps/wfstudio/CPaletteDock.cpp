@@ -24,7 +24,8 @@ QIcon PictureIcon(const QString& file) {
         picture = QPixmap(kIconSide, kIconSide);
         picture.fill(QColor(220, 220, 220));
     }
-    return QIcon(picture.scaled(kIconSide, kIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return QIcon(
+        picture.scaled(kIconSide, kIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 // The line has no picture of its own: an arrow stands for it.
@@ -35,7 +36,8 @@ QIcon LineIcon() {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, 2));
     p.drawLine(4, kIconSide / 2, kIconSide - 6, kIconSide / 2);
-    const QPointF head[3] = {{kIconSide - 4.0, kIconSide / 2.0}, {kIconSide - 12.0, kIconSide / 2.0 - 6},
+    const QPointF head[3] = {{kIconSide - 4.0, kIconSide / 2.0},
+                             {kIconSide - 12.0, kIconSide / 2.0 - 6},
                              {kIconSide - 12.0, kIconSide / 2.0 + 6}};
     p.setBrush(Qt::black);
     p.drawPolygon(head, 3);
@@ -44,7 +46,8 @@ QIcon LineIcon() {
 
 }  // namespace
 
-CPaletteDock::CPaletteDock(CWFStationItemHelper& catalogue, const QString& pictures, QWidget* parent)
+CPaletteDock::CPaletteDock(CWFStationItemHelper& catalogue, const QString& pictures,
+                           QWidget* parent)
     : QDockWidget(tr("Palette"), parent), m_tree(new QTreeWidget(this)) {
     setObjectName(QStringLiteral("palette"));
     m_tree->setHeaderHidden(true);
@@ -57,9 +60,10 @@ CPaletteDock::CPaletteDock(CWFStationItemHelper& catalogue, const QString& pictu
         void (*fill)(CWFItemObject&);
         const char* tip;
         const char* command;
-    } builtIns[] = {{&wfitems::FillOperationItem, "An operation of the route", "cmd_wfedit_node"},
-                    {&wfitems::FillStepItem, "A work step leading into an operation", "cmd_wfedit_step_node"},
-                    {&wfitems::FillLineItem, "A work line from one node to another", "cmd_wfedit_line"}};
+    } builtIns[] = {
+        {&wfitems::FillOperationItem, "An operation of the route", "cmd_wfedit_node"},
+        {&wfitems::FillStepItem, "A work step leading into an operation", "cmd_wfedit_step_node"},
+        {&wfitems::FillLineItem, "A work line from one node to another", "cmd_wfedit_line"}};
     for (const auto& b : builtIns) {
         auto item = std::make_unique<CWFItemObject>();
         b.fill(*item);
@@ -84,20 +88,23 @@ CPaletteDock::CPaletteDock(CWFStationItemHelper& catalogue, const QString& pictu
             QString image = Q(s->GetPropertyStringValue(u"Image").second);
             if (image.isEmpty()) image = Q(item->GetImage());
             const QString tip = Q(s->GetPropertyStringValue(u"Tooltip").second);
-            AddEntry(node, caption, tip.isEmpty() ? Q(id) : tip + " (" + Q(id) + ")", PictureIcon(pictures + image),
-                     std::move(item));
+            AddEntry(node, caption, tip.isEmpty() ? Q(id) : tip + " (" + Q(id) + ")",
+                     PictureIcon(pictures + image), std::move(item));
             ++m_stationCount;
         }
     }
     m_tree->expandAll();
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* e) { OnActivated(e); });
-    connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* e) { OnActivated(e); });
+    connect(m_tree, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* e) { OnActivated(e); });
+    connect(m_tree, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* e) { OnActivated(e); });
 }
 
 CPaletteDock::~CPaletteDock() = default;
 
 void CPaletteDock::AddEntry(QTreeWidgetItem* group, const QString& caption, const QString& tooltip,
-                            const QIcon& icon, std::unique_ptr<CWFItemObject> item, const QString& command) {
+                            const QIcon& icon, std::unique_ptr<CWFItemObject> item,
+                            const QString& command) {
     auto* entry = new QTreeWidgetItem(group, {caption});
     entry->setIcon(0, icon);
     entry->setToolTip(0, tooltip);

@@ -19,7 +19,8 @@ class CPaletteDock : public QDockWidget {
     Q_OBJECT
 public:
     // pictures: the folder of the node pictures, ending in '/'.
-    CPaletteDock(CWFStationItemHelper& catalogue, const QString& pictures, QWidget* parent = nullptr);
+    CPaletteDock(CWFStationItemHelper& catalogue, const QString& pictures,
+                 QWidget* parent = nullptr);
     ~CPaletteDock() override;
 
     QTreeWidget* Tree() const { return m_tree; }
@@ -33,8 +34,9 @@ signals:
     void itemChosen(const CWFItemObject& item, const QString& command);
 
 private:
-    void AddEntry(QTreeWidgetItem* group, const QString& caption, const QString& tooltip, const QIcon& icon,
-                  std::unique_ptr<CWFItemObject> item, const QString& command = {});
+    void AddEntry(QTreeWidgetItem* group, const QString& caption, const QString& tooltip,
+                  const QIcon& icon, std::unique_ptr<CWFItemObject> item,
+                  const QString& command = {});
     void OnActivated(QTreeWidgetItem* entry);
 
     QTreeWidget* m_tree;

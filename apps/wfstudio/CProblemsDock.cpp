@@ -9,11 +9,14 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole + 1;
 
-QString CodeText(LONG code) { return QStringLiteral("0x%1").arg(static_cast<quint32>(code), 8, 16, QLatin1Char('0')); }
+QString CodeText(LONG code) {
+    return QStringLiteral("0x%1").arg(static_cast<quint32>(code), 8, 16, QLatin1Char('0'));
+}
 
 }  // namespace
 
-CProblemsDock::CProblemsDock(QWidget* parent) : QDockWidget(tr("Problems"), parent), m_tree(new QTreeWidget(this)) {
+CProblemsDock::CProblemsDock(QWidget* parent)
+    : QDockWidget(tr("Problems"), parent), m_tree(new QTreeWidget(this)) {
     setObjectName(QStringLiteral("problems"));
     m_tree->setColumnCount(3);
     m_tree->setHeaderLabels({tr("Code"), tr("Message"), tr("Element")});
@@ -40,16 +43,20 @@ void CProblemsDock::SetSaveFailures(const std::vector<CHostError>& failures) {
 void CProblemsDock::Render() {
     m_tree->clear();
     for (const CHostError& f : m_saveFailures) {
-        const QString message = tr("Not saved: %1").arg(QString::fromStdString(CRouteFile::MessageOf(f.code)));
-        auto* row = new QTreeWidgetItem(m_tree, {CodeText(f.code), message, QString::fromStdU16String(f.position)});
+        const QString message =
+            tr("Not saved: %1").arg(QString::fromStdString(CRouteFile::MessageOf(f.code)));
+        auto* row = new QTreeWidgetItem(
+            m_tree, {CodeText(f.code), message, QString::fromStdU16String(f.position)});
         row->setToolTip(1, message);
     }
     for (const CRouteProblem& p : m_problems) {
         const QString code = CodeText(p.code);
         QString element;
         if (!p.elementId.empty())
-            element = QString::fromStdU16String(p.elementId) + " " + QString::fromStdU16String(p.elementName);
-        auto* row = new QTreeWidgetItem(m_tree, {code, QString::fromStdString(p.message), element.trimmed()});
+            element = QString::fromStdU16String(p.elementId) + " " +
+                      QString::fromStdU16String(p.elementName);
+        auto* row = new QTreeWidgetItem(
+            m_tree, {code, QString::fromStdString(p.message), element.trimmed()});
         row->setData(0, kIdRole, QString::fromStdU16String(p.elementId));
         row->setToolTip(1, QString::fromStdString(p.message));
     }

@@ -53,7 +53,8 @@ void CPropertiesDock::ShowElement(CDrawObject* element) {
     m_element = nullptr;
     if (element && (AsWorkNode(element) || AsLine(element))) {
         m_item = m_itemFor(*element);
-        if (AsLine(element)) m_page = std::make_unique<CWFItemPropertyForWorkLine>(*element, *m_item);
+        if (AsLine(element))
+            m_page = std::make_unique<CWFItemPropertyForWorkLine>(*element, *m_item);
         else m_page = std::make_unique<CWFItemPropertyForWorkNode>(*element, *m_item);
         try {
             m_page->CreateFrom();
@@ -69,8 +70,9 @@ void CPropertiesDock::ShowElement(CDrawObject* element) {
         m_stack->addWidget(m_grid);
         m_stack->setCurrentWidget(m_grid);
         const QString kind = AsLine(m_element) ? tr("Line") : tr("Node");
-        m_title->setText(QStringLiteral("%1 %2  %3").arg(kind, QString::fromStdU16String(m_element->GetID()),
-                                                         QString::fromStdU16String(m_element->GetName())));
+        m_title->setText(QStringLiteral("%1 %2  %3")
+                             .arg(kind, QString::fromStdU16String(m_element->GetID()),
+                                  QString::fromStdU16String(m_element->GetName())));
     } else {
         m_stack->setCurrentWidget(m_none);
         m_title->setText(tr("Nothing selected"));
@@ -84,7 +86,8 @@ QString CPropertiesDock::Apply() {
     try {
         m_page->Save();
     } catch (const CVantorException& e) {
-        const QString message = QString::fromStdString(CRouteFile::MessageOf(e.GetCode(), e.what()));
+        const QString message =
+            QString::fromStdString(CRouteFile::MessageOf(e.GetCode(), e.what()));
         emit failed(message);
         return message;
     }

@@ -28,12 +28,14 @@ void PaintOn(CWfDesignerView& view, CQtDC& dc) {
     CPrintInfo info;
     info.m_rectDraw = CRect(CPoint(), dc.GetSurfaceSize());
     view.OnPrepareDC(&dc, &info);
-    CWfCanvasPainter::PaintElements(dc, *view.GetProcess(), view.GetTotalSize(), view.GetTotalSize());
+    CWfCanvasPainter::PaintElements(dc, *view.GetProcess(), view.GetTotalSize(),
+                                    view.GetTotalSize());
 }
 
 std::string WriteBytes(const std::string& path, const QByteArray& bytes) {
     std::string error;
-    if (!wf::WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &error))
+    if (!wf::WriteFileAtomically(
+            path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &error))
         return error.empty() ? "the file could not be written" : error;
     return {};
 }
@@ -44,7 +46,9 @@ CRouteExport::Format CRouteExport::FormatOfPath(const std::string& path) {
     const auto ends = [&path](std::string_view end) {
         if (path.size() < end.size()) return false;
         for (size_t i = 0; i < end.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(path[path.size() - end.size() + i])) != end[i]) return false;
+            if (std::tolower(static_cast<unsigned char>(path[path.size() - end.size() + i])) !=
+                end[i])
+                return false;
         return true;
     };
     if (ends(".svg")) return Format::Svg;
@@ -52,7 +56,8 @@ CRouteExport::Format CRouteExport::FormatOfPath(const std::string& path) {
     return Format::Png;
 }
 
-std::string CRouteExport::Write(CWfDesignerView& view, Format format, const std::string& path, double scale) {
+std::string CRouteExport::Write(CWfDesignerView& view, Format format, const std::string& path,
+                                double scale) {
     const CSize total = view.GetTotalSize();
     if (total.cx <= 0 || total.cy <= 0) return "the canvas is empty";
     switch (format) {
@@ -61,7 +66,8 @@ std::string CRouteExport::Write(CWfDesignerView& view, Format format, const std:
         const int w = static_cast<int>(std::lround(total.cx * scale));
         const int h = static_cast<int>(std::lround(total.cy * scale));
         if (w < 1 || h < 1 || w > kMaxPngSide || h > kMaxPngSide)
-            return "a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is too large";
+            return "a picture of " + std::to_string(w) + " x " + std::to_string(h) +
+                   " pixels is too large";
         QImage image(w, h, QImage::Format_RGB32);
         if (image.isNull()) return "no memory for the picture";
         image.fill(Qt::white);
@@ -94,8 +100,9 @@ std::string CRouteExport::Write(CWfDesignerView& view, Format format, const std:
         QPdfWriter pdf(&buffer);
         pdf.setResolution(kPdfResolution);
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setPageSize(QPageSize(QSizeF(total.cx * 72.0 / kPdfResolution, total.cy * 72.0 / kPdfResolution),
-                                  QPageSize::Point, QString(), QPageSize::ExactMatch));
+        pdf.setPageSize(
+            QPageSize(QSizeF(total.cx * 72.0 / kPdfResolution, total.cy * 72.0 / kPdfResolution),
+                      QPageSize::Point, QString(), QPageSize::ExactMatch));
         pdf.setTitle(QStringLiteral("Process route"));
         {
             CQtDC dc(pdf);

@@ -16,6 +16,7 @@ public:
     // Empty on success, else what failed. scale is device pixels per
     // logical unit (PNG only; SVG and PDF use the logical size, the PDF at
     // 96 units an inch).
-    static std::string Write(CWfDesignerView& view, Format format, const std::string& path, double scale = 1.0);
+    static std::string Write(CWfDesignerView& view, Format format, const std::string& path,
+                             double scale = 1.0);
     static Format FormatOfPath(const std::string& path);
 };

@@ -33,8 +33,10 @@ CRouteFile::Result CRouteFile::CheckPath(const std::string& path) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (!fs::exists(status)) return {wf::kJsonFileOpen, "The file does not exist: " + path};
-    if (fs::is_directory(status)) return {wf::kJsonFileOpen, "This is a folder, not a route file: " + path};
-    if (!fs::is_regular_file(status)) return {wf::kJsonFileOpen, "This is not a regular file: " + path};
+    if (fs::is_directory(status))
+        return {wf::kJsonFileOpen, "This is a folder, not a route file: " + path};
+    if (!fs::is_regular_file(status))
+        return {wf::kJsonFileOpen, "This is not a regular file: " + path};
     return {};
 }
 
@@ -80,7 +82,9 @@ CRouteFile::Result CRouteFile::Write(const std::string& path, const CJsonObject&
     try {
         for (const char* key : {"WorkNodes", "WorkLines"}) {
             const GenericValue2* value = document.FindMemberValue(key);
-            if (!value) return {wf::kGenericFailure, std::string("The saved document has no \"") + key + "\""};
+            if (!value)
+                return {wf::kGenericFailure,
+                        std::string("The saved document has no \"") + key + "\""};
             saved.SetMemberCopy(key, *value);
         }
         saved.SaveToFile(platform::FromUtf8(path));
@@ -117,7 +121,8 @@ std::string CRouteFile::FlatDocument(CDrawProcess& process, const std::string& s
     // with the work, in their places.
     CJsonObject root;
     root.CreateFrom(m_hasDocument ? m_document.ToJson() : u"{}");
-    for (const char* key : {"WorkNodes", "WorkLines"}) root.SetMemberCopy(key, *arrays.FindMemberValue(key));
+    for (const char* key : {"WorkNodes", "WorkLines"})
+        root.SetMemberCopy(key, *arrays.FindMemberValue(key));
     root.SetStringValue(kSourceMember, platform::FromUtf8(source));
     return root.ToJsonUtf8(true);
 }

@@ -20,8 +20,8 @@ class CDrawProcess;
 class CRouteFile {
 public:
     struct Result {
-        LONG code = 0;       // 0, or the failing result code
-        std::string message; // for the planner; empty on success
+        LONG code = 0;        // 0, or the failing result code
+        std::string message;  // for the planner; empty on success
         bool ok() const { return code == 0; }
     };
 
@@ -29,7 +29,8 @@ public:
     // message says what is wrong with the file (missing, a folder, not a
     // route). beforeReplace runs once the file is known to load, right
     // before the elements are replaced (the view forgets what it drew).
-    Result Open(const std::string& path, CDrawProcess& process, const std::function<void()>& beforeReplace);
+    Result Open(const std::string& path, CDrawProcess& process,
+                const std::function<void()>& beforeReplace);
 
     // Writes the ordered document a save produced ("WorkNodes" and
     // "WorkLines") to path, inside the opened document's other root members.

@@ -41,7 +41,8 @@ std::string CRouteRecords::Document() const {
 
 std::size_t CRouteRecords::Bytes() const {
     std::size_t bytes = 0;
-    for (size_t i = 0; i < records.size(); ++i) bytes += records[i].size() + ids[i].size() * sizeof(char16_t) + 1;
+    for (size_t i = 0; i < records.size(); ++i)
+        bytes += records[i].size() + ids[i].size() * sizeof(char16_t) + 1;
     return bytes;
 }
 

@@ -13,7 +13,8 @@
 #include "designer/CWfDesignerView.h"
 #include "editor/CWfEditView.h"
 
-QAction* CStudioActions::Make(Id id, const QString& text, const QKeySequence& key, const QString& icon) {
+QAction* CStudioActions::Make(Id id, const QString& text, const QKeySequence& key,
+                              const QString& icon) {
     auto* action = new QAction(icon.isEmpty() ? QIcon() : QIcon::fromTheme(icon), text, &m_window);
     if (!key.isEmpty()) action->setShortcut(key);
     m_actions[id] = action;
@@ -73,10 +74,12 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     m_view = bar->addMenu(tr("&View"));
     m_view->addAction(Make(ZoomIn, tr("Zoom &in"), QKeySequence::ZoomIn, "zoom-in"));
     m_view->addAction(Make(ZoomOut, tr("Zoom &out"), QKeySequence::ZoomOut, "zoom-out"));
-    m_view->addAction(Make(ZoomFit, tr("&Fit the route"), QKeySequence(tr("Ctrl+0")), "zoom-fit-best"));
+    m_view->addAction(
+        Make(ZoomFit, tr("&Fit the route"), QKeySequence(tr("Ctrl+0")), "zoom-fit-best"));
     m_view->addAction(Make(ZoomOne, tr("&1:1"), QKeySequence(tr("Ctrl+1")), "zoom-original"));
     m_view->addAction(Make(ZoomBox, tr("Zoom &box"), QKeySequence(tr("Ctrl+Shift+B"))));
-    Get(ZoomBox)->setToolTip(tr("Drag a box on the canvas to zoom into it; a right click ends the mode"));
+    Get(ZoomBox)->setToolTip(
+        tr("Drag a box on the canvas to zoom into it; a right click ends the mode"));
     m_view->addSeparator();
     m_view->addAction(Make(Badges, tr("Product-line &order"), QKeySequence(tr("Ctrl+B"))));
     Get(Badges)->setCheckable(true);
@@ -95,7 +98,9 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     tools->addAction(Get(Badges));
     tools->addAction(Get(ReadOnly));
 
-    const auto on = [this](Id id, auto&& fn) { connect(Get(id), &QAction::triggered, &m_window, fn); };
+    const auto on = [this](Id id, auto&& fn) {
+        connect(Get(id), &QAction::triggered, &m_window, fn);
+    };
     on(New, [this] { m_window.NewRoute(); });
     on(Open, [this] { m_window.OnOpen(); });
     on(Save, [this] { m_window.Save(); });

@@ -14,10 +14,32 @@ class CStudioActions : public QObject {
     Q_OBJECT
 public:
     enum Id {
-        New, Open, Save, SaveAs, ExportPng, ExportSvg, ExportPdf, Quit,
-        Undo, Redo, Cut, Copy, Paste, Delete, AlignRow, AlignColumn, ReadOnly,
-        ZoomIn, ZoomOut, ZoomFit, ZoomOne, ZoomBox, Badges,
-        InsertOperation, InsertStep, InsertLine,
+        New,
+        Open,
+        Save,
+        SaveAs,
+        ExportPng,
+        ExportSvg,
+        ExportPdf,
+        Quit,
+        Undo,
+        Redo,
+        Cut,
+        Copy,
+        Paste,
+        Delete,
+        AlignRow,
+        AlignColumn,
+        ReadOnly,
+        ZoomIn,
+        ZoomOut,
+        ZoomFit,
+        ZoomOne,
+        ZoomBox,
+        Badges,
+        InsertOperation,
+        InsertStep,
+        InsertLine,
     };
 
     explicit CStudioActions(CStudioWindow& window);

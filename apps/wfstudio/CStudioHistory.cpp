@@ -14,12 +14,14 @@ constexpr int kCompression = 1;
 
 CStudioHistory::Document Pack(const std::string& text) {
     return std::make_shared<const QByteArray>(qCompress(reinterpret_cast<const uchar*>(text.data()),
-                                                        static_cast<qsizetype>(text.size()), kCompression));
+                                                        static_cast<qsizetype>(text.size()),
+                                                        kCompression));
 }
 
 std::size_t BytesOf(const CRouteRecords::Changes& changes) {
     std::size_t bytes = 0;
-    for (const auto& c : changes) bytes += sizeof c + c.id.size() * sizeof(char16_t) + c.record.size();
+    for (const auto& c : changes)
+        bytes += sizeof c + c.id.size() * sizeof(char16_t) + c.record.size();
     return bytes;
 }
 
@@ -57,7 +59,9 @@ public:
             if (auto it = at.find(c.at); it != at.end()) after[it->second].record = c.record;
             else after.push_back(c);
         }
-        const auto byPlace = [](const CRouteRecords::Change& a, const CRouteRecords::Change& b) { return a.at < b.at; };
+        const auto byPlace = [](const CRouteRecords::Change& a, const CRouteRecords::Change& b) {
+            return a.at < b.at;
+        };
         std::sort(before.begin(), before.end(), byPlace);
         std::sort(after.begin(), after.end(), byPlace);
         return true;
@@ -86,7 +90,8 @@ private:
 
 }  // namespace
 
-CStudioHistory::CStudioHistory(Hooks hooks, QObject* parent) : QObject(parent), m_hooks(std::move(hooks)) {
+CStudioHistory::CStudioHistory(Hooks hooks, QObject* parent)
+    : QObject(parent), m_hooks(std::move(hooks)) {
     m_stack.setUndoLimit(kUndoLimit);
     m_current = m_hooks.capture();
 }
@@ -134,6 +139,7 @@ void CStudioHistory::ApplyChanges(const CRouteRecords::Changes& changes) {
 
 std::size_t CStudioHistory::HeldBytes() const {
     std::size_t bytes = m_current.Bytes();
-    for (int i = 0; i < m_stack.count(); ++i) bytes += static_cast<const CRouteStep*>(m_stack.command(i))->Bytes();
+    for (int i = 0; i < m_stack.count(); ++i)
+        bytes += static_cast<const CRouteStep*>(m_stack.command(i))->Bytes();
     return bytes;
 }

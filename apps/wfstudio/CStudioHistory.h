@@ -22,9 +22,10 @@ public:
     static constexpr int kUndoLimit = 100;
 
     struct Hooks {
-        std::function<CRouteRecords()> capture;                     // the route as it stands
-        std::function<void(const std::string& document)> rebuild;   // the route becomes the document
-        std::function<bool(const CRouteRecords::Changes&)> update;  // records back into their elements
+        std::function<CRouteRecords()> capture;                    // the route as it stands
+        std::function<void(const std::string& document)> rebuild;  // the route becomes the document
+        std::function<bool(const CRouteRecords::Changes&)>
+            update;  // records back into their elements
     };
 
     explicit CStudioHistory(Hooks hooks, QObject* parent = nullptr);

@@ -15,17 +15,17 @@
 #include <QUndoStack>
 
 #include "CCanvasHost.h"
+#include "CFlashMarker.h"
 #include "COrderBadges.h"
 #include "CPaletteDock.h"
 #include "CProblemsDock.h"
 #include "CPropertiesDock.h"
 #include "CRouteExport.h"
-#include "CFlashMarker.h"
 #include "CStudioActions.h"
 #include "CStudioHistory.h"
 #include "CStudioStatusBar.h"
-#include "designer/CWfCanvasPainter.h"
 #include "adapters/C3DWfDataAdapter.h"
+#include "designer/CWfCanvasPainter.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CWfEditView.h"
 #include "foundation/AtomicFile.h"
@@ -58,14 +58,17 @@ QString EditName(CWfDesignerView::EditKind kind) {
 
 CStudioPrompts DefaultPrompts(QWidget* parent) {
     CStudioPrompts p;
-    p.warn = [parent](const QString& title, const QString& text) { QMessageBox::warning(parent, title, text); };
+    p.warn = [parent](const QString& title, const QString& text) {
+        QMessageBox::warning(parent, title, text);
+    };
     p.askSave = [parent](const QString& text) {
         return QMessageBox::question(parent, QObject::tr("Unsaved changes"), text,
                                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                                      QMessageBox::Save);
     };
     p.askRecover = [parent](const QString& text) {
-        return QMessageBox::question(parent, QObject::tr("Recover unsaved work"), text) == QMessageBox::Yes;
+        return QMessageBox::question(parent, QObject::tr("Recover unsaved work"), text) ==
+               QMessageBox::Yes;
     };
     p.askPath = [parent](bool save, const QString& filter) {
         return save ? QFileDialog::getSaveFileName(parent, QString(), QString(), filter)
@@ -73,8 +76,8 @@ CStudioPrompts DefaultPrompts(QWidget* parent) {
     };
     p.askScale = [parent] {
         bool ok = false;
-        const double s = QInputDialog::getDouble(parent, QObject::tr("Export PNG"), QObject::tr("Scale:"), 1.0, 0.1,
-                                                 8.0, 2, &ok);
+        const double s = QInputDialog::getDouble(parent, QObject::tr("Export PNG"),
+                                                 QObject::tr("Scale:"), 1.0, 0.1, 8.0, 2, &ok);
         return ok ? s : 0.0;
     };
     return p;
@@ -83,10 +86,14 @@ CStudioPrompts DefaultPrompts(QWidget* parent) {
 }  // namespace
 
 CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidget* parent)
-    : QMainWindow(parent), m_binding(binding), m_options(std::move(options)), m_prompts(DefaultPrompts(this)) {
-    m_settings = m_options.settingsFile.isEmpty()
-                     ? std::make_unique<QSettings>(QStringLiteral("wfdesigner"), QStringLiteral("wfstudio"))
-                     : std::make_unique<QSettings>(m_options.settingsFile, QSettings::IniFormat);
+    : QMainWindow(parent),
+      m_binding(binding),
+      m_options(std::move(options)),
+      m_prompts(DefaultPrompts(this)) {
+    m_settings =
+        m_options.settingsFile.isEmpty()
+            ? std::make_unique<QSettings>(QStringLiteral("wfdesigner"), QStringLiteral("wfstudio"))
+            : std::make_unique<QSettings>(m_options.settingsFile, QSettings::IniFormat);
     m_recoveryPath = m_options.recoveryFile;
     if (m_recoveryPath.isEmpty()) {
         const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -95,7 +102,8 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     }
     // The designer reads the catalogue of the current folder; the palette
     // and the properties read the same file.
-    if (QFileInfo::exists(QString::fromStdU16String(CWFStationItemHelper::FilePath()))) m_catalogue.CreateFromFile();
+    if (QFileInfo::exists(QString::fromStdU16String(CWFStationItemHelper::FilePath())))
+        m_catalogue.CreateFromFile();
 
     m_canvas = new CCanvasHost(m_binding, this);
     setCentralWidget(m_canvas);
@@ -113,24 +121,32 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     CStudioHistory::Hooks hooks;
     hooks.capture = [this] { return CRouteRecords::Capture(*m_canvas->View()->GetProcess()); };
     hooks.rebuild = [this](const std::string& document) { RestoreRoute(document); };
-    hooks.update = [this](const CRouteRecords::Changes& changes) { return RestoreRecords(changes); };
+    hooks.update = [this](const CRouteRecords::Changes& changes) {
+        return RestoreRecords(changes);
+    };
     m_history = new CStudioHistory(std::move(hooks), this);
-    connect(&m_history->Stack(), &QUndoStack::cleanChanged, this, [this](bool clean) { SetModified(!clean); });
-    m_canvas->View()->SetEditObserver(
-        [this](CWfDesignerView::EditKind kind, unsigned gesture) { OnDesignerEdit(kind, gesture); });
+    connect(&m_history->Stack(), &QUndoStack::cleanChanged, this,
+            [this](bool clean) { SetModified(!clean); });
+    m_canvas->View()->SetEditObserver([this](CWfDesignerView::EditKind kind, unsigned gesture) {
+        OnDesignerEdit(kind, gesture);
+    });
     m_commit.setSingleShot(true);
     connect(&m_commit, &QTimer::timeout, this, [this] { CommitDesignerEdit(); });
     m_actions = new CStudioActions(*this);
-    for (QDockWidget* d : {static_cast<QDockWidget*>(m_palette), static_cast<QDockWidget*>(m_properties),
-                           static_cast<QDockWidget*>(m_problems)})
+    for (QDockWidget* d :
+         {static_cast<QDockWidget*>(m_palette), static_cast<QDockWidget*>(m_properties),
+          static_cast<QDockWidget*>(m_problems)})
         m_actions->ViewMenu()->addAction(d->toggleViewAction());
 
-    connect(m_palette, &CPaletteDock::itemChosen, this, [this](const CWFItemObject& item, const QString& command) {
-        // The built-in items are the edit view's own; stations are handed to the designer.
-        if (!command.isEmpty()) m_canvas->Command(command.toStdU16String());
-        else m_canvas->View()->SetActiveItem(&item);
-        m_status->showMessage(tr("Active item: %1").arg(QString::fromStdU16String(item.GetDefaultText())), 3000);
-    });
+    connect(m_palette, &CPaletteDock::itemChosen, this,
+            [this](const CWFItemObject& item, const QString& command) {
+                // The built-in items are the edit view's own; stations are handed to the designer.
+                if (!command.isEmpty()) m_canvas->Command(command.toStdU16String());
+                else m_canvas->View()->SetActiveItem(&item);
+                m_status->showMessage(
+                    tr("Active item: %1").arg(QString::fromStdU16String(item.GetDefaultText())),
+                    3000);
+            });
     connect(m_properties, &CPropertiesDock::applied, this, [this](CDrawObject* e) {
         m_canvas->View()->ForgetDrawn(e);
         m_canvas->Redraw();
@@ -138,11 +154,14 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     });
     connect(m_properties, &CPropertiesDock::failed, this,
             [this](const QString& message) { m_prompts.warn(tr("Properties"), message); });
-    connect(m_problems, &CProblemsDock::elementActivated, this, [this](const QString& id) { GoToElement(id); });
+    connect(m_problems, &CProblemsDock::elementActivated, this,
+            [this](const QString& id) { GoToElement(id); });
     m_previousErrors = IErrorServices::Install(&m_errors);
     m_canvas->onRouteReady = [this](const CJsonObject& document) { OnRouteReady(document); };
     m_flash = new CFlashMarker(m_canvas->Viewport());
-    m_canvas->onSelectionChanged = [this] { m_properties->ShowElement(m_canvas->View()->GetFocusOne()); };
+    m_canvas->onSelectionChanged = [this] {
+        m_properties->ShowElement(m_canvas->View()->GetFocusOne());
+    };
     m_canvas->onPointerMoved = [this](CPoint p) { m_status->ShowPointer(p); };
     m_canvas->onViewChanged = [this] { m_status->ShowScale(m_canvas->View()->GetZoomScale()); };
 
@@ -187,10 +206,13 @@ void CStudioWindow::CommitDesignerEdit() {
     m_editPending = false;
     // The mouse steps of one drag are one step, also if a commit fell inside it.
     const bool move = m_pendingKind == CWfDesignerView::EditKind::Move;
-    DocumentEdited(EditName(m_pendingKind), move ? static_cast<int>(m_pendingGesture & 0x7fffffff) : -1);
+    DocumentEdited(EditName(m_pendingKind),
+                   move ? static_cast<int>(m_pendingGesture & 0x7fffffff) : -1);
 }
 
-std::string CStudioWindow::RouteDocument() { return m_file.FlatDocument(*m_canvas->View()->GetProcess(), ""); }
+std::string CStudioWindow::RouteDocument() {
+    return m_file.FlatDocument(*m_canvas->View()->GetProcess(), "");
+}
 
 bool CStudioWindow::RestoreRecords(const CRouteRecords::Changes& changes) {
     CWfDesignerView* view = m_canvas->View();
@@ -215,7 +237,8 @@ void CStudioWindow::RestoreRoute(const std::string& document) {
     C3DWfDataAdapter adapter(view->GetProcess());
     CJsonObject unused;
     if (const LONG code = adapter.LoadWFFromString(platform::FromUtf8(document), unused); code != 0)
-        m_prompts.warn(tr("Undo"), tr("The route could not be put back.\n%1").arg(QString::fromStdString(CRouteFile::MessageOf(code))));
+        m_prompts.warn(tr("Undo"), tr("The route could not be put back.\n%1")
+                                       .arg(QString::fromStdString(CRouteFile::MessageOf(code))));
     CWfCanvasPainter::SettleRoutes(*view->GetProcess());
     view->InitIDBase();
     AfterRestore();
@@ -301,13 +324,15 @@ long CStudioWindow::Validate() {
     const bool empty = process.GetAllElements().empty();
     m_status->ShowValidation(code, QString::fromStdString(CRouteFile::MessageOf(code)));
     // Every rule failure, not only the first that the save reports.
-    m_problems->SetProblems(code == 0 || empty ? std::vector<CRouteProblem>{} : CRouteProblems::Describe(process));
+    m_problems->SetProblems(code == 0 || empty ? std::vector<CRouteProblem>{}
+                                               : CRouteProblems::Describe(process));
     return code;
 }
 
 void CStudioWindow::ForgetAllDrawn() {
     m_properties->Clear();
-    for (CDrawObject* e : m_canvas->View()->GetProcess()->GetAllElements()) m_canvas->View()->ForgetDrawn(e);
+    for (CDrawObject* e : m_canvas->View()->GetProcess()->GetAllElements())
+        m_canvas->View()->ForgetDrawn(e);
 }
 
 bool CStudioWindow::MaybeSave() {
@@ -337,7 +362,9 @@ bool CStudioWindow::OpenFile(const QString& path) {
     const CRouteFile::Result r =
         m_file.Open(U8(absolute), *m_canvas->View()->GetProcess(), [this] { ForgetAllDrawn(); });
     if (!r.ok()) {
-        m_prompts.warn(tr("Open"), tr("The route could not be opened.\n%1").arg(QString::fromStdString(r.message)));
+        m_prompts.warn(
+            tr("Open"),
+            tr("The route could not be opened.\n%1").arg(QString::fromStdString(r.message)));
         return false;
     }
     // Lines settle their routes over the first paints; settled at once,
@@ -382,11 +409,13 @@ bool CStudioWindow::SaveAs(const QString& path) {
     m_saveTarget.clear();
     std::vector<CHostError> failures;
     for (std::size_t i = shownBefore; i < m_errors.shown.size(); ++i)
-        failures.insert(failures.end(), m_errors.shown[i].items.begin(), m_errors.shown[i].items.end());
+        failures.insert(failures.end(), m_errors.shown[i].items.begin(),
+                        m_errors.shown[i].items.end());
     m_errors.shown.clear();
     m_problems->SetSaveFailures(failures);
-    const CRouteFile::Result r = m_saveProduced ? m_saveWritten
-                                                : CRouteFile::Result{wf::kGenericFailure, "The route was not saved."};
+    const CRouteFile::Result r =
+        m_saveProduced ? m_saveWritten
+                       : CRouteFile::Result{wf::kGenericFailure, "The route was not saved."};
     // Saving runs the validation: its result shows whether or not it passed.
     const LONG code = Validate();
     if (!r.ok()) {
@@ -395,7 +424,9 @@ bool CStudioWindow::SaveAs(const QString& path) {
             m_problems->raise();
             m_status->showMessage(tr("Not saved: the route is not valid"), 5000);
         } else {
-            m_prompts.warn(tr("Save"), tr("The route could not be saved.\n%1").arg(QString::fromStdString(r.message)));
+            m_prompts.warn(
+                tr("Save"),
+                tr("The route could not be saved.\n%1").arg(QString::fromStdString(r.message)));
         }
         return false;
     }
@@ -408,10 +439,12 @@ bool CStudioWindow::SaveAs(const QString& path) {
 }
 
 bool CStudioWindow::Export(const QString& path, double scale) {
-    const std::string error =
-        CRouteExport::Write(*m_canvas->View(), CRouteExport::FormatOfPath(U8(path)), U8(path), scale);
+    const std::string error = CRouteExport::Write(
+        *m_canvas->View(), CRouteExport::FormatOfPath(U8(path)), U8(path), scale);
     if (!error.empty()) {
-        m_prompts.warn(tr("Export"), tr("The picture could not be written.\n%1").arg(QString::fromStdString(error)));
+        m_prompts.warn(
+            tr("Export"),
+            tr("The picture could not be written.\n%1").arg(QString::fromStdString(error)));
         return false;
     }
     m_status->showMessage(tr("Exported %1").arg(path), 3000);
@@ -431,7 +464,8 @@ bool CStudioWindow::GoToElement(const QString& id) {
     CDrawObject* e = view->GetFocusOne();
     if (!e || e->GetID() != id.toStdU16String()) return false;
     CRect r = e->GetRect();
-    if (CDrawLine* line = AsLine(e); line && line->GetStartObj()) r = line->GetStartObj()->GetRect();
+    if (CDrawLine* line = AsLine(e); line && line->GetStartObj())
+        r = line->GetStartObj()->GetRect();
     view->CenterOnLogicalPoint(r.CenterPoint());
     m_canvas->Redraw();
     m_properties->show();
@@ -444,7 +478,9 @@ bool CStudioWindow::WriteRecovery() {
     const std::string text = m_file.FlatDocument(*m_canvas->View()->GetProcess(), U8(m_path));
     std::string error;
     if (!wf::WriteFileAtomically(U8(m_recoveryPath), text, &error)) {
-        m_status->showMessage(tr("The recovery copy could not be written: %1").arg(QString::fromStdString(error)), 5000);
+        m_status->showMessage(
+            tr("The recovery copy could not be written: %1").arg(QString::fromStdString(error)),
+            5000);
         return false;
     }
     return true;
@@ -465,8 +501,8 @@ bool CStudioWindow::OfferRecovery() {
         QFile::rename(m_recoveryPath, kept);
         return false;
     }
-    const CRouteFile::Result r =
-        m_file.Open(U8(m_recoveryPath), *m_canvas->View()->GetProcess(), [this] { ForgetAllDrawn(); });
+    const CRouteFile::Result r = m_file.Open(U8(m_recoveryPath), *m_canvas->View()->GetProcess(),
+                                             [this] { ForgetAllDrawn(); });
     if (!r.ok()) {
         QFile::rename(m_recoveryPath, kept);
         m_prompts.warn(tr("Recover"), tr("The recovery file cannot be read; it was kept as %1.\n%2")
@@ -499,11 +535,13 @@ void CStudioWindow::OnSaveAs() {
 }
 
 void CStudioWindow::OnExport(int format) {
-    static const char* filters[] = {"PNG pictures (*.png)", "SVG drawings (*.svg)", "PDF documents (*.pdf)"};
+    static const char* filters[] = {"PNG pictures (*.png)", "SVG drawings (*.svg)",
+                                    "PDF documents (*.pdf)"};
     static const char* ends[] = {".png", ".svg", ".pdf"};
     QString path = m_prompts.askPath(true, tr(filters[format]));
     if (path.isEmpty()) return;
-    if (!path.endsWith(QLatin1String(ends[format]), Qt::CaseInsensitive)) path += QLatin1String(ends[format]);
+    if (!path.endsWith(QLatin1String(ends[format]), Qt::CaseInsensitive))
+        path += QLatin1String(ends[format]);
     double scale = 1.0;
     if (format == 0 && (scale = m_prompts.askScale()) <= 0) return;
     Export(path, scale);
@@ -512,7 +550,9 @@ void CStudioWindow::OnExport(int format) {
 void CStudioWindow::OnOpenRecent(const QString& path) {
     if (!QFileInfo(path).isFile()) {
         RemoveRecent(path);
-        m_prompts.warn(tr("Open"), tr("The file is no longer there and was taken off the recent list:\n%1").arg(path));
+        m_prompts.warn(
+            tr("Open"),
+            tr("The file is no longer there and was taken off the recent list:\n%1").arg(path));
         return;
     }
     OpenFile(path);

@@ -31,9 +31,9 @@ class CStudioHistory;
 class CStudioStatusBar;
 
 struct CStudioOptions {
-    QString settingsFile;   // "" for the user's settings of wfstudio
-    QString recoveryFile;   // "" for the user's data folder
-    QString picturesDir;    // node pictures, ending in '/'
+    QString settingsFile;  // "" for the user's settings of wfstudio
+    QString recoveryFile;  // "" for the user's data folder
+    QString picturesDir;   // node pictures, ending in '/'
     int autosaveMs = 60000;
 };
 

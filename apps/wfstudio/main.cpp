@@ -25,18 +25,21 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(QStringLiteral("Draw, check and save process routes."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("ROUTE"), QStringLiteral("The route file to open"), QStringLiteral("[ROUTE]"));
-    const QCommandLineOption catalogue(QStringLiteral("catalogue-dir"),
-                                       QStringLiteral("Folder holding ProductLine/WFStationItem.json (default: the "
-                                                      "current folder when it has one, else the configuration root)"),
-                                       QStringLiteral("DIR"));
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                        QStringLiteral("Write a picture of the window to FILE once it is painted, then quit"),
-                                        QStringLiteral("FILE"));
-    const QCommandLineOption settings(QStringLiteral("settings"), QStringLiteral("Settings file to use"),
-                                      QStringLiteral("FILE"));
-    const QCommandLineOption recovery(QStringLiteral("recovery"), QStringLiteral("Recovery file to use"),
-                                      QStringLiteral("FILE"));
+    parser.addPositionalArgument(QStringLiteral("ROUTE"), QStringLiteral("The route file to open"),
+                                 QStringLiteral("[ROUTE]"));
+    const QCommandLineOption catalogue(
+        QStringLiteral("catalogue-dir"),
+        QStringLiteral("Folder holding ProductLine/WFStationItem.json (default: the "
+                       "current folder when it has one, else the configuration root)"),
+        QStringLiteral("DIR"));
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Write a picture of the window to FILE once it is painted, then quit"),
+        QStringLiteral("FILE"));
+    const QCommandLineOption settings(
+        QStringLiteral("settings"), QStringLiteral("Settings file to use"), QStringLiteral("FILE"));
+    const QCommandLineOption recovery(
+        QStringLiteral("recovery"), QStringLiteral("Recovery file to use"), QStringLiteral("FILE"));
     parser.addOptions({catalogue, screenshot, settings, recovery});
     parser.process(app);
 
@@ -44,12 +47,17 @@ int main(int argc, char** argv) {
     // becomes the current one.
     const QStringList args = parser.positionalArguments();
     const QString route = args.isEmpty() ? QString() : QFileInfo(args.front()).absoluteFilePath();
-    const QString shot = parser.isSet(screenshot) ? QFileInfo(parser.value(screenshot)).absoluteFilePath() : QString();
+    const QString shot = parser.isSet(screenshot)
+                             ? QFileInfo(parser.value(screenshot)).absoluteFilePath()
+                             : QString();
     CStudioOptions options;
-    if (parser.isSet(settings)) options.settingsFile = QFileInfo(parser.value(settings)).absoluteFilePath();
-    if (parser.isSet(recovery)) options.recoveryFile = QFileInfo(parser.value(recovery)).absoluteFilePath();
+    if (parser.isSet(settings))
+        options.settingsFile = QFileInfo(parser.value(settings)).absoluteFilePath();
+    if (parser.isSet(recovery))
+        options.recoveryFile = QFileInfo(parser.value(recovery)).absoluteFilePath();
     const QString root = QString::fromStdU16String(CAppConfigHelper::GetConfigRoot());
-    options.picturesDir = QDir(root).filePath(QStringLiteral("ComponentCfg/AssemblyProcess/wf_images")) + "/";
+    options.picturesDir =
+        QDir(root).filePath(QStringLiteral("ComponentCfg/AssemblyProcess/wf_images")) + "/";
     QString folder = parser.value(catalogue);
     const QString catalogueFile = QString::fromStdU16String(CWFStationItemHelper::FilePath());
     if (folder.isEmpty() && !QFileInfo::exists(catalogueFile)) folder = root;
@@ -68,7 +76,8 @@ int main(int argc, char** argv) {
         // Once the window and the canvas are painted.
         QTimer::singleShot(300, &window, [&window, shot] {
             const bool ok = window.grab().save(shot, "PNG");
-            std::fprintf(ok ? stdout : stderr, ok ? "wfstudio: wrote %s\n" : "wfstudio: cannot write %s\n",
+            std::fprintf(ok ? stdout : stderr,
+                         ok ? "wfstudio: wrote %s\n" : "wfstudio: cannot write %s\n",
                          qPrintable(shot));
             QApplication::exit(ok ? 0 : 1);
         });

@@ -14,9 +14,9 @@
 
 #include "CCanvasHost.h"
 #include "CStudioWindow.h"
-#include "studio/StudioBench.h"
 #include "platform/qt/CQtServices.h"
 #include "platform/qt/CQtWindowSystem.h"
+#include "studio/StudioBench.h"
 
 namespace {
 
@@ -58,7 +58,11 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StartToFirstFrame)->Arg(10000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -17,7 +17,8 @@ inline std::string WriteStudioRoute(int elements) {
     CDrawProcess process;
     BuildCanvasRoute(process, elements, 40);
     const std::string path = (std::filesystem::temp_directory_path() /
-                              ("wfstudio-bench-" + std::to_string(elements) + ".json")).string();
+                              ("wfstudio-bench-" + std::to_string(elements) + ".json"))
+                                 .string();
     std::ofstream(path) << CRouteFile().FlatDocument(process, "");
     return path;
 }

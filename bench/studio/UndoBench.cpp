@@ -48,7 +48,8 @@ void BM_UndoGroupMove(benchmark::State& state) {
     });
     QCoreApplication::processEvents();  // the commit runs once the edit's events are done
     const double commitMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - commitStart).count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - commitStart)
+            .count();
     QUndoStack& stack = window.History()->Stack();
     if (stack.count() != 1) state.SkipWithError("the move was not one step of the history");
 
@@ -56,7 +57,8 @@ void BM_UndoGroupMove(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         stack.undo();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         slowest = std::max(slowest, seconds);
         state.SetIterationTime(seconds);
         stack.redo();
@@ -66,7 +68,8 @@ void BM_UndoGroupMove(benchmark::State& state) {
     const auto redrawStart = std::chrono::steady_clock::now();
     window.Canvas()->Redraw();
     state.counters["redraw_ms"] =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - redrawStart).count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - redrawStart)
+            .count();
     state.counters["x_goal"] = slowest / 0.050;
     state.counters["commit_ms"] = commitMs;
     state.counters["held_kb"] = static_cast<double>(window.History()->HeldBytes()) / 1024.0;
@@ -89,14 +92,16 @@ void BM_UndoDelete(benchmark::State& state) {
     view->OnDeleteObj();
     QCoreApplication::processEvents();
     const double commitMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - commitStart).count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - commitStart)
+            .count();
     QUndoStack& stack = window.History()->Stack();
     if (stack.count() != 1) state.SkipWithError("the delete was not one step of the history");
     double slowest = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         stack.undo();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         slowest = std::max(slowest, seconds);
         state.SetIterationTime(seconds);
         stack.redo();
@@ -112,4 +117,8 @@ void BM_UndoDelete(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_UndoDelete)->Arg(10000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoGroupMove)->Arg(10000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoGroupMove)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);

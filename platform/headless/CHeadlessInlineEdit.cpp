@@ -33,7 +33,9 @@ bool CHeadlessInlineEdit::ParseEnd(const std::string& name, End* end) {
     static const struct {
         const char* name;
         End end;
-    } names[] = {{"Return", End::Return}, {"ctrl+Return", End::CtrlReturn}, {"focusout", End::FocusOut},
+    } names[] = {{"Return", End::Return},
+                 {"ctrl+Return", End::CtrlReturn},
+                 {"focusout", End::FocusOut},
                  {"Escape", End::Escape}};
     for (const auto& n : names) {
         if (name == n.name) {

@@ -30,9 +30,9 @@ public:
     };
     struct Asked {
         HWND box = nullptr;
-        CString text;        // the content when the box was shown
+        CString text;  // the content when the box was shown
         bool readOnly = false;
-        CRect screen;        // the box's window rectangle on the screen
+        CRect screen;  // the box's window rectangle on the screen
     };
 
     void QueueAnswer(const Answer& answer) { m_answers.push_back(answer); }

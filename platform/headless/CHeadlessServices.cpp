@@ -29,7 +29,8 @@ bool IsChoosable(HMENU menu, UINT id, int depth = 0) {
     if (depth > 32 || !GetMenuItems(menu, &items)) return false;
     for (const MenuItem& i : items) {
         if (i.popup) {
-            if (!(i.flags & (MF_GRAYED | MF_DISABLED)) && IsChoosable(i.popup, id, depth + 1)) return true;
+            if (!(i.flags & (MF_GRAYED | MF_DISABLED)) && IsChoosable(i.popup, id, depth + 1))
+                return true;
         } else if (!(i.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) && i.id == id) {
             return true;
         }
@@ -95,7 +96,8 @@ UINT CHeadlessContextMenu::TrackPopupMenu(HMENU menu, UINT flags, CPoint screen,
     const Choice choice = m_choices.front();
     m_choices.pop_front();
     const UINT chosen = choice.caption ? FindCaption(menu, *choice.caption)
-                                       : choice.id != 0 && IsChoosable(menu, choice.id) ? choice.id : 0;
+                        : choice.id != 0 && IsChoosable(menu, choice.id) ? choice.id
+                                                                         : 0;
     m_asked.back().chosen = chosen;
     return chosen;
 }

@@ -20,7 +20,9 @@ CHeadlessWindowSystem::SurfaceFactory& DefaultFactory() {
 
 }  // namespace
 
-IWindowSystem& IWindowSystem::Current() { return g_installed.Get(CHeadlessWindowSystem::Default()); }
+IWindowSystem& IWindowSystem::Current() {
+    return g_installed.Get(CHeadlessWindowSystem::Default());
+}
 
 IWindowSystem* IWindowSystem::Install(IWindowSystem* system) { return g_installed.Install(system); }
 
@@ -34,7 +36,8 @@ void CHeadlessWindowSystem::SetDefaultSurfaceFactory(SurfaceFactory factory) {
     DefaultFactory() = std::move(factory);
 }
 
-CHeadlessWindowSystem::CHeadlessWindowSystem(SurfaceFactory factory) : m_factory(std::move(factory)) {}
+CHeadlessWindowSystem::CHeadlessWindowSystem(SurfaceFactory factory)
+    : m_factory(std::move(factory)) {}
 
 std::unique_ptr<CDC> CHeadlessWindowSystem::CreateSurface(CSize size) {
     if (size.cx <= 0 || size.cy <= 0) return nullptr;
@@ -51,7 +54,9 @@ void CHeadlessWindowSystem::WindowInvalidated(CWnd&) { ++m_paintRequests; }
 
 void CHeadlessWindowSystem::SurfaceChanged(CWnd&, const CRect&) { ++m_surfaceUpdates; }
 
-void CHeadlessWindowSystem::CursorClipChanged(const CRect* screen) { m_clips.push_back(screen ? *screen : CRect()); }
+void CHeadlessWindowSystem::CursorClipChanged(const CRect* screen) {
+    m_clips.push_back(screen ? *screen : CRect());
+}
 
 void CHeadlessWindowSystem::RunModalLoop(CWnd& dialog, const bool& ended) {
     ++m_modalLoops;
@@ -66,7 +71,9 @@ void CHeadlessWindowSystem::RunModalLoop(CWnd& dialog, const bool& ended) {
     if (!ended && CWnd::IsWindow(hwnd)) dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
 }
 
-void CHeadlessWindowSystem::QueueModalStep(std::function<void(CWnd&)> step) { m_modalSteps.push_back(std::move(step)); }
+void CHeadlessWindowSystem::QueueModalStep(std::function<void(CWnd&)> step) {
+    m_modalSteps.push_back(std::move(step));
+}
 
 int CHeadlessWindowSystem::Pump() { return CWnd::PumpWaitingMessages(); }
 
@@ -76,20 +83,31 @@ void CHeadlessWindowSystem::Mouse(CWnd& wnd, UINT message, CPoint client, UINT f
     platform::RouteMouse(&wnd, message, screen, flags, delta);
 }
 
-void CHeadlessWindowSystem::MouseMove(CWnd& wnd, CPoint p, UINT extra) { Mouse(wnd, WM_MOUSEMOVE, p, m_buttons | extra); }
+void CHeadlessWindowSystem::MouseMove(CWnd& wnd, CPoint p, UINT extra) {
+    Mouse(wnd, WM_MOUSEMOVE, p, m_buttons | extra);
+}
 
-void CHeadlessWindowSystem::Button(CWnd& wnd, UINT message, UINT button, bool down, CPoint p, UINT extra) {
+void CHeadlessWindowSystem::Button(CWnd& wnd, UINT message, UINT button, bool down, CPoint p,
+                                   UINT extra) {
     m_buttons = down ? (m_buttons | button) : (m_buttons & ~button);
     Mouse(wnd, message, p, m_buttons | extra);
 }
 
-void CHeadlessWindowSystem::LButtonDown(CWnd& w, CPoint p, UINT extra) { Button(w, WM_LBUTTONDOWN, MK_LBUTTON, true, p, extra); }
-void CHeadlessWindowSystem::LButtonUp(CWnd& w, CPoint p, UINT extra) { Button(w, WM_LBUTTONUP, MK_LBUTTON, false, p, extra); }
+void CHeadlessWindowSystem::LButtonDown(CWnd& w, CPoint p, UINT extra) {
+    Button(w, WM_LBUTTONDOWN, MK_LBUTTON, true, p, extra);
+}
+void CHeadlessWindowSystem::LButtonUp(CWnd& w, CPoint p, UINT extra) {
+    Button(w, WM_LBUTTONUP, MK_LBUTTON, false, p, extra);
+}
 void CHeadlessWindowSystem::LButtonDblClk(CWnd& w, CPoint p, UINT extra) {
     Button(w, WM_LBUTTONDBLCLK, MK_LBUTTON, true, p, extra);
 }
-void CHeadlessWindowSystem::RButtonDown(CWnd& w, CPoint p, UINT extra) { Button(w, WM_RBUTTONDOWN, MK_RBUTTON, true, p, extra); }
-void CHeadlessWindowSystem::RButtonUp(CWnd& w, CPoint p, UINT extra) { Button(w, WM_RBUTTONUP, MK_RBUTTON, false, p, extra); }
+void CHeadlessWindowSystem::RButtonDown(CWnd& w, CPoint p, UINT extra) {
+    Button(w, WM_RBUTTONDOWN, MK_RBUTTON, true, p, extra);
+}
+void CHeadlessWindowSystem::RButtonUp(CWnd& w, CPoint p, UINT extra) {
+    Button(w, WM_RBUTTONUP, MK_RBUTTON, false, p, extra);
+}
 
 void CHeadlessWindowSystem::Wheel(CWnd& wnd, CPoint p, short delta, UINT extra) {
     Mouse(wnd, WM_MOUSEWHEEL, p, m_buttons | extra, delta);

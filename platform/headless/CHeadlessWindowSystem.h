@@ -80,7 +80,8 @@ private:
 // Installs a headless window system for a scope and restores the one before.
 class CScopedWindowSystem {
 public:
-    explicit CScopedWindowSystem(IWindowSystem& system) : m_previous(IWindowSystem::Install(&system)) {}
+    explicit CScopedWindowSystem(IWindowSystem& system)
+        : m_previous(IWindowSystem::Install(&system)) {}
     ~CScopedWindowSystem() { IWindowSystem::Install(m_previous); }
     CScopedWindowSystem(const CScopedWindowSystem&) = delete;
     CScopedWindowSystem& operator=(const CScopedWindowSystem&) = delete;

@@ -20,7 +20,8 @@ public:
     // An empty chooser brings the colour dialog back.
     void SetChooser(Chooser chooser);
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
 
 private:
     Chooser m_chooser;

@@ -4,9 +4,9 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIODevice>
 #include <QImage>
 #include <QPainter>
-#include <QIODevice>
 #include <QStaticText>
 #include <QString>
 
@@ -23,7 +23,9 @@ namespace {
 // Hands what the picture writer produces to the file writer as it comes.
 class ChunkDevice : public QIODevice {
 public:
-    explicit ChunkDevice(const wf::ChunkWrite& write) : m_write(write) { open(QIODevice::WriteOnly); }
+    explicit ChunkDevice(const wf::ChunkWrite& write) : m_write(write) {
+        open(QIODevice::WriteOnly);
+    }
     bool isSequential() const override { return true; }
 
 protected:
@@ -52,13 +54,13 @@ QPainter::CompositionMode Rop2Mode(int rop2) {
     case 5: return QPainter::RasterOp_SourceAndNotDestination;     // P & ~D
     case R2_NOT: return QPainter::RasterOp_NotDestination;         // ~D
     case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
-    case 8: return QPainter::RasterOp_NotSourceOrNotDestination;   // ~(P & D)
-    case 9: return QPainter::RasterOp_SourceAndDestination;        // P & D
+    case 8: return QPainter::RasterOp_NotSourceOrNotDestination;           // ~(P & D)
+    case 9: return QPainter::RasterOp_SourceAndDestination;                // P & D
     case R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;  // ~(P ^ D)
-    case 12: return QPainter::RasterOp_NotSourceOrDestination;     // ~P | D
-    case 14: return QPainter::RasterOp_SourceOrNotDestination;     // P | ~D
-    case 15: return QPainter::RasterOp_SourceOrDestination;        // P | D
-    default: return QPainter::CompositionMode_Source;              // copy, black, white
+    case 12: return QPainter::RasterOp_NotSourceOrDestination;             // ~P | D
+    case 14: return QPainter::RasterOp_SourceOrNotDestination;             // P | ~D
+    case 15: return QPainter::RasterOp_SourceOrDestination;                // P | D
+    default: return QPainter::CompositionMode_Source;                      // copy, black, white
     }
 }
 
@@ -96,7 +98,8 @@ struct FontEntry {
         auto it = advances.find(text);
         if (it != advances.end()) return it->second;
         if (advances.size() >= kMaxTexts) advances.clear();
-        const int advance = metrics.horizontalAdvance(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+        const int advance = metrics.horizontalAdvance(
+            QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
         return advances.emplace(text, advance).first->second;
     }
 };
@@ -217,8 +220,8 @@ CSize CQtDC::GetSurfaceSize() const {
     return CSize(m_impl->device->width(), m_impl->device->height());
 }
 
-void CQtDC::DevicePolyline(const CPoint* points, int count, const DevicePen& pen, int rop2, int bkMode,
-                           COLORREF bkColor) {
+void CQtDC::DevicePolyline(const CPoint* points, int count, const DevicePen& pen, int rop2,
+                           int bkMode, COLORREF bkColor) {
     if (!IsValid()) return;
     QPainter& p = m_impl->painter;
     QPolygon polygon(count);
@@ -294,11 +297,12 @@ const QImage& Premultiplied(const CBitmap& bitmap) {
     auto it = kept.find(data.get());
     if (it != kept.end() && it->second.data.lock() == data) return it->second.image;
     if (kept.size() >= 256) {
-        for (auto i = kept.begin(); i != kept.end();) i = i->second.data.expired() ? kept.erase(i) : std::next(i);
+        for (auto i = kept.begin(); i != kept.end();)
+            i = i->second.data.expired() ? kept.erase(i) : std::next(i);
         if (kept.size() >= 256) kept.clear();
     }
-    const QImage source(reinterpret_cast<const uchar*>(bitmap.GetBits()), bitmap.GetWidth(), bitmap.GetHeight(),
-                        bitmap.GetWidth() * 4, QImage::Format_ARGB32);
+    const QImage source(reinterpret_cast<const uchar*>(bitmap.GetBits()), bitmap.GetWidth(),
+                        bitmap.GetHeight(), bitmap.GetWidth() * 4, QImage::Format_ARGB32);
     Kept& entry = kept[data.get()];
     entry.data = data;
     entry.image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -347,7 +351,8 @@ std::uint32_t* CQtDC::DeviceBits(std::ptrdiff_t& stride) {
     if (!m_impl->image) return nullptr;
     QImage& image = *m_impl->image;
     if (!IsValid() || image.height() <= 0) return nullptr;
-    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+    if (image.format() != QImage::Format_RGB32 &&
+        image.format() != QImage::Format_ARGB32_Premultiplied)
         return nullptr;
     // The painter draws into this very buffer, so the pixels are written in
     // place without detaching (which would leave the painter on a copy);

@@ -18,15 +18,19 @@ std::optional<LOGFONTW> AskFontDialog(const LOGFONTW& current, DWORD, QWidget* p
 
 }  // namespace
 
-CQtFontRowDelegate::CQtFontRowDelegate(QObject* parent) : QStyledItemDelegate(parent), m_chooser(AskFontDialog) {}
+CQtFontRowDelegate::CQtFontRowDelegate(QObject* parent)
+    : QStyledItemDelegate(parent), m_chooser(AskFontDialog) {}
 
-void CQtFontRowDelegate::SetChooser(Chooser chooser) { m_chooser = chooser ? std::move(chooser) : AskFontDialog; }
+void CQtFontRowDelegate::SetChooser(Chooser chooser) {
+    m_chooser = chooser ? std::move(chooser) : AskFontDialog;
+}
 
 QWidget* CQtFontRowDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                           const QModelIndex& index) const {
     auto* row = dynamic_cast<CFontPropertyRow*>(CQtPropertyModel::RowOf(index));
     if (!row) return nullptr;
-    if (const std::optional<LOGFONTW> chosen = m_chooser(row->GetLogFont(), row->GetDialogFlags(), parent)) {
+    if (const std::optional<LOGFONTW> chosen =
+            m_chooser(row->GetLogFont(), row->GetDialogFlags(), parent)) {
         // The row takes the description whole, with the fields Qt does not know.
         row->SetLogFont(*chosen);
     }

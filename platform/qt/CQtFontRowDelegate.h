@@ -15,13 +15,15 @@ class CQtFontRowDelegate : public QStyledItemDelegate {
 public:
     // The font chosen starting from current (with the row's dialog flags),
     // or none when cancelled.
-    using Chooser = std::function<std::optional<LOGFONTW>(const LOGFONTW& current, DWORD flags, QWidget* parent)>;
+    using Chooser = std::function<std::optional<LOGFONTW>(const LOGFONTW& current, DWORD flags,
+                                                          QWidget* parent)>;
 
     explicit CQtFontRowDelegate(QObject* parent = nullptr);
     // An empty chooser brings the font dialog back.
     void SetChooser(Chooser chooser);
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
 
 private:
     Chooser m_chooser;

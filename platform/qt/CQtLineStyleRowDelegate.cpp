@@ -35,12 +35,13 @@ QPixmap CQtLineStyleRowDelegate::SampleLine(int style, QSize size) {
     return pixmap;
 }
 
-QWidget* CQtLineStyleRowDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+QWidget* CQtLineStyleRowDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                               const QModelIndex&) const {
     auto* combo = new QComboBox(parent);
     combo->setIconSize(kSampleSize);
     for (int style : CLineStylePropertyRow::Styles()) {
-        combo->addItem(QIcon(SampleLine(style, kSampleSize)), wfqt::ToQString(CLineStylePropertyRow::StyleName(style)),
-                       style);
+        combo->addItem(QIcon(SampleLine(style, kSampleSize)),
+                       wfqt::ToQString(CLineStylePropertyRow::StyleName(style)), style);
     }
     return combo;
 }
@@ -52,12 +53,15 @@ void CQtLineStyleRowDelegate::setEditorData(QWidget* editor, const QModelIndex& 
     }
 }
 
-void CQtLineStyleRowDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void CQtLineStyleRowDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                           const QModelIndex& index) const {
     auto* combo = qobject_cast<QComboBox*>(editor);
-    if (combo && combo->currentIndex() >= 0) model->setData(index, combo->currentData(), CQtPropertyModel::StyleRole);
+    if (combo && combo->currentIndex() >= 0)
+        model->setData(index, combo->currentData(), CQtPropertyModel::StyleRole);
 }
 
-void CQtLineStyleRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void CQtLineStyleRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
     item.icon = QIcon(SampleLine(index.data(CQtPropertyModel::StyleRole).toInt(), kSampleSize));

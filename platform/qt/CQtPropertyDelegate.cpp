@@ -27,22 +27,28 @@ void CQtPropertyDelegate::setEditorData(QWidget* editor, const QModelIndex& inde
     if (const QStyledItemDelegate* delegate = For(index)) delegate->setEditorData(editor, index);
 }
 
-void CQtPropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-    if (const QStyledItemDelegate* delegate = For(index)) delegate->setModelData(editor, model, index);
+void CQtPropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                       const QModelIndex& index) const {
+    if (const QStyledItemDelegate* delegate = For(index))
+        delegate->setModelData(editor, model, index);
 }
 
 void CQtPropertyDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                                const QModelIndex& index) const {
-    if (const QStyledItemDelegate* delegate = For(index)) delegate->updateEditorGeometry(editor, option, index);
+    if (const QStyledItemDelegate* delegate = For(index))
+        delegate->updateEditorGeometry(editor, option, index);
     else QStyledItemDelegate::updateEditorGeometry(editor, option, index);
 }
 
-void CQtPropertyDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void CQtPropertyDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
     if (const QStyledItemDelegate* delegate = For(index)) delegate->paint(painter, option, index);
     else QStyledItemDelegate::paint(painter, option, index);
 }
 
-QSize CQtPropertyDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+QSize CQtPropertyDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
     const QStyledItemDelegate* delegate = For(index);
-    return delegate ? delegate->sizeHint(option, index) : QStyledItemDelegate::sizeHint(option, index);
+    return delegate ? delegate->sizeHint(option, index)
+                    : QStyledItemDelegate::sizeHint(option, index);
 }

@@ -63,6 +63,7 @@ void CQtPropertyListWidget::ShowDescription(const QModelIndex& current) {
         return;
     }
     QString text = wfqt::ToQString(row->GetName());
-    if (!row->GetDescription().empty()) text += QLatin1Char('\n') + wfqt::ToQString(row->GetDescription());
+    if (!row->GetDescription().empty())
+        text += QLatin1Char('\n') + wfqt::ToQString(row->GetDescription());
     m_description->setText(text);
 }

@@ -7,7 +7,8 @@
 using wfqt::FromQString;
 using wfqt::ToQString;
 
-CQtPropertyModel::CQtPropertyModel(CPropertyList* list, QObject* parent) : QAbstractItemModel(parent), m_pList(list) {
+CQtPropertyModel::CQtPropertyModel(CPropertyList* list, QObject* parent)
+    : QAbstractItemModel(parent), m_pList(list) {
     m_pList->SetObserver(this);
 }
 
@@ -56,9 +57,11 @@ QVariant CQtPropertyModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
         return index.column() == 1 ? QVariant(ToQString(row->FormatValue())) : QVariant();
     case Qt::ToolTipRole:
-        return row->GetDescription().empty() ? QVariant() : QVariant(ToQString(row->GetDescription()));
+        return row->GetDescription().empty() ? QVariant()
+                                             : QVariant(ToQString(row->GetDescription()));
     case Qt::DecorationRole:
-        if (const auto* color = dynamic_cast<const CColorPropertyRow*>(row); color && index.column() == 1)
+        if (const auto* color = dynamic_cast<const CColorPropertyRow*>(row);
+            color && index.column() == 1)
             return wfqt::ToQColor(color->GetColor());
         return {};
     case Qt::FontRole:
@@ -68,16 +71,16 @@ QVariant CQtPropertyModel::data(const QModelIndex& index, int role) const {
             return bold;
         }
         return {};
-    case RowRole:
-        return QVariant::fromValue(reinterpret_cast<quintptr>(row));
+    case RowRole: return QVariant::fromValue(reinterpret_cast<quintptr>(row));
     case ColorRole:
-        if (const auto* color = dynamic_cast<const CColorPropertyRow*>(row)) return QVariant(uint(color->GetColor()));
+        if (const auto* color = dynamic_cast<const CColorPropertyRow*>(row))
+            return QVariant(uint(color->GetColor()));
         return {};
     case StyleRole:
-        if (const auto* style = dynamic_cast<const CLineStylePropertyRow*>(row)) return style->GetStyle();
+        if (const auto* style = dynamic_cast<const CLineStylePropertyRow*>(row))
+            return style->GetStyle();
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -86,8 +89,7 @@ bool CQtPropertyModel::setData(const QModelIndex& index, const QVariant& value, 
     if (!row || row->IsGroup() || index.column() != 1) return false;
     // The rows report their change; OnValueChanged emits dataChanged.
     switch (role) {
-    case Qt::EditRole:
-        return row->SetValueFromText(FromQString(value.toString()));
+    case Qt::EditRole: return row->SetValueFromText(FromQString(value.toString()));
     case ColorRole:
         if (auto* color = dynamic_cast<CColorPropertyRow*>(row)) {
             color->SetColor(static_cast<COLORREF>(value.toUInt()));
@@ -100,8 +102,7 @@ bool CQtPropertyModel::setData(const QModelIndex& index, const QVariant& value, 
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

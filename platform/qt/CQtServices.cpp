@@ -60,7 +60,9 @@ QString QtFilter(const CString& filter) {
     for (const auto& [description, patterns] : ParseFileFilter(filter)) {
         QString text = ToQt(description);
         // Qt reads the patterns from the parentheses at the end.
-        if (!text.endsWith(QLatin1Char(')'))) text += QStringLiteral(" (") + ToQt(patterns).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+        if (!text.endsWith(QLatin1Char(')')))
+            text += QStringLiteral(" (") +
+                    ToQt(patterns).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
         entries << text;
     }
     return entries.join(QStringLiteral(";;"));
@@ -82,8 +84,11 @@ bool CQtFileDialog::AskFile(const FileDialogRequest& request, CString* path) {
     QWidget* parent = request.owner ? m_windows.GetWidget(request.owner->GetSafeHwnd()) : nullptr;
     QFileDialog dialog(parent);
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(request.open && (request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (!request.open && !(request.flags & OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setFileMode(request.open && (request.flags & OFN_FILEMUSTEXIST)
+                           ? QFileDialog::ExistingFile
+                           : QFileDialog::AnyFile);
+    if (!request.open && !(request.flags & OFN_OVERWRITEPROMPT))
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!request.filter.empty()) dialog.setNameFilter(QtFilter(request.filter));
     if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(ToQt(request.defaultExtension));
     if (!request.fileName.empty()) dialog.selectFile(ToQt(request.fileName));
@@ -129,13 +134,15 @@ std::vector<CString> CQtClipboard::GetFormats() const {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data) return formats;
     for (const QString& type : data->formats()) {
-        if (type.startsWith(kMimePrefix)) formats.push_back(ToCString(type.mid(kMimePrefix.size())));
+        if (type.startsWith(kMimePrefix))
+            formats.push_back(ToCString(type.mid(kMimePrefix.size())));
         else if (type == QStringLiteral("text/plain")) formats.push_back(kClipboardPlainText);
     }
     return formats;
 }
 
-int CQtMessageBox::ShowMessage(const std::u16string& text, const std::u16string& caption, UINT type) {
+int CQtMessageBox::ShowMessage(const std::u16string& text, const std::u16string& caption,
+                               UINT type) {
     QMessageBox box;
     box.setText(ToQt(text));
     box.setWindowTitle(caption.empty() ? QCoreApplication::applicationName() : ToQt(caption));

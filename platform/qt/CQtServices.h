@@ -1,8 +1,8 @@
 #pragma once
 // The layer's services on Qt: QMenu for context menus, QFileDialog,
 // QClipboard (each named format a MIME type "application/x-wfdesigner-"
-// followed by the name), QMessageBox, and in-place boxes left to the user. CQtBinding installs them with the
-// Qt window system for its lifetime.
+// followed by the name), QMessageBox, and in-place boxes left to the user. CQtBinding installs them
+// with the Qt window system for its lifetime.
 #include <memory>
 
 #include "platform/IClipboard.h"

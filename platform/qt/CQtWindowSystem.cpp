@@ -36,7 +36,8 @@ CPoint ClientOriginOnScreen(const CWnd& wnd) {
 }  // namespace
 
 bool CQtWindowSystem::EnsureApplication() {
-    if (QCoreApplication::instance()) return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (QCoreApplication::instance())
+        return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
         !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -116,7 +117,8 @@ void CQtWindowSystem::Sync(CWnd& wnd, QWidget* widget) {
         widget->setWindowTitle(wfqtwin::ToQt(wnd.GetWindowText()));
         const CSize minimum = platform::GetMinTrackSize(wnd);
         const CSize frame = CWnd::CalcWindowSize(style & ~(WS_VSCROLL | WS_HSCROLL), CSize());
-        widget->setMinimumSize(std::max(0, minimum.cx - frame.cx), std::max(0, minimum.cy - frame.cy));
+        widget->setMinimumSize(std::max(0, minimum.cx - frame.cx),
+                               std::max(0, minimum.cy - frame.cy));
     }
     widget->setEnabled(!(style & WS_DISABLED));
     if (auto* area = dynamic_cast<CQtScrollWidget*>(widget)) area->SyncScrollBars(wnd);
@@ -152,7 +154,8 @@ QCursor CQtWindowSystem::ToQCursor(HCURSOR cursor) {
     }
     CursorImage image;
     if (GetCursorImage(cursor, &image)) {
-        return QCursor(QPixmap::fromImage(wfqtwin::ToQImage(image.image)), image.hotSpot.x, image.hotSpot.y);
+        return QCursor(QPixmap::fromImage(wfqtwin::ToQImage(image.image)), image.hotSpot.x,
+                       image.hotSpot.y);
     }
     return QCursor(Qt::ArrowCursor);
 }
@@ -173,7 +176,8 @@ void CQtWindowSystem::CursorChanged(HCURSOR cursor) {
             if (r.PtInRect(screen)) over = wnd;
         }
     }
-    if (QWidget* w = over ? GetClientWidget(over->GetSafeHwnd()) : nullptr) w->setCursor(ToQCursor(cursor));
+    if (QWidget* w = over ? GetClientWidget(over->GetSafeHwnd()) : nullptr)
+        w->setCursor(ToQCursor(cursor));
 }
 
 void CQtWindowSystem::FocusChanged(CWnd* focus) {

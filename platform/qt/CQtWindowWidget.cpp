@@ -4,22 +4,29 @@
 
 #include "platform/WindowMessages.h"
 
-CQtScrollWidget::CQtScrollWidget(HWND hwnd, QWidget* parent) : CQtWindowHost<QAbstractScrollArea>(hwnd, parent) {
+CQtScrollWidget::CQtScrollWidget(HWND hwnd, QWidget* parent)
+    : CQtWindowHost<QAbstractScrollArea>(hwnd, parent) {
     setFrameShape(QFrame::NoFrame);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
     // The bars take the layer's room, so the viewport is the client area.
-    horizontalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:horizontal { height: %1px; }").arg(SM_CYHSCROLL_PIXELS));
-    verticalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(SM_CXVSCROLL_PIXELS));
-    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this](int a) { OnBarAction(true, a); });
-    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int a) { OnBarAction(false, a); });
+    horizontalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:horizontal { height: %1px; }").arg(SM_CYHSCROLL_PIXELS));
+    verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(SM_CXVSCROLL_PIXELS));
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this](int a) { OnBarAction(true, a); });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this](int a) { OnBarAction(false, a); });
 }
 
 bool CQtScrollWidget::viewportEvent(QEvent* e) {
     // Paint and input of the viewport reach the handlers of the host; the
     // area's own wheel scrolling is not used.
     switch (e->type()) {
-    case QEvent::Paint: wfqtwin::PaintSurface(Handle(), viewport(), static_cast<QPaintEvent*>(e)); return true;
+    case QEvent::Paint:
+        wfqtwin::PaintSurface(Handle(), viewport(), static_cast<QPaintEvent*>(e));
+        return true;
     case QEvent::Wheel: wheelEvent(static_cast<QWheelEvent*>(e)); return true;
     // The area would take the viewport's resize for its own.
     case QEvent::Resize: return false;
@@ -39,7 +46,8 @@ void CQtScrollWidget::SyncScrollBars(const CWnd& wnd) {
         QScrollBar* bar;
         int which;
         DWORD bit;
-    } bars[] = {{horizontalScrollBar(), SB_HORZ, WS_HSCROLL}, {verticalScrollBar(), SB_VERT, WS_VSCROLL}};
+    } bars[] = {{horizontalScrollBar(), SB_HORZ, WS_HSCROLL},
+                {verticalScrollBar(), SB_VERT, WS_VSCROLL}};
     for (const auto& b : bars) {
         const bool shown = (style & b.bit) != 0;
         if (b.which == SB_HORZ) {
@@ -79,7 +87,8 @@ void CQtScrollWidget::OnBarAction(bool horizontal, int action) {
         wnd->SetScrollInfo(which, track, false);
     }
     const HWND hwnd = Handle();
-    wnd->SendMessage(horizontal ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(static_cast<int>(code), 0), 0);
+    wnd->SendMessage(horizontal ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(static_cast<int>(code), 0),
+                     0);
     // The position is the layer's: whatever the slider moved to is put back.
     if (CWnd* still = CWnd::FromHandle(hwnd)) bar->setSliderPosition(still->GetScrollPos(which));
 }

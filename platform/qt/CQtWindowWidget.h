@@ -87,7 +87,8 @@ protected:
         if (style & WS_HSCROLL) client.cy -= SM_CYHSCROLL_PIXELS;
         CRect now;
         wnd->GetClientRect(&now);
-        if (now.Size() != client) platform::RouteTrackSize(*wnd, CWnd::CalcWindowSize(style, client));
+        if (now.Size() != client)
+            platform::RouteTrackSize(*wnd, CWnd::CalcWindowSize(style, client));
     }
 
 private:

@@ -44,12 +44,14 @@ QFont ToQFont(const LOGFONTW& lf, const QString& fallbackFace) {
         pixels = std::max(1, static_cast<int>(std::lround(lf.lfHeight * 100.0 / cell)));
     }
     font.setPixelSize(pixels);
-    font.setWeight(lf.lfWeight <= 0 ? QFont::Normal
-                                    : static_cast<QFont::Weight>(std::clamp<int>(lf.lfWeight, 100, 900)));
+    font.setWeight(lf.lfWeight <= 0
+                       ? QFont::Normal
+                       : static_cast<QFont::Weight>(std::clamp<int>(lf.lfWeight, 100, 900)));
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
-    font.setStyleStrategy(lf.lfQuality == kNonAntialiasedQuality ? QFont::NoAntialias : QFont::PreferAntialias);
+    font.setStyleStrategy(lf.lfQuality == kNonAntialiasedQuality ? QFont::NoAntialias
+                                                                 : QFont::PreferAntialias);
     if (lf.lfWidth != 0) {
         const int natural = std::max(1, QFontMetrics(font).averageCharWidth());
         const long long width = std::llabs(static_cast<long long>(lf.lfWidth));

@@ -24,7 +24,8 @@ namespace wfqt {
 // COLORREF is 0x00BBGGRR; Qt's colours are opaque unless told otherwise.
 inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 inline COLORREF FromQRgb(QRgb c) {
-    return RGB(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)), static_cast<BYTE>(qBlue(c)));
+    return RGB(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)),
+               static_cast<BYTE>(qBlue(c)));
 }
 inline COLORREF FromQColor(const QColor& c) { return FromQRgb(c.toRgb().rgb()); }
 
@@ -33,7 +34,8 @@ inline QString ToQString(const CString& text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 inline CString FromQString(const QString& text) {
-    return CString(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+    return CString(reinterpret_cast<const char16_t*>(text.utf16()),
+                   static_cast<std::size_t>(text.size()));
 }
 
 inline QPoint ToQPoint(CPoint p) { return QPoint(p.x, p.y); }
@@ -43,13 +45,15 @@ inline QSize ToQSize(CSize s) { return QSize(s.cx, s.cy); }
 inline CSize FromQSize(QSize s) { return CSize(s.width(), s.height()); }
 
 inline QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-inline CRect FromQRect(const QRect& r) { return CRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height()); }
+inline CRect FromQRect(const QRect& r) {
+    return CRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+}
 
 // A read-only image over the bitmap's pixels (0xAARRGGBB, not
 // premultiplied), valid while the bitmap holds them; no copy is made.
 inline QImage ImageView(const CBitmap& bitmap) {
-    return QImage(reinterpret_cast<const uchar*>(bitmap.GetBits()), bitmap.GetWidth(), bitmap.GetHeight(),
-                  bitmap.GetWidth() * 4, QImage::Format_ARGB32);
+    return QImage(reinterpret_cast<const uchar*>(bitmap.GetBits()), bitmap.GetWidth(),
+                  bitmap.GetHeight(), bitmap.GetWidth() * 4, QImage::Format_ARGB32);
 }
 
 // The font a description asks for: heights in logical units taken as

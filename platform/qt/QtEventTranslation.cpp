@@ -25,7 +25,8 @@ UINT KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
 }
 
 UINT VirtualKey(int key) {
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return static_cast<UINT>(key);
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return static_cast<UINT>(key);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
     switch (key) {
     case Qt::Key_Backspace: return VK_BACK;
@@ -85,7 +86,8 @@ void TranslateWheel(HWND hwnd, QWheelEvent* event) {
     wnd->ClientToScreen(&screen);
     const UINT flags = KeyFlags(event->buttons(), event->modifiers());
     const QPoint delta = event->angleDelta();
-    if (delta.y() != 0) platform::RouteMouse(wnd, WM_MOUSEWHEEL, screen, flags, static_cast<short>(delta.y()));
+    if (delta.y() != 0)
+        platform::RouteMouse(wnd, WM_MOUSEWHEEL, screen, flags, static_cast<short>(delta.y()));
     if (delta.x() != 0 && CWnd::IsWindow(hwnd)) {
         // Qt's positive x is a move to the left; the layer's tilt is positive to the right.
         platform::RouteMouse(wnd, WM_MOUSEHWHEEL, screen, flags, static_cast<short>(-delta.x()));
@@ -104,7 +106,8 @@ void TranslateKey(HWND hwnd, QKeyEvent* event) {
     if (vk) platform::RouteKey(target, press ? WM_KEYDOWN : WM_KEYUP, vk, repeat);
     if (press && CWnd::IsWindow(targetHandle)) {
         for (QChar c : event->text()) {
-            if (c.unicode() >= 0x20 && c.unicode() != 0x7F) platform::RouteKey(target, WM_CHAR, c.unicode(), repeat);
+            if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
+                platform::RouteKey(target, WM_CHAR, c.unicode(), repeat);
         }
     }
 }

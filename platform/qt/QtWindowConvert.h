@@ -14,9 +14,12 @@
 
 namespace wfqtwin {
 
-inline QString ToQt(const CString& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+inline QString ToQt(const CString& s) {
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
 inline CString ToCString(const QString& s) {
-    return CString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size()));
+    return CString(reinterpret_cast<const char16_t*>(s.utf16()),
+                   static_cast<std::size_t>(s.size()));
 }
 inline QPoint ToQt(CPoint p) { return {p.x, p.y}; }
 inline CPoint ToCPoint(QPoint p) { return {p.x(), p.y()}; }
@@ -27,8 +30,8 @@ inline QRect ToQt(const CRect& r) { return {r.left, r.top, r.Width(), r.Height()
 // A deep copy of the picture (0xAARRGGBB, not premultiplied).
 inline QImage ToQImage(const CBitmap& b) {
     if (b.IsEmpty()) return {};
-    return QImage(reinterpret_cast<const uchar*>(b.GetBits()), b.GetWidth(), b.GetHeight(), b.GetWidth() * 4,
-                  QImage::Format_ARGB32)
+    return QImage(reinterpret_cast<const uchar*>(b.GetBits()), b.GetWidth(), b.GetHeight(),
+                  b.GetWidth() * 4, QImage::Format_ARGB32)
         .copy();
 }
 

@@ -36,7 +36,9 @@ constexpr LONG kElementNode = 0;
 constexpr LONG kElementLine = 1;
 constexpr LONG kObjectOperation = 0;
 
-bool IsNode(const CJsonObject& element) { return element.GetLongValue(u"element_type") == kElementNode; }
+bool IsNode(const CJsonObject& element) {
+    return element.GetLongValue(u"element_type") == kElementNode;
+}
 
 std::int32_t Refuse(CJsonObject& args, const std::u16string& message) {
     args.SetBoolValue(u"__result__", false);
@@ -104,7 +106,8 @@ std::u16string UtcTimestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
     char text[32] = {};
-    if (!gmtime_r(&now, &tm) || std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm) == 0) return {};
+    if (!gmtime_r(&now, &tm) || std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm) == 0)
+        return {};
     return platform::FromUtf8(text);
 }
 
@@ -120,7 +123,8 @@ WF_EXPORT_PROCEDURE(CheckLeakTestStation)(CJsonObject* element, CJsonObject& arg
     bool passed = false;
     const std::int32_t hr = CheckStationOf(element, args, passed);
     if (hr != wf::kOk || !passed) return hr;
-    if (TestPressure(*element) <= 0) return Answer(args, false, u"气密检测工序未设定测试压力(test_pressure)");
+    if (TestPressure(*element) <= 0)
+        return Answer(args, false, u"气密检测工序未设定测试压力(test_pressure)");
     return Answer(args, true, u"气密检测工位及测试压力已设定");
 }
 
@@ -128,7 +132,8 @@ WF_EXPORT_PROCEDURE(CheckLeakTestStation)(CJsonObject* element, CJsonObject& arg
 // it answers whether the operation still awaits inspection; run as the
 // command, it flags the operation and asks for a redraw.
 WF_EXPORT_PROCEDURE(MarkInspected)(CJsonObject* element, CJsonObject& args) {
-    if (!element || !IsNode(*element) || element->GetLongValue(u"__objecttype__") != kObjectOperation) {
+    if (!element || !IsNode(*element) ||
+        element->GetLongValue(u"__objecttype__") != kObjectOperation) {
         return Refuse(args, u"请选择一个工序");
     }
     const bool inspected = element->GetPropertyBoolValue(u"inspected").second;
@@ -138,17 +143,20 @@ WF_EXPORT_PROCEDURE(MarkInspected)(CJsonObject* element, CJsonObject& args) {
     element->SetBoolValue(u"inspected", true);
     element->SetStringValue(u"inspected_at", UtcTimestamp());
     args.SetBoolValue(u"__finished__", true);
-    args.SetStringValue(u"message", u"工序[" + element->GetStringValue(u"name") + u"]已标记为已检验");
+    args.SetStringValue(u"message",
+                        u"工序[" + element->GetStringValue(u"name") + u"]已标记为已检验");
     return wf::kOk;
 }
 
 WF_EXPORT_PROCEDURE(DescribeLine)(CJsonObject* element, CJsonObject& args) {
-    if (!element || element->GetLongValue(u"element_type") != kElementLine) return Refuse(args, u"请选择一条工作线");
+    if (!element || element->GetLongValue(u"element_type") != kElementLine)
+        return Refuse(args, u"请选择一条工作线");
     const std::u16string start = element->GetStringValue(u"StartID");
     const std::u16string end = element->GetStringValue(u"EndID");
     args.SetStringValue(u"StartID", start);
     args.SetStringValue(u"EndID", end);
-    return Answer(args, true, u"工作线[" + element->GetStringValue(u"id") + u"]: " + start + u" → " + end);
+    return Answer(args, true,
+                  u"工作线[" + element->GetStringValue(u"id") + u"]: " + start + u" → " + end);
 }
 
 // Returns the count itself (zero or more), which the executor reports as success.
@@ -165,19 +173,23 @@ WF_EXPORT_PROCEDURE(CountSteps)(CJsonObject* element, CJsonObject& args) {
 // selected; run, it puts the element's record into "record" and the main
 // members into "message".
 WF_EXPORT_PROCEDURE(ShowRecord)(CJsonObject* element, CJsonObject& args) {
-    if (args.IsExist(u"CommandText")) return Answer(args, element != nullptr, element ? u"" : u"未选择元素");
+    if (args.IsExist(u"CommandText"))
+        return Answer(args, element != nullptr, element ? u"" : u"未选择元素");
     if (!element) return Refuse(args, u"请选择一个工作节点或工作线");
     args.SetStringValue(u"record", element->ToJson());
-    std::u16string text = (IsNode(*element) ? u"工作节点[" : u"工作线[") + element->GetStringValue(u"id") + u"]";
+    std::u16string text =
+        (IsNode(*element) ? u"工作节点[" : u"工作线[") + element->GetStringValue(u"id") + u"]";
     if (IsNode(*element)) {
         const LONG kind = element->GetLongValue(u"__objecttype__");
-        text += u" " + element->GetStringValue(u"name") + (kind == kObjectOperation ? u" 工序" : u" 工步");
+        text += u" " + element->GetStringValue(u"name") +
+                (kind == kObjectOperation ? u" 工序" : u" 工步");
         if (const auto serial = element->GetPropertyLongValue(u"SerialNo"); serial.first)
             text += u" 序号" + platform::FromUtf8(std::to_string(serial.second));
         const std::u16string station = element->GetStringValue(u"station_id");
         text += station.empty() ? u" 未指定工位" : u" 工位" + station;
     } else {
-        text += u" " + element->GetStringValue(u"StartID") + u" → " + element->GetStringValue(u"EndID");
+        text +=
+            u" " + element->GetStringValue(u"StartID") + u" → " + element->GetStringValue(u"EndID");
     }
     return Answer(args, true, text);
 }
@@ -185,7 +197,8 @@ WF_EXPORT_PROCEDURE(ShowRecord)(CJsonObject* element, CJsonObject& args) {
 // The "Update" procedure of the station check: the check applies to a work
 // node that names a station, so the item is grayed for anything else.
 WF_EXPORT_PROCEDURE(IsStationNode)(CJsonObject* element, CJsonObject& args) {
-    const bool applies = element && IsNode(*element) && !element->GetStringValue(u"station_id").empty();
+    const bool applies =
+        element && IsNode(*element) && !element->GetStringValue(u"station_id").empty();
     return Answer(args, applies, applies ? u"" : u"仅适用于指定了工位的工作节点");
 }
 
@@ -202,11 +215,13 @@ WF_EXPORT_PROCEDURE(CheckCatalogue)(CJsonObject*, CJsonObject& args) {
         return e.GetCode();
     }
     const GenericValue2* stations = catalogue.FindMemberValue("ToolbarButtons");
-    if (!stations || !stations->IsArray()) return Answer(args, false, u"工位目录中没有工位列表(ToolbarButtons)");
+    if (!stations || !stations->IsArray())
+        return Answer(args, false, u"工位目录中没有工位列表(ToolbarButtons)");
     auto textOf = [](const GenericValue2& station, const char* key) {
         const auto it = station.FindMember(key);
-        return it != station.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString(), it->value.GetStringLength())
-                                                                  : std::string();
+        return it != station.MemberEnd() && it->value.IsString()
+                   ? std::string(it->value.GetString(), it->value.GetStringLength())
+                   : std::string();
     };
     std::set<std::string> seen;
     std::string problems;
@@ -218,13 +233,17 @@ WF_EXPORT_PROCEDURE(CheckCatalogue)(CJsonObject*, CJsonObject& args) {
             continue;
         }
         const std::string id = textOf(station, "ID");
-        const bool sound = !id.empty() && seen.insert(id).second && !textOf(station, "Caption").empty() &&
+        const bool sound = !id.empty() && seen.insert(id).second &&
+                           !textOf(station, "Caption").empty() &&
                            !textOf(station, "LineType").empty();
         if (!sound) problems += (problems.empty() ? "" : ",") + (id.empty() ? where : id);
     }
     args.SetLongValue(u"count", count);
     args.SetStringValue(u"problems", platform::FromUtf8(problems));
     const std::u16string total = platform::FromUtf8(std::to_string(count));
-    if (!problems.empty()) return Answer(args, false, u"工位目录共" + total + u"个工位，以下不完整或重复: " + platform::FromUtf8(problems));
+    if (!problems.empty())
+        return Answer(
+            args, false,
+            u"工位目录共" + total + u"个工位，以下不完整或重复: " + platform::FromUtf8(problems));
     return Answer(args, true, u"工位目录共" + total + u"个工位，均完整");
 }

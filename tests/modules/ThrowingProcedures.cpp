@@ -10,4 +10,6 @@ WF_EXPORT_PROCEDURE(RaiseCoded)(CJsonObject*, CJsonObject&) {
     throw CVantorException(wf::kJsonMemberAbsent, u"json member [station] not exist!");
 }
 
-WF_EXPORT_PROCEDURE(RaiseOther)(CJsonObject*, CJsonObject&) { throw std::runtime_error("plug-in fault"); }
+WF_EXPORT_PROCEDURE(RaiseOther)(CJsonObject*, CJsonObject&) {
+    throw std::runtime_error("plug-in fault");
+}

@@ -32,7 +32,8 @@ CStudioWindow& StudioFixture::Open(int autosaveMs) {
     CStudioOptions options;
     options.settingsFile = QString::fromStdString((m_dir / "settings.ini").string());
     options.recoveryFile = QString::fromStdString((m_dir / "recovery.json").string());
-    options.picturesDir = QString::fromStdString((SourceDir() / "config/ComponentCfg/AssemblyProcess/wf_images/").string());
+    options.picturesDir = QString::fromStdString(
+        (SourceDir() / "config/ComponentCfg/AssemblyProcess/wf_images/").string());
     options.autosaveMs = autosaveMs;
     m_window = std::make_unique<CStudioWindow>(*m_binding, options);
     CStudioPrompts& p = m_window->Prompts();

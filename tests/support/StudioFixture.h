@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "CStudioWindow.h"
-#include "support/TestSupport.h"
 #include "platform/qt/CQtServices.h"
 #include "platform/qt/CQtWindowSystem.h"
+#include "support/TestSupport.h"
 
 namespace wftest {
 

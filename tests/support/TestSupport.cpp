@@ -32,7 +32,8 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_path, ec);
 }
 
-ScopedCwd::ScopedCwd(const std::filesystem::path& dir) : m_previous(std::filesystem::current_path()) {
+ScopedCwd::ScopedCwd(const std::filesystem::path& dir)
+    : m_previous(std::filesystem::current_path()) {
     std::filesystem::current_path(dir);
 }
 
@@ -62,7 +63,8 @@ CommandResult RunCommand(const std::string& commandLine, bool mergeStderr) {
         return result;
     }
     char buffer[4096];
-    while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, got);
+    while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
+        result.output.append(buffer, got);
     const int status = ::pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;

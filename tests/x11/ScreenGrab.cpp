@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
         const QRgb wanted = QString::fromLatin1(argv[2]).toUInt(nullptr, 16) & 0xFFFFFFu;
         long count = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFFu) == wanted;
+            for (int x = 0; x < image.width(); ++x)
+                count += (image.pixel(x, y) & 0xFFFFFFu) == wanted;
         std::printf("%ld\n", count);
     }
     return 0;
