@@ -31,6 +31,7 @@
 #include "CanvasFrame.h"
 #include "CanvasRoute.h"
 #include "CanvasScene.h"
+#include "QtBenchMain.h"
 #include "RunTimesReporter.h"
 #include "designer/CWfCanvasPainter.h"
 #include "model/ElementKind.h"
@@ -112,16 +113,7 @@ BENCHMARK(BM_GraphicsViewFrame)->Apply(Cases);
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("WFDESIGNER_CONFIG_ROOT", WF_SOURCE_DIR "/config", 0);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int qtArgc = 1;
-    static char name[] = "bench_canvas";
-    static char* qtArgv[] = {name, nullptr};
-    new QApplication(qtArgc, qtArgv);  // lives to the end of the process, as the contexts' fonts do
-    benchmark::Initialize(&argc, argv);
     CAnchorRatioReporter reporter({{"BM_DesignerFrame/", "BM_GraphicsViewFrame/"}},
                                   "QGraphicsView");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv, reporter);
 }

@@ -22,6 +22,7 @@
 #include "CanvasFrame.h"
 #include "CanvasRoute.h"
 #include "CanvasScene.h"
+#include "QtBenchMain.h"
 #include "RunTimesReporter.h"
 
 namespace {
@@ -129,17 +130,8 @@ BENCHMARK(BM_GraphicsViewMoveStep)->Apply(Sizes);
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("WFDESIGNER_CONFIG_ROOT", WF_SOURCE_DIR "/config", 0);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int qtArgc = 1;
-    static char name[] = "bench_interaction";
-    static char* qtArgv[] = {name, nullptr};
-    new QApplication(qtArgc, qtArgv);  // lives to the end of the process, as the contexts' fonts do
-    benchmark::Initialize(&argc, argv);
     CAnchorRatioReporter reporter({{"BM_DesignerNodeDragStep/", "BM_GraphicsViewMoveStep/"},
                                    {"BM_DesignerBandStep/", "BM_GraphicsViewMoveStep/"}},
                                   "QGraphicsView");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv, reporter);
 }

@@ -367,6 +367,9 @@ private:
     void ResetRubberPen();
     // Ends a group move without ending its selection (right press, node mode).
     void EndGroupMove();
+    // Leaves a sticky line's drawing mode, or ends any other gesture and
+    // clears the flags: what choosing another item or a right press does.
+    void LeaveStickyLineOrClear();
     // The cursor over the client area for the active item.
     HCURSOR ClientCursor() const;
     // The zoom mode back to off, with the arrow at once if it was on.

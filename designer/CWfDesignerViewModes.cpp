@@ -95,7 +95,7 @@ void CWfDesignerView::EndGroupMove() {
     RedrawWindow();
 }
 
-void CWfDesignerView::OnDrawWorknode() {
+void CWfDesignerView::LeaveStickyLineOrClear() {
     if (m_bStickyLine) {
         m_bStickyLine = 0;
         m_bDrawLineMode = 0;
@@ -103,6 +103,10 @@ void CWfDesignerView::OnDrawWorknode() {
         EndGroupMove();
         ClearAllFlags();
     }
+}
+
+void CWfDesignerView::OnDrawWorknode() {
+    LeaveStickyLineOrClear();
     m_bPlaceNodeMode = 1;
     ZoomModeOff();
     SetClassCursor(m_hCursorNode);
@@ -113,18 +117,7 @@ void CWfDesignerView::OnCancelSelected() {
     ZoomModeOff();
 }
 
-void CWfDesignerView::Clean() {
-    if (m_bStickyLine) {
-        m_bStickyLine = 0;
-        m_bDrawLineMode = 0;
-        return;
-    }
-    if (m_bMultiMove) {
-        m_bMultiMove = 0;
-        RedrawWindow();
-    }
-    ClearAllFlags();
-}
+void CWfDesignerView::Clean() { LeaveStickyLineOrClear(); }
 
 void CWfDesignerView::ForgetElements(const std::vector<CDrawObject*>& elements) {
     if (elements.empty()) return;

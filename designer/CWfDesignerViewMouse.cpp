@@ -427,13 +427,7 @@ void CWfDesignerView::OnRButtonDown(UINT flags, CPoint point) {
     ReseeActiveItem();
     // 2.
     if (m_bPlaceNodeMode || m_bDrawLineMode) {
-        if (m_bStickyLine) {
-            m_bStickyLine = 0;
-            m_bDrawLineMode = 0;
-        } else {
-            EndGroupMove();
-            ClearAllFlags();
-        }
+        LeaveStickyLineOrClear();
         return;
     }
     // 3.

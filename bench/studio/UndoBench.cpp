@@ -26,6 +26,23 @@
 
 namespace {
 
+// Times the undo of the stack's one step on every iteration, redoing it
+// between them; the slowest undo in seconds.
+double TimeUndoRedo(benchmark::State& state, QUndoStack& stack) {
+    double slowest = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        stack.undo();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        slowest = std::max(slowest, seconds);
+        state.SetIterationTime(seconds);
+        stack.redo();
+        QCoreApplication::processEvents();
+    }
+    return slowest;
+}
+
 constexpr int kGroup = 50;
 
 void BM_UndoGroupMove(benchmark::State& state) {
@@ -53,17 +70,7 @@ void BM_UndoGroupMove(benchmark::State& state) {
     QUndoStack& stack = window.History()->Stack();
     if (stack.count() != 1) state.SkipWithError("the move was not one step of the history");
 
-    double slowest = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        stack.undo();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        slowest = std::max(slowest, seconds);
-        state.SetIterationTime(seconds);
-        stack.redo();
-        QCoreApplication::processEvents();
-    }
+    const double slowest = TimeUndoRedo(state, stack);
     // The part of an undo that is the canvas painted again.
     const auto redrawStart = std::chrono::steady_clock::now();
     window.Canvas()->Redraw();
@@ -96,17 +103,7 @@ void BM_UndoDelete(benchmark::State& state) {
             .count();
     QUndoStack& stack = window.History()->Stack();
     if (stack.count() != 1) state.SkipWithError("the delete was not one step of the history");
-    double slowest = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        stack.undo();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        slowest = std::max(slowest, seconds);
-        state.SetIterationTime(seconds);
-        stack.redo();
-        QCoreApplication::processEvents();
-    }
+    const double slowest = TimeUndoRedo(state, stack);
     state.counters["x_goal"] = slowest / 0.050;
     state.counters["commit_ms"] = commitMs;
     state.counters["held_kb"] = static_cast<double>(window.History()->HeldBytes()) / 1024.0;
