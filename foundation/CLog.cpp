@@ -54,7 +54,10 @@ void CLog::Print(const char* sourceFile, int line, const char* function, const s
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::string path = folder + "/wfdesigner-" + day + ".log";
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // Not blocking: a FIFO at the log's name with no reader refuses the open,
+    // and a full one drops the record, instead of stopping the caller.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) return;  // logging never fails the caller
     // One write per record, so records of concurrent processes do not interleave.
     const char* p = record.data();

@@ -24,6 +24,7 @@
 #include "adapters/CWFCustomProcedureExecutor.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/CJsonObject.h"
+#include "foundation/CLog.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
 #include "items/CWFStationItemHelper.h"
@@ -478,4 +479,29 @@ TEST(FileReaders, AFifoIsRefusedAtOnce) {
         EXPECT_EQ(InChild([&] { return reader.read(dir.Path()); }), reader.code) << reader.name;
         EXPECT_TRUE(fs::is_fifo(fifo)) << reader.name;
     }
+}
+
+// The log meets a FIFO at the day's file name with no process reading it: the
+// record is dropped at once and the caller goes on; a regular file is
+// appended to as before.
+TEST(LogWriter, AFifoAtTheLogsNameNeitherBlocksNorFailsTheCaller) {
+    TempDir dir;
+    const char* old = std::getenv("WFDESIGNER_LOG_DIR");
+    const std::string saved = old ? old : "";
+    ::setenv("WFDESIGNER_LOG_DIR", dir.Path().c_str(), 1);
+    const auto print = [] {
+        CLog::Print(__FILE__, __LINE__, "probe", u"test", 1, u"记录");
+        return S_OK;
+    };
+    // The day's name is learnt from a record written to a regular file.
+    EXPECT_EQ(InChild(print), S_OK);
+    std::vector<fs::path> files(fs::directory_iterator(dir.Path()), fs::directory_iterator());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_NE(ReadFile(files[0]).find("记录"), std::string::npos);
+    fs::remove(files[0]);
+    ASSERT_EQ(::mkfifo(files[0].c_str(), 0644), 0);
+    EXPECT_EQ(InChild(print), S_OK);
+    EXPECT_TRUE(fs::is_fifo(files[0]));
+    if (old) ::setenv("WFDESIGNER_LOG_DIR", saved.c_str(), 1);
+    else ::unsetenv("WFDESIGNER_LOG_DIR");
 }
