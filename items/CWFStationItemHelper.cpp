@@ -114,6 +114,24 @@ void CWFStationItemHelper::Guarded(F&& body) {
     m_lastMessage = std::move(message);
 }
 
+// An edit of the catalogue with a station and, unless it removes one, an
+// item: both must be given. The body works on copies of them, under the edit
+// lock.
+template <class F>
+void CWFStationItemHelper::GuardedEdit(CJsonObject* station, CJsonObject* item, bool needsItem,
+                                       F&& body) {
+    if (!station || (needsItem && !item)) {
+        m_lastResult = E_INVALIDARG;
+        m_lastMessage = needsItem ? u"no station or no item given" : u"no station given";
+        return;
+    }
+    Guarded([&] {
+        const OwnedArguments own(station, item);
+        CEditLock lock(*this);
+        body(own.station.get(), own.item.get());
+    });
+}
+
 void CWFStationItemHelper::SetObjectValue(CJsonObject& json, const std::u16string& key,
                                           const CJsonObject& value) {
     // Copied before the old member goes, so value may live inside it. The
@@ -232,17 +250,8 @@ std::map<std::u16string, std::list<CJsonObject*>> CWFStationItemHelper::GetAllGr
     return groups;
 }
 
-void CWFStationItemHelper::AddStation(CJsonObject* station, CJsonObject* item) {
-    if (!station || !item) {
-        m_lastResult = E_INVALIDARG;
-        m_lastMessage = u"no station or no item given";
-        return;
-    }
-    Guarded([&] {
-        const OwnedArguments own(station, item);
-        station = own.station.get();
-        item = own.item.get();
-        CEditLock lock(*this);
+void CWFStationItemHelper::AddStation(CJsonObject* pStation, CJsonObject* pItem) {
+    GuardedEdit(pStation, pItem, true, [&](CJsonObject* station, CJsonObject* item) {
         if (!m_catalogue.IsExist(kButtons))
             SetObjectArrayValue(m_catalogue, kButtons, std::list<CJsonObject*>{});
         if (!m_catalogue.IsExist(kConfig)) SetObjectValue(m_catalogue, kConfig, CJsonObject());
@@ -259,17 +268,8 @@ void CWFStationItemHelper::AddStation(CJsonObject* station, CJsonObject* item) {
     });
 }
 
-void CWFStationItemHelper::UpdateStation(CJsonObject* station, CJsonObject* item) {
-    if (!station || !item) {
-        m_lastResult = E_INVALIDARG;
-        m_lastMessage = u"no station or no item given";
-        return;
-    }
-    Guarded([&] {
-        const OwnedArguments own(station, item);
-        station = own.station.get();
-        item = own.item.get();
-        CEditLock lock(*this);
+void CWFStationItemHelper::UpdateStation(CJsonObject* pStation, CJsonObject* pItem) {
+    GuardedEdit(pStation, pItem, true, [&](CJsonObject* station, CJsonObject* item) {
         const std::u16string id = station->GetStringValue(kID);
         std::list<CJsonObject*> entries = GetObjectArrayValue<CJsonObject>(m_catalogue, kButtons);
         CListAutoClean<CJsonObject> guard(entries);
@@ -287,16 +287,8 @@ void CWFStationItemHelper::UpdateStation(CJsonObject* station, CJsonObject* item
     });
 }
 
-void CWFStationItemHelper::RemoveStation(CJsonObject* station) {
-    if (!station) {
-        m_lastResult = E_INVALIDARG;
-        m_lastMessage = u"no station given";
-        return;
-    }
-    Guarded([&] {
-        const OwnedArguments own(station, nullptr);
-        station = own.station.get();
-        CEditLock lock(*this);
+void CWFStationItemHelper::RemoveStation(CJsonObject* pStation) {
+    GuardedEdit(pStation, nullptr, false, [&](CJsonObject* station, CJsonObject*) {
         const std::u16string id = station->GetStringValue(kID);
         std::list<CJsonObject*> stations = GetAllStations();
         CListAutoClean<CJsonObject> guard(stations);

@@ -121,6 +121,8 @@ private:
 
     template <class F>
     void Guarded(F&& body);
+    template <class F>
+    void GuardedEdit(CJsonObject* station, CJsonObject* item, bool needsItem, F&& body);
     void SaveFile();
     void EnterEdit(bool reload);
     void LeaveEdit();
