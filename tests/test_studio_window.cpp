@@ -86,7 +86,7 @@ TEST(StudioWindow, ClickingAPaletteEntryMakesItsItemTheDesignersActiveItem) {
         long elementType;
     } cases[] = {{"压装工位", u"ST-AS-01", 0},
                  {"工步", u"", 0},
-                 {"Line", u"", 1},
+                 {"连线", u"", 1},
                  {"视觉检测工位", u"ST-QC-02", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -229,7 +229,7 @@ TEST(StudioWindow, AnEditCommittedDuringAGestureIsCheckedWhenTheButtonComesUp) {
     StudioFixture f;
     CStudioWindow& w = f.Open();
     ASSERT_TRUE(w.OpenFile(Q(kSample)));
-    ASSERT_EQ(w.Status()->ValidationText(), "Route valid");
+    ASSERT_EQ(w.Status()->ValidationText(), "路线有效");
     QWidget* viewport = w.Canvas()->Viewport();
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     // A node of an object type the route grammar does not know.
@@ -237,10 +237,10 @@ TEST(StudioWindow, AnEditCommittedDuringAGestureIsCheckedWhenTheButtonComesUp) {
     first->SetLongValue(u"__objecttype__", 7);
     w.DocumentEdited();
     StudioFixture::Settle();
-    EXPECT_EQ(w.Status()->ValidationText(), "Route valid") << "no check while the button is down";
+    EXPECT_EQ(w.Status()->ValidationText(), "路线有效") << "no check while the button is down";
     EXPECT_TRUE(w.IsModified());
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
-    EXPECT_TRUE(w.Status()->ValidationText().startsWith("Not valid"));
+    EXPECT_TRUE(w.Status()->ValidationText().startsWith("路线无效"));
     QTreeWidget* rows = w.Problems()->Tree();
     ASSERT_EQ(rows->topLevelItemCount(), 1);
     EXPECT_EQ(rows->topLevelItem(0)->text(0), "0x8800000a");
