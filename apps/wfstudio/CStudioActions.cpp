@@ -100,7 +100,7 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     Get(ZoomBox)->setToolTip(
         tr("在画布上拖出一个框，放大框内的部分；单击右键结束"));
     m_view->addSeparator();
-    m_view->addAction(Make(Badges, tr("产线顺序(&O)"), QKeySequence(QStringLiteral("Ctrl+B"))));
+    m_view->addAction(Make(Badges, tr("产线顺序(&P)"), QKeySequence(QStringLiteral("Ctrl+B"))));
     Get(Badges)->setCheckable(true);
     Get(Badges)->setToolTip(tr("在每个节点旁显示它在产线顺序中的位次"));
     m_view->addSeparator();
