@@ -54,6 +54,16 @@ private:
     int m_old;
 };
 
+// The caption band's height as a negative character height. A record's
+// font height is that value (the usual case: -13 gives a band of 20). A
+// height of 0 asks for the context's default size, and a positive one is a
+// cell height: the band is then as tall as the selected font's line, so
+// the caption is not clipped to the gap alone (or drawn over the picture).
+std::int64_t CaptionHeight(const CDC& dc, const LOGFONTW& lf, bool fontSelected) {
+    if (lf.lfHeight < 0 || !fontSelected) return lf.lfHeight;
+    return -std::int64_t{dc.GetTextExtent(u" ").cy};
+}
+
 }  // namespace
 
 std::u16string CDrawWorkNode::ImageName() {
@@ -108,9 +118,15 @@ void CDrawWorkNode::Draw(CDC* pDC, CDrawTemplate*, CDrawProcess*) {
 
     DrawTransparentBmp(pDC, m_ptLocation, kTransparentColor, m_bitmap);
 
+    // A record without "Font" draws with an all-zero description.
     LOGFONTW lf{};
     GetFont(lf);
-    const std::int64_t H = lf.lfHeight;
+    // A font the context refuses (an absurd size in the record) leaves the
+    // caption out; the picture and the marks are still drawn.
+    CFont font;
+    const bool haveFont = font.CreateFontIndirect(lf);
+    const CFont oldFont = haveFont ? pDC->SelectFont(font) : CFont();
+    const std::int64_t H = CaptionHeight(*pDC, lf, haveFont);
     CRect caption(Clamp32(m_rect.left - w), 0, Clamp32(m_rect.right + w), 0);
     if (GetTextPosition() == TP_ABOVE) {
         caption.top = Clamp32(m_ptLocation.y + H - kCaptionGap);
@@ -120,11 +136,7 @@ void CDrawWorkNode::Draw(CDC* pDC, CDrawTemplate*, CDrawProcess*) {
         caption.bottom = Clamp32(m_ptLocation.y + h - H + kCaptionGap);
     }
 
-    // A font the context refuses (an absurd size in the record) leaves the
-    // caption out; the picture and the marks are still drawn.
-    CFont font;
-    if (font.CreateFontIndirect(lf)) {
-        const CFont oldFont = pDC->SelectFont(font);
+    if (haveFont) {
         const COLORREF oldColor = pDC->SetTextColor(GetFontColor());
         pDC->DrawText(GetName(), caption, DT_CENTER);
         pDC->SetTextColor(oldColor);

@@ -78,6 +78,45 @@ TEST_F(NodeRender, CaptionBandAboveOrBelowThePicture) {
     }
 }
 
+// A record may hold no "Font" (routes written by hand or by other tools),
+// or a height of 0 or a positive cell height: the caption still shows whole,
+// as tall as the same text drawn unclipped, beside the picture.
+TEST_F(NodeRender, CaptionOfAFontWithoutANegativeHeightIsNotClipped) {
+    WriteFramedBmp(Pic("a.bmp"));
+    const struct {
+        const char* what;
+        bool hasFont;
+        LONG height;
+    } fonts[] = {{"no Font member", false, 0}, {"height 0", true, 0}, {"cell height 16", true, 16}};
+    for (const auto& f : fonts) {
+        for (LONG position : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << f.what << ", position " << position);
+            auto node = MakeNode(u"a.bmp", position);
+            LOGFONTW lf{};
+            if (f.hasFont) {
+                lf.lfHeight = f.height;
+                node->SetFont(lf);
+            } else {
+                node->RemoveMember(u"Font");
+            }
+            CQtDC dc({300, 200});
+            node->Draw(&dc);
+            const wftest::Ink caption =
+                InkOf(dc, position == 0 ? CRect(0, 0, 300, 50) : CRect(0, 86, 300, 200));
+
+            CQtDC free({300, 200});
+            CFont font;
+            ASSERT_TRUE(font.CreateFontIndirect(lf));
+            free.SelectFont(font);
+            free.TextOut(20, 20, node->GetName());
+            const wftest::Ink whole = InkOf(free, CRect(0, 0, 300, 200));
+            ASSERT_GT(whole.count, 20);
+            EXPECT_EQ(caption.count, whole.count);
+            EXPECT_EQ(caption.box.Height(), whole.box.Height());
+        }
+    }
+}
+
 TEST_F(NodeRender, SelectedNodeGetsFourCornerMarks) {
     WriteFramedBmp(Pic("a.bmp"));
     auto node = MakeNode(u"a.bmp");

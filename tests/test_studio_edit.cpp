@@ -144,7 +144,7 @@ std::vector<CDrawObject*> BuildRoute(CStudioWindow& w, std::vector<std::string>*
     done();
     const std::vector<CDrawObject*> nodes = Nodes(w);
     if (nodes.size() != 3) return nodes;
-    ChoosePalette(w, "Line");
+    ChoosePalette(w, "连线");
     Drag(viewport, DeviceCentre(w, nodes[2]), DeviceCentre(w, nodes[0]));
     done();
     Drag(viewport, DeviceCentre(w, nodes[0]), DeviceCentre(w, nodes[1]));

@@ -61,12 +61,12 @@ void RenameFirstNode(CStudioWindow& w, const std::u16string& name) {
 TEST(StudioFiles, SaveWritesTheLibrarysOrderedDocumentAndReopeningGivesItBack) {
     StudioFixture f;
     CStudioWindow& w = f.Open();
-    EXPECT_EQ(w.windowTitle(), "Untitled route[*] - wfstudio");
+    EXPECT_EQ(w.windowTitle(), "未命名路线[*] - wfstudio");
     ASSERT_TRUE(w.OpenFile(Q(kSample)));
     EXPECT_EQ(w.windowTitle(), "sample-route.json[*] - wfstudio");
     EXPECT_FALSE(w.IsModified());
-    EXPECT_EQ(w.Status()->CountsText(), "22 nodes, 21 lines");
-    EXPECT_EQ(w.Status()->ValidationText(), "Route valid");
+    EXPECT_EQ(w.Status()->CountsText(), "22 个节点，21 条连线");
+    EXPECT_EQ(w.Status()->ValidationText(), "路线有效");
 
     const fs::path out = f / "saved.json";
     ASSERT_TRUE(w.SaveAs(Q(out)));
@@ -136,11 +136,11 @@ TEST(StudioFiles, FilesThatAreNotRoutesAreRefusedAndTheOpenRouteStays) {
     const struct {
         const char* name;
         const char* says;
-    } cases[] = {{"text.json", "Not a route file"},
-                 {"other.json", "Not a route file"},
-                 {"cut.json", "Not a route file"},
-                 {"folder.json", "folder"},
-                 {"missing.json", "does not exist"}};
+    } cases[] = {{"text.json", "不是路线文件"},
+                 {"other.json", "不是路线文件"},
+                 {"cut.json", "不是路线文件"},
+                 {"folder.json", "文件夹"},
+                 {"missing.json", "文件不存在"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         f.warnings.clear();
@@ -184,7 +184,7 @@ TEST(StudioFiles, ARecentFileThatIsGoneIsReportedAndTakenOffTheList) {
     ASSERT_EQ(next.RecentFiles(), QStringList{Q(route)});
     next.OnOpenRecent(Q(route));
     ASSERT_EQ(f.warnings.size(), 1u);
-    EXPECT_TRUE(f.warnings[0].contains("no longer there"));
+    EXPECT_TRUE(f.warnings[0].contains("已不存在"));
     EXPECT_TRUE(next.RecentFiles().isEmpty());
     EXPECT_EQ(ElementCount(next), 0u);
 }
@@ -229,7 +229,7 @@ TEST(StudioFiles, ACutOffRecoveryFileIsReportedAndKeptAside) {
     CStudioWindow& next = f.Open();
     EXPECT_FALSE(next.OfferRecovery());
     ASSERT_EQ(f.warnings.size(), 1u);
-    EXPECT_TRUE(f.warnings[0].contains("cannot be read"));
+    EXPECT_TRUE(f.warnings[0].contains("无法读取"));
     EXPECT_FALSE(fs::exists(f / "recovery.json"));
     int kept = 0;
     for (const auto& e : fs::directory_iterator(f.Dir()))
@@ -250,14 +250,14 @@ TEST(StudioFiles, ASaveThatFailsValidationWritesNothingAndListsTheNodesConcerned
     const std::string before = ReadFile(route);
     EXPECT_FALSE(w.Save());
     EXPECT_EQ(ReadFile(route), before);
-    EXPECT_TRUE(w.Status()->ValidationText().startsWith("Not valid"));
+    EXPECT_TRUE(w.Status()->ValidationText().startsWith("路线无效"));
     // The save's failure as the edit view reported it, then every rule
     // failure the check finds, each naming its node.
     QTreeWidget* rows = w.Problems()->Tree();
     ASSERT_EQ(rows->topLevelItemCount(), 4);
     EXPECT_EQ(rows->topLevelItem(0)->text(0), "0x88000008");
     EXPECT_EQ(rows->topLevelItem(0)->text(2), "WfDesignerView:2184");
-    EXPECT_TRUE(rows->topLevelItem(0)->text(1).startsWith("Not saved"));
+    EXPECT_TRUE(rows->topLevelItem(0)->text(1).startsWith("未保存"));
     const std::pair<QString, QString> listed[] = {
         {"0x88000008", "2 n2"}, {"0x88000008", "3 n3"}, {"0x88000002", "3 n3"}};
     for (int i = 0; i < 3; ++i) {

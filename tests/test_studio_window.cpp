@@ -6,6 +6,8 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -32,6 +34,40 @@ namespace {
 QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
 const fs::path kSample = wftest::SourceDir() / "examples/sample-route.json";
 
+// The bars of the Qt binding against the layer's scroll state, axis by axis:
+// shown, range up to the limit, page and position.
+void ExpectBarsShowTheLayer(const CWnd& view, const QAbstractScrollArea& area) {
+    const struct {
+        const QScrollBar* bar;
+        int which;
+        DWORD bit;
+    } axes[] = {{area.horizontalScrollBar(), SB_HORZ, WS_HSCROLL},
+                {area.verticalScrollBar(), SB_VERT, WS_VSCROLL}};
+    for (const auto& a : axes) {
+        SCOPED_TRACE(a.which == SB_HORZ ? "horizontal" : "vertical");
+        SCROLLINFO info;
+        view.GetScrollInfo(a.which, &info);
+        EXPECT_EQ(a.bar->isVisible(), (view.GetStyle() & a.bit) != 0);
+        EXPECT_EQ(a.bar->value(), info.nPos);
+        EXPECT_EQ(a.bar->minimum(), info.nMin);
+        EXPECT_EQ(a.bar->maximum(), view.GetScrollLimit(a.which));
+        EXPECT_EQ(a.bar->pageStep(), static_cast<int>(info.nPage));
+    }
+}
+
+QRect BarPart(const QScrollBar& bar, QStyle::SubControl part) {
+    QStyleOptionSlider o;
+    o.initFrom(&bar);
+    o.orientation = bar.orientation();
+    o.minimum = bar.minimum();
+    o.maximum = bar.maximum();
+    o.sliderPosition = o.sliderValue = bar.sliderPosition();
+    o.singleStep = bar.singleStep();
+    o.pageStep = bar.pageStep();
+    o.subControls = QStyle::SC_All;
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &o, part, &bar);
+}
+
 }  // namespace
 
 TEST(StudioWindow, ClickingAPaletteEntryMakesItsItemTheDesignersActiveItem) {
@@ -50,7 +86,7 @@ TEST(StudioWindow, ClickingAPaletteEntryMakesItsItemTheDesignersActiveItem) {
         long elementType;
     } cases[] = {{"压装工位", u"ST-AS-01", 0},
                  {"工步", u"", 0},
-                 {"Line", u"", 1},
+                 {"连线", u"", 1},
                  {"视觉检测工位", u"ST-QC-02", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -193,7 +229,7 @@ TEST(StudioWindow, AnEditCommittedDuringAGestureIsCheckedWhenTheButtonComesUp) {
     StudioFixture f;
     CStudioWindow& w = f.Open();
     ASSERT_TRUE(w.OpenFile(Q(kSample)));
-    ASSERT_EQ(w.Status()->ValidationText(), "Route valid");
+    ASSERT_EQ(w.Status()->ValidationText(), "路线有效");
     QWidget* viewport = w.Canvas()->Viewport();
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     // A node of an object type the route grammar does not know.
@@ -201,12 +237,78 @@ TEST(StudioWindow, AnEditCommittedDuringAGestureIsCheckedWhenTheButtonComesUp) {
     first->SetLongValue(u"__objecttype__", 7);
     w.DocumentEdited();
     StudioFixture::Settle();
-    EXPECT_EQ(w.Status()->ValidationText(), "Route valid") << "no check while the button is down";
+    EXPECT_EQ(w.Status()->ValidationText(), "路线有效") << "no check while the button is down";
     EXPECT_TRUE(w.IsModified());
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
-    EXPECT_TRUE(w.Status()->ValidationText().startsWith("Not valid"));
+    EXPECT_TRUE(w.Status()->ValidationText().startsWith("路线无效"));
     QTreeWidget* rows = w.Problems()->Tree();
     ASSERT_EQ(rows->topLevelItemCount(), 1);
     EXPECT_EQ(rows->topLevelItem(0)->text(0), "0x8800000a");
     EXPECT_TRUE(rows->topLevelItem(0)->text(2).startsWith("1 "));
+}
+
+TEST(StudioWindow, TheBarsShowTheLayersScrollPositionAtEveryZoom) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    ASSERT_TRUE(w.OpenFile(Q(kSample)));
+    StudioFixture::Settle();
+    CWfDesignerView* view = w.Canvas()->View();
+    auto* area = qobject_cast<QAbstractScrollArea*>(w.Canvas()->Viewport()->parentWidget());
+    ASSERT_NE(area, nullptr);
+
+    // A fresh route: the canvas origin at the viewport's top-left, both bars
+    // (the sample is larger than the window) at their minimum.
+    CPoint origin(0, 0);
+    view->ViewLPtoDP(&origin);
+    EXPECT_EQ(origin, CPoint(0, 0));
+    ASSERT_TRUE(view->GetStyle() & WS_HSCROLL);
+    ASSERT_TRUE(view->GetStyle() & WS_VSCROLL);
+    ExpectBarsShowTheLayer(*view, *area);
+    for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+        SCOPED_TRACE(bar->orientation() == Qt::Horizontal ? "horizontal" : "vertical");
+        EXPECT_EQ(bar->value(), bar->minimum());
+        // As thick as the room the layer leaves for it.
+        EXPECT_EQ(bar->orientation() == Qt::Horizontal ? bar->height() : bar->width(),
+                  SM_CXVSCROLL_PIXELS);
+        // The handle is seen where it is: at the groove's start, and darker
+        // than the groove beyond it (a pale handle on a grey groove reads as
+        // a handle half-way along).
+        const QRect handle = BarPart(*bar, QStyle::SC_ScrollBarSlider);
+        const QRect groove = BarPart(*bar, QStyle::SC_ScrollBarGroove);
+        const QRect beyond = BarPart(*bar, QStyle::SC_ScrollBarAddPage);
+        ASSERT_FALSE(beyond.isEmpty());
+        EXPECT_EQ(handle.topLeft(), groove.topLeft());
+        const QImage shown = bar->grab().toImage();
+        const int handleGrey = qGray(shown.pixel(handle.center()));
+        const int grooveGrey = qGray(shown.pixel(beyond.center()));
+        EXPECT_LT(handleGrey + 40, grooveGrey) << handleGrey << " against " << grooveGrey;
+    }
+
+    // Every change of scale and a drag of a Qt bar keep the two in step.
+    using A = CStudioActions;
+    const struct {
+        const char* step;
+        std::function<void()> run;
+    } steps[] = {
+        {"zoom in", [&] { w.Actions()->Get(A::ZoomIn)->trigger(); }},
+        {"zoom in again", [&] { w.Actions()->Get(A::ZoomIn)->trigger(); }},
+        {"bars to their ends",
+         [&] {
+             area->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+             area->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+             EXPECT_EQ(view->GetScrollPos(SB_HORZ), view->GetScrollLimit(SB_HORZ));
+             EXPECT_EQ(view->GetScrollPos(SB_VERT), view->GetScrollLimit(SB_VERT));
+             EXPECT_GT(view->GetScrollPos(SB_HORZ), 0);
+         }},
+        {"zoom out", [&] { w.Actions()->Get(A::ZoomOut)->trigger(); }},
+        {"1:1", [&] { w.Actions()->Get(A::ZoomOne)->trigger(); }},
+        {"fit", [&] { w.Actions()->Get(A::ZoomFit)->trigger(); }},
+        {"1:1 from fit", [&] { w.Actions()->Get(A::ZoomOne)->trigger(); }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.run();
+        StudioFixture::Settle();
+        ExpectBarsShowTheLayer(*view, *area);
+    }
 }

@@ -49,7 +49,7 @@ void COrderBadges::paintEvent(QPaintEvent*) {
     long failure = 0;
     const std::vector<Badge> badges = Compute(m_view, &failure);
     if (failure != 0) {
-        const QString note = tr("No product-line order: %1")
+        const QString note = tr("无法排出产线顺序：%1")
                                  .arg(QString::fromStdString(CRouteFile::MessageOf(failure)));
         const QRect box =
             p.fontMetrics().boundingRect(note).adjusted(-6, -3, 6, 3).translated(10 + 6, 10 + 14);

@@ -48,34 +48,34 @@ QIcon LineIcon() {
 
 CPaletteDock::CPaletteDock(CWFStationItemHelper& catalogue, const QString& pictures,
                            QWidget* parent)
-    : QDockWidget(tr("Palette"), parent), m_tree(new QTreeWidget(this)) {
+    : QDockWidget(tr("图元"), parent), m_tree(new QTreeWidget(this)) {
     setObjectName(QStringLiteral("palette"));
     m_tree->setHeaderHidden(true);
     m_tree->setIconSize(QSize(kIconSide, kIconSide));
     m_tree->setRootIsDecorated(true);
     setWidget(m_tree);
 
-    auto* basic = new QTreeWidgetItem(m_tree, {tr("Basic items")});
+    auto* basic = new QTreeWidgetItem(m_tree, {tr("基本图元")});
     const struct {
         void (*fill)(CWFItemObject&);
         const char* tip;
         const char* command;
     } builtIns[] = {
-        {&wfitems::FillOperationItem, "An operation of the route", "cmd_wfedit_node"},
-        {&wfitems::FillStepItem, "A work step leading into an operation", "cmd_wfedit_step_node"},
-        {&wfitems::FillLineItem, "A work line from one node to another", "cmd_wfedit_line"}};
+        {&wfitems::FillOperationItem, "路线中的一道工序", "cmd_wfedit_node"},
+        {&wfitems::FillStepItem, "通向一道工序的工步", "cmd_wfedit_step_node"},
+        {&wfitems::FillLineItem, "从一个节点连到另一个节点的连线", "cmd_wfedit_line"}};
     for (const auto& b : builtIns) {
         auto item = std::make_unique<CWFItemObject>();
         b.fill(*item);
         const bool line = item->GetObjectType() == CWFItemObject::WFOT_WORKLINE;
-        const QString caption = line ? tr("Line") : Q(item->GetDefaultText());
+        const QString caption = line ? tr("连线") : Q(item->GetDefaultText());
         const QIcon icon = line ? LineIcon() : PictureIcon(pictures + Q(item->GetImage()));
         AddEntry(basic, caption, tr(b.tip), icon, std::move(item), QString::fromLatin1(b.command));
     }
 
     for (auto& [group, stations] : catalogue.GetAllGroupStations()) {
         CListAutoClean<CJsonObject> guard(stations);
-        auto* node = new QTreeWidgetItem(m_tree, {group.empty() ? tr("(no line type)") : Q(group)});
+        auto* node = new QTreeWidgetItem(m_tree, {group.empty() ? tr("（未分产线）") : Q(group)});
         for (CJsonObject* s : stations) {
             const std::u16string id = s->GetStringValue(u"ID");
             std::unique_ptr<CWFItemObject> view(catalogue.GetObjectConfigByID(id));

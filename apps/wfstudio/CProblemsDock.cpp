@@ -16,12 +16,15 @@ QString CodeText(LONG code) {
 }  // namespace
 
 CProblemsDock::CProblemsDock(QWidget* parent)
-    : QDockWidget(tr("Problems"), parent), m_tree(new QTreeWidget(this)) {
+    : QDockWidget(tr("问题"), parent), m_tree(new QTreeWidget(this)) {
     setObjectName(QStringLiteral("problems"));
     m_tree->setColumnCount(3);
-    m_tree->setHeaderLabels({tr("Code"), tr("Message"), tr("Element")});
+    m_tree->setHeaderLabels({tr("代码"), tr("说明"), tr("元素")});
     m_tree->setRootIsDecorated(false);
+    // The message takes the room the code and the element it names leave.
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_tree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_tree->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     m_tree->header()->setStretchLastSection(false);
     setWidget(m_tree);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row, int) {
@@ -44,7 +47,7 @@ void CProblemsDock::Render() {
     m_tree->clear();
     for (const CHostError& f : m_saveFailures) {
         const QString message =
-            tr("Not saved: %1").arg(QString::fromStdString(CRouteFile::MessageOf(f.code)));
+            tr("未保存：%1").arg(QString::fromStdString(CRouteFile::MessageOf(f.code)));
         auto* row = new QTreeWidgetItem(
             m_tree, {CodeText(f.code), message, QString::fromStdU16String(f.position)});
         row->setToolTip(1, message);

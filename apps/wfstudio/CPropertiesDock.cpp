@@ -14,7 +14,7 @@
 #include "platform/qt/CQtPropertyListWidget.h"
 
 CPropertiesDock::CPropertiesDock(ItemFor itemFor, QWidget* parent)
-    : QDockWidget(tr("Properties"), parent), m_itemFor(std::move(itemFor)) {
+    : QDockWidget(tr("属性"), parent), m_itemFor(std::move(itemFor)) {
     setObjectName(QStringLiteral("properties"));
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
@@ -22,14 +22,14 @@ CPropertiesDock::CPropertiesDock(ItemFor itemFor, QWidget* parent)
     m_title = new QLabel(body);
     layout->addWidget(m_title);
     m_stack = new QStackedWidget(body);
-    m_none = new QLabel(tr("Select one node or line to see its properties."), m_stack);
+    m_none = new QLabel(tr("选中一个节点或一条连线，即可查看它的属性。"), m_stack);
     m_none->setWordWrap(true);
     m_none->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_stack->addWidget(m_none);
     layout->addWidget(m_stack, 1);
     auto* buttons = new QHBoxLayout;
-    m_apply = new QPushButton(tr("Apply"), body);
-    m_revert = new QPushButton(tr("Revert"), body);
+    m_apply = new QPushButton(tr("应用"), body);
+    m_revert = new QPushButton(tr("还原"), body);
     buttons->addStretch(1);
     buttons->addWidget(m_revert);
     buttons->addWidget(m_apply);
@@ -69,20 +69,20 @@ void CPropertiesDock::ShowElement(CDrawObject* element) {
         m_grid = new CQtPropertyListWidget(m_page.get(), m_stack);
         m_stack->addWidget(m_grid);
         m_stack->setCurrentWidget(m_grid);
-        const QString kind = AsLine(m_element) ? tr("Line") : tr("Node");
+        const QString kind = AsLine(m_element) ? tr("连线") : tr("节点");
         m_title->setText(QStringLiteral("%1 %2  %3")
                              .arg(kind, QString::fromStdU16String(m_element->GetID()),
                                   QString::fromStdU16String(m_element->GetName())));
     } else {
         m_stack->setCurrentWidget(m_none);
-        m_title->setText(tr("Nothing selected"));
+        m_title->setText(tr("未选中元素"));
     }
     m_apply->setEnabled(m_element != nullptr);
     m_revert->setEnabled(m_element != nullptr);
 }
 
 QString CPropertiesDock::Apply() {
-    if (!m_element || !m_page) return tr("Nothing selected");
+    if (!m_element || !m_page) return tr("未选中元素");
     try {
         m_page->Save();
     } catch (const CVantorException& e) {

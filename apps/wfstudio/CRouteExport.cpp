@@ -36,7 +36,7 @@ std::string WriteBytes(const std::string& path, const QByteArray& bytes) {
     std::string error;
     if (!wf::WriteFileAtomically(
             path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &error))
-        return error.empty() ? "the file could not be written" : error;
+        return error.empty() ? "无法写入文件" : error;
     return {};
 }
 
@@ -59,17 +59,17 @@ CRouteExport::Format CRouteExport::FormatOfPath(const std::string& path) {
 std::string CRouteExport::Write(CWfDesignerView& view, Format format, const std::string& path,
                                 double scale) {
     const CSize total = view.GetTotalSize();
-    if (total.cx <= 0 || total.cy <= 0) return "the canvas is empty";
+    if (total.cx <= 0 || total.cy <= 0) return "画布是空的";
     switch (format) {
     case Format::Png: {
-        if (!(scale > 0)) return "the scale must be above 0";
+        if (!(scale > 0)) return "比例必须大于 0";
         const int w = static_cast<int>(std::lround(total.cx * scale));
         const int h = static_cast<int>(std::lround(total.cy * scale));
         if (w < 1 || h < 1 || w > kMaxPngSide || h > kMaxPngSide)
-            return "a picture of " + std::to_string(w) + " x " + std::to_string(h) +
-                   " pixels is too large";
+            return std::to_string(w) + " × " + std::to_string(h) +
+                   " 像素的图片太大";
         QImage image(w, h, QImage::Format_RGB32);
-        if (image.isNull()) return "no memory for the picture";
+        if (image.isNull()) return "内存不足，无法生成图片";
         image.fill(Qt::white);
         CQtDC dc(image);
         PaintOn(view, dc);
@@ -85,10 +85,10 @@ std::string CRouteExport::Write(CWfDesignerView& view, Format format, const std:
         svg.setOutputDevice(&buffer);
         svg.setSize(QSize(total.cx, total.cy));
         svg.setViewBox(QRect(0, 0, total.cx, total.cy));
-        svg.setTitle(QStringLiteral("Process route"));
+        svg.setTitle(QStringLiteral("工艺路线"));
         {
             CQtDC dc(svg);
-            if (!dc.IsValid()) return "the SVG picture could not be started";
+            if (!dc.IsValid()) return "无法创建 SVG 图形";
             PaintOn(view, dc);
         }
         return WriteBytes(path, bytes);
@@ -103,14 +103,14 @@ std::string CRouteExport::Write(CWfDesignerView& view, Format format, const std:
         pdf.setPageSize(
             QPageSize(QSizeF(total.cx * 72.0 / kPdfResolution, total.cy * 72.0 / kPdfResolution),
                       QPageSize::Point, QString(), QPageSize::ExactMatch));
-        pdf.setTitle(QStringLiteral("Process route"));
+        pdf.setTitle(QStringLiteral("工艺路线"));
         {
             CQtDC dc(pdf);
-            if (!dc.IsValid()) return "the PDF document could not be started";
+            if (!dc.IsValid()) return "无法创建 PDF 文档";
             PaintOn(view, dc);
         }
         return WriteBytes(path, bytes);
     }
     }
-    return "unknown format";
+    return "未知的格式";
 }

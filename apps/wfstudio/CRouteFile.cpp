@@ -32,11 +32,11 @@ std::string CRouteFile::MessageOf(LONG code, const std::string& detail) {
 CRouteFile::Result CRouteFile::CheckPath(const std::string& path) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
-    if (!fs::exists(status)) return {wf::kJsonFileOpen, "The file does not exist: " + path};
+    if (!fs::exists(status)) return {wf::kJsonFileOpen, "文件不存在：" + path};
     if (fs::is_directory(status))
-        return {wf::kJsonFileOpen, "This is a folder, not a route file: " + path};
+        return {wf::kJsonFileOpen, "这是文件夹，不是路线文件：" + path};
     if (!fs::is_regular_file(status))
-        return {wf::kJsonFileOpen, "This is not a regular file: " + path};
+        return {wf::kJsonFileOpen, "这不是普通文件：" + path};
     return {};
 }
 
@@ -51,7 +51,7 @@ CRouteFile::Result CRouteFile::Open(const std::string& path, CDrawProcess& proce
         C3DWfDataAdapter adapter(&trial);
         CJsonObject unused;
         if (const LONG code = adapter.LoadWFFromFile(wide, unused); code != 0)
-            return {code, "Not a route file (" + MessageOf(code) + "): " + path};
+            return {code, "不是路线文件（" + MessageOf(code) + "）：" + path};
     }
     CJsonObject document;
     try {
@@ -63,7 +63,7 @@ CRouteFile::Result CRouteFile::Open(const std::string& path, CDrawProcess& proce
     C3DWfDataAdapter adapter(&process);
     CJsonObject unused;
     if (const LONG code = adapter.LoadWFFromFile(wide, unused); code != 0)
-        return {code, "The file changed while it was opened (" + MessageOf(code) + "): " + path};
+        return {code, "打开期间文件被改动（" + MessageOf(code) + "）：" + path};
     m_document.CreateFrom(document.ToJson());
     m_document.RemoveMember(kSourceMember);
     m_hasDocument = true;
@@ -84,7 +84,7 @@ CRouteFile::Result CRouteFile::Write(const std::string& path, const CJsonObject&
             const GenericValue2* value = document.FindMemberValue(key);
             if (!value)
                 return {wf::kGenericFailure,
-                        std::string("The saved document has no \"") + key + "\""};
+                        std::string("保存的文档没有“") + key + "”"};
             saved.SetMemberCopy(key, *value);
         }
         saved.SaveToFile(platform::FromUtf8(path));

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QUndoStack>
 
@@ -13,18 +14,36 @@
 #include "designer/CWfDesignerView.h"
 #include "editor/CWfEditView.h"
 
+namespace {
+
+// A menu text without its mnemonic ("保存(&S)") or its ellipsis, as the
+// toolbar shows it.
+QString ButtonText(QString text) {
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)|&"));
+    text.remove(mnemonic);
+    if (text.endsWith(QLatin1String("..."))) text.chop(3);
+    return text;
+}
+
+}  // namespace
+
 QAction* CStudioActions::Make(Id id, const QString& text, const QKeySequence& key,
                               const QString& icon) {
     auto* action = new QAction(icon.isEmpty() ? QIcon() : QIcon::fromTheme(icon), text, &m_window);
-    if (!key.isEmpty()) action->setShortcut(key);
+    action->setIconText(ButtonText(text));
+    if (!key.isEmpty()) {
+        action->setShortcut(key);
+        action->setToolTip(QStringLiteral("%1 (%2)").arg(
+            action->iconText(), key.toString(QKeySequence::NativeText)));
+    }
     m_actions[id] = action;
     return action;
 }
 
 QAction* CStudioActions::HistoryAction(Id id, const QKeySequence& key, const QString& icon) {
     QUndoStack& stack = m_window.History()->Stack();
-    QAction* action = id == Undo ? stack.createUndoAction(&m_window, tr("&Undo"))
-                                 : stack.createRedoAction(&m_window, tr("&Redo"));
+    QAction* action = id == Undo ? stack.createUndoAction(&m_window, tr("撤销"))
+                                 : stack.createRedoAction(&m_window, tr("重做"));
     action->setShortcut(key);
     action->setIcon(QIcon::fromTheme(icon));
     m_actions[id] = action;
@@ -35,58 +54,58 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     QMenuBar* bar = window.menuBar();
     CWfDesignerView* view = window.Canvas()->View();
 
-    QMenu* file = bar->addMenu(tr("&File"));
-    file->addAction(Make(New, tr("&New"), QKeySequence::New, "document-new"));
-    file->addAction(Make(Open, tr("&Open..."), QKeySequence::Open, "document-open"));
-    m_recent = file->addMenu(tr("Recent &files"));
-    file->addAction(Make(Save, tr("&Save"), QKeySequence::Save, "document-save"));
-    file->addAction(Make(SaveAs, tr("Save &As..."), QKeySequence::SaveAs, "document-save-as"));
+    QMenu* file = bar->addMenu(tr("文件(&F)"));
+    file->addAction(Make(New, tr("新建(&N)"), QKeySequence::New, "document-new"));
+    file->addAction(Make(Open, tr("打开(&O)..."), QKeySequence::Open, "document-open"));
+    m_recent = file->addMenu(tr("最近的文件(&R)"));
+    file->addAction(Make(Save, tr("保存(&S)"), QKeySequence::Save, "document-save"));
+    file->addAction(Make(SaveAs, tr("另存为(&A)..."), QKeySequence::SaveAs, "document-save-as"));
     file->addSeparator();
-    QMenu* exports = file->addMenu(tr("&Export"));
-    exports->addAction(Make(ExportPng, tr("PNG picture..."), QKeySequence(tr("Ctrl+E"))));
-    exports->addAction(Make(ExportSvg, tr("SVG drawing..."), {}));
-    exports->addAction(Make(ExportPdf, tr("PDF document..."), {}));
+    QMenu* exports = file->addMenu(tr("导出(&E)"));
+    exports->addAction(Make(ExportPng, tr("PNG 图片..."), QKeySequence(QStringLiteral("Ctrl+E"))));
+    exports->addAction(Make(ExportSvg, tr("SVG 图形..."), {}));
+    exports->addAction(Make(ExportPdf, tr("PDF 文档..."), {}));
     file->addSeparator();
-    file->addAction(Make(Quit, tr("&Quit"), QKeySequence::Quit, "application-exit"));
+    file->addAction(Make(Quit, tr("退出(&Q)"), QKeySequence::Quit, "application-exit"));
 
-    QMenu* edit = bar->addMenu(tr("&Edit"));
+    QMenu* edit = bar->addMenu(tr("编辑(&E)"));
     edit->addAction(HistoryAction(Undo, QKeySequence::Undo, "edit-undo"));
     edit->addAction(HistoryAction(Redo, QKeySequence::Redo, "edit-redo"));
     edit->addSeparator();
-    edit->addAction(Make(Cut, tr("Cu&t"), QKeySequence::Cut, "edit-cut"));
-    edit->addAction(Make(Copy, tr("&Copy"), QKeySequence::Copy, "edit-copy"));
-    edit->addAction(Make(Paste, tr("&Paste"), QKeySequence::Paste, "edit-paste"));
-    edit->addAction(Make(Delete, tr("&Delete"), QKeySequence::Delete, "edit-delete"));
+    edit->addAction(Make(Cut, tr("剪切(&T)"), QKeySequence::Cut, "edit-cut"));
+    edit->addAction(Make(Copy, tr("复制(&C)"), QKeySequence::Copy, "edit-copy"));
+    edit->addAction(Make(Paste, tr("粘贴(&P)"), QKeySequence::Paste, "edit-paste"));
+    edit->addAction(Make(Delete, tr("删除(&D)"), QKeySequence::Delete, "edit-delete"));
     edit->addSeparator();
-    edit->addAction(Make(AlignRow, tr("Align in a &row"), QKeySequence(tr("Ctrl+Shift+R"))));
-    edit->addAction(Make(AlignColumn, tr("Align in a co&lumn"), QKeySequence(tr("Ctrl+Shift+L"))));
+    edit->addAction(Make(AlignRow, tr("排成一行(&R)"), QKeySequence(QStringLiteral("Ctrl+Shift+R"))));
+    edit->addAction(Make(AlignColumn, tr("排成一列(&L)"), QKeySequence(QStringLiteral("Ctrl+Shift+L"))));
     edit->addSeparator();
-    edit->addAction(Make(ReadOnly, tr("Read-&only"), QKeySequence(tr("Ctrl+Shift+O"))));
+    edit->addAction(Make(ReadOnly, tr("只读(&O)"), QKeySequence(QStringLiteral("Ctrl+Shift+O"))));
     Get(ReadOnly)->setCheckable(true);
 
     // The palette's three built-in items from the keyboard: each press on the
     // canvas then places one, or draws a line; a right click ends it.
-    QMenu* insert = bar->addMenu(tr("&Insert"));
-    insert->addAction(Make(InsertOperation, tr("&Operation"), QKeySequence(tr("Alt+1"))));
-    insert->addAction(Make(InsertStep, tr("Work &step"), QKeySequence(tr("Alt+2"))));
-    insert->addAction(Make(InsertLine, tr("&Line"), QKeySequence(tr("Alt+3"))));
+    QMenu* insert = bar->addMenu(tr("插入(&I)"));
+    insert->addAction(Make(InsertOperation, tr("工序(&O)"), QKeySequence(QStringLiteral("Alt+1"))));
+    insert->addAction(Make(InsertStep, tr("工步(&S)"), QKeySequence(QStringLiteral("Alt+2"))));
+    insert->addAction(Make(InsertLine, tr("连线(&L)"), QKeySequence(QStringLiteral("Alt+3"))));
 
-    m_view = bar->addMenu(tr("&View"));
-    m_view->addAction(Make(ZoomIn, tr("Zoom &in"), QKeySequence::ZoomIn, "zoom-in"));
-    m_view->addAction(Make(ZoomOut, tr("Zoom &out"), QKeySequence::ZoomOut, "zoom-out"));
+    m_view = bar->addMenu(tr("视图(&V)"));
+    m_view->addAction(Make(ZoomIn, tr("放大(&I)"), QKeySequence::ZoomIn, "zoom-in"));
+    m_view->addAction(Make(ZoomOut, tr("缩小(&O)"), QKeySequence::ZoomOut, "zoom-out"));
     m_view->addAction(
-        Make(ZoomFit, tr("&Fit the route"), QKeySequence(tr("Ctrl+0")), "zoom-fit-best"));
-    m_view->addAction(Make(ZoomOne, tr("&1:1"), QKeySequence(tr("Ctrl+1")), "zoom-original"));
-    m_view->addAction(Make(ZoomBox, tr("Zoom &box"), QKeySequence(tr("Ctrl+Shift+B"))));
+        Make(ZoomFit, tr("适应窗口(&F)"), QKeySequence(QStringLiteral("Ctrl+0")), "zoom-fit-best"));
+    m_view->addAction(Make(ZoomOne, tr("1:1(&1)"), QKeySequence(QStringLiteral("Ctrl+1")), "zoom-original"));
+    m_view->addAction(Make(ZoomBox, tr("框选放大(&B)"), QKeySequence(QStringLiteral("Ctrl+Shift+B"))));
     Get(ZoomBox)->setToolTip(
-        tr("Drag a box on the canvas to zoom into it; a right click ends the mode"));
+        tr("在画布上拖出一个框，放大框内的部分；单击右键结束"));
     m_view->addSeparator();
-    m_view->addAction(Make(Badges, tr("Product-line &order"), QKeySequence(tr("Ctrl+B"))));
+    m_view->addAction(Make(Badges, tr("产线顺序(&P)"), QKeySequence(QStringLiteral("Ctrl+B"))));
     Get(Badges)->setCheckable(true);
-    Get(Badges)->setToolTip(tr("Show each node's place in the product-line order"));
+    Get(Badges)->setToolTip(tr("在每个节点旁显示它在产线顺序中的位次"));
     m_view->addSeparator();
 
-    QToolBar* tools = window.addToolBar(tr("Main"));
+    QToolBar* tools = window.addToolBar(tr("主工具栏"));
     tools->setObjectName(QStringLiteral("toolbar"));
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (Id id : {New, Open, Save}) tools->addAction(Get(id));

@@ -37,15 +37,15 @@ void CStudioStatusBar::ShowCounts(const CDrawProcess& process) {
         if (AsWorkNode(e)) ++nodes;
         else if (AsLine(e)) ++lines;
     }
-    m_counts->setText(tr("%1 nodes, %2 lines").arg(nodes).arg(lines));
+    m_counts->setText(tr("%1 个节点，%2 条连线").arg(nodes).arg(lines));
 }
 
 void CStudioStatusBar::ShowValidation(long code, const QString& message) {
     if (code == 0) {
-        m_validation->setText(tr("Route valid"));
+        m_validation->setText(tr("路线有效"));
         m_validation->setStyleSheet(QStringLiteral("color: #1a7f37;"));
     } else {
-        m_validation->setText(tr("Not valid: %1").arg(message));
+        m_validation->setText(tr("路线无效：%1").arg(message));
         m_validation->setStyleSheet(QStringLiteral("color: #b42318;"));
     }
 }

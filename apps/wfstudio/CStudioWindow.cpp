@@ -37,23 +37,23 @@
 namespace {
 
 constexpr int kMaxRecent = 8;
-constexpr const char* kRouteFilter = "Process routes (*.json);;All files (*)";
+constexpr const char* kRouteFilter = "工艺路线 (*.json);;所有文件 (*)";
 
 std::string U8(const QString& s) { return s.toStdString(); }
 
 QString EditName(CWfDesignerView::EditKind kind) {
     using K = CWfDesignerView::EditKind;
     switch (kind) {
-    case K::Place: return QObject::tr("Place");
-    case K::Connect: return QObject::tr("Connect");
-    case K::Move: return QObject::tr("Move");
-    case K::Delete: return QObject::tr("Delete");
-    case K::Align: return QObject::tr("Align");
-    case K::Paste: return QObject::tr("Paste");
-    case K::Command: return QObject::tr("Menu command");
-    case K::Rename: return QObject::tr("Rename");
+    case K::Place: return QObject::tr("放置");
+    case K::Connect: return QObject::tr("连接");
+    case K::Move: return QObject::tr("移动");
+    case K::Delete: return QObject::tr("删除");
+    case K::Align: return QObject::tr("对齐");
+    case K::Paste: return QObject::tr("粘贴");
+    case K::Command: return QObject::tr("菜单命令");
+    case K::Rename: return QObject::tr("重命名");
     }
-    return QObject::tr("Edit");
+    return QObject::tr("编辑");
 }
 
 CStudioPrompts DefaultPrompts(QWidget* parent) {
@@ -62,12 +62,12 @@ CStudioPrompts DefaultPrompts(QWidget* parent) {
         QMessageBox::warning(parent, title, text);
     };
     p.askSave = [parent](const QString& text) {
-        return QMessageBox::question(parent, QObject::tr("Unsaved changes"), text,
+        return QMessageBox::question(parent, QObject::tr("未保存的修改"), text,
                                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                                      QMessageBox::Save);
     };
     p.askRecover = [parent](const QString& text) {
-        return QMessageBox::question(parent, QObject::tr("Recover unsaved work"), text) ==
+        return QMessageBox::question(parent, QObject::tr("恢复未保存的工作"), text) ==
                QMessageBox::Yes;
     };
     p.askPath = [parent](bool save, const QString& filter) {
@@ -76,8 +76,8 @@ CStudioPrompts DefaultPrompts(QWidget* parent) {
     };
     p.askScale = [parent] {
         bool ok = false;
-        const double s = QInputDialog::getDouble(parent, QObject::tr("Export PNG"),
-                                                 QObject::tr("Scale:"), 1.0, 0.1, 8.0, 2, &ok);
+        const double s = QInputDialog::getDouble(parent, QObject::tr("导出 PNG 图片"),
+                                                 QObject::tr("比例："), 1.0, 0.1, 8.0, 2, &ok);
         return ok ? s : 0.0;
     };
     return p;
@@ -144,16 +144,16 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
                 if (!command.isEmpty()) m_canvas->Command(command.toStdU16String());
                 else m_canvas->View()->SetActiveItem(&item);
                 m_status->showMessage(
-                    tr("Active item: %1").arg(QString::fromStdU16String(item.GetDefaultText())),
+                    tr("当前图元：%1").arg(QString::fromStdU16String(item.GetDefaultText())),
                     3000);
             });
     connect(m_properties, &CPropertiesDock::applied, this, [this](CDrawObject* e) {
         m_canvas->View()->ForgetDrawn(e);
         m_canvas->Redraw();
-        DocumentEdited(tr("Properties"));
+        DocumentEdited(tr("属性"));
     });
     connect(m_properties, &CPropertiesDock::failed, this,
-            [this](const QString& message) { m_prompts.warn(tr("Properties"), message); });
+            [this](const QString& message) { m_prompts.warn(tr("属性"), message); });
     connect(m_problems, &CProblemsDock::elementActivated, this,
             [this](const QString& id) { GoToElement(id); });
     m_previousErrors = IErrorServices::Install(&m_errors);
@@ -237,7 +237,7 @@ void CStudioWindow::RestoreRoute(const std::string& document) {
     C3DWfDataAdapter adapter(view->GetProcess());
     CJsonObject unused;
     if (const LONG code = adapter.LoadWFFromString(platform::FromUtf8(document), unused); code != 0)
-        m_prompts.warn(tr("Undo"), tr("The route could not be put back.\n%1")
+        m_prompts.warn(tr("撤销"), tr("无法恢复路线。\n%1")
                                        .arg(QString::fromStdString(CRouteFile::MessageOf(code))));
     CWfCanvasPainter::SettleRoutes(*view->GetProcess());
     view->InitIDBase();
@@ -282,7 +282,7 @@ void CStudioWindow::RemoveRecent(const QString& path) {
 
 void CStudioWindow::SetFile(const QString& path) {
     m_path = path;
-    const QString name = path.isEmpty() ? tr("Untitled route") : QFileInfo(path).fileName();
+    const QString name = path.isEmpty() ? tr("未命名路线") : QFileInfo(path).fileName();
     setWindowTitle(QStringLiteral("%1[*] - wfstudio").arg(name));
 }
 
@@ -310,7 +310,7 @@ void CStudioWindow::ScheduleValidation() {
 }
 
 void CStudioWindow::DocumentEdited(const QString& what, int mergeKey) {
-    m_history->Commit(what.isEmpty() ? tr("Edit") : what, mergeKey);
+    m_history->Commit(what.isEmpty() ? tr("编辑") : what, mergeKey);
     RefreshStatus();
     m_canvas->Badges()->update();
     ScheduleValidation();
@@ -337,7 +337,7 @@ void CStudioWindow::ForgetAllDrawn() {
 
 bool CStudioWindow::MaybeSave() {
     if (!IsModified()) return true;
-    const int answer = m_prompts.askSave(tr("The route has unsaved changes. Save them?"));
+    const int answer = m_prompts.askSave(tr("路线有未保存的修改，是否保存？"));
     if (answer == QMessageBox::Save) return Save();
     return answer == QMessageBox::Discard;
 }
@@ -363,8 +363,8 @@ bool CStudioWindow::OpenFile(const QString& path) {
         m_file.Open(U8(absolute), *m_canvas->View()->GetProcess(), [this] { ForgetAllDrawn(); });
     if (!r.ok()) {
         m_prompts.warn(
-            tr("Open"),
-            tr("The route could not be opened.\n%1").arg(QString::fromStdString(r.message)));
+            tr("打开"),
+            tr("无法打开路线。\n%1").arg(QString::fromStdString(r.message)));
         return false;
     }
     // Lines settle their routes over the first paints; settled at once,
@@ -415,18 +415,18 @@ bool CStudioWindow::SaveAs(const QString& path) {
     m_problems->SetSaveFailures(failures);
     const CRouteFile::Result r =
         m_saveProduced ? m_saveWritten
-                       : CRouteFile::Result{wf::kGenericFailure, "The route was not saved."};
+                       : CRouteFile::Result{wf::kGenericFailure, "路线未保存。"};
     // Saving runs the validation: its result shows whether or not it passed.
     const LONG code = Validate();
     if (!r.ok()) {
         if (!m_saveProduced || code != 0) {
             m_problems->show();
             m_problems->raise();
-            m_status->showMessage(tr("Not saved: the route is not valid"), 5000);
+            m_status->showMessage(tr("未保存：路线无效"), 5000);
         } else {
             m_prompts.warn(
-                tr("Save"),
-                tr("The route could not be saved.\n%1").arg(QString::fromStdString(r.message)));
+                tr("保存"),
+                tr("无法保存路线。\n%1").arg(QString::fromStdString(r.message)));
         }
         return false;
     }
@@ -434,7 +434,7 @@ bool CStudioWindow::SaveAs(const QString& path) {
     m_history->Stack().setClean();
     SetModified(false);
     AddRecent(absolute);
-    m_status->showMessage(tr("Saved %1").arg(absolute), 3000);
+    m_status->showMessage(tr("已保存 %1").arg(absolute), 3000);
     return true;
 }
 
@@ -443,11 +443,11 @@ bool CStudioWindow::Export(const QString& path, double scale) {
         *m_canvas->View(), CRouteExport::FormatOfPath(U8(path)), U8(path), scale);
     if (!error.empty()) {
         m_prompts.warn(
-            tr("Export"),
-            tr("The picture could not be written.\n%1").arg(QString::fromStdString(error)));
+            tr("导出"),
+            tr("无法写入图片。\n%1").arg(QString::fromStdString(error)));
         return false;
     }
-    m_status->showMessage(tr("Exported %1").arg(path), 3000);
+    m_status->showMessage(tr("已导出 %1").arg(path), 3000);
     return true;
 }
 
@@ -479,7 +479,7 @@ bool CStudioWindow::WriteRecovery() {
     std::string error;
     if (!wf::WriteFileAtomically(U8(m_recoveryPath), text, &error)) {
         m_status->showMessage(
-            tr("The recovery copy could not be written: %1").arg(QString::fromStdString(error)),
+            tr("无法写入恢复副本：%1").arg(QString::fromStdString(error)),
             5000);
         return false;
     }
@@ -491,8 +491,8 @@ void CStudioWindow::RemoveRecovery() { QFile::remove(m_recoveryPath); }
 bool CStudioWindow::OfferRecovery() {
     if (!QFileInfo(m_recoveryPath).isFile()) return false;
     const QString source = QString::fromStdString(CRouteFile::RecoveredSource(U8(m_recoveryPath)));
-    const QString text = tr("wfstudio did not end normally last time. Recover the unsaved work%1?")
-                             .arg(source.isEmpty() ? QString() : tr(" on %1").arg(source));
+    const QString text = tr("wfstudio 上次没有正常退出。是否恢复%1未保存的工作？")
+                             .arg(source.isEmpty() ? QString() : tr("“%1”中").arg(source));
     // Whatever happens, the recovery copy is kept aside until the work is saved.
     const QString kept = m_recoveryPath + QStringLiteral(".") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) +
@@ -505,7 +505,7 @@ bool CStudioWindow::OfferRecovery() {
                                              [this] { ForgetAllDrawn(); });
     if (!r.ok()) {
         QFile::rename(m_recoveryPath, kept);
-        m_prompts.warn(tr("Recover"), tr("The recovery file cannot be read; it was kept as %1.\n%2")
+        m_prompts.warn(tr("恢复"), tr("无法读取恢复文件，已将它保留为 %1。\n%2")
                                           .arg(kept, QString::fromStdString(r.message)));
         return false;
     }
@@ -535,8 +535,7 @@ void CStudioWindow::OnSaveAs() {
 }
 
 void CStudioWindow::OnExport(int format) {
-    static const char* filters[] = {"PNG pictures (*.png)", "SVG drawings (*.svg)",
-                                    "PDF documents (*.pdf)"};
+    static const char* filters[] = {"PNG 图片 (*.png)", "SVG 图形 (*.svg)", "PDF 文档 (*.pdf)"};
     static const char* ends[] = {".png", ".svg", ".pdf"};
     QString path = m_prompts.askPath(true, tr(filters[format]));
     if (path.isEmpty()) return;
@@ -551,8 +550,8 @@ void CStudioWindow::OnOpenRecent(const QString& path) {
     if (!QFileInfo(path).isFile()) {
         RemoveRecent(path);
         m_prompts.warn(
-            tr("Open"),
-            tr("The file is no longer there and was taken off the recent list:\n%1").arg(path));
+            tr("打开"),
+            tr("文件已不存在，已从最近的文件列表中移除：\n%1").arg(path));
         return;
     }
     OpenFile(path);

@@ -4,8 +4,11 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -20,6 +23,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("wfstudio"));
     QApplication::setOrganizationName(QStringLiteral("wfdesigner"));
     QApplication::setApplicationVersion(QStringLiteral(WF_VERSION));
+    // The program's own texts are Chinese; Qt's dialogs and standard buttons
+    // follow when Qt's translations are installed (else they stay English).
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Draw, check and save process routes."));

@@ -116,7 +116,7 @@ Qt::ItemFlags CQtPropertyModel::flags(const QModelIndex& index) const {
 
 QVariant CQtPropertyModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return section == 0 ? tr("Property") : tr("Value");
+    return section == 0 ? tr("属性") : tr("值");
 }
 
 void CQtPropertyModel::OnRowsAboutToChange() {

@@ -3,17 +3,15 @@
 #include <QScrollBar>
 
 #include "platform/WindowMessages.h"
+#include "platform/qt/CQtScrollBarStyle.h"
 
 CQtScrollWidget::CQtScrollWidget(HWND hwnd, QWidget* parent)
     : CQtWindowHost<QAbstractScrollArea>(hwnd, parent) {
     setFrameShape(QFrame::NoFrame);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
-    // The bars take the layer's room, so the viewport is the client area.
-    horizontalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:horizontal { height: %1px; }").arg(SM_CYHSCROLL_PIXELS));
-    verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(SM_CXVSCROLL_PIXELS));
+    horizontalScrollBar()->setStyle(CQtScrollBarStyle::Instance());
+    verticalScrollBar()->setStyle(CQtScrollBarStyle::Instance());
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
             [this](int a) { OnBarAction(true, a); });
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
