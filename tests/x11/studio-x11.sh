@@ -30,6 +30,37 @@ for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$N" ] && break; sleep 0.1; done
 [ -e "/tmp/.X11-unix/X$N" ] || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
 export DISPLAY=":$N"
 
+# wfstudio on ROUTE, its output in LOG; sets SPID and the window's geometry
+# (X, Y, WIDTH, HEIGHT) once the window shows and has the keyboard.
+start_studio() {
+  local route="$1" log="$2" name
+  name="$(basename "$route")"
+  QT_QPA_PLATFORM=xcb WFDESIGNER_CONFIG_ROOT="$SRC/config" "$STUDIO" --catalogue-dir "$WORK" \
+    --settings "$WORK/settings.ini" --recovery "$WORK/recovery.json" "$route" >"$log" 2>&1 &
+  SPID=$!
+  WID="$(timeout 30 xdotool search --sync --onlyvisible --name "$name" | head -n 1)"
+  [ -n "$WID" ] || { echo "no wfstudio window for $name"; cat "$log"; exit 1; }
+  sleep 1
+  xdotool windowfocus --sync "$WID"
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+}
+# Ctrl+S, then waits until FILE's stamp moves on from STAMP.
+save_and_wait() {
+  local file="$1" stamp="$2"
+  xdotool key --clearmodifiers ctrl+s
+  for _ in $(seq 50); do [ "$(stat -c %Y.%s "$file")" != "$stamp" ] && break; sleep 0.1; done
+}
+# Ctrl+Q, and wfstudio must end by itself with status 0.
+quit_studio() {
+  local log="$1" status=0
+  xdotool key --clearmodifiers ctrl+q || true
+  for _ in $(seq 50); do kill -0 "$SPID" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$SPID" 2>/dev/null; then echo "Ctrl+Q did not end wfstudio"; exit 1; fi
+  wait "$SPID" || status=$?
+  SPID=""
+  [ "$status" -eq 0 ] || { echo "wfstudio ended with $status"; cat "$log"; exit 1; }
+}
+
 # Two operations and a work step leading into the second, stored flat: the
 # saved document nests the step under its operation.
 mkdir -p "$WORK/ProductLine"
@@ -48,14 +79,7 @@ json.dump(doc, open(sys.argv[1], "w"), ensure_ascii=False)
 PY
 before="$(stat -c %Y.%s "$WORK/route.json")"
 
-QT_QPA_PLATFORM=xcb WFDESIGNER_CONFIG_ROOT="$SRC/config" "$STUDIO" --catalogue-dir "$WORK" \
-  --settings "$WORK/settings.ini" --recovery "$WORK/recovery.json" "$WORK/route.json" >"$WORK/studio.log" 2>&1 &
-SPID=$!
-WID="$(timeout 30 xdotool search --sync --onlyvisible --name 'route.json' | head -n 1)"
-[ -n "$WID" ] || { echo "no wfstudio window"; cat "$WORK/studio.log"; exit 1; }
-sleep 1
-xdotool windowfocus --sync "$WID"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
+start_studio "$WORK/route.json" "$WORK/studio.log"
 # The real pointer over the canvas, then the keyboard.
 xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 3))
 sleep 0.3
@@ -68,8 +92,7 @@ echo "badge pixels before Ctrl+B: $badges_before, after: $badges_after"
 mkdir -p "$SRC/docs"
 cp "$WORK/shot.png" "$SRC/docs/wfstudio-x11.png"
 
-xdotool key --clearmodifiers ctrl+s
-for _ in $(seq 50); do [ "$(stat -c %Y.%s "$WORK/route.json")" != "$before" ] && break; sleep 0.1; done
+save_and_wait "$WORK/route.json" "$before"
 order="$(python3 - "$WORK/route.json" <<'PY'
 import json, sys
 doc = json.load(open(sys.argv[1]))
@@ -80,26 +103,13 @@ PY
 echo "saved: $order"
 [ "$order" = "1[] 2[3] x11" ] || { echo "Ctrl+S did not save the ordered route"; cat "$WORK/studio.log"; exit 1; }
 
-xdotool key --clearmodifiers ctrl+q || true
-for _ in $(seq 50); do kill -0 "$SPID" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$SPID" 2>/dev/null; then echo "Ctrl+Q did not end wfstudio"; exit 1; fi
-status=0
-wait "$SPID" || status=$?
-SPID=""
-[ "$status" -eq 0 ] || { echo "wfstudio ended with $status"; cat "$WORK/studio.log"; exit 1; }
+quit_studio "$WORK/studio.log"
 # An empty route: Alt+1 makes the operation the active item, two clicks on
 # the canvas place two, Alt+3 and a drag from the first to the second
 # connect them, a right click ends drawing, Ctrl+S saves.
 printf '{"ProcessName":"drawn","WorkNodes":[],"WorkLines":[]}' >"$WORK/drawn.json"
 before="$(stat -c %Y.%s "$WORK/drawn.json")"
-QT_QPA_PLATFORM=xcb WFDESIGNER_CONFIG_ROOT="$SRC/config" "$STUDIO" --catalogue-dir "$WORK" \
-  --settings "$WORK/settings.ini" --recovery "$WORK/recovery.json" "$WORK/drawn.json" >"$WORK/studio2.log" 2>&1 &
-SPID=$!
-WID="$(timeout 30 xdotool search --sync --onlyvisible --name 'drawn.json' | head -n 1)"
-[ -n "$WID" ] || { echo "no wfstudio window for the empty route"; cat "$WORK/studio2.log"; exit 1; }
-sleep 1
-xdotool windowfocus --sync "$WID"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
+start_studio "$WORK/drawn.json" "$WORK/studio2.log"
 AX=$((X + WIDTH / 2 - 120)); BX=$((X + WIDTH / 2 + 120)); RY=$((Y + HEIGHT / 3))
 xdotool key --clearmodifiers alt+1
 sleep 0.2
@@ -119,8 +129,7 @@ sleep 0.3
 xdotool mousemove --sync "$AX" $((RY + 200)) click 3
 sleep 0.3
 "$GRAB" "$SRC/docs/wfstudio-x11-drawn.png" 000000 >/dev/null
-xdotool key --clearmodifiers ctrl+s
-for _ in $(seq 50); do [ "$(stat -c %Y.%s "$WORK/drawn.json")" != "$before" ] && break; sleep 0.1; done
+save_and_wait "$WORK/drawn.json" "$before"
 drawn="$(python3 - "$WORK/drawn.json" <<'PY'
 import json, sys
 doc = json.load(open(sys.argv[1]))
@@ -133,11 +142,5 @@ PY
 )"
 echo "drawn and saved: $drawn"
 [ "$drawn" = "2 1 connected 0 0 drawn" ] || { echo "the drawn route was not saved as drawn"; cat "$WORK/studio2.log"; exit 1; }
-xdotool key --clearmodifiers ctrl+q || true
-for _ in $(seq 50); do kill -0 "$SPID" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$SPID" 2>/dev/null; then echo "Ctrl+Q did not end wfstudio"; exit 1; fi
-status=0
-wait "$SPID" || status=$?
-SPID=""
-[ "$status" -eq 0 ] || { echo "wfstudio ended with $status"; cat "$WORK/studio2.log"; exit 1; }
+quit_studio "$WORK/studio2.log"
 echo "2 passed, 0 failed"
