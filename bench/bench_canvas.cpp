@@ -72,6 +72,12 @@ void BM_DesignerFrame(benchmark::State& state) {
         state.SkipWithError("the client is not 1920 x 1080");
     c.frame->Paint();  // the first frame measures every element
     for (auto _ : state) c.frame->Paint();
+    // What the frame drew: elements drawn into pieces (an element over
+    // several pieces counts once for each) and pieces filled white without
+    // drawing.
+    const CWfVisiblePainter& painter = c.frame->View().GetPainter();
+    state.counters["drawn"] = painter.LastDrawn();
+    state.counters["blank"] = painter.LastBlankPieces();
 }
 
 void BM_GraphicsViewFrame(benchmark::State& state) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "designer/CWfBoxGrid.h"
+#include "designer/CWfPieceLayout.h"
 #include "model/CDrawLine.h"
 #include "platform/CDC.h"
 #include "platform/Geometry.h"
@@ -108,6 +109,9 @@ private:
     void CheckUnsettled(CDC& metrics);
     // Finds entries by element, and a node's lines.
     void BuildLinks();
+    // Draws the visible elements of area piece by piece into the memory
+    // context and copies each piece to dc.
+    void PaintPieces(CDC& dc, CSize client, const CRect& area, const Overlay& overlay);
 
     std::vector<Entry> m_entries;            // in container order
     std::vector<CSize> m_sizes;              // drawn size of each entry, 0 when it failed
@@ -121,6 +125,12 @@ private:
     bool m_stale = true;                      // entries were forgotten since
     std::unique_ptr<CDC> m_memory;
     CSize m_memorySize;
+    CWfPieceLayout m_layout;
+    // Kept from paint to paint so that a frame allocates nothing: the
+    // entries meeting the visible area, those meeting one row of pieces,
+    // and the logical rows the copy shows.
+    std::vector<std::uint32_t> m_visible, m_band;
+    std::vector<std::int32_t> m_sampled;
     std::uint64_t m_frame = 0;
     int m_lastDrawn = 0;
     int m_lastMeasured = 0;

@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "platform/SafeInt.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/WideDiv.h"
 
 namespace {
 
@@ -249,7 +246,8 @@ void CDC::FillSolidRect(const CRect& rect, COLORREF color) {
     CRect device = rect;
     LPtoDP(device);
     device.NormalizeRect();
-    if (!device.IsRectEmpty()) DeviceFill(device, color & 0x00FFFFFFu);
+    if (device.IsRectEmpty()) return;
+    if (!RasterFill(device, color & 0x00FFFFFFu)) DeviceFill(device, color & 0x00FFFFFFu);
 }
 
 LOGFONTW CDC::DeviceFont() const {
@@ -388,14 +386,8 @@ COLORREF CDC::GetPixel(CPoint p) const {
 
 namespace {
 
-using Int128 = __int128;
-
-// Floor of a / b for b > 0.
-Int128 FloorDiv(Int128 a, Int128 b) {
-    Int128 q = a / b;
-    if ((a % b) != 0 && a < 0) --q;
-    return q;
-}
+using platform::FloorDiv;
+using platform::Int128;
 
 // COLORREF (0x00BBGGRR) as a surface word (0xFFRRGGBB).
 std::uint32_t SurfaceWord(COLORREF c) {
@@ -444,6 +436,21 @@ DashRuns DashOf(int style) {
 }
 
 }  // namespace
+
+bool CDC::RasterFill(const CRect& device, COLORREF color) {
+    const CSize surface = GetSurfaceSize();
+    std::ptrdiff_t stride = 0;
+    std::uint32_t* const bits = surface.cx > 0 && surface.cy > 0 ? DeviceBits(stride) : nullptr;
+    if (!bits) return false;
+    const int left = std::max(0, device.left), right = std::min(surface.cx, device.right);
+    const int top = std::max(0, device.top), bottom = std::min(surface.cy, device.bottom);
+    // Plain stores keep the filled pixels in the cache, where the drawing
+    // and the copy that follow a fill of a piece read them again.
+    const std::uint32_t word = SurfaceWord(color);
+    for (int y = top; y < bottom && left < right; ++y)
+        std::fill(bits + y * stride + left, bits + y * stride + right, word);
+    return true;
+}
 
 bool CDC::RasterPolyline(const CPoint* points, int count, const DevicePen& pen) {
     if (pen.width != 1) return false;
@@ -534,176 +541,6 @@ bool CDC::RasterPolyline(const CPoint* points, int count, const DevicePen& pen) 
             }
         }
         travelled += n;
-    }
-    return true;
-}
-
-bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD rop) {
-    // Each device pixel of this surface shows a run of source pixels on each
-    // axis. Where the copy enlarges an axis (or keeps its size) the run is
-    // the one source pixel under the pixel's centre: the centre is taken
-    // back through this context's mapping to a logical point inside dest,
-    // which is placed at the same proportion inside from. Where it shrinks
-    // an axis, every source pixel goes to the device pixel under its own
-    // centre, and a device pixel shows the darkest value of each colour
-    // channel over its runs: a one-pixel line on white stays visible when
-    // zoomed out, where one sample per pixel would drop whole rows and
-    // columns. The source is a plain context (one unit per pixel).
-    const State& d = m_state;
-    const State& s = src.m_state;
-    if (src.GetRasterSurface() == GetRasterSurface() || dest.IsRectEmpty() || from.IsRectEmpty())
-        return false;
-    if (d.windowExt.cx <= 0 || d.windowExt.cy <= 0 || d.viewportExt.cx <= 0 ||
-        d.viewportExt.cy <= 0)
-        return false;
-    if (s.windowExt != CSize(1, 1) || s.viewportExt != CSize(1, 1)) return false;
-    const CSize surface = GetSurfaceSize();
-    const CSize srcSurface = src.GetSurfaceSize();
-    if (surface.cx <= 0 || surface.cy <= 0 || srcSurface.cx <= 0 || srcSurface.cy <= 0)
-        return false;
-    std::ptrdiff_t stride = 0, srcStride = 0;
-    std::uint32_t* const bits = DeviceBits(stride);
-    std::uint32_t* const srcBits = src.DeviceBits(srcStride);
-    if (!bits || !srcBits) return false;
-
-    // For every device index of this surface, the first source device
-    // index of its run and the run's length (0 where the pixel shows
-    // nothing of the source).
-    struct Runs {
-        std::vector<int> first, length;
-        bool single = true;  // every run is one pixel long
-    };
-    auto axis = [](int size, std::int64_t vo, std::int64_t ve, std::int64_t wo, std::int64_t we,
-                   std::int64_t low, std::int64_t length, std::int64_t srcLow,
-                   std::int64_t srcLength, std::int64_t srcShift, int srcSize) {
-        Runs runs;
-        runs.first.assign(static_cast<std::size_t>(size), 0);
-        runs.length.assign(static_cast<std::size_t>(size), 0);
-        if (Int128{ve} * length >= Int128{we} * srcLength) {
-            const Int128 den = Int128{2} * ve;
-            for (int i = 0; i < size; ++i) {
-                const Int128 num =
-                    (Int128{2} * i + 1 - Int128{2} * vo) * we + Int128{2} * (wo - low) * ve;
-                if (num < 0 || num >= den * length) continue;
-                const Int128 at = FloorDiv(num * srcLength, den * length) + srcLow + srcShift;
-                if (at < 0 || at >= srcSize) continue;
-                runs.first[static_cast<std::size_t>(i)] = static_cast<int>(at);
-                runs.length[static_cast<std::size_t>(i)] = 1;
-            }
-            return runs;
-        }
-        // Source unit k (0 .. srcLength - 1) has its centre at dest logical
-        // low + (k + 1/2) length / srcLength, which this mapping puts at
-        // device ((that - wo) ve / we) + vo.
-        const std::int64_t base = srcLow + srcShift;
-        const std::int64_t kFrom = std::max<std::int64_t>(0, -base);
-        const std::int64_t kTo = std::min<std::int64_t>(srcLength, srcSize - base);
-        // One division for the first unit; each further unit adds step to
-        // the numerator, less than one denominator because the axis shrinks.
-        if (kFrom >= kTo) return runs;
-        const Int128 den = Int128{2} * srcLength * we;
-        const Int128 step = Int128{2} * length * ve;
-        const Int128 num =
-            (Int128{2} * (low - wo) * srcLength + (Int128{2} * kFrom + 1) * length) * ve;
-        Int128 at = FloorDiv(num, den) + vo;
-        Int128 rest = num - (at - vo) * den;  // 0 <= rest < den
-        for (std::int64_t k = kFrom; k < kTo; ++k) {
-            if (at >= size) break;
-            if (at >= 0) {
-                const auto i = static_cast<std::size_t>(at);
-                if (runs.length[i] == 0) runs.first[i] = static_cast<int>(base + k);
-                if (++runs.length[i] > 1) runs.single = false;
-            }
-            rest += step;
-            if (rest >= den) {
-                rest -= den;
-                ++at;
-            }
-        }
-        return runs;
-    };
-    const Runs cols = axis(surface.cx, d.viewportOrg.x, d.viewportExt.cx, d.windowOrg.x,
-                           d.windowExt.cx, dest.left, dest.Width(), from.left, from.Width(),
-                           std::int64_t{s.viewportOrg.x} - s.windowOrg.x, srcSurface.cx);
-    const Runs rows = axis(surface.cy, d.viewportOrg.y, d.viewportExt.cy, d.windowOrg.y,
-                           d.windowExt.cy, dest.top, dest.Height(), from.top, from.Height(),
-                           std::int64_t{s.viewportOrg.y} - s.windowOrg.y, srcSurface.cy);
-    int firstCol = 0, lastCol = surface.cx - 1;
-    while (firstCol <= lastCol && cols.length[static_cast<std::size_t>(firstCol)] == 0) ++firstCol;
-    while (lastCol >= firstCol && cols.length[static_cast<std::size_t>(lastCol)] == 0) --lastCol;
-    if (firstCol > lastCol) return true;
-
-    auto put = [rop](std::uint32_t& out, std::uint32_t v) {
-        switch (rop) {
-        case SRCAND: out = v & out; break;
-        case SRCPAINT: out = v | out; break;
-        case SRCINVERT: out = 0xFF000000u | ((v ^ out) & 0x00FFFFFFu); break;
-        default: out = v; break;
-        }
-    };
-    // The darkest of each channel over n pixels.
-    auto darkest = [](const std::uint32_t* p, int n) {
-#if defined(__SSE2__)
-        __m128i v = _mm_set1_epi32(static_cast<int>(p[0]));
-        int k = 1;
-        for (; k + 4 <= n; k += 4)
-            v = _mm_min_epu8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)));
-        for (; k < n; ++k) v = _mm_min_epu8(v, _mm_set1_epi32(static_cast<int>(p[k])));
-        v = _mm_min_epu8(v, _mm_srli_si128(v, 8));
-        v = _mm_min_epu8(v, _mm_srli_si128(v, 4));
-        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
-#else
-        std::uint32_t r = p[0];
-        for (int k = 1; k < n; ++k) {
-            std::uint32_t m = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                m |= std::min((r >> shift) & 0xFFu, (p[k] >> shift) & 0xFFu) << shift;
-            r = m;
-        }
-        return r;
-#endif
-    };
-    // Source columns the runs cover, folded over a run of rows.
-    const int srcFirst = cols.first[static_cast<std::size_t>(firstCol)];
-    const int srcEnd = cols.first[static_cast<std::size_t>(lastCol)] +
-                       cols.length[static_cast<std::size_t>(lastCol)];
-    std::vector<std::uint32_t> folded;
-    for (int y = 0; y < surface.cy; ++y) {
-        const int runLength = rows.length[static_cast<std::size_t>(y)];
-        if (runLength == 0) continue;
-        const int sy = rows.first[static_cast<std::size_t>(y)];
-        std::uint32_t* out = bits + y * stride;
-        const std::uint32_t* in = srcBits + sy * srcStride;
-        int base = 0;  // the source column in[0] holds
-        if (runLength == 1 && cols.single) {
-            for (int x = firstCol; x <= lastCol; ++x)
-                if (cols.length[static_cast<std::size_t>(x)] != 0)
-                    put(out[x], in[cols.first[static_cast<std::size_t>(x)]]);
-            continue;
-        }
-        if (runLength > 1) {
-            // Bytewise minimum over the rows of the run: a loop the
-            // compiler turns into vector instructions.
-            const std::size_t bytes = static_cast<std::size_t>(srcEnd - srcFirst) * 4;
-            folded.resize(bytes / 4);
-            auto* acc = reinterpret_cast<std::uint8_t*>(folded.data());
-            const auto* first = reinterpret_cast<const std::uint8_t*>(in + srcFirst);
-            const auto* second =
-                reinterpret_cast<const std::uint8_t*>(srcBits + (sy + 1) * srcStride + srcFirst);
-            for (std::size_t b = 0; b < bytes; ++b) acc[b] = std::min(first[b], second[b]);
-            for (int r = 2; r < runLength; ++r) {
-                const auto* next = reinterpret_cast<const std::uint8_t*>(
-                    srcBits + (sy + r) * srcStride + srcFirst);
-                for (std::size_t b = 0; b < bytes; ++b) acc[b] = std::min(acc[b], next[b]);
-            }
-            in = folded.data();
-            base = srcFirst;
-        }
-        for (int x = firstCol; x <= lastCol; ++x) {
-            const int n = cols.length[static_cast<std::size_t>(x)];
-            if (n == 0) continue;
-            put(out[x], darkest(in + (cols.first[static_cast<std::size_t>(x)] - base), n));
-        }
     }
     return true;
 }

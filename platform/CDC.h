@@ -8,7 +8,7 @@
 // segment; filled rectangles cover left..right-1 and top..bottom-1 after
 // mapping; text is placed by the top-left corner of its character cell.
 //
-// One-pixel strokes and stretched copies are rasterised here, from the
+// Fills, one-pixel strokes and stretched copies are rasterised here, from the
 // integer device coordinates alone, whenever the binding gives direct access
 // to its pixels (DeviceBits): a pixel then depends only on where it is, never on
 // the size or offset of the surface, so painting a part of a drawing into a
@@ -228,8 +228,9 @@ private:
     };
 
     DevicePen MakeDevicePen() const;
-    // One-pixel strokes and stretched copies written through DeviceBits;
-    // false when the binding has no row access.
+    // Fills, one-pixel strokes and stretched copies written through
+    // DeviceBits; false when the binding has no row access.
+    bool RasterFill(const CRect& device, COLORREF color);
     bool RasterPolyline(const CPoint* points, int count, const DevicePen& pen);
     bool RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD rop);
     LOGFONTW DeviceFont() const;

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -368,6 +369,44 @@ TEST(CDC, AShrinkingCopyKeepsThinStrokes) {
                 else if (y == c.row) expected = kRed;
                 else if (CPoint(x, y) == c.blue) expected = kBlue;
                 EXPECT_EQ(zoomed.GetPixel({x, y}), expected) << x << "," << y;
+            }
+    }
+}
+
+// A copy at a quarter or a half over many columns: each device pixel is the
+// darkest of each channel over its block of 4 x 4 (or 2 x 2) units, also
+// where four device pixels are folded at once.
+TEST(CDC, AShrinkingCopyTakesTheDarkestOfEachChannelOverItsBlock) {
+    constexpr int kWidth = 72, kHeight = 8;
+    CQtDC canvas({1, 1});
+    std::unique_ptr<CDC> mem = canvas.CreateCompatibleDC({kWidth, kHeight});
+    ASSERT_NE(mem, nullptr);
+    // Channels that vary independently, so that a minimum taken over the
+    // wrong pixels or the wrong channel shows.
+    auto colour = [](int x, int y) {
+        return RGB((x * 37 + y * 11) % 256, (x * 13 + y * 71 + 90) % 256, (x * y * 7 + 200) % 256);
+    };
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            mem->FillSolidRect(CRect(x, y, x + 1, y + 1), colour(x, y));
+    for (int block : {4, 2}) {
+        SCOPED_TRACE(block);
+        CQtDC zoomed({kWidth, kHeight});
+        zoomed.SetMapMode(MM_ANISOTROPIC);
+        zoomed.SetWindowExt({block, block});
+        zoomed.SetViewportExt({1, 1});
+        ASSERT_TRUE(zoomed.BitBlt(0, 0, kWidth, kHeight, *mem, 0, 0, SRCCOPY));
+        zoomed.SetMapMode(MM_TEXT);
+        for (int dy = 0; dy < kHeight / block; ++dy)
+            for (int dx = 0; dx < kWidth / block; ++dx) {
+                int r = 255, g = 255, b = 255;
+                for (int y = dy * block; y < (dy + 1) * block; ++y)
+                    for (int x = dx * block; x < (dx + 1) * block; ++x) {
+                        r = std::min<int>(r, GetRValue(colour(x, y)));
+                        g = std::min<int>(g, GetGValue(colour(x, y)));
+                        b = std::min<int>(b, GetBValue(colour(x, y)));
+                    }
+                ASSERT_EQ(zoomed.GetPixel({dx, dy}), RGB(r, g, b)) << dx << "," << dy;
             }
     }
 }

@@ -85,22 +85,37 @@ struct FontEntry {
     std::unordered_map<std::u16string, QStaticText> layouts;
     std::unordered_map<std::u16string, int> advances;
 
+    // The text last looked up in each map: a caption is measured and then
+    // drawn, often more than once in a row, and comparing it with the
+    // last one costs less than finding it again.
+    std::pair<const std::u16string, QStaticText>* lastLayout = nullptr;
+    std::pair<const std::u16string, int>* lastAdvance = nullptr;
+
     const QStaticText& Layout(const CString& text) {
+        if (lastLayout && lastLayout->first == text) return lastLayout->second;
         auto it = layouts.find(text);
-        if (it != layouts.end()) return it->second;
-        if (layouts.size() >= kMaxTexts) layouts.clear();
-        QStaticText layout(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
-        layout.setTextFormat(Qt::PlainText);
-        layout.prepare(QTransform(), font);
-        return layouts.emplace(text, std::move(layout)).first->second;
+        if (it == layouts.end()) {
+            if (layouts.size() >= kMaxTexts) layouts.clear();
+            QStaticText layout(
+                QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+            layout.setTextFormat(Qt::PlainText);
+            layout.prepare(QTransform(), font);
+            it = layouts.emplace(text, std::move(layout)).first;
+        }
+        lastLayout = &*it;
+        return it->second;
     }
     int Advance(const CString& text) {
+        if (lastAdvance && lastAdvance->first == text) return lastAdvance->second;
         auto it = advances.find(text);
-        if (it != advances.end()) return it->second;
-        if (advances.size() >= kMaxTexts) advances.clear();
-        const int advance = metrics.horizontalAdvance(
-            QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
-        return advances.emplace(text, advance).first->second;
+        if (it == advances.end()) {
+            if (advances.size() >= kMaxTexts) advances.clear();
+            const int advance = metrics.horizontalAdvance(
+                QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+            it = advances.emplace(text, advance).first;
+        }
+        lastAdvance = &*it;
+        return it->second;
     }
 };
 
@@ -122,14 +137,24 @@ struct CQtDC::Impl {
     QPainter painter;
     mutable std::unordered_map<std::string, FontEntry> fonts;
 
+    // The font last looked up: most texts of a paint share one, and
+    // comparing it costs less than making and hashing its key.
+    mutable FontEntry* lastFont = nullptr;
+    mutable LOGFONTW lastLogFont{};
+
     FontEntry& Font(const LOGFONTW& lf) const {
+        if (lastFont && std::memcmp(&lastLogFont, &lf, sizeof lf) == 0) return *lastFont;
         const std::string key = FontKey(lf);
         auto it = fonts.find(key);
-        if (it != fonts.end()) return it->second;
-        if (fonts.size() >= 64) fonts.clear();
-        QFont font = MakeFont(lf);
-        QFontMetrics metrics(font, device);
-        return fonts.emplace(key, FontEntry{font, metrics, {}, {}}).first->second;
+        if (it == fonts.end()) {
+            if (fonts.size() >= 64) fonts.clear();
+            QFont font = MakeFont(lf);
+            QFontMetrics metrics(font, device);
+            it = fonts.emplace(key, FontEntry{font, metrics, {}, {}}).first;
+        }
+        lastFont = &it->second;
+        lastLogFont = lf;
+        return it->second;
     }
 };
 
