@@ -13,35 +13,44 @@ namespace {
 
 // a / b rounded to the nearest integer, halves away from zero, clamped to
 // the 32-bit range. Products of 32-bit coordinates and extents need 64 bits
-// and more, hence the wide intermediate.
-std::int32_t RoundDiv(__int128 a, __int128 b) {
+// and more, hence the wide intermediate: 128 bits where 64 may not hold
+// them, 64 where they do (a far cheaper division).
+template <class Wide>
+std::int32_t RoundDiv(Wide a, Wide b) {
     if (b < 0) {
         a = -a;
         b = -b;
     }
-    __int128 q = a / b;
-    const __int128 r = a % b;
+    Wide q = a / b;
+    const Wide r = a % b;
     if (2 * (r < 0 ? -r : r) >= b) q += (a < 0 ? -1 : 1);
-    constexpr __int128 lo = std::numeric_limits<std::int32_t>::min();
-    constexpr __int128 hi = std::numeric_limits<std::int32_t>::max();
+    constexpr Wide lo = std::numeric_limits<std::int32_t>::min();
+    constexpr Wide hi = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(std::clamp(q, lo, hi));
 }
 
 std::int32_t Map(std::int32_t v, std::int32_t fromOrg, std::int32_t fromExt, std::int32_t toOrg,
                  std::int32_t toExt) {
-    const __int128 scaled = static_cast<__int128>(static_cast<std::int64_t>(v) - fromOrg) * toExt;
-    const __int128 result = static_cast<__int128>(RoundDiv(scaled, fromExt)) + toOrg;
-    constexpr __int128 lo = std::numeric_limits<std::int32_t>::min();
-    constexpr __int128 hi = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::clamp(result, lo, hi));
+    using platform::Clamp32;
+    const std::int64_t offset = static_cast<std::int64_t>(v) - fromOrg;
+    // Memory contexts and plain windows map one to one.
+    if (fromExt == toExt) return Clamp32(std::int64_t{Clamp32(offset)} + toOrg);
+    // The offset takes up to 33 bits and the extent 32: their product fits
+    // in 64 bits while the offset stays within 2^31.
+    constexpr std::int64_t kNarrow = std::int64_t{1} << 31;
+    const std::int32_t scaled =
+        offset >= -kNarrow && offset <= kNarrow
+            ? RoundDiv<std::int64_t>(offset * toExt, fromExt)
+            : RoundDiv<__int128>(static_cast<__int128>(offset) * toExt, fromExt);
+    return Clamp32(std::int64_t{scaled} + toOrg);
 }
 
 // Scales a length by |num / den|; a non-zero length stays at least 1.
 std::int32_t ScaleLength(std::int32_t v, std::int32_t num, std::int32_t den) {
     if (v == 0) return 0;
     const std::int32_t s =
-        RoundDiv(static_cast<__int128>(v) * std::abs(static_cast<std::int64_t>(num)),
-                 std::abs(static_cast<std::int64_t>(den)));
+        RoundDiv<__int128>(static_cast<__int128>(v) * std::abs(static_cast<std::int64_t>(num)),
+                           std::abs(static_cast<std::int64_t>(den)));
     if (s == 0) return v < 0 ? -1 : 1;
     return s;
 }
@@ -259,9 +268,10 @@ LOGFONTW CDC::DeviceFont() const {
 
 CSize CDC::ToLogicalLength(CSize device) const {
     const State& s = m_state;
-    return {
-        std::abs(RoundDiv(static_cast<__int128>(device.cx) * s.windowExt.cx, s.viewportExt.cx)),
-        std::abs(RoundDiv(static_cast<__int128>(device.cy) * s.windowExt.cy, s.viewportExt.cy))};
+    return {std::abs(RoundDiv<__int128>(static_cast<__int128>(device.cx) * s.windowExt.cx,
+                                        s.viewportExt.cx)),
+            std::abs(RoundDiv<__int128>(static_cast<__int128>(device.cy) * s.windowExt.cy,
+                                        s.viewportExt.cy))};
 }
 
 void CDC::DrawTextLine(CPoint p, const CString& text, CSize extent, const LOGFONTW& font,
