@@ -116,12 +116,25 @@ void FoldRows(const std::uint32_t* rows, std::ptrdiff_t stride, int n, int width
               std::uint32_t* out) {
     int x = 0;
 #if defined(__SSE2__)
-    for (; x + 4 <= width; x += 4) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + x));
-        for (int r = 1; r < n; ++r)
-            v = _mm_min_epu8(
-                v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + r * stride + x)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), v);
+    // Row by row, each read from start to end, which the processor fetches
+    // ahead best; eight pixels a step.
+    auto load = [](const std::uint32_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    };
+    auto store = [](std::uint32_t* p, __m128i v) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    };
+    const int wide = width / 8 * 8;
+    for (; x < wide; x += 8) {
+        store(out + x, _mm_min_epu8(load(rows + x), load(rows + stride + x)));
+        store(out + x + 4, _mm_min_epu8(load(rows + x + 4), load(rows + stride + x + 4)));
+    }
+    for (int r = 2; r < n; ++r) {
+        const std::uint32_t* row = rows + r * stride;
+        for (int k = 0; k < wide; k += 8) {
+            store(out + k, _mm_min_epu8(load(out + k), load(row + k)));
+            store(out + k + 4, _mm_min_epu8(load(out + k + 4), load(row + k + 4)));
+        }
     }
 #endif
     for (; x < width; ++x) {
