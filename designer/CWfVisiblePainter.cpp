@@ -15,6 +15,21 @@ using platform::Clamp32;
 namespace {
 
 constexpr std::size_t kAhead = 16;
+// Parts of an element's drawing kept beside its box.
+constexpr std::size_t kMaxParts = 64;
+
+// a moved by (dx, dy), within the coordinate range.
+CRect Moved(const CRect& a, std::int64_t dx, std::int64_t dy) {
+    return CRect(Clamp32(a.left + dx), Clamp32(a.top + dy), Clamp32(a.right + dx),
+                 Clamp32(a.bottom + dy));
+}
+
+// The part of a inside b; false when there is none.
+bool Overlap(const CRect& a, const CRect& b, CRect& out) {
+    out = CRect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom));
+    return out.left < out.right && out.top < out.bottom;
+}
 
 bool Meets(const CRect& a, const CRect& b) {
     return !a.IsRectEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom &&
@@ -120,8 +135,18 @@ bool CWfVisiblePainter::DrawOnce(Entry& entry, CDrawObject* element, CDC& dc) {
 
 void CWfVisiblePainter::Measure(Entry& entry, CDrawObject* element, CDC& like) {
     CBoundsDC bounds(like);
+    m_parts.clear();
+    bounds.KeepParts(&m_parts);
     entry.failed = !DrawOnce(entry, element, bounds);
     entry.box = bounds.HasBounds() && !entry.failed ? bounds.GetBounds() : CRect();
+    // The parts are kept where they cover much less than the box (a long
+    // slanted line), and only a few of them.
+    std::int64_t area = 0;
+    for (const CRect& part : m_parts) area += std::int64_t{part.Width()} * part.Height();
+    const bool sparse = !entry.box.IsRectEmpty() && m_parts.size() <= kMaxParts &&
+                        2 * area < std::int64_t{entry.box.Width()} * entry.box.Height();
+    if (sparse) entry.parts.assign(m_parts.begin(), m_parts.end());
+    else entry.parts.clear();
     Record(entry, element);
     ++m_lastMeasured;
 }
@@ -291,6 +316,8 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
             m_memory.reset();
             m_memory = dc.CreateCompatibleDC(m_layout.PieceSize());
             m_memorySize = m_layout.PieceSize();
+            m_dirty.clear();
+            m_dirtyAll = false;
             if (!m_memory) return false;
         }
     }
@@ -399,6 +426,10 @@ void CWfVisiblePainter::PaintPieces(CDC& dc, CSize client, const CRect& area,
                 continue;
             }
             memory.SetWindowOrg(piece.TopLeft());
+            if (shrinksBoth) {
+                PaintInked(dc, piece, overlay, overlayBox);
+                continue;
+            }
             for (std::size_t s = bandFirst; s < next;) {
                 std::size_t end = s + 1;
                 while (end < next && sampled[end] == sampled[end - 1] + 1) ++end;
@@ -416,6 +447,47 @@ void CWfVisiblePainter::PaintPieces(CDC& dc, CSize client, const CRect& area,
             if (overlay) overlay(memory);
             dc.BitBlt(piece.left, piece.top, piece.Width(), piece.Height(), memory, piece.left,
                       piece.top, SRCCOPY);
+            m_dirtyAll = true;
         }
     }
+}
+
+void CWfVisiblePainter::PaintInked(CDC& dc, const CRect& piece, const Overlay& overlay,
+                                   const CRect& overlayBox) {
+    CDC& memory = *m_memory;
+    const CRect surface(CPoint(0, 0), m_memorySize);
+    // White again where the last piece drew, in this piece's units.
+    if (m_dirtyAll) m_dirty.assign(1, surface);
+    for (const CRect& r : m_dirty)
+        memory.FillSolidRect(Moved(r, piece.left, piece.top), RGB(255, 255, 255));
+    m_dirty.clear();
+    m_dirtyAll = false;
+    m_ink.clear();
+    bool everywhere = false;  // an element raised half-way: where it drew is not known
+    auto inks = [&](const CRect& r) {
+        CRect on;
+        if (Overlap(r, piece, on)) m_ink.push_back(on);
+        if (Overlap(Moved(r, -std::int64_t{piece.left}, -std::int64_t{piece.top}), surface, on))
+            m_dirty.push_back(on);
+    };
+    for (std::uint32_t i : m_band) {
+        Entry& entry = m_entries[i];
+        if (!Meets(entry.box, piece)) continue;
+        if (!DrawOnce(entry, entry.element, memory)) everywhere = true;
+        ++m_lastDrawn;
+        if (entry.parts.empty()) inks(entry.box);
+        for (const CRect& part : entry.parts) inks(part);
+    }
+    if (overlay) {
+        overlay(memory);
+        if (!overlayBox.IsRectEmpty()) inks(overlayBox);
+    }
+    if (everywhere) {
+        m_dirtyAll = true;
+        dc.BitBlt(piece.left, piece.top, piece.Width(), piece.Height(), memory, piece.left,
+                  piece.top, SRCCOPY);
+        return;
+    }
+    dc.BitBltInked(piece.left, piece.top, piece.Width(), piece.Height(), memory, piece.left,
+                   piece.top, CDC::Ink{&m_ink, 0xFFFFFFFFu});
 }

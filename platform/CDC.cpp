@@ -371,9 +371,19 @@ bool CDC::BitBlt(int x, int y, int width, int height, CDC& src, int xSrc, int yS
 
 bool CDC::StretchBlt(int x, int y, int width, int height, CDC& src, int xSrc, int ySrc,
                      int srcWidth, int srcHeight, DWORD rop) {
+    return Copy(CRect(x, y, x + width, y + height),
+                CRect(xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight), src, rop, nullptr);
+}
+
+bool CDC::BitBltInked(int x, int y, int width, int height, CDC& src, int xSrc, int ySrc,
+                      const Ink& ink) {
+    return Copy(CRect(x, y, x + width, y + height), CRect(xSrc, ySrc, xSrc + width, ySrc + height),
+                src, SRCCOPY, &ink);
+}
+
+bool CDC::Copy(const CRect& logicalDest, const CRect& logicalFrom, CDC& src, DWORD rop,
+               const Ink* ink) {
     if (rop != SRCCOPY && rop != SRCAND && rop != SRCPAINT && rop != SRCINVERT) return false;
-    const CRect logicalDest(x, y, x + width, y + height);
-    const CRect logicalFrom(xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight);
     CRect dest = logicalDest;
     LPtoDP(dest);
     CRect from = logicalFrom;
@@ -384,7 +394,7 @@ bool CDC::StretchBlt(int x, int y, int width, int height, CDC& src, int xSrc, in
     // A copy at its own size goes to the binding as it is; a stretched one
     // is sampled here, so that its pixels do not depend on the rectangles.
     if ((dest.Size() != from.Size() || GetWindowExt() != GetViewportExt()) &&
-        RasterStretch(logicalDest, src, logicalFrom, rop))
+        RasterStretch(logicalDest, src, logicalFrom, rop, ink))
         return true;
     return DeviceBlt(dest, src, from, rop);
 }

@@ -22,7 +22,8 @@ namespace {
 struct Runs {
     int lo = 0;
     std::vector<int> first, length;
-    bool single = true;  // every run is one pixel long
+    bool single = true;    // every run is one pixel long
+    bool gathers = false;  // the axis shrinks: each source pixel goes to one device pixel
 
     int First(int i) const { return first[static_cast<std::size_t>(i - lo)]; }
     int Length(int i) const { return length[static_cast<std::size_t>(i - lo)]; }
@@ -40,6 +41,7 @@ void AxisRuns(Runs& runs, int lo, int hi, std::int64_t vo, std::int64_t ve, std:
     const auto size = static_cast<std::size_t>(std::max(0, hi - lo));
     runs.lo = lo;
     runs.single = true;
+    runs.gathers = false;
     runs.first.assign(size, 0);
     runs.length.assign(size, 0);
     if (Int128{ve} * length >= Int128{we} * srcLength) {
@@ -55,6 +57,7 @@ void AxisRuns(Runs& runs, int lo, int hi, std::int64_t vo, std::int64_t ve, std:
         }
         return;
     }
+    runs.gathers = true;
     // Source unit k (0 .. srcLength - 1) has its centre at dest logical
     // low + (k + 1/2) length / srcLength, which this mapping puts at
     // device ((that - wo) ve / we) + vo.
@@ -160,6 +163,45 @@ void FoldQuarters(const std::uint32_t* in, std::uint32_t* out) {
 }
 #endif
 
+// Marks, in mask (rows of lastCol - firstCol + 1 bytes for the device rows
+// firstRow .. lastRow), the device pixels whose runs hold a source pixel
+// of one of ink's rectangles; shift takes source logical units to source
+// device pixels. Both axes gather, so the runs are in order and without
+// gaps.
+void MarkInk(const CDC::Ink& ink, const Runs& cols, int firstCol, int lastCol, const Runs& rows,
+             int firstRow, int lastRow, std::int64_t shiftX, std::int64_t shiftY,
+             std::vector<std::uint8_t>& mask) {
+    const int width = lastCol - firstCol + 1;
+    mask.assign(static_cast<std::size_t>(width) * (lastRow - firstRow + 1), 0);
+    // The device index of each source pixel the runs cover, per axis.
+    static thread_local std::vector<int> colOf, rowOf;
+    auto invert = [](const Runs& runs, int first, int last, std::vector<int>& of, int& low) {
+        while (first <= last && runs.Length(first) == 0) ++first;
+        while (last >= first && runs.Length(last) == 0) --last;
+        of.clear();
+        low = first <= last ? runs.First(first) : 0;
+        for (int i = first; i <= last; ++i) of.insert(of.end(), runs.Length(i), i);
+    };
+    int colLow = 0, rowLow = 0;
+    invert(cols, firstCol, lastCol, colOf, colLow);
+    invert(rows, firstRow, lastRow, rowOf, rowLow);
+    const std::int64_t colHigh = colLow + static_cast<std::int64_t>(colOf.size());
+    const std::int64_t rowHigh = rowLow + static_cast<std::int64_t>(rowOf.size());
+    for (const CRect& r : *ink.rects) {
+        const std::int64_t l = std::max<std::int64_t>(r.left + shiftX, colLow);
+        const std::int64_t rr = std::min<std::int64_t>(r.right + shiftX, colHigh);
+        const std::int64_t t = std::max<std::int64_t>(r.top + shiftY, rowLow);
+        const std::int64_t b = std::min<std::int64_t>(r.bottom + shiftY, rowHigh);
+        if (l >= rr || t >= b) continue;
+        const int x0 = colOf[static_cast<std::size_t>(l - colLow)] - firstCol;
+        const int x1 = colOf[static_cast<std::size_t>(rr - 1 - colLow)] - firstCol;
+        const int y0 = rowOf[static_cast<std::size_t>(t - rowLow)] - firstRow;
+        const int y1 = rowOf[static_cast<std::size_t>(b - 1 - rowLow)] - firstRow;
+        for (int y = y0; y <= y1; ++y)
+            std::fill_n(mask.begin() + static_cast<std::ptrdiff_t>(y) * width + x0, x1 - x0 + 1, 1);
+    }
+}
+
 void Put(DWORD rop, std::uint32_t& out, std::uint32_t v) {
     switch (rop) {
     case SRCAND: out = v & out; break;
@@ -192,7 +234,7 @@ void FoldColumns(const Runs& cols, int firstCol, int lastCol, const std::uint32_
 
 }  // namespace
 
-bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD rop) {
+bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD rop, const Ink* ink) {
     // Each device pixel of this surface shows a run of source pixels on each
     // axis. Where the copy enlarges an axis (or keeps its size) the run is
     // the one source pixel under the pixel's centre: the centre is taken
@@ -247,28 +289,59 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
     while (lastCol >= firstCol && cols.Length(lastCol) == 0) --lastCol;
     if (firstCol > lastCol) return true;
 
-    // Source columns the runs cover, folded over a run of rows.
-    const int srcFirst = cols.First(firstCol);
-    const int srcEnd = cols.First(lastCol) + cols.Length(lastCol);
-    for (int y = rows.lo; y < rowsEnd; ++y) {
+    // Device pixels that take any source pixel under the ink; the others
+    // show the ground without the source being read. Only where both axes
+    // gather does each source pixel have one device pixel to mark.
+    const bool inked = ink && cols.gathers && rows.gathers;
+    const int maskWidth = lastCol - firstCol + 1;
+    static thread_local std::vector<std::uint8_t> mask;
+    if (inked)
+        MarkInk(*ink, cols, firstCol, lastCol, rows, rows.lo, rowsEnd - 1,
+                std::int64_t{s.viewportOrg.x} - s.windowOrg.x,
+                std::int64_t{s.viewportOrg.y} - s.windowOrg.y, mask);
+
+    // Device columns a .. b of row y, folding the source pixels of their runs.
+    auto copy = [&](int y, int a, int b) {
         const int runLength = rows.Length(y);
-        if (runLength == 0) continue;
         const int sy = rows.First(y);
         std::uint32_t* out = bits + y * stride;
         const std::uint32_t* in = srcBits + sy * srcStride;
         if (runLength == 1 && cols.single) {
-            for (int x = firstCol; x <= lastCol; ++x)
+            for (int x = a; x <= b; ++x)
                 if (cols.Length(x) != 0) Put(rop, out[x], in[cols.First(x)]);
-            continue;
+            return;
         }
+        while (a <= b && cols.Length(a) == 0) ++a;
+        while (b >= a && cols.Length(b) == 0) --b;
+        if (a > b) return;
         int base = 0;  // the source column in[0] holds
         if (runLength > 1) {
+            // Source columns the runs cover, folded over the run of rows.
+            const int srcFirst = cols.First(a);
+            const int srcEnd = cols.First(b) + cols.Length(b);
             folded.resize(static_cast<std::size_t>(srcEnd - srcFirst));
             FoldRows(in + srcFirst, srcStride, runLength, srcEnd - srcFirst, folded.data());
             in = folded.data();
             base = srcFirst;
         }
-        FoldColumns(cols, firstCol, lastCol, in, base, rop, out);
+        FoldColumns(cols, a, b, in, base, rop, out);
+    };
+    for (int y = rows.lo; y < rowsEnd; ++y) {
+        if (rows.Length(y) == 0) continue;
+        if (!inked) {
+            copy(y, firstCol, lastCol);
+            continue;
+        }
+        const std::uint8_t* m = mask.data() + static_cast<std::size_t>(y - rows.lo) * maskWidth;
+        std::uint32_t* out = bits + y * stride;
+        for (int x = firstCol; x <= lastCol;) {
+            const std::uint8_t on = m[x - firstCol];
+            int end = x + 1;
+            while (end <= lastCol && m[end - firstCol] == on) ++end;
+            if (on) copy(y, x, end - 1);
+            else std::fill(out + x, out + end, ink->ground);
+            x = end;
+        }
     }
     return true;
 }
