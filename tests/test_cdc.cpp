@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "platform/CBoundsDC.h"
 #include "platform/CDC.h"
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/QtConvert.h"
@@ -408,6 +409,52 @@ TEST(CDC, AShrinkingCopyTakesTheDarkestOfEachChannelOverItsBlock) {
                     }
                 ASSERT_EQ(zoomed.GetPixel({dx, dy}), RGB(r, g, b)) << dx << "," << dy;
             }
+    }
+}
+
+// The parts a bounds context keeps of a stroke hold every pixel the stroke
+// draws, and a long slanted one-pixel stroke is kept in parts that cover
+// much less than its box.
+TEST(CDC, TheBoundsOfAStrokeKeepPartsHoldingEveryPixelItDraws) {
+    struct Case {
+        CPoint from, to;
+        int width;
+    };
+    const Case cases[] = {{{5, 7}, {290, 250}, 1},    {{290, 10}, {12, 200}, 1},
+                          {{20, 280}, {280, 269}, 1}, {{150, 5}, {140, 290}, 1},
+                          {{10, 10}, {250, 200}, 3},  {{30, 100}, {30, 260}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " to " << c.to.x << ","
+                                        << c.to.y << " width " << c.width);
+        CQtDC canvas({300, 300});
+        auto stroke = [&](CDC& dc) {
+            dc.SelectPen(CPen(PS_SOLID, c.width, kBlack));
+            dc.MoveTo(c.from);
+            dc.LineTo(c.to);
+        };
+        stroke(canvas);
+        std::vector<CRect> parts;
+        CBoundsDC bounds(canvas);
+        bounds.KeepParts(&parts);
+        stroke(bounds);
+        ASSERT_FALSE(parts.empty());
+        int inked = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x) {
+                if (canvas.GetPixel({x, y}) == kWhite) continue;
+                ++inked;
+                bool held = false;
+                for (const CRect& r : parts)
+                    held = held || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+                ASSERT_TRUE(held) << x << "," << y;
+            }
+        EXPECT_GT(inked, 100);
+        const CRect box = bounds.GetBounds();
+        long long area = 0;
+        for (const CRect& r : parts) area += static_cast<long long>(r.Width()) * r.Height();
+        if (c.width == 1 && c.from.x != c.to.x && box.Width() > 100 && box.Height() > 100) {
+            EXPECT_LT(area * 4, static_cast<long long>(box.Width()) * box.Height());
+        }
     }
 }
 
