@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -80,42 +81,52 @@ QList<qreal> DashPattern(int style) {
 // shaping them again each time would cost more than drawing them.
 struct FontEntry {
     static constexpr std::size_t kMaxTexts = 8192;
+    struct Text {
+        int advance = -1;  // not measured yet
+        std::optional<QStaticText> layout;
+    };
     QFont font;
     QFontMetrics metrics;
-    std::unordered_map<std::u16string, QStaticText> layouts;
-    std::unordered_map<std::u16string, int> advances;
+    std::unordered_map<std::u16string, Text> texts;
+    // The text last looked up: a caption is measured and then drawn, and
+    // comparing it with the last one costs less than finding it again.
+    std::pair<const std::u16string, Text>* last = nullptr;
+    // The advance of one space, asked for by every caption's line height.
+    int spaceAdvance = -1;
 
-    // The text last looked up in each map: a caption is measured and then
-    // drawn, often more than once in a row, and comparing it with the
-    // last one costs less than finding it again.
-    std::pair<const std::u16string, QStaticText>* lastLayout = nullptr;
-    std::pair<const std::u16string, int>* lastAdvance = nullptr;
-
+    Text& Find(const CString& text) {
+        if (last && last->first == text) return last->second;
+        auto it = texts.find(text);
+        if (it == texts.end()) {
+            if (texts.size() >= kMaxTexts) texts.clear();
+            it = texts.emplace(text, Text{}).first;
+        }
+        last = &*it;
+        return it->second;
+    }
     const QStaticText& Layout(const CString& text) {
-        if (lastLayout && lastLayout->first == text) return lastLayout->second;
-        auto it = layouts.find(text);
-        if (it == layouts.end()) {
-            if (layouts.size() >= kMaxTexts) layouts.clear();
+        Text& entry = Find(text);
+        if (!entry.layout) {
             QStaticText layout(
                 QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
             layout.setTextFormat(Qt::PlainText);
             layout.prepare(QTransform(), font);
-            it = layouts.emplace(text, std::move(layout)).first;
+            entry.layout = std::move(layout);
         }
-        lastLayout = &*it;
-        return it->second;
+        return *entry.layout;
     }
     int Advance(const CString& text) {
-        if (lastAdvance && lastAdvance->first == text) return lastAdvance->second;
-        auto it = advances.find(text);
-        if (it == advances.end()) {
-            if (advances.size() >= kMaxTexts) advances.clear();
-            const int advance = metrics.horizontalAdvance(
+        auto measure = [&] {
+            return metrics.horizontalAdvance(
                 QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
-            it = advances.emplace(text, advance).first;
+        };
+        if (text == u" ") {
+            if (spaceAdvance < 0) spaceAdvance = measure();
+            return spaceAdvance;
         }
-        lastAdvance = &*it;
-        return it->second;
+        Text& entry = Find(text);
+        if (entry.advance < 0) entry.advance = measure();
+        return entry.advance;
     }
 };
 
@@ -150,7 +161,7 @@ struct CQtDC::Impl {
             if (fonts.size() >= 64) fonts.clear();
             QFont font = MakeFont(lf);
             QFontMetrics metrics(font, device);
-            it = fonts.emplace(key, FontEntry{font, metrics, {}, {}}).first;
+            it = fonts.emplace(key, FontEntry{font, metrics, {}, nullptr, -1}).first;
         }
         lastFont = &it->second;
         lastLogFont = lf;
