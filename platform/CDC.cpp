@@ -483,6 +483,8 @@ bool CDC::RasterPolyline(const CPoint* points, int count, const DevicePen& pen) 
     const int rop2 = m_state.rop2;
     const DashRuns dash = DashOf(pen.style);
     const bool paintGaps = dash.count > 0 && m_state.bkMode == OPAQUE;
+    // The common stroke, solid and copied, sets the pen's word.
+    const bool plain = dash.count == 0 && rop2 == R2_COPYPEN;
     long long patternLength = 0;
     for (int i = 0; i < dash.count; ++i) patternLength += dash.runs[i];
 
@@ -503,7 +505,14 @@ bool CDC::RasterPolyline(const CPoint* points, int count, const DevicePen& pen) 
         const std::int64_t dx = std::int64_t{points[s + 1].x} - x0,
                            dy = std::int64_t{points[s + 1].y} - y0;
         const std::int64_t n = std::max(std::llabs(dx), std::llabs(dy));
-        if (n == 0) continue;
+        // A segment wholly beside the surface (most of a long route when a
+        // small piece of the canvas is drawn) only moves the pattern on.
+        const std::int64_t x1 = x0 + dx, y1 = y0 + dy;
+        if (n == 0 || std::max(x0, x1) < 0 || std::max(y0, y1) < 0 ||
+            std::min(x0, x1) >= surface.cx || std::min(y0, y1) >= surface.cy) {
+            travelled += n;
+            continue;
+        }
         // Step i lies at (x0 + round(i dx / n), y0 + round(i dy / n)); the
         // last point (i = n) is left out. Only the steps whose major
         // coordinate falls on the surface are visited.
@@ -536,9 +545,10 @@ bool CDC::RasterPolyline(const CPoint* points, int count, const DevicePen& pen) 
             for (std::int64_t i = first; i <= last; ++i) {
                 const std::int64_t x = x0 + qx, y = y0 + qy;
                 if (x >= 0 && y >= 0 && x < surface.cx && y < surface.cy) {
-                    const bool on = isOn(travelled + i);
-                    if (on || paintGaps) {
-                        std::uint32_t& px = bits[y * stride + x];
+                    std::uint32_t& px = bits[y * stride + x];
+                    if (plain) {
+                        px = ink;
+                    } else if (const bool on = isOn(travelled + i); on || paintGaps) {
                         px = ApplyRop2(rop2, on ? ink : gap, px);
                     }
                 }
