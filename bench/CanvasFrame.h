@@ -3,6 +3,7 @@
 // headless window system with a client of the given size, its canvas the
 // extent of the route; a frame is one whole repaint (the paint context, the
 // view's mapping, OnDraw).
+#include <algorithm>
 #include <memory>
 
 #include "designer/CWfCanvasPainter.h"
@@ -44,13 +45,20 @@ public:
             nullptr, 0);
         m_view->SetZoomSizes(extent);
     }
+    // The far corner is scrolled to so that the window ends where the
+    // route ends, not at the canvas's empty margin beyond it: the window
+    // then shows as much of the route as it does at the origin, and the two
+    // frames compare painting at two scroll positions, not two amounts of
+    // route.
     void Place(float scale, bool farCorner) {
         CScopedWindowSystem scope(m_system);
         m_view->ZoomFromOriginal(scale);
         m_view->SetClientSize(m_client);
-        m_view->ScrollToDevice(
-            farCorner ? CPoint(m_view->GetScrollLimit(SB_HORZ), m_view->GetScrollLimit(SB_VERT))
-                      : CPoint(0, 0));
+        const int margin = static_cast<int>(CWfCanvasPainter::kCanvasMargin * scale);
+        m_view->ScrollToDevice(farCorner
+                                   ? CPoint(std::max(0, m_view->GetScrollLimit(SB_HORZ) - margin),
+                                            std::max(0, m_view->GetScrollLimit(SB_VERT) - margin))
+                                   : CPoint(0, 0));
     }
     void Paint() {
         CScopedWindowSystem scope(m_system);

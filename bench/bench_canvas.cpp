@@ -5,7 +5,9 @@
 // caption, polyline with arrow head) into an image of the same size. The
 // ratio designer / QGraphicsView of each case is printed at the end
 // (target: at most 1; at most 8 ms a frame at 10,000 elements; the same
-// time within 10 % at the origin and at the far corner).
+// time within 10 % at the origin and at the far corner). The far corner is
+// the route's, where the window shows as much of it as at the origin; the
+// counters say how many element drawings and blank pieces a frame took.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -72,6 +74,12 @@ void BM_DesignerFrame(benchmark::State& state) {
         state.SkipWithError("the client is not 1920 x 1080");
     c.frame->Paint();  // the first frame measures every element
     for (auto _ : state) c.frame->Paint();
+    // What the frame drew: elements drawn into pieces (an element over
+    // several pieces counts once for each) and pieces filled white without
+    // drawing.
+    const CWfVisiblePainter& painter = c.frame->View().GetPainter();
+    state.counters["drawn"] = painter.LastDrawn();
+    state.counters["blank"] = painter.LastBlankPieces();
 }
 
 void BM_GraphicsViewFrame(benchmark::State& state) {
@@ -88,8 +96,10 @@ void BM_GraphicsViewFrame(benchmark::State& state) {
     view.setTransform(QTransform::fromScale(s, s));
     view.show();
     if (state.range(2)) {
-        view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
-        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        // The route's far corner, as the designer's frame scrolls to.
+        const int margin = static_cast<int>(CWfCanvasPainter::kCanvasMargin * s);
+        view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum() - margin);
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() - margin);
     } else {
         view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->minimum());
         view.verticalScrollBar()->setValue(view.verticalScrollBar()->minimum());

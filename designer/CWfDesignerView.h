@@ -84,6 +84,8 @@ public:
     // What painting keeps of the element is dropped: call before the
     // container frees it, or after its name, font or pen changed.
     void ForgetDrawn(const CDrawObject* element) { m_painter.Forget(element); }
+    // What the last paint drew, for measurements.
+    const CWfVisiblePainter& GetPainter() const { return m_painter; }
     void ForgetDrawn(const std::vector<const CDrawObject*>& elements) {
         m_painter.Forget(elements);
     }

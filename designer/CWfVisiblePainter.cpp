@@ -15,8 +15,21 @@ using platform::Clamp32;
 namespace {
 
 constexpr std::size_t kAhead = 16;
-// Pixels of one piece of a zoomed-out picture: 1 MB.
-constexpr std::int64_t kFoldedPiecePixels = 256 * 1024;
+// Parts of an element's drawing kept beside its box.
+constexpr std::size_t kMaxParts = 64;
+
+// a moved by (dx, dy), within the coordinate range.
+CRect Moved(const CRect& a, std::int64_t dx, std::int64_t dy) {
+    return CRect(Clamp32(a.left + dx), Clamp32(a.top + dy), Clamp32(a.right + dx),
+                 Clamp32(a.bottom + dy));
+}
+
+// The part of a inside b; false when there is none.
+bool Overlap(const CRect& a, const CRect& b, CRect& out) {
+    out = CRect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom));
+    return out.left < out.right && out.top < out.bottom;
+}
 
 bool Meets(const CRect& a, const CRect& b) {
     return !a.IsRectEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom &&
@@ -122,8 +135,18 @@ bool CWfVisiblePainter::DrawOnce(Entry& entry, CDrawObject* element, CDC& dc) {
 
 void CWfVisiblePainter::Measure(Entry& entry, CDrawObject* element, CDC& like) {
     CBoundsDC bounds(like);
+    m_parts.clear();
+    bounds.KeepParts(&m_parts);
     entry.failed = !DrawOnce(entry, element, bounds);
     entry.box = bounds.HasBounds() && !entry.failed ? bounds.GetBounds() : CRect();
+    // The parts are kept where they cover much less than the box (a long
+    // slanted line), and only a few of them.
+    std::int64_t area = 0;
+    for (const CRect& part : m_parts) area += std::int64_t{part.Width()} * part.Height();
+    const bool sparse = !entry.box.IsRectEmpty() && m_parts.size() <= kMaxParts &&
+                        2 * area < std::int64_t{entry.box.Width()} * entry.box.Height();
+    if (sparse) entry.parts.assign(m_parts.begin(), m_parts.end());
+    else entry.parts.clear();
     Record(entry, element);
     ++m_lastMeasured;
 }
@@ -284,29 +307,19 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     // At one device unit per logical unit on a surface of the client's
     // size the window is drawn on directly: the picture would cover it
     // whole and the copy would move every pixel by the scroll position
-    // only. Otherwise pieces are whole rows of the area, as many as fit the
-    // pixel count of the client area (at least one row), fewer when zoomed out.
+    // only. Otherwise the area is drawn in pieces, each within the sides a
+    // surface may have.
     const bool direct = dc.GetWindowExt() == dc.GetViewportExt() && dc.GetSurfaceSize() == client;
-    const std::int64_t width = std::max(1, area.Width());
-    // A shrinking copy folds runs of rows into one pixel row, and a run
-    // must lie in one piece: a piece holds at least the longest run. It
-    // also reads every pixel of the piece right after the piece was drawn,
-    // so its pieces are kept small enough to stay in the processor's cache.
-    const CSize windowExt = dc.GetWindowExt(), viewportExt = dc.GetViewportExt();
-    const bool shrinksRows = viewportExt.cy > 0 && windowExt.cy > viewportExt.cy;
-    std::int64_t budget = std::int64_t{client.cx} * client.cy;
-    if (shrinksRows) budget = std::min(budget, kFoldedPiecePixels);
-    budget = std::max(budget, width);
-    const std::int64_t longestRun =
-        shrinksRows ? (std::int64_t{windowExt.cy} + viewportExt.cy - 1) / viewportExt.cy : 1;
-    const std::int32_t rows = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        std::max(budget / width, longestRun), 1, std::max(1, area.Height())));
-    const CSize memorySize(static_cast<std::int32_t>(width), rows);
-    if (!direct && (!m_memory || m_memorySize != memorySize)) {
-        m_memory.reset();
-        m_memory = dc.CreateCompatibleDC(memorySize);
-        m_memorySize = memorySize;
-        if (!m_memory) return false;
+    if (!direct) {
+        m_layout.Plan(dc, client, area.IsRectEmpty() ? CRect(0, 0, 1, 1) : area);
+        if (!m_memory || m_memorySize != m_layout.PieceSize()) {
+            m_memory.reset();
+            m_memory = dc.CreateCompatibleDC(m_layout.PieceSize());
+            m_memorySize = m_layout.PieceSize();
+            m_dirty.clear();
+            m_dirtyAll = false;
+            if (!m_memory) return false;
+        }
     }
     CDC& metrics = direct ? dc : *m_memory;
     if (!direct) m_memory->SetWindowOrg(CPoint(0, 0));
@@ -329,7 +342,8 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
         maxX = std::max(maxX, size.cx);
         maxY = std::max(maxY, size.cy);
     }
-    std::vector<std::uint32_t> visible;
+    std::vector<std::uint32_t>& visible = m_visible;
+    visible.clear();
     m_grid.Query(area, visible);
     visible.erase(std::remove_if(visible.begin(), visible.end(),
                                  [&](std::uint32_t i) { return !Meets(m_entries[i].box, area); }),
@@ -348,36 +362,31 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
         dc.RestoreDC(level);
         return true;
     }
+    PaintPieces(dc, client, area, overlay);
+    return true;
+}
 
+void CWfVisiblePainter::PaintPieces(CDC& dc, CSize client, const CRect& area,
+                                    const Overlay& overlay) {
+    const CWfPieceLayout& layout = m_layout;
     // A copy that enlarges the rows shows only the rows it samples, and
     // only those need their white ground; a copy at its own size or one that
     // shrinks the rows shows every row.
-    const bool samples = !shrinksRows && windowExt != viewportExt;
-    std::vector<std::int32_t> sampled;
-    sampled.reserve(static_cast<std::size_t>(samples ? client.cy : area.Height()));
+    const bool samples = !layout.ShrinksRows() && dc.GetWindowExt() != dc.GetViewportExt();
+    std::vector<std::int32_t>& sampled = m_sampled;
+    sampled.clear();
     for (std::int32_t y = 0; y < (samples ? client.cy : area.Height()); ++y) {
         const std::int32_t row = samples ? dc.PixelCentreToLP(CPoint(0, y)).y : area.top + y;
         if (row >= area.top && row < area.bottom && (sampled.empty() || sampled.back() != row))
             sampled.push_back(row);
     }
-    // Where a piece may end: anywhere, or where the shrinking copy starts
-    // a new pixel row.
-    auto pieceEnd = [&](std::int32_t top) {
-        std::int32_t end = std::min(area.bottom, Clamp32(std::int64_t{top} + rows));
-        if (!shrinksRows || end == area.bottom) return end;
-        auto pixelRow = [&](std::int32_t row) {
-            return dc.UnitCentreToDP(CPoint(area.left, row)).y;
-        };
-        while (end > top + 1 && pixelRow(end) == pixelRow(end - 1)) --end;
-        return end;
-    };
     CDC& memory = *m_memory;
     // Zoomed out on both axes, a piece that no element and nothing of the
     // overlay meets folds to white: its device pixels are filled white at
     // once instead of drawing and folding a white piece. They are the
     // pixels under the centres of its units, and no other piece has units
-    // on its device rows.
-    const bool shrinksBoth = shrinksRows && viewportExt.cx > 0 && windowExt.cx > viewportExt.cx;
+    // on its device pixels.
+    const bool shrinksBoth = layout.ShrinksBoth();
     CRect overlayBox;
     if (shrinksBoth && overlay) {
         CBoundsDC bounds(memory);
@@ -387,49 +396,98 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
             overlayBox.InflateRect(2, 2);
         }
     }
-    auto blank = [&](const CRect& piece) {
-        if (!shrinksBoth || Meets(overlayBox, piece)) return false;
-        for (std::uint32_t i : visible)
-            if (Meets(m_entries[i].box, piece)) return false;
-        return true;
-    };
+    const std::vector<std::int32_t>& columns = layout.Columns();
+    const std::vector<std::int32_t>& rows = layout.Rows();
     std::size_t next = 0;
-    for (std::int32_t top = area.top, bottom = 0; top < area.bottom; top = bottom) {
-        bottom = pieceEnd(top);
-        const CRect piece(area.left, top, area.right, bottom);
-        if (blank(piece)) {
-            const CPoint first = dc.UnitCentreToDP(piece.TopLeft());
-            const CPoint last = dc.UnitCentreToDP(CPoint(piece.right - 1, piece.bottom - 1));
-            const int level = dc.SaveDC();
-            dc.SetMapMode(MM_TEXT);
-            dc.SetWindowOrg(CPoint(0, 0));
-            dc.SetViewportOrg(CPoint(0, 0));
-            dc.FillSolidRect(CRect(first.x, first.y, last.x + 1, last.y + 1), RGB(255, 255, 255));
-            dc.RestoreDC(level);
-            while (next < sampled.size() && sampled[next] < piece.bottom) ++next;
-            ++m_lastBlank;
-            continue;
+    for (std::size_t j = 0; j + 1 < rows.size(); ++j) {
+        const CRect band(area.left, rows[j], area.right, rows[j + 1]);
+        // The elements of the band, then of each piece of it.
+        m_band.clear();
+        for (std::uint32_t i : m_visible)
+            if (Meets(m_entries[i].box, band)) m_band.push_back(i);
+        const std::size_t bandFirst = next;
+        while (next < sampled.size() && sampled[next] < band.bottom) ++next;
+        for (std::size_t c = 0; c + 1 < columns.size(); ++c) {
+            const CRect piece(columns[c], band.top, columns[c + 1], band.bottom);
+            bool blank = shrinksBoth && !Meets(overlayBox, piece);
+            for (std::size_t k = 0; blank && k < m_band.size(); ++k)
+                blank = !Meets(m_entries[m_band[k]].box, piece);
+            if (blank) {
+                const CPoint first = dc.UnitCentreToDP(piece.TopLeft());
+                const CPoint last = dc.UnitCentreToDP(CPoint(piece.right - 1, piece.bottom - 1));
+                const int level = dc.SaveDC();
+                dc.SetMapMode(MM_TEXT);
+                dc.SetWindowOrg(CPoint(0, 0));
+                dc.SetViewportOrg(CPoint(0, 0));
+                dc.FillSolidRect(CRect(first.x, first.y, last.x + 1, last.y + 1),
+                                 RGB(255, 255, 255));
+                dc.RestoreDC(level);
+                ++m_lastBlank;
+                continue;
+            }
+            memory.SetWindowOrg(piece.TopLeft());
+            if (shrinksBoth) {
+                PaintInked(dc, piece, overlay, overlayBox);
+                continue;
+            }
+            for (std::size_t s = bandFirst; s < next;) {
+                std::size_t end = s + 1;
+                while (end < next && sampled[end] == sampled[end - 1] + 1) ++end;
+                memory.FillSolidRect(
+                    CRect(piece.left, sampled[s], piece.right, sampled[end - 1] + 1),
+                    RGB(255, 255, 255));
+                s = end;
+            }
+            for (std::uint32_t i : m_band) {
+                Entry& entry = m_entries[i];
+                if (!Meets(entry.box, piece)) continue;
+                DrawOnce(entry, entry.element, memory);
+                ++m_lastDrawn;
+            }
+            if (overlay) overlay(memory);
+            dc.BitBlt(piece.left, piece.top, piece.Width(), piece.Height(), memory, piece.left,
+                      piece.top, SRCCOPY);
+            m_dirtyAll = true;
         }
-        memory.SetWindowOrg(piece.TopLeft());
-        while (next < sampled.size() && sampled[next] < piece.bottom) {
-            std::size_t end = next + 1;
-            while (end < sampled.size() && sampled[end] == sampled[end - 1] + 1 &&
-                   sampled[end] < piece.bottom)
-                ++end;
-            memory.FillSolidRect(
-                CRect(piece.left, sampled[next], piece.right, sampled[end - 1] + 1),
-                RGB(255, 255, 255));
-            next = end;
-        }
-        for (std::uint32_t i : visible) {
-            Entry& entry = m_entries[i];
-            if (!Meets(entry.box, piece)) continue;
-            DrawOnce(entry, entry.element, memory);
-            ++m_lastDrawn;
-        }
-        if (overlay) overlay(memory);
+    }
+}
+
+void CWfVisiblePainter::PaintInked(CDC& dc, const CRect& piece, const Overlay& overlay,
+                                   const CRect& overlayBox) {
+    CDC& memory = *m_memory;
+    const CRect surface(CPoint(0, 0), m_memorySize);
+    // White again where the last piece drew, in this piece's units.
+    if (m_dirtyAll) m_dirty.assign(1, surface);
+    for (const CRect& r : m_dirty)
+        memory.FillSolidRect(Moved(r, piece.left, piece.top), RGB(255, 255, 255));
+    m_dirty.clear();
+    m_dirtyAll = false;
+    m_ink.clear();
+    bool everywhere = false;  // an element raised half-way: where it drew is not known
+    auto inks = [&](const CRect& r) {
+        CRect on;
+        if (Overlap(r, piece, on)) m_ink.push_back(on);
+        if (Overlap(Moved(r, -std::int64_t{piece.left}, -std::int64_t{piece.top}), surface, on))
+            m_dirty.push_back(on);
+    };
+    for (std::uint32_t i : m_band) {
+        Entry& entry = m_entries[i];
+        if (!Meets(entry.box, piece)) continue;
+        if (!DrawOnce(entry, entry.element, memory)) everywhere = true;
+        ++m_lastDrawn;
+        if (entry.parts.empty()) inks(entry.box);
+        for (const CRect& part : entry.parts) inks(part);
+    }
+    if (overlay) {
+        overlay(memory);
+        if (!overlayBox.IsRectEmpty()) inks(overlayBox);
+    }
+    if (everywhere) {
+        m_dirtyAll = true;
         dc.BitBlt(piece.left, piece.top, piece.Width(), piece.Height(), memory, piece.left,
                   piece.top, SRCCOPY);
+        return;
     }
-    return true;
+    dc.BitBltInked(piece.left, piece.top, piece.Width(), piece.Height(), memory, piece.left,
+                   piece.top, CDC::Ink{&m_ink, 0xFFFFFFFFu});
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "designer/CWfBoxGrid.h"
+#include "designer/CWfPieceLayout.h"
 #include "model/CDrawLine.h"
 #include "platform/CDC.h"
 #include "platform/Geometry.h"
@@ -74,6 +75,7 @@ private:
         bool settled = false;                      // the last route update left the route as it was
         CRect box;                                 // logical box of what it drew (empty: nothing)
         CRect indexed;                             // the box as the grid holds it
+        std::vector<CRect> parts;                  // what it drew within the box; empty: all of it
         const CDrawWorkNode* startNode = nullptr;  // a line's ends as m_linesOf holds them
         const CDrawWorkNode* endNode = nullptr;
         CRect rect, startRect, endRect;
@@ -108,6 +110,13 @@ private:
     void CheckUnsettled(CDC& metrics);
     // Finds entries by element, and a node's lines.
     void BuildLinks();
+    // Draws the visible elements of area piece by piece into the memory
+    // context and copies each piece to dc.
+    void PaintPieces(CDC& dc, CSize client, const CRect& area, const Overlay& overlay);
+    // One piece of a copy that shrinks both axes: the memory context made
+    // white where the last piece drew, the piece's elements and overlay
+    // drawn, and the copy told where they inked.
+    void PaintInked(CDC& dc, const CRect& piece, const Overlay& overlay, const CRect& overlayBox);
 
     std::vector<Entry> m_entries;            // in container order
     std::vector<CSize> m_sizes;              // drawn size of each entry, 0 when it failed
@@ -121,6 +130,18 @@ private:
     bool m_stale = true;                      // entries were forgotten since
     std::unique_ptr<CDC> m_memory;
     CSize m_memorySize;
+    CWfPieceLayout m_layout;
+    // Kept from paint to paint so that a frame allocates nothing: the
+    // entries meeting the visible area, those meeting one row of pieces,
+    // and the logical rows the copy shows.
+    std::vector<std::uint32_t> m_visible, m_band;
+    std::vector<std::int32_t> m_sampled;
+    // Zoomed out, the memory context is white but where the last piece
+    // drew (m_dirty, its device pixels; m_dirtyAll: anywhere), and only
+    // there is it made white again; m_ink is what the piece being drawn
+    // inks, in logical units, and m_parts what Measure collects.
+    std::vector<CRect> m_dirty, m_ink, m_parts;
+    bool m_dirtyAll = false;
     std::uint64_t m_frame = 0;
     int m_lastDrawn = 0;
     int m_lastMeasured = 0;

@@ -7,44 +7,50 @@
 #include <vector>
 
 #include "platform/SafeInt.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/WideDiv.h"
 
 namespace {
 
 // a / b rounded to the nearest integer, halves away from zero, clamped to
 // the 32-bit range. Products of 32-bit coordinates and extents need 64 bits
-// and more, hence the wide intermediate.
-std::int32_t RoundDiv(__int128 a, __int128 b) {
+// and more, hence the wide intermediate: 128 bits where 64 may not hold
+// them, 64 where they do (a far cheaper division).
+template <class Wide>
+std::int32_t RoundDiv(Wide a, Wide b) {
     if (b < 0) {
         a = -a;
         b = -b;
     }
-    __int128 q = a / b;
-    const __int128 r = a % b;
+    Wide q = a / b;
+    const Wide r = a % b;
     if (2 * (r < 0 ? -r : r) >= b) q += (a < 0 ? -1 : 1);
-    constexpr __int128 lo = std::numeric_limits<std::int32_t>::min();
-    constexpr __int128 hi = std::numeric_limits<std::int32_t>::max();
+    constexpr Wide lo = std::numeric_limits<std::int32_t>::min();
+    constexpr Wide hi = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(std::clamp(q, lo, hi));
 }
 
 std::int32_t Map(std::int32_t v, std::int32_t fromOrg, std::int32_t fromExt, std::int32_t toOrg,
                  std::int32_t toExt) {
-    const __int128 scaled = static_cast<__int128>(static_cast<std::int64_t>(v) - fromOrg) * toExt;
-    const __int128 result = static_cast<__int128>(RoundDiv(scaled, fromExt)) + toOrg;
-    constexpr __int128 lo = std::numeric_limits<std::int32_t>::min();
-    constexpr __int128 hi = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::clamp(result, lo, hi));
+    using platform::Clamp32;
+    const std::int64_t offset = static_cast<std::int64_t>(v) - fromOrg;
+    // Memory contexts and plain windows map one to one.
+    if (fromExt == toExt) return Clamp32(std::int64_t{Clamp32(offset)} + toOrg);
+    // The offset takes up to 33 bits and the extent 32: their product fits
+    // in 64 bits while the offset stays within 2^31.
+    constexpr std::int64_t kNarrow = std::int64_t{1} << 31;
+    const std::int32_t scaled =
+        offset >= -kNarrow && offset <= kNarrow
+            ? RoundDiv<std::int64_t>(offset * toExt, fromExt)
+            : RoundDiv<__int128>(static_cast<__int128>(offset) * toExt, fromExt);
+    return Clamp32(std::int64_t{scaled} + toOrg);
 }
 
 // Scales a length by |num / den|; a non-zero length stays at least 1.
 std::int32_t ScaleLength(std::int32_t v, std::int32_t num, std::int32_t den) {
     if (v == 0) return 0;
     const std::int32_t s =
-        RoundDiv(static_cast<__int128>(v) * std::abs(static_cast<std::int64_t>(num)),
-                 std::abs(static_cast<std::int64_t>(den)));
+        RoundDiv<__int128>(static_cast<__int128>(v) * std::abs(static_cast<std::int64_t>(num)),
+                           std::abs(static_cast<std::int64_t>(den)));
     if (s == 0) return v < 0 ? -1 : 1;
     return s;
 }
@@ -249,7 +255,8 @@ void CDC::FillSolidRect(const CRect& rect, COLORREF color) {
     CRect device = rect;
     LPtoDP(device);
     device.NormalizeRect();
-    if (!device.IsRectEmpty()) DeviceFill(device, color & 0x00FFFFFFu);
+    if (device.IsRectEmpty()) return;
+    if (!RasterFill(device, color & 0x00FFFFFFu)) DeviceFill(device, color & 0x00FFFFFFu);
 }
 
 LOGFONTW CDC::DeviceFont() const {
@@ -261,9 +268,10 @@ LOGFONTW CDC::DeviceFont() const {
 
 CSize CDC::ToLogicalLength(CSize device) const {
     const State& s = m_state;
-    return {
-        std::abs(RoundDiv(static_cast<__int128>(device.cx) * s.windowExt.cx, s.viewportExt.cx)),
-        std::abs(RoundDiv(static_cast<__int128>(device.cy) * s.windowExt.cy, s.viewportExt.cy))};
+    return {std::abs(RoundDiv<__int128>(static_cast<__int128>(device.cx) * s.windowExt.cx,
+                                        s.viewportExt.cx)),
+            std::abs(RoundDiv<__int128>(static_cast<__int128>(device.cy) * s.windowExt.cy,
+                                        s.viewportExt.cy))};
 }
 
 void CDC::DrawTextLine(CPoint p, const CString& text, CSize extent, const LOGFONTW& font,
@@ -363,9 +371,19 @@ bool CDC::BitBlt(int x, int y, int width, int height, CDC& src, int xSrc, int yS
 
 bool CDC::StretchBlt(int x, int y, int width, int height, CDC& src, int xSrc, int ySrc,
                      int srcWidth, int srcHeight, DWORD rop) {
+    return Copy(CRect(x, y, x + width, y + height),
+                CRect(xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight), src, rop, nullptr);
+}
+
+bool CDC::BitBltInked(int x, int y, int width, int height, CDC& src, int xSrc, int ySrc,
+                      const Ink& ink) {
+    return Copy(CRect(x, y, x + width, y + height), CRect(xSrc, ySrc, xSrc + width, ySrc + height),
+                src, SRCCOPY, &ink);
+}
+
+bool CDC::Copy(const CRect& logicalDest, const CRect& logicalFrom, CDC& src, DWORD rop,
+               const Ink* ink) {
     if (rop != SRCCOPY && rop != SRCAND && rop != SRCPAINT && rop != SRCINVERT) return false;
-    const CRect logicalDest(x, y, x + width, y + height);
-    const CRect logicalFrom(xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight);
     CRect dest = logicalDest;
     LPtoDP(dest);
     CRect from = logicalFrom;
@@ -376,7 +394,7 @@ bool CDC::StretchBlt(int x, int y, int width, int height, CDC& src, int xSrc, in
     // A copy at its own size goes to the binding as it is; a stretched one
     // is sampled here, so that its pixels do not depend on the rectangles.
     if ((dest.Size() != from.Size() || GetWindowExt() != GetViewportExt()) &&
-        RasterStretch(logicalDest, src, logicalFrom, rop))
+        RasterStretch(logicalDest, src, logicalFrom, rop, ink))
         return true;
     return DeviceBlt(dest, src, from, rop);
 }
@@ -388,14 +406,8 @@ COLORREF CDC::GetPixel(CPoint p) const {
 
 namespace {
 
-using Int128 = __int128;
-
-// Floor of a / b for b > 0.
-Int128 FloorDiv(Int128 a, Int128 b) {
-    Int128 q = a / b;
-    if ((a % b) != 0 && a < 0) --q;
-    return q;
-}
+using platform::FloorDiv;
+using platform::Int128;
 
 // COLORREF (0x00BBGGRR) as a surface word (0xFFRRGGBB).
 std::uint32_t SurfaceWord(COLORREF c) {
@@ -445,6 +457,21 @@ DashRuns DashOf(int style) {
 
 }  // namespace
 
+bool CDC::RasterFill(const CRect& device, COLORREF color) {
+    const CSize surface = GetSurfaceSize();
+    std::ptrdiff_t stride = 0;
+    std::uint32_t* const bits = surface.cx > 0 && surface.cy > 0 ? DeviceBits(stride) : nullptr;
+    if (!bits) return false;
+    const int left = std::max(0, device.left), right = std::min(surface.cx, device.right);
+    const int top = std::max(0, device.top), bottom = std::min(surface.cy, device.bottom);
+    // Plain stores keep the filled pixels in the cache, where the drawing
+    // and the copy that follow a fill of a piece read them again.
+    const std::uint32_t word = SurfaceWord(color);
+    for (int y = top; y < bottom && left < right; ++y)
+        std::fill(bits + y * stride + left, bits + y * stride + right, word);
+    return true;
+}
+
 bool CDC::RasterPolyline(const CPoint* points, int count, const DevicePen& pen) {
     if (pen.width != 1) return false;
     const CSize surface = GetSurfaceSize();
@@ -456,6 +483,8 @@ bool CDC::RasterPolyline(const CPoint* points, int count, const DevicePen& pen) 
     const int rop2 = m_state.rop2;
     const DashRuns dash = DashOf(pen.style);
     const bool paintGaps = dash.count > 0 && m_state.bkMode == OPAQUE;
+    // The common stroke, solid and copied, sets the pen's word.
+    const bool plain = dash.count == 0 && rop2 == R2_COPYPEN;
     long long patternLength = 0;
     for (int i = 0; i < dash.count; ++i) patternLength += dash.runs[i];
 
@@ -476,7 +505,14 @@ bool CDC::RasterPolyline(const CPoint* points, int count, const DevicePen& pen) 
         const std::int64_t dx = std::int64_t{points[s + 1].x} - x0,
                            dy = std::int64_t{points[s + 1].y} - y0;
         const std::int64_t n = std::max(std::llabs(dx), std::llabs(dy));
-        if (n == 0) continue;
+        // A segment wholly beside the surface (most of a long route when a
+        // small piece of the canvas is drawn) only moves the pattern on.
+        const std::int64_t x1 = x0 + dx, y1 = y0 + dy;
+        if (n == 0 || std::max(x0, x1) < 0 || std::max(y0, y1) < 0 ||
+            std::min(x0, x1) >= surface.cx || std::min(y0, y1) >= surface.cy) {
+            travelled += n;
+            continue;
+        }
         // Step i lies at (x0 + round(i dx / n), y0 + round(i dy / n)); the
         // last point (i = n) is left out. Only the steps whose major
         // coordinate falls on the surface are visited.
@@ -509,9 +545,10 @@ bool CDC::RasterPolyline(const CPoint* points, int count, const DevicePen& pen) 
             for (std::int64_t i = first; i <= last; ++i) {
                 const std::int64_t x = x0 + qx, y = y0 + qy;
                 if (x >= 0 && y >= 0 && x < surface.cx && y < surface.cy) {
-                    const bool on = isOn(travelled + i);
-                    if (on || paintGaps) {
-                        std::uint32_t& px = bits[y * stride + x];
+                    std::uint32_t& px = bits[y * stride + x];
+                    if (plain) {
+                        px = ink;
+                    } else if (const bool on = isOn(travelled + i); on || paintGaps) {
                         px = ApplyRop2(rop2, on ? ink : gap, px);
                     }
                 }
@@ -534,176 +571,6 @@ bool CDC::RasterPolyline(const CPoint* points, int count, const DevicePen& pen) 
             }
         }
         travelled += n;
-    }
-    return true;
-}
-
-bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD rop) {
-    // Each device pixel of this surface shows a run of source pixels on each
-    // axis. Where the copy enlarges an axis (or keeps its size) the run is
-    // the one source pixel under the pixel's centre: the centre is taken
-    // back through this context's mapping to a logical point inside dest,
-    // which is placed at the same proportion inside from. Where it shrinks
-    // an axis, every source pixel goes to the device pixel under its own
-    // centre, and a device pixel shows the darkest value of each colour
-    // channel over its runs: a one-pixel line on white stays visible when
-    // zoomed out, where one sample per pixel would drop whole rows and
-    // columns. The source is a plain context (one unit per pixel).
-    const State& d = m_state;
-    const State& s = src.m_state;
-    if (src.GetRasterSurface() == GetRasterSurface() || dest.IsRectEmpty() || from.IsRectEmpty())
-        return false;
-    if (d.windowExt.cx <= 0 || d.windowExt.cy <= 0 || d.viewportExt.cx <= 0 ||
-        d.viewportExt.cy <= 0)
-        return false;
-    if (s.windowExt != CSize(1, 1) || s.viewportExt != CSize(1, 1)) return false;
-    const CSize surface = GetSurfaceSize();
-    const CSize srcSurface = src.GetSurfaceSize();
-    if (surface.cx <= 0 || surface.cy <= 0 || srcSurface.cx <= 0 || srcSurface.cy <= 0)
-        return false;
-    std::ptrdiff_t stride = 0, srcStride = 0;
-    std::uint32_t* const bits = DeviceBits(stride);
-    std::uint32_t* const srcBits = src.DeviceBits(srcStride);
-    if (!bits || !srcBits) return false;
-
-    // For every device index of this surface, the first source device
-    // index of its run and the run's length (0 where the pixel shows
-    // nothing of the source).
-    struct Runs {
-        std::vector<int> first, length;
-        bool single = true;  // every run is one pixel long
-    };
-    auto axis = [](int size, std::int64_t vo, std::int64_t ve, std::int64_t wo, std::int64_t we,
-                   std::int64_t low, std::int64_t length, std::int64_t srcLow,
-                   std::int64_t srcLength, std::int64_t srcShift, int srcSize) {
-        Runs runs;
-        runs.first.assign(static_cast<std::size_t>(size), 0);
-        runs.length.assign(static_cast<std::size_t>(size), 0);
-        if (Int128{ve} * length >= Int128{we} * srcLength) {
-            const Int128 den = Int128{2} * ve;
-            for (int i = 0; i < size; ++i) {
-                const Int128 num =
-                    (Int128{2} * i + 1 - Int128{2} * vo) * we + Int128{2} * (wo - low) * ve;
-                if (num < 0 || num >= den * length) continue;
-                const Int128 at = FloorDiv(num * srcLength, den * length) + srcLow + srcShift;
-                if (at < 0 || at >= srcSize) continue;
-                runs.first[static_cast<std::size_t>(i)] = static_cast<int>(at);
-                runs.length[static_cast<std::size_t>(i)] = 1;
-            }
-            return runs;
-        }
-        // Source unit k (0 .. srcLength - 1) has its centre at dest logical
-        // low + (k + 1/2) length / srcLength, which this mapping puts at
-        // device ((that - wo) ve / we) + vo.
-        const std::int64_t base = srcLow + srcShift;
-        const std::int64_t kFrom = std::max<std::int64_t>(0, -base);
-        const std::int64_t kTo = std::min<std::int64_t>(srcLength, srcSize - base);
-        // One division for the first unit; each further unit adds step to
-        // the numerator, less than one denominator because the axis shrinks.
-        if (kFrom >= kTo) return runs;
-        const Int128 den = Int128{2} * srcLength * we;
-        const Int128 step = Int128{2} * length * ve;
-        const Int128 num =
-            (Int128{2} * (low - wo) * srcLength + (Int128{2} * kFrom + 1) * length) * ve;
-        Int128 at = FloorDiv(num, den) + vo;
-        Int128 rest = num - (at - vo) * den;  // 0 <= rest < den
-        for (std::int64_t k = kFrom; k < kTo; ++k) {
-            if (at >= size) break;
-            if (at >= 0) {
-                const auto i = static_cast<std::size_t>(at);
-                if (runs.length[i] == 0) runs.first[i] = static_cast<int>(base + k);
-                if (++runs.length[i] > 1) runs.single = false;
-            }
-            rest += step;
-            if (rest >= den) {
-                rest -= den;
-                ++at;
-            }
-        }
-        return runs;
-    };
-    const Runs cols = axis(surface.cx, d.viewportOrg.x, d.viewportExt.cx, d.windowOrg.x,
-                           d.windowExt.cx, dest.left, dest.Width(), from.left, from.Width(),
-                           std::int64_t{s.viewportOrg.x} - s.windowOrg.x, srcSurface.cx);
-    const Runs rows = axis(surface.cy, d.viewportOrg.y, d.viewportExt.cy, d.windowOrg.y,
-                           d.windowExt.cy, dest.top, dest.Height(), from.top, from.Height(),
-                           std::int64_t{s.viewportOrg.y} - s.windowOrg.y, srcSurface.cy);
-    int firstCol = 0, lastCol = surface.cx - 1;
-    while (firstCol <= lastCol && cols.length[static_cast<std::size_t>(firstCol)] == 0) ++firstCol;
-    while (lastCol >= firstCol && cols.length[static_cast<std::size_t>(lastCol)] == 0) --lastCol;
-    if (firstCol > lastCol) return true;
-
-    auto put = [rop](std::uint32_t& out, std::uint32_t v) {
-        switch (rop) {
-        case SRCAND: out = v & out; break;
-        case SRCPAINT: out = v | out; break;
-        case SRCINVERT: out = 0xFF000000u | ((v ^ out) & 0x00FFFFFFu); break;
-        default: out = v; break;
-        }
-    };
-    // The darkest of each channel over n pixels.
-    auto darkest = [](const std::uint32_t* p, int n) {
-#if defined(__SSE2__)
-        __m128i v = _mm_set1_epi32(static_cast<int>(p[0]));
-        int k = 1;
-        for (; k + 4 <= n; k += 4)
-            v = _mm_min_epu8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)));
-        for (; k < n; ++k) v = _mm_min_epu8(v, _mm_set1_epi32(static_cast<int>(p[k])));
-        v = _mm_min_epu8(v, _mm_srli_si128(v, 8));
-        v = _mm_min_epu8(v, _mm_srli_si128(v, 4));
-        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
-#else
-        std::uint32_t r = p[0];
-        for (int k = 1; k < n; ++k) {
-            std::uint32_t m = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                m |= std::min((r >> shift) & 0xFFu, (p[k] >> shift) & 0xFFu) << shift;
-            r = m;
-        }
-        return r;
-#endif
-    };
-    // Source columns the runs cover, folded over a run of rows.
-    const int srcFirst = cols.first[static_cast<std::size_t>(firstCol)];
-    const int srcEnd = cols.first[static_cast<std::size_t>(lastCol)] +
-                       cols.length[static_cast<std::size_t>(lastCol)];
-    std::vector<std::uint32_t> folded;
-    for (int y = 0; y < surface.cy; ++y) {
-        const int runLength = rows.length[static_cast<std::size_t>(y)];
-        if (runLength == 0) continue;
-        const int sy = rows.first[static_cast<std::size_t>(y)];
-        std::uint32_t* out = bits + y * stride;
-        const std::uint32_t* in = srcBits + sy * srcStride;
-        int base = 0;  // the source column in[0] holds
-        if (runLength == 1 && cols.single) {
-            for (int x = firstCol; x <= lastCol; ++x)
-                if (cols.length[static_cast<std::size_t>(x)] != 0)
-                    put(out[x], in[cols.first[static_cast<std::size_t>(x)]]);
-            continue;
-        }
-        if (runLength > 1) {
-            // Bytewise minimum over the rows of the run: a loop the
-            // compiler turns into vector instructions.
-            const std::size_t bytes = static_cast<std::size_t>(srcEnd - srcFirst) * 4;
-            folded.resize(bytes / 4);
-            auto* acc = reinterpret_cast<std::uint8_t*>(folded.data());
-            const auto* first = reinterpret_cast<const std::uint8_t*>(in + srcFirst);
-            const auto* second =
-                reinterpret_cast<const std::uint8_t*>(srcBits + (sy + 1) * srcStride + srcFirst);
-            for (std::size_t b = 0; b < bytes; ++b) acc[b] = std::min(first[b], second[b]);
-            for (int r = 2; r < runLength; ++r) {
-                const auto* next = reinterpret_cast<const std::uint8_t*>(
-                    srcBits + (sy + r) * srcStride + srcFirst);
-                for (std::size_t b = 0; b < bytes; ++b) acc[b] = std::min(acc[b], next[b]);
-            }
-            in = folded.data();
-            base = srcFirst;
-        }
-        for (int x = firstCol; x <= lastCol; ++x) {
-            const int n = cols.length[static_cast<std::size_t>(x)];
-            if (n == 0) continue;
-            put(out[x], darkest(in + (cols.first[static_cast<std::size_t>(x)] - base), n));
-        }
     }
     return true;
 }

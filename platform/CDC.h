@@ -8,7 +8,7 @@
 // segment; filled rectangles cover left..right-1 and top..bottom-1 after
 // mapping; text is placed by the top-left corner of its character cell.
 //
-// One-pixel strokes and stretched copies are rasterised here, from the
+// Fills, one-pixel strokes and stretched copies are rasterised here, from the
 // integer device coordinates alone, whenever the binding gives direct access
 // to its pixels (DeviceBits): a pixel then depends only on where it is, never on
 // the size or offset of the surface, so painting a part of a drawing into a
@@ -151,6 +151,18 @@ public:
     bool BitBlt(int x, int y, int width, int height, CDC& src, int xSrc, int ySrc, DWORD rop);
     bool StretchBlt(int x, int y, int width, int height, CDC& src, int xSrc, int ySrc, int srcWidth,
                     int srcHeight, DWORD rop);
+    // The source's ink for BitBltInked: outside rects (logical units of the
+    // source) the source holds ground only.
+    struct Ink {
+        const std::vector<CRect>* rects = nullptr;
+        std::uint32_t ground = 0xFFFFFFFFu;  // as a surface word, 0xFFRRGGBB
+    };
+    // BitBlt with SRCCOPY from a source whose pixels outside ink's
+    // rectangles are ink's ground: the picture is the one BitBlt gives, but a
+    // shrinking copy reads only the source pixels under the ink and writes
+    // the ground where a device pixel takes none of them.
+    bool BitBltInked(int x, int y, int width, int height, CDC& src, int xSrc, int ySrc,
+                     const Ink& ink);
 
     // Colour of the pixel at a logical point, CLR_INVALID outside the surface.
     COLORREF GetPixel(CPoint p) const;
@@ -228,10 +240,16 @@ private:
     };
 
     DevicePen MakeDevicePen() const;
-    // One-pixel strokes and stretched copies written through DeviceBits;
-    // false when the binding has no row access.
+    // The copies of BitBlt, StretchBlt and BitBltInked (ink null for the
+    // first two), in logical rectangles of this context and the source.
+    bool Copy(const CRect& logicalDest, const CRect& logicalFrom, CDC& src, DWORD rop,
+              const Ink* ink);
+    // Fills, one-pixel strokes and stretched copies written through
+    // DeviceBits; false when the binding has no row access.
+    bool RasterFill(const CRect& device, COLORREF color);
     bool RasterPolyline(const CPoint* points, int count, const DevicePen& pen);
-    bool RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD rop);
+    bool RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD rop,
+                       const Ink* ink = nullptr);
     LOGFONTW DeviceFont() const;
     // Device to logical lengths along each axis (for text extents).
     CSize ToLogicalLength(CSize device) const;

@@ -2,11 +2,13 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "platform/CBoundsDC.h"
 #include "platform/CDC.h"
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/QtConvert.h"
@@ -369,6 +371,90 @@ TEST(CDC, AShrinkingCopyKeepsThinStrokes) {
                 else if (CPoint(x, y) == c.blue) expected = kBlue;
                 EXPECT_EQ(zoomed.GetPixel({x, y}), expected) << x << "," << y;
             }
+    }
+}
+
+// A copy at a quarter or a half over many columns: each device pixel is the
+// darkest of each channel over its block of 4 x 4 (or 2 x 2) units, also
+// where four device pixels are folded at once.
+TEST(CDC, AShrinkingCopyTakesTheDarkestOfEachChannelOverItsBlock) {
+    constexpr int kWidth = 72, kHeight = 8;
+    CQtDC canvas({1, 1});
+    std::unique_ptr<CDC> mem = canvas.CreateCompatibleDC({kWidth, kHeight});
+    ASSERT_NE(mem, nullptr);
+    // Channels that vary independently, so that a minimum taken over the
+    // wrong pixels or the wrong channel shows.
+    auto colour = [](int x, int y) {
+        return RGB((x * 37 + y * 11) % 256, (x * 13 + y * 71 + 90) % 256, (x * y * 7 + 200) % 256);
+    };
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            mem->FillSolidRect(CRect(x, y, x + 1, y + 1), colour(x, y));
+    for (int block : {4, 2}) {
+        SCOPED_TRACE(block);
+        CQtDC zoomed({kWidth, kHeight});
+        zoomed.SetMapMode(MM_ANISOTROPIC);
+        zoomed.SetWindowExt({block, block});
+        zoomed.SetViewportExt({1, 1});
+        ASSERT_TRUE(zoomed.BitBlt(0, 0, kWidth, kHeight, *mem, 0, 0, SRCCOPY));
+        zoomed.SetMapMode(MM_TEXT);
+        for (int dy = 0; dy < kHeight / block; ++dy)
+            for (int dx = 0; dx < kWidth / block; ++dx) {
+                int r = 255, g = 255, b = 255;
+                for (int y = dy * block; y < (dy + 1) * block; ++y)
+                    for (int x = dx * block; x < (dx + 1) * block; ++x) {
+                        r = std::min<int>(r, GetRValue(colour(x, y)));
+                        g = std::min<int>(g, GetGValue(colour(x, y)));
+                        b = std::min<int>(b, GetBValue(colour(x, y)));
+                    }
+                ASSERT_EQ(zoomed.GetPixel({dx, dy}), RGB(r, g, b)) << dx << "," << dy;
+            }
+    }
+}
+
+// The parts a bounds context keeps of a stroke hold every pixel the stroke
+// draws, and a long slanted one-pixel stroke is kept in parts that cover
+// much less than its box.
+TEST(CDC, TheBoundsOfAStrokeKeepPartsHoldingEveryPixelItDraws) {
+    struct Case {
+        CPoint from, to;
+        int width;
+    };
+    const Case cases[] = {{{5, 7}, {290, 250}, 1},    {{290, 10}, {12, 200}, 1},
+                          {{20, 280}, {280, 269}, 1}, {{150, 5}, {140, 290}, 1},
+                          {{10, 10}, {250, 200}, 3},  {{30, 100}, {30, 260}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " to " << c.to.x << ","
+                                        << c.to.y << " width " << c.width);
+        CQtDC canvas({300, 300});
+        auto stroke = [&](CDC& dc) {
+            dc.SelectPen(CPen(PS_SOLID, c.width, kBlack));
+            dc.MoveTo(c.from);
+            dc.LineTo(c.to);
+        };
+        stroke(canvas);
+        std::vector<CRect> parts;
+        CBoundsDC bounds(canvas);
+        bounds.KeepParts(&parts);
+        stroke(bounds);
+        ASSERT_FALSE(parts.empty());
+        int inked = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x) {
+                if (canvas.GetPixel({x, y}) == kWhite) continue;
+                ++inked;
+                bool held = false;
+                for (const CRect& r : parts)
+                    held = held || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+                ASSERT_TRUE(held) << x << "," << y;
+            }
+        EXPECT_GT(inked, 100);
+        const CRect box = bounds.GetBounds();
+        long long area = 0;
+        for (const CRect& r : parts) area += static_cast<long long>(r.Width()) * r.Height();
+        if (c.width == 1 && c.from.x != c.to.x && box.Width() > 100 && box.Height() > 100) {
+            EXPECT_LT(area * 4, static_cast<long long>(box.Width()) * box.Height());
+        }
     }
 }
 

@@ -230,8 +230,7 @@ TEST_F(DesignerPaint, AFarCornerOfAHugeCanvasIsPainted) {
 }
 
 // Windows without area, and windows as wide as a surface may be: painting
-// draws what it can and never fails. Zoomed out, such a window would need
-// pieces wider than any surface, and nothing is drawn.
+// draws what it can and never fails.
 TEST_F(DesignerPaint, WindowsWithoutAreaOrAtTheSurfaceLimitPaintWhatTheyCan) {
     Open({400, 300}, {40000, 600});
     AddNode({32700, 100, 32736, 136});
@@ -249,10 +248,49 @@ TEST_F(DesignerPaint, WindowsWithoutAreaOrAtTheSurfaceLimitPaintWhatTheyCan) {
     Repaint();
     EXPECT_EQ(At(32710, 110), RGB(0, 0xA0, 0));
     EXPECT_EQ(At(32000, 110), kWhite);
-    // At scale 0.5 a row of the picture would be 65500 units wide, wider
-    // than a surface: nothing is drawn, and nothing fails.
-    view.ZoomFromOriginal(0.5f);
-    Repaint();
-    EXPECT_NE(At(16355, 55), RGB(0, 0xA0, 0));
-    EXPECT_NE(At(16355, 55), CLR_INVALID);
+}
+
+// Zoomed out, a window shows more logical units across than a surface may
+// have pixels on a side; the picture is drawn in pieces that each fit one,
+// and elements at both ends and across the surface's side show.
+TEST_F(DesignerPaint, AWindowWiderThanASurfaceInLogicalUnitsPaintsBothEnds) {
+    constexpr COLORREF kGreen = RGB(0, 0xA0, 0);
+    struct Case {
+        int clientWidth;
+        float scale;
+    };
+    // 32750 pixels at 1/2 and 9000 at 1/4 show 65500 and 36000 units.
+    for (const Case c :
+         {Case{CDC::kMaxSurfaceSide - SM_CXVSCROLL_PIXELS, 0.5f}, Case{9000, 0.25f}}) {
+        SCOPED_TRACE(testing::Message() << c.clientWidth << " at " << c.scale);
+        CProbeDesignerView v;
+        v.m_bAutoDelete = false;
+        ASSERT_TRUE(v.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+        v.SetZoomSizes({70000, 600});
+        const int logicalWidth = static_cast<int>(c.clientWidth / c.scale);
+        const int ends[] = {40, CDC::kMaxSurfaceSide - 18, logicalWidth - 80};
+        for (int x : ends) {
+            auto* node = new CDrawWorkNode();
+            {
+                std::unique_ptr<CJsonObject> image(node->GetImage());
+                image->SetStringValue(u"image", u"green.bmp");
+            }
+            node->SetRect(CRect(x, 100, x + 36, 136));
+            v.GetProcess()->AddElement(node);
+        }
+        v.ZoomFromOriginal(c.scale);
+        v.SetClientSize({c.clientWidth, 300});
+        CRect client;
+        v.GetClientRect(&client);
+        ASSERT_EQ(client.Width(), c.clientWidth);
+        v.Invalidate(true);
+        system.Pump();
+        for (int x : ends) {
+            SCOPED_TRACE(x);
+            const int centre = static_cast<int>((x + 18) * c.scale);
+            EXPECT_EQ(v.GetClientPixel({centre, static_cast<int>(118 * c.scale)}), kGreen);
+            EXPECT_EQ(v.GetClientPixel({centre, static_cast<int>(90 * c.scale)}), kWhite);
+        }
+        v.DestroyWindow();
+    }
 }

@@ -219,10 +219,45 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScalesAndScrolls, VisiblePainter,
-                         testing::Combine(testing::Values(0.25f, 1.0f, 2.5f, 0.6f),
+                         testing::Combine(testing::Values(0.25f, 1.0f, 2.5f, 0.6f, 0.24f),
                                           testing::Bool()),
                          [](const auto& info) {
                              const float s = std::get<0>(info.param);
                              return "Scale" + std::to_string(static_cast<int>(s * 100)) +
                                     (std::get<1>(info.param) ? "Scrolled" : "AtOrigin");
                          });
+
+// A copy that shrinks only the columns of a window 40000 units across (a
+// printed page can): pieces stay within a surface's side and end between
+// device columns, and nodes at both ends and across the side show as the
+// whole picture would show them.
+TEST(VisiblePainterWide, AnAreaWiderThanASurfaceIsPaintedInPiecesThatFit) {
+    wftest::ScratchConfig config;
+    wftest::WriteBmp(config.Pictures() / "a.bmp", 36, 36, [](int, int) { return 0x2060C0u; });
+    CDrawProcess process;
+    const int lefts[] = {40, CDC::kMaxSurfaceSide - 18, 39900};
+    for (int x : lefts) {
+        auto* node = new CDrawWorkNode();
+        {
+            std::unique_ptr<CJsonObject> image(node->GetImage());
+            image->SetStringValue(u"image", u"a.bmp");
+        }
+        node->SetRect(CRect(x, 10, x + 36, 46));
+        process.AddElement(node);
+    }
+    const CSize client(20000, 60);
+    QImage image(client.cx, client.cy, QImage::Format_RGB32);
+    image.fill(QColor(90, 90, 90));
+    CQtDC dc(image);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt({40000, 60});
+    dc.SetViewportExt({20000, 60});
+    CWfVisiblePainter painter;
+    CSize extent;
+    ASSERT_TRUE(painter.Paint(dc, process, client, CPoint(40000, 60), {40000, 60}, extent));
+    for (int x : lefts) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(dc.GetPixel({x + 18, 28}), RGB(0x20, 0x60, 0xC0));
+        EXPECT_EQ(dc.GetPixel({x + 18, 5}), RGB(255, 255, 255));
+    }
+}

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -80,27 +81,52 @@ QList<qreal> DashPattern(int style) {
 // shaping them again each time would cost more than drawing them.
 struct FontEntry {
     static constexpr std::size_t kMaxTexts = 8192;
+    struct Text {
+        int advance = -1;  // not measured yet
+        std::optional<QStaticText> layout;
+    };
     QFont font;
     QFontMetrics metrics;
-    std::unordered_map<std::u16string, QStaticText> layouts;
-    std::unordered_map<std::u16string, int> advances;
+    std::unordered_map<std::u16string, Text> texts;
+    // The text last looked up: a caption is measured and then drawn, and
+    // comparing it with the last one costs less than finding it again.
+    std::pair<const std::u16string, Text>* last = nullptr;
+    // The advance of one space, asked for by every caption's line height.
+    int spaceAdvance = -1;
 
+    Text& Find(const CString& text) {
+        if (last && last->first == text) return last->second;
+        auto it = texts.find(text);
+        if (it == texts.end()) {
+            if (texts.size() >= kMaxTexts) texts.clear();
+            it = texts.emplace(text, Text{}).first;
+        }
+        last = &*it;
+        return it->second;
+    }
     const QStaticText& Layout(const CString& text) {
-        auto it = layouts.find(text);
-        if (it != layouts.end()) return it->second;
-        if (layouts.size() >= kMaxTexts) layouts.clear();
-        QStaticText layout(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
-        layout.setTextFormat(Qt::PlainText);
-        layout.prepare(QTransform(), font);
-        return layouts.emplace(text, std::move(layout)).first->second;
+        Text& entry = Find(text);
+        if (!entry.layout) {
+            QStaticText layout(
+                QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+            layout.setTextFormat(Qt::PlainText);
+            layout.prepare(QTransform(), font);
+            entry.layout = std::move(layout);
+        }
+        return *entry.layout;
     }
     int Advance(const CString& text) {
-        auto it = advances.find(text);
-        if (it != advances.end()) return it->second;
-        if (advances.size() >= kMaxTexts) advances.clear();
-        const int advance = metrics.horizontalAdvance(
-            QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
-        return advances.emplace(text, advance).first->second;
+        auto measure = [&] {
+            return metrics.horizontalAdvance(
+                QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+        };
+        if (text == u" ") {
+            if (spaceAdvance < 0) spaceAdvance = measure();
+            return spaceAdvance;
+        }
+        Text& entry = Find(text);
+        if (entry.advance < 0) entry.advance = measure();
+        return entry.advance;
     }
 };
 
@@ -122,14 +148,24 @@ struct CQtDC::Impl {
     QPainter painter;
     mutable std::unordered_map<std::string, FontEntry> fonts;
 
+    // The font last looked up: most texts of a paint share one, and
+    // comparing it costs less than making and hashing its key.
+    mutable FontEntry* lastFont = nullptr;
+    mutable LOGFONTW lastLogFont{};
+
     FontEntry& Font(const LOGFONTW& lf) const {
+        if (lastFont && std::memcmp(&lastLogFont, &lf, sizeof lf) == 0) return *lastFont;
         const std::string key = FontKey(lf);
         auto it = fonts.find(key);
-        if (it != fonts.end()) return it->second;
-        if (fonts.size() >= 64) fonts.clear();
-        QFont font = MakeFont(lf);
-        QFontMetrics metrics(font, device);
-        return fonts.emplace(key, FontEntry{font, metrics, {}, {}}).first->second;
+        if (it == fonts.end()) {
+            if (fonts.size() >= 64) fonts.clear();
+            QFont font = MakeFont(lf);
+            QFontMetrics metrics(font, device);
+            it = fonts.emplace(key, FontEntry{font, metrics, {}, nullptr, -1}).first;
+        }
+        lastFont = &it->second;
+        lastLogFont = lf;
+        return it->second;
     }
 };
 
