@@ -92,11 +92,9 @@ private:
     // ValidateWF, writing into result unless it is null; take: the records
     // in result's storage move their values into it.
     LONG Validate(CJsonObject* result, bool take = false);
-    // The rules; 0 when the workflow may be written.
+    // The rules (CWfRouteRules), stopping at the first failure; 0 when the
+    // workflow may be written. Fills the lists and the relation maps.
     LONG CheckRules(CNodeList& startOperations);
-    // Whether the successor relation holds a directed cycle (each node
-    // having one successor at most).
-    bool HasCycle() const;
     // About the bytes the saved records will take.
     size_t RecordBytes() const;
     void WriteDocument(const CNodeList& startOperations, CJsonObject& result, bool take);

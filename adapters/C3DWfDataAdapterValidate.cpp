@@ -5,17 +5,14 @@
 
 #include "adapters/C3DWfDataAdapter.h"
 #include "adapters/CNodePointerMap.h"
+#include "adapters/CWfRouteRules.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
 #include "foundation/FailureCode.h"
 #include "foundation/JsonDeepCopy.h"
 #include "model/CDrawProcess.h"
-#include "model/ElementKind.h"
 
 namespace {
-
-constexpr LONG kOperation = 0;
-constexpr LONG kStep = 1;
 
 // The saved record states the ordering key it was placed by: a node without
 // a "SerialNo" is ordered as 0 and written with "SerialNo" 0. Left out, the
@@ -53,123 +50,9 @@ LONG C3DWfDataAdapter::Validate(CJsonObject* result, bool take) {
 }
 
 LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations) {
-    // PrevSave changes records, never the list, so the list is walked as it is.
-    const CDrawProcess::ElementList& elements = m_pProcess->GetAllElements();
-    if (elements.empty()) return wf::kWfEmpty;
-    // The nodes and their object types in node order, and the lines, are also
-    // kept in arrays for the passes below. A node's type is read right after
-    // its PrevSave, while its record is at hand; nothing but the node's own
-    // PrevSave writes its record.
-    std::vector<CDrawObject*> nodes;
-    std::vector<LONG> types;
-    std::vector<CDrawLine*> lines;
-    for (CDrawObject* e : elements) {
-        e->PrevSave();
-        if (AsWorkNode(e)) {
-            m_listWorkNodes.push_back(e);
-            nodes.push_back(e);
-            types.push_back(e->GetObjectType());
-        } else if (CDrawLine* line = AsLine(e)) {
-            m_listWorkLines.push_back(e);
-            lines.push_back(line);
-        }
-    }
-
-    // Lines ending at nodes the container does not hold add those nodes' types.
-    m_nodeTypes.clear();
-    m_nodeTypes.reserve(nodes.size());
-    for (size_t i = 0; i < nodes.size(); ++i) m_nodeTypes.try_emplace(nodes[i], types[i]);
-    auto typeOf = [this](CDrawObject* n) {
-        auto [type, fresh] = m_nodeTypes.try_emplace(n, 0);
-        if (fresh) *type = n->GetObjectType();
-        return *type;
-    };
-
-    m_mapPrevNodes.clear();
-    m_mapNextNodes.clear();
-    m_mapPrevNodes.reserve(nodes.size());
-    m_mapNextNodes.reserve(nodes.size());
-    bool multipleSuccessors = false;
-    for (CDrawLine* line : lines) {
-        CDrawWorkNode* start = line->GetStartObj();
-        CDrawWorkNode* end = line->GetEndObj();
-        if (!start || !end) continue;
-        if (typeOf(start) == kOperation && typeOf(end) == kStep) return wf::kWfOperationToStep;
-        m_mapPrevNodes[end].Insert(start);
-        CNodeSet& successors = m_mapNextNodes[start];
-        successors.Insert(end);
-        multipleSuccessors = multipleSuccessors || successors.size() > 1;
-    }
-
-    // One pass over the nodes gathers what the remaining rules ask; they are
-    // then tested in their order.
-    size_t finalOperations = 0;
-    bool stepWithoutOut = false;
-    bool isolated = false;
-    bool anyCandidate = false;
-    bool unknownType = false;
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        CDrawObject* n = nodes[i];
-        const LONG type = types[i];
-        const CNodeSet* successors = m_mapNextNodes.find(n);
-        const CNodeSet* predecessors = m_mapPrevNodes.find(n);
-        if (!successors) {
-            finalOperations += type == kOperation;
-            stepWithoutOut = stepWithoutOut || type == kStep;
-            isolated = isolated || !predecessors;
-        }
-        if (type == kStep) continue;
-        unknownType = unknownType || type != kOperation;
-        // Start candidates: no predecessor is an operation.
-        bool operationBefore = false;
-        if (predecessors) {
-            for (CDrawObject* p : *predecessors)
-                operationBefore = operationBefore || typeOf(p) == kOperation;
-        }
-        if (operationBefore) continue;
-        anyCandidate = true;
-        if (type == kOperation) startOperations.push_back(n);
-    }
-    if (finalOperations != 1) return wf::kWfFinalOperationCount;
-    if (multipleSuccessors) return wf::kWfMultipleSuccessors;
-    if (stepWithoutOut) return wf::kWfStepWithoutOut;
-    // The predecessor map has one entry per distinct line end.
-    if (m_mapPrevNodes.size() == m_listWorkNodes.size()) return wf::kWfNoStartNode;
-    if (isolated) return wf::kWfIsolatedNode;
-    if (!anyCandidate) return wf::kWfNoStartCandidate;
-
-    // Beyond the grammar: only operations and work steps are written, so a
-    // node of another object type would vanish from the saved document; and
-    // the walks only terminate, and only reach every node, without cycles.
-    if (unknownType) return wf::kWfUnknownObjectType;
-    if (HasCycle()) return wf::kWfCycle;
-    return wf::kOk;
-}
-
-bool C3DWfDataAdapter::HasCycle() const {
-    // Every node has one successor at most by now, so a cycle is a chain that
-    // runs into itself. Each node is followed once: 1 while on the chain
-    // being followed, 2 once its chain is known to end.
-    CNodePointerMap<const CDrawObject*, char> state;
-    state.reserve(m_mapNextNodes.size());
-    std::vector<const CDrawObject*> chain;
-    for (const auto& entry : m_mapNextNodes) {
-        chain.clear();
-        const CDrawObject* n = entry.first;
-        while (true) {
-            auto [mark, fresh] = state.try_emplace(n, 1);
-            if (!fresh) {
-                if (*mark == 1) return true;
-                break;
-            }
-            chain.push_back(n);
-            const CNodeSet* next = m_mapNextNodes.find(n);
-            if (!next) break;
-            n = next->front();
-        }
-        for (const CDrawObject* c : chain) state[c] = 2;
-    }
-    return false;
+    CWfRouteRules rules(m_mapPrevNodes, m_mapNextNodes, m_nodeTypes);
+    return rules.Run(m_pProcess->GetAllElements(), nullptr,
+                     {&m_listWorkNodes, &m_listWorkLines, &startOperations});
 }
 
 size_t C3DWfDataAdapter::RecordBytes() const {
