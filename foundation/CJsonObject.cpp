@@ -175,10 +175,10 @@ bool ToLong(const GenericValue2& v, LONG& out) {
 
 // Parses into a fresh document; the content is replaced only when the whole
 // text is a valid object.
-void CJsonObject::ParseInto(std::string_view text) {
+void CJsonObject::ParseInto(std::string_view text, JsonRecordRoom room) {
     ParseWith(
-        [text](GenericDocument2& document) {
-            return wfjson::ReadText(text, document, wf::kMaxJsonDepth);
+        [text, room](GenericDocument2& document) {
+            return wfjson::ReadText(text, document, wf::kMaxJsonDepth, room);
         },
         text.size());
 }
@@ -214,9 +214,11 @@ void CJsonObject::ParseWith(const std::function<wfjson::TextReadResult(GenericDo
 
 void CJsonObject::CreateFrom(const std::u16string& text) { ParseInto(platform::ToUtf8(text)); }
 
-void CJsonObject::CreateFromUtf8(std::string_view text) { ParseInto(text); }
+void CJsonObject::CreateFromUtf8(std::string_view text, JsonRecordRoom room) {
+    ParseInto(text, room);
+}
 
-void CJsonObject::CreateFromFile(const std::u16string& path) {
+void CJsonObject::CreateFromFile(const std::u16string& path, JsonRecordRoom room) {
     const std::string p = platform::ToUtf8(path);
     // Only a regular file is read. A FIFO or a device is refused before it is
     // opened (opening a FIFO to read waits for a writer); the file is opened
@@ -248,7 +250,7 @@ void CJsonObject::CreateFromFile(const std::u16string& path) {
     } closer{f};
     ParseWith(
         [&](GenericDocument2& document) {
-            wfjson::TextReadResult read = wfjson::ReadFileText(f, document, wf::kMaxJsonDepth);
+            wfjson::TextReadResult read = wfjson::ReadFileText(f, document, wf::kMaxJsonDepth, room);
             if (read.readError) Raise(kJsonFileOpen, "cannot read file " + p);
             return read;
         },

@@ -41,8 +41,12 @@ class NumberConvertingHandler {
 public:
     // maxDepth: deepest nesting of arrays and objects accepted; checkEscapes:
     // the text holds "\u" escapes, the only way a lone surrogate gets in.
-    NumberConvertingHandler(GenericDocument2& document, int maxDepth, bool checkEscapes)
-        : m_document(document), m_maxDepth(maxDepth), m_checkEscapes(checkEscapes) {}
+    NumberConvertingHandler(GenericDocument2& document, int maxDepth, bool checkEscapes,
+                            JsonRecordRoom room = JsonRecordRoom::kExact)
+        : m_document(document),
+          m_maxDepth(maxDepth),
+          m_checkEscapes(checkEscapes),
+          m_saveRoom(room == JsonRecordRoom::kSaveRoom) {}
 
     bool Null() { return m_document.Null(); }
     bool Bool(bool b) { return m_document.Bool(b); }
@@ -54,15 +58,33 @@ public:
     bool String(const char* s, rapidjson::SizeType n, bool copy) {
         return (!m_checkEscapes || WholeCharacters(s, n)) && m_document.String(s, n, copy);
     }
-    bool StartObject() { return Deeper() && m_document.StartObject(); }
+    bool StartObject() {
+        if (!Deeper()) return false;
+        if (m_saveRoom) EnterLevel(false);
+        return m_document.StartObject();
+    }
     bool Key(const char* s, rapidjson::SizeType n, bool copy) {
+        if (m_saveRoom) NoteKey(std::string_view(s, n));
         return (!m_checkEscapes || WholeCharacters(s, n)) && m_document.Key(s, n, copy);
     }
     bool EndObject(rapidjson::SizeType members) {
+        if (m_saveRoom && m_inRecords && m_depth == kRecordDepth) {
+            // Room is a member whose name is null, which no text can give;
+            // StripRoom drops it from the member count once the value is built.
+            const rapidjson::SizeType room = !m_hasNext + !m_hasSerialNo;
+            for (rapidjson::SizeType i = 0; i < room; ++i) {
+                if (!m_document.Null() || !m_document.Null()) return false;
+            }
+            members += room;
+        }
         --m_depth;
         return m_document.EndObject(members);
     }
-    bool StartArray() { return Deeper() && m_document.StartArray(); }
+    bool StartArray() {
+        if (!Deeper()) return false;
+        if (m_saveRoom) EnterLevel(true);
+        return m_document.StartArray();
+    }
     bool EndArray(rapidjson::SizeType elements) {
         --m_depth;
         return m_document.EndArray(elements);
@@ -140,14 +162,55 @@ private:
         return true;
     }
 
+    // Depths of the root object, of its "WorkNodes" array and of the records in it.
+    static constexpr int kRootDepth = 1;
+    static constexpr int kRecordsDepth = 2;
+    static constexpr int kRecordDepth = 3;
+
+    // After Deeper: where the array or object just started stands.
+    void EnterLevel(bool array) {
+        if (m_depth == kRecordsDepth) m_inRecords = array && m_rootKeyIsWorkNodes;
+        if (m_depth == kRecordDepth) m_hasNext = m_hasSerialNo = false;
+    }
+    void NoteKey(std::string_view key) {
+        if (m_depth == kRootDepth) {
+            m_rootKeyIsWorkNodes = key == "WorkNodes";
+        } else if (m_depth == kRecordDepth && m_inRecords) {
+            m_hasNext = m_hasNext || key == "Next";
+            m_hasSerialNo = m_hasSerialNo || key == "SerialNo";
+        }
+    }
+
     GenericDocument2& m_document;
     const int m_maxDepth;
     const bool m_checkEscapes;
+    const bool m_saveRoom;
+    // Save room: the last key of the root, whether the array at depth 2 is
+    // the root's "WorkNodes", and what the record being read holds.
+    bool m_rootKeyIsWorkNodes = false;
+    bool m_inRecords = false;
+    bool m_hasNext = false;
+    bool m_hasSerialNo = false;
     int m_depth = 0;
     bool m_tooDeep = false;
     bool m_tooLarge = false;
     bool m_loneSurrogate = false;
 };
+
+// The members of room the handler left at the ends of the route's records
+// leave the member counts; the arrays keep them as spare capacity. Every
+// "WorkNodes" array of the root got room as it was read.
+void StripRoom(GenericDocument2& document) {
+    if (!document.IsObject()) return;
+    for (auto& root : document.GetObject()) {
+        if (!root.value.IsArray() || root.name != "WorkNodes") continue;
+        for (GenericValue2& record : root.value.GetArray()) {
+            if (!record.IsObject()) continue;
+            while (record.MemberCount() > 0 && (record.MemberEnd() - 1)->name.IsNull())
+                record.EraseMember(record.MemberEnd() - 1);
+        }
+    }
+}
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -160,7 +223,8 @@ size_t StartOfText(std::string_view text) {
 
 }  // namespace
 
-TextReadResult ReadText(std::string_view text, GenericDocument2& document, int maxDepth) {
+TextReadResult ReadText(std::string_view text, GenericDocument2& document, int maxDepth,
+                        JsonRecordRoom room) {
     // The handler refuses nesting past maxDepth, which stops the recursive
     // reader at once: its call depth stays within maxDepth levels. A text
     // that the scan finds to be UTF-8 needs no check of its strings.
@@ -177,7 +241,7 @@ TextReadResult ReadText(std::string_view text, GenericDocument2& document, int m
     const size_t start = StartOfText(text);
     auto read = [&](auto flags) {
         auto generate = [&](GenericDocument2& target) {
-            NumberConvertingHandler handler(target, maxDepth, escapes);
+            NumberConvertingHandler handler(target, maxDepth, escapes, room);
             // Offsets count from the first byte of the text, a byte-order
             // mark included, as they do for a file.
             rapidjson::MemoryStream input(text.data(), text.size());
@@ -198,10 +262,16 @@ TextReadResult ReadText(std::string_view text, GenericDocument2& document, int m
     };
     if (IsUtf8(text)) {
         read(std::integral_constant<unsigned, kFastFlags>());
-        if (!parsed.IsError()) return result;
+        if (!parsed.IsError()) {
+            if (room == JsonRecordRoom::kSaveRoom) StripRoom(document);
+            return result;
+        }
     }
     read(std::integral_constant<unsigned, kCheckingFlags>());
-    if (!parsed.IsError()) return result;
+    if (!parsed.IsError()) {
+        if (room == JsonRecordRoom::kSaveRoom) StripRoom(document);
+        return result;
+    }
     result.ok = false;
     result.offset = parsed.Offset();
     result.invalidEncoding = parsed.Code() == rapidjson::kParseErrorStringInvalidEncoding;
@@ -227,14 +297,15 @@ TextReadResult ReadFailure() {
 
 }  // namespace
 
-TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int maxDepth) {
+TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int maxDepth,
+                            JsonRecordRoom room) {
     {
         rapidjson::ParseResult parsed;
         Utf8FileStream input(file);
         auto generate = [&](GenericDocument2& target) {
             // Escapes are not looked for ahead of reading: every string is
             // checked for a lone surrogate.
-            NumberConvertingHandler handler(target, maxDepth, true);
+            NumberConvertingHandler handler(target, maxDepth, true, room);
             rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CCheckedCrtAllocator>
                 reader;
             parsed = reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(input, handler);
@@ -244,7 +315,10 @@ TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int max
         // The reader stops where the stream ends: at the end of the file,
         // at bytes that are not UTF-8 or that cannot be read, or at a NUL
         // byte. Only in the first case has it seen the whole text.
-        if (!parsed.IsError() && input.Complete()) return {};
+        if (!parsed.IsError() && input.Complete()) {
+            if (room == JsonRecordRoom::kSaveRoom) StripRoom(document);
+            return {};
+        }
         if (input.ReadError()) {
             TextReadResult failed;
             failed.ok = false;
@@ -261,7 +335,7 @@ TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int max
     size_t n;
     while ((n = std::fread(block.data(), 1, block.size(), file)) > 0) text.append(block.data(), n);
     if (std::ferror(file)) return ReadFailure();
-    return ReadText(text, document, maxDepth);
+    return ReadText(text, document, maxDepth, room);
 }
 
 }  // namespace wfjson

@@ -338,6 +338,38 @@ TEST(DataAdapter, LoadingTakingFromADocumentSavesAsAFreshLoadWould) {
     ASSERT_EQ(a.SaveWFTakingRecords(nestedDoc), 0);
     EXPECT_EQ(nestedDoc.ToJsonUtf8(), fresh.saved.ToJsonUtf8());
 
+    // Read with room for the save, operations without "Next" or "SerialNo"
+    // read as the same document, and the save appends both where each
+    // record's members stand, giving the same text as a fresh load's save.
+    // (The records hold the geometry and picture a load and save write, as
+    // saved ones do.)
+    const std::string shape =
+        R"("Size":[0,0],"Location":[0,0],"RectShape":[0,0,36,36],"image":{"image":"a.bmp"})";
+    const std::string bare = R"({"WorkNodes":[
+        {"id":"1","__objecttype__":0,"SerialNo":2,)" + shape + R"(},
+        {"id":"2","__objecttype__":0,)" + shape + R"(},
+        {"id":"3","__objecttype__":0,"SerialNo":3,"Next":[],)" + shape + R"(}],
+      "WorkLines":[{"id":"4","StartID":"1","EndID":"3"},{"id":"5","StartID":"2","EndID":"3"}],
+      "After":{"WorkNodes":[{"id":"9"}]}})";
+    Route bareFresh(bare);
+    bareFresh.saved.CreateFromUtf8(bare);
+    ASSERT_EQ(bareFresh.Save(), 0);
+    CJsonObject roomy;
+    roomy.CreateFromUtf8(bare, JsonRecordRoom::kSaveRoom);
+    CJsonObject exact;
+    exact.CreateFromUtf8(bare);
+    EXPECT_EQ(roomy.ToJsonUtf8(), exact.ToJsonUtf8());
+    ASSERT_EQ(a.LoadWFTakingFrom(roomy), 0);
+    std::map<std::string, const void*> members;
+    for (const char* id : {"1", "2", "3"})
+        members[id] = &*p.FindObjByID(platform::FromUtf8(id))->GetValue()->MemberBegin();
+    ASSERT_EQ(a.SaveWFTakingRecords(roomy), 0);
+    EXPECT_EQ(roomy.ToJsonUtf8(), bareFresh.saved.ToJsonUtf8());
+    for (const auto& op : (*roomy.FindMemberValue("WorkNodes")).GetArray()) {
+        const std::string id = op["id"].GetString();
+        EXPECT_EQ(static_cast<const void*>(&*op.MemberBegin()), members[id]) << "operation " << id;
+    }
+
     // A bad document fails with the load's code and leaves the container empty.
     CJsonObject bad;
     bad.CreateFromUtf8(R"({"WorkNodes":[]})");

@@ -33,8 +33,9 @@ HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved, bool w
     // document, and the save writes them back in order beside the other
     // members.
     // Running out of memory while reading is a code like any other failure.
+    // A save appends members to the records where they stand.
     const HRESULT read = wf::CodeOf([&]() -> HRESULT {
-        saved.CreateFromFile(path);
+        saved.CreateFromFile(path, write ? JsonRecordRoom::kSaveRoom : JsonRecordRoom::kExact);
         return 0;
     });
     if (read != 0) return read;
