@@ -27,6 +27,9 @@ namespace {
 constexpr size_t kSmallChunk = 1024;
 constexpr size_t kMinChunk = 256;
 constexpr size_t kCopyNextChunk = 512;
+// Documents whose values take this much of their pool or more are written
+// into a string reserved from that size, not from a count of the text.
+constexpr size_t kEstimatedTextFrom = 1u << 20;
 
 using wf::kJsonFileOpen;
 
@@ -276,6 +279,16 @@ void CJsonObject::CopyMembersFrom(const GenericValue2& value) {
 }
 
 std::string CJsonObject::ToJsonUtf8(bool pretty) const {
+    // The compact text of a whole document is shorter than what its values
+    // take of the pool, but for unusual texts (many long numbers or escaped
+    // characters, which then cost a reallocation): for a large document that
+    // bound is reserved rather than counting the text in a pass of its own
+    // over every value. The part the text leaves is never touched, so it
+    // takes no memory, only address space.
+    if (!pretty && m_owned && m_value == &m_owned->document) {
+        const size_t poolBytes = m_owned->allocator.Size();
+        if (poolBytes >= kEstimatedTextFrom) return wfjson::WriteText(*m_value, false, poolBytes);
+    }
     return wfjson::WriteText(*m_value, pretty);
 }
 
