@@ -141,7 +141,7 @@ size_t LoadValidateSave(const std::string& path, CDrawProcess& p, std::string* t
                         const std::string* outPath = nullptr) {
     C3DWfDataAdapter a(&p);
     CJsonObject document;
-    document.CreateFromFile(platform::FromUtf8(path), JsonRecordRoom::kSaveRoom);
+    document.CreateFromFile(platform::FromUtf8(path), JsonRouteReading{true});
     if (a.LoadWFTakingFrom(document) != 0 || a.SaveWFTakingRecords(document) != 0) return 0;
     if (outPath) {
         document.SaveToFile(platform::FromUtf8(*outPath));

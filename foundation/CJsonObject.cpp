@@ -178,10 +178,10 @@ bool ToLong(const GenericValue2& v, LONG& out) {
 
 // Parses into a fresh document; the content is replaced only when the whole
 // text is a valid object.
-void CJsonObject::ParseInto(std::string_view text, JsonRecordRoom room) {
+void CJsonObject::ParseInto(std::string_view text, const JsonRouteReading& route) {
     ParseWith(
-        [text, room](GenericDocument2& document) {
-            return wfjson::ReadText(text, document, wf::kMaxJsonDepth, room);
+        [text, &route](GenericDocument2& document) {
+            return wfjson::ReadText(text, document, wf::kMaxJsonDepth, route);
         },
         text.size());
 }
@@ -217,11 +217,11 @@ void CJsonObject::ParseWith(const std::function<wfjson::TextReadResult(GenericDo
 
 void CJsonObject::CreateFrom(const std::u16string& text) { ParseInto(platform::ToUtf8(text)); }
 
-void CJsonObject::CreateFromUtf8(std::string_view text, JsonRecordRoom room) {
-    ParseInto(text, room);
+void CJsonObject::CreateFromUtf8(std::string_view text, const JsonRouteReading& route) {
+    ParseInto(text, route);
 }
 
-void CJsonObject::CreateFromFile(const std::u16string& path, JsonRecordRoom room) {
+void CJsonObject::CreateFromFile(const std::u16string& path, const JsonRouteReading& route) {
     const std::string p = platform::ToUtf8(path);
     // Only a regular file is read. A FIFO or a device is refused before it is
     // opened (opening a FIFO to read waits for a writer); the file is opened
@@ -253,7 +253,8 @@ void CJsonObject::CreateFromFile(const std::u16string& path, JsonRecordRoom room
     } closer{f};
     ParseWith(
         [&](GenericDocument2& document) {
-            wfjson::TextReadResult read = wfjson::ReadFileText(f, document, wf::kMaxJsonDepth, room);
+            wfjson::TextReadResult read =
+                wfjson::ReadFileText(f, document, wf::kMaxJsonDepth, route);
             if (read.readError) Raise(kJsonFileOpen, "cannot read file " + p);
             return read;
         },

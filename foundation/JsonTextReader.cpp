@@ -1,5 +1,6 @@
 #include "foundation/JsonTextReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -40,52 +41,73 @@ bool OutOfRangeDouble(const char* text, size_t length, double& out) {
 class NumberConvertingHandler {
 public:
     // maxDepth: deepest nesting of arrays and objects accepted; checkEscapes:
-    // the text holds "\u" escapes, the only way a lone surrogate gets in.
-    NumberConvertingHandler(GenericDocument2& document, int maxDepth, bool checkEscapes,
-                            JsonRecordRoom room = JsonRecordRoom::kExact)
+    // the text read so far holds "\u" escapes, the only way a lone surrogate
+    // gets in (read whenever a string is handed over).
+    NumberConvertingHandler(GenericDocument2& document, int maxDepth, const bool& checkEscapes,
+                            const JsonRouteReading& route = {})
         : m_document(document),
           m_maxDepth(maxDepth),
           m_checkEscapes(checkEscapes),
-          m_saveRoom(room == JsonRecordRoom::kSaveRoom) {}
+          m_saveRoom(route.saveRoom),
+          m_kept(route.keptMembers),
+          m_route(route.saveRoom || route.keptMembers) {}
 
-    bool Null() { return m_document.Null(); }
-    bool Bool(bool b) { return m_document.Bool(b); }
-    bool Int(int i) { return m_document.Int(i); }
-    bool Uint(unsigned u) { return m_document.Uint(u); }
-    bool Int64(std::int64_t i) { return m_document.Int64(i); }
-    bool Uint64(std::uint64_t u) { return m_document.Uint64(u); }
-    bool Double(double d) { return m_document.Double(d); }
+    // A value left out (see Key) is read and checked like any other, and
+    // only not handed to the document.
+    bool Null() { return Skipped() || m_document.Null(); }
+    bool Bool(bool b) { return Skipped() || m_document.Bool(b); }
+    bool Int(int i) { return Skipped() || m_document.Int(i); }
+    bool Uint(unsigned u) { return Skipped() || m_document.Uint(u); }
+    bool Int64(std::int64_t i) { return Skipped() || m_document.Int64(i); }
+    bool Uint64(std::uint64_t u) { return Skipped() || m_document.Uint64(u); }
+    bool Double(double d) { return Skipped() || m_document.Double(d); }
     bool String(const char* s, rapidjson::SizeType n, bool copy) {
-        return (!m_checkEscapes || WholeCharacters(s, n)) && m_document.String(s, n, copy);
+        return (!m_checkEscapes || WholeCharacters(s, n)) &&
+               (Skipped() || m_document.String(s, n, copy));
     }
     bool StartObject() {
         if (!Deeper()) return false;
-        if (m_saveRoom) EnterLevel(false);
+        if (m_skipFrom) return true;
+        if (m_route) EnterLevel(false);
         return m_document.StartObject();
     }
     bool Key(const char* s, rapidjson::SizeType n, bool copy) {
-        if (m_saveRoom) NoteKey(std::string_view(s, n));
-        return (!m_checkEscapes || WholeCharacters(s, n)) && m_document.Key(s, n, copy);
+        if (m_checkEscapes && !WholeCharacters(s, n)) return false;
+        if (m_skipFrom) return true;
+        if (m_route && NoteKey(std::string_view(s, n))) {
+            // The member's value follows: it is skipped up to its end.
+            m_skipFrom = m_depth;
+            ++m_skippedMembers[m_depth];
+            return true;
+        }
+        return m_document.Key(s, n, copy);
     }
     bool EndObject(rapidjson::SizeType members) {
-        if (m_saveRoom && m_inRecords && m_depth == kRecordDepth) {
-            // Room is a member whose name is null, which no text can give;
-            // StripRoom drops it from the member count once the value is built.
-            const rapidjson::SizeType room = !m_hasNext + !m_hasSerialNo;
-            for (rapidjson::SizeType i = 0; i < room; ++i) {
-                if (!m_document.Null() || !m_document.Null()) return false;
+        if (m_skipFrom) return EndSkipped();
+        if (m_route && IsRecord()) {
+            members -= m_skippedMembers[m_depth];
+            if (m_saveRoom && m_level[kRecordsDepth] == Level::kNodes && m_depth == kRecordDepth) {
+                // Room is a member whose name is null, which no text can
+                // give; StripRoom drops it from the member count once the
+                // value is built.
+                const rapidjson::SizeType room = !m_hasNext + !m_hasSerialNo;
+                for (rapidjson::SizeType i = 0; i < room; ++i) {
+                    if (!m_document.Null() || !m_document.Null()) return false;
+                }
+                members += room;
             }
-            members += room;
         }
         --m_depth;
         return m_document.EndObject(members);
     }
     bool StartArray() {
         if (!Deeper()) return false;
-        if (m_saveRoom) EnterLevel(true);
+        if (m_skipFrom) return true;
+        if (m_route) EnterLevel(true);
         return m_document.StartArray();
     }
     bool EndArray(rapidjson::SizeType elements) {
+        if (m_skipFrom) return EndSkipped();
         --m_depth;
         return m_document.EndArray(elements);
     }
@@ -108,13 +130,13 @@ public:
             if (ec == std::errc() && p == end) {
                 if (!negative) {
                     if (magnitude <= std::numeric_limits<unsigned>::max())
-                        return m_document.Uint(static_cast<unsigned>(magnitude));
-                    return m_document.Uint64(magnitude);
+                        return Uint(static_cast<unsigned>(magnitude));
+                    return Uint64(magnitude);
                 }
                 if (magnitude <= 0x80000000ull)
-                    return m_document.Int(static_cast<int>(-static_cast<std::int64_t>(magnitude)));
+                    return Int(static_cast<int>(-static_cast<std::int64_t>(magnitude)));
                 if (magnitude <= 0x8000000000000000ull)
-                    return m_document.Int64(static_cast<std::int64_t>(0 - magnitude));
+                    return Int64(static_cast<std::int64_t>(0 - magnitude));
             }
             // Larger integers are doubles, as the reader makes them.
         }
@@ -129,7 +151,7 @@ public:
             m_tooLarge = true;  // not expected after the reader's own check
             return false;
         }
-        return m_document.Double(value);
+        return Double(value);
     }
 
     bool TooLarge() const { return m_tooLarge; }
@@ -162,35 +184,80 @@ private:
         return true;
     }
 
-    // Depths of the root object, of its "WorkNodes" array and of the records in it.
+    // Where a level of a route document stands: its records are the
+    // objects in the root's "WorkNodes" and "WorkLines" arrays (depth 3) and
+    // in the "Next" arrays of the former (depth 5).
+    enum class Level : unsigned char { kOther, kNodes, kLines, kSteps };
     static constexpr int kRootDepth = 1;
     static constexpr int kRecordsDepth = 2;
     static constexpr int kRecordDepth = 3;
+    static constexpr int kStepsDepth = 4;
+    static constexpr int kStepDepth = 5;
 
-    // After Deeper: where the array or object just started stands.
-    void EnterLevel(bool array) {
-        if (m_depth == kRecordsDepth) m_inRecords = array && m_rootKeyIsWorkNodes;
-        if (m_depth == kRecordDepth) m_hasNext = m_hasSerialNo = false;
+    bool IsRecord() const {
+        return (m_depth == kRecordDepth && m_level[kRecordsDepth] != Level::kOther) ||
+               (m_depth == kStepDepth && m_level[kStepsDepth] == Level::kSteps);
     }
-    void NoteKey(std::string_view key) {
+    // After Deeper, for an array or object handed to the document.
+    void EnterLevel(bool array) {
+        if (m_depth == kRecordsDepth) {
+            m_level[kRecordsDepth] = array ? m_rootKey : Level::kOther;
+        } else if (m_depth == kStepsDepth) {
+            m_level[kStepsDepth] =
+                array && m_recordKeyIsNext && m_level[kRecordsDepth] == Level::kNodes
+                    ? Level::kSteps
+                    : Level::kOther;
+        }
+        if (m_depth <= kStepDepth) m_skippedMembers[m_depth] = 0;
+        if (m_depth == kRecordDepth) m_recordKeyIsNext = m_hasNext = m_hasSerialNo = false;
+    }
+    // Notes a key handed to the document; true when a record leaves the
+    // member out.
+    bool NoteKey(std::string_view key) {
         if (m_depth == kRootDepth) {
-            m_rootKeyIsWorkNodes = key == "WorkNodes";
-        } else if (m_depth == kRecordDepth && m_inRecords) {
-            m_hasNext = m_hasNext || key == "Next";
+            m_rootKey = key == "WorkNodes"   ? Level::kNodes
+                        : key == "WorkLines" ? Level::kLines
+                                             : Level::kOther;
+            return false;
+        }
+        if (!IsRecord()) return false;
+        if (m_depth == kRecordDepth) m_recordKeyIsNext = key == "Next";
+        if (m_kept && std::find(m_kept->begin(), m_kept->end(), key) == m_kept->end()) return true;
+        if (m_depth == kRecordDepth) {
+            m_hasNext = m_hasNext || m_recordKeyIsNext;
             m_hasSerialNo = m_hasSerialNo || key == "SerialNo";
         }
+        return false;
+    }
+    // A scalar event: true when it is (the whole of) a skipped value.
+    bool Skipped() {
+        if (!m_skipFrom) return false;
+        if (m_depth == m_skipFrom) m_skipFrom = 0;
+        return true;
+    }
+    bool EndSkipped() {
+        --m_depth;
+        if (m_depth == m_skipFrom) m_skipFrom = 0;
+        return true;
     }
 
     GenericDocument2& m_document;
     const int m_maxDepth;
-    const bool m_checkEscapes;
+    const bool& m_checkEscapes;
     const bool m_saveRoom;
-    // Save room: the last key of the root, whether the array at depth 2 is
-    // the root's "WorkNodes", and what the record being read holds.
-    bool m_rootKeyIsWorkNodes = false;
-    bool m_inRecords = false;
+    const std::vector<std::string_view>* const m_kept;
+    const bool m_route;  // the document is read as a route (room or kept members)
+    // The last key of the root, the kind of the arrays at depths 2 and 4,
+    // and what the record being read holds.
+    Level m_rootKey = Level::kOther;
+    Level m_level[kStepsDepth + 1] = {};
+    bool m_recordKeyIsNext = false;
     bool m_hasNext = false;
     bool m_hasSerialNo = false;
+    // Members left out of the record open at each depth; the depth of the
+    // record whose member's value is being skipped (0: none).
+    rapidjson::SizeType m_skippedMembers[kStepDepth + 1] = {};
+    int m_skipFrom = 0;
     int m_depth = 0;
     bool m_tooDeep = false;
     bool m_tooLarge = false;
@@ -224,7 +291,7 @@ size_t StartOfText(std::string_view text) {
 }  // namespace
 
 TextReadResult ReadText(std::string_view text, GenericDocument2& document, int maxDepth,
-                        JsonRecordRoom room) {
+                        const JsonRouteReading& route) {
     // The handler refuses nesting past maxDepth, which stops the recursive
     // reader at once: its call depth stays within maxDepth levels. A text
     // that the scan finds to be UTF-8 needs no check of its strings.
@@ -241,7 +308,7 @@ TextReadResult ReadText(std::string_view text, GenericDocument2& document, int m
     const size_t start = StartOfText(text);
     auto read = [&](auto flags) {
         auto generate = [&](GenericDocument2& target) {
-            NumberConvertingHandler handler(target, maxDepth, escapes, room);
+            NumberConvertingHandler handler(target, maxDepth, escapes, route);
             // Offsets count from the first byte of the text, a byte-order
             // mark included, as they do for a file.
             rapidjson::MemoryStream input(text.data(), text.size());
@@ -263,13 +330,13 @@ TextReadResult ReadText(std::string_view text, GenericDocument2& document, int m
     if (IsUtf8(text)) {
         read(std::integral_constant<unsigned, kFastFlags>());
         if (!parsed.IsError()) {
-            if (room == JsonRecordRoom::kSaveRoom) StripRoom(document);
+            if (route.saveRoom) StripRoom(document);
             return result;
         }
     }
     read(std::integral_constant<unsigned, kCheckingFlags>());
     if (!parsed.IsError()) {
-        if (room == JsonRecordRoom::kSaveRoom) StripRoom(document);
+        if (route.saveRoom) StripRoom(document);
         return result;
     }
     result.ok = false;
@@ -298,14 +365,14 @@ TextReadResult ReadFailure() {
 }  // namespace
 
 TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int maxDepth,
-                            JsonRecordRoom room) {
+                            const JsonRouteReading& route) {
     {
         rapidjson::ParseResult parsed;
         Utf8FileStream input(file);
         auto generate = [&](GenericDocument2& target) {
-            // Escapes are not looked for ahead of reading: every string is
-            // checked for a lone surrogate.
-            NumberConvertingHandler handler(target, maxDepth, true, room);
+            // Strings are checked for a lone surrogate once the blocks read
+            // hold an escape.
+            NumberConvertingHandler handler(target, maxDepth, input.EscapesSeen(), route);
             rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CCheckedCrtAllocator>
                 reader;
             parsed = reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(input, handler);
@@ -316,7 +383,7 @@ TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int max
         // at bytes that are not UTF-8 or that cannot be read, or at a NUL
         // byte. Only in the first case has it seen the whole text.
         if (!parsed.IsError() && input.Complete()) {
-            if (room == JsonRecordRoom::kSaveRoom) StripRoom(document);
+            if (route.saveRoom) StripRoom(document);
             return {};
         }
         if (input.ReadError()) {
@@ -335,7 +402,7 @@ TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int max
     size_t n;
     while ((n = std::fread(block.data(), 1, block.size(), file)) > 0) text.append(block.data(), n);
     if (std::ferror(file)) return ReadFailure();
-    return ReadText(text, document, maxDepth, room);
+    return ReadText(text, document, maxDepth, route);
 }
 
 }  // namespace wfjson

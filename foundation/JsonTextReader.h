@@ -34,9 +34,9 @@ struct TextReadResult {
 // nesting deeper than maxDepth fails the read before the reader goes deeper,
 // so its recursion is bounded by maxDepth. A number too large for a double
 // fails the read too. On failure the document's content is unspecified.
-// room: see JsonRecordRoom (CJsonObject.h); the value read is the same.
+// route: see JsonRouteReading (CJsonObject.h).
 TextReadResult ReadText(std::string_view text, GenericDocument2& document, int maxDepth,
-                        JsonRecordRoom room = JsonRecordRoom::kExact);
+                        const JsonRouteReading& route = {});
 
 // The same for the rest of an open file, read a block at a time, so that
 // the text is never held whole. Its outcome, offsets included, is the one
@@ -44,6 +44,6 @@ TextReadResult ReadText(std::string_view text, GenericDocument2& document, int m
 // whole and reported by ReadText. The file must be positioned at its start
 // and allow seeking.
 TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int maxDepth,
-                            JsonRecordRoom room = JsonRecordRoom::kExact);
+                            const JsonRouteReading& route = {});
 
 }  // namespace wfjson

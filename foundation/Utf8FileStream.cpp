@@ -87,6 +87,11 @@ void Utf8FileStream::Refill() {
             m_invalid = m_atEnd = true;
             cut = 0;
         }
+        if (!m_escapes && cut > 0) {
+            m_escapes = (m_lastByte == '\\' && begin[0] == 'u') ||
+                        ::memmem(begin, cut, "\\u", 2) != nullptr;
+            m_lastByte = begin[cut - 1];
+        }
         m_end = begin + cut;
     }
     *m_end = '\0';

@@ -46,6 +46,10 @@ public:
     // that stopped at a NUL byte has not taken the whole file.
     bool Complete() const { return m_atEnd && m_cur == m_end && !m_invalid && !m_readError; }
     bool ReadError() const { return m_readError; }
+    // Whether the bytes read so far hold a "\u" escape (or look as if they
+    // might): until then no string read holds one. The reader takes a
+    // string's bytes before it hands the string on, so the flag covers them.
+    const bool& EscapesSeen() const { return m_escapes; }
 
 private:
     void Refill();
@@ -61,6 +65,8 @@ private:
     bool m_atEnd = false;
     bool m_invalid = false;
     bool m_readError = false;
+    bool m_escapes = false;
+    char m_lastByte = 0;  // of the previous block, for an escape cut in two
 };
 
 }  // namespace wfjson

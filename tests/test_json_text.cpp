@@ -308,6 +308,10 @@ TEST(JsonText, FilesReadInBlocksAsTheirText) {
         {"byte-order mark", "\xEF\xBB\xBF" + padded(2 * kBlock, "k\":\"\xE5\xB7\xA5\"}")});
     cases.push_back({"byte-order mark and an error", "\xEF\xBB\xBF{\"a\":}"});
     cases.push_back({"lone surrogate escape", padded(kBlock, "k\":\"\\udc00\"}")});
+    // Strings are checked for escapes once a block holds one: also when the
+    // end of a block cuts the escape after its backslash.
+    cases.push_back({"escape cut after its backslash", padded(kBlock - 5, "k\":\"\\udc00\"}")});
+    cases.push_back({"escape in a later string", padded(2 * kBlock, "a\":1,\"k\":\"\\udc00\"}")});
     cases.push_back({"empty file", ""});
     cases.push_back({"only a byte-order mark", "\xEF\xBB\xBF"});
 
