@@ -37,7 +37,10 @@ bool OutOfRangeDouble(const char* text, size_t length, double& out) {
     return std::isfinite(out);
 }
 
-// Forwards the reader's events to the document, converting numbers.
+// Forwards the reader's events to the document, converting numbers. kRoute:
+// the document is read as a route, with room or kept members (see
+// JsonRouteReading); other documents are read without that bookkeeping.
+template <bool kRoute>
 class NumberConvertingHandler {
 public:
     // maxDepth: deepest nesting of arrays and objects accepted; checkEscapes:
@@ -49,8 +52,7 @@ public:
           m_maxDepth(maxDepth),
           m_checkEscapes(checkEscapes),
           m_saveRoom(route.saveRoom),
-          m_kept(route.keptMembers),
-          m_route(route.saveRoom || route.keptMembers) {}
+          m_kept(route.keptMembers) {}
 
     // A value left out (see Key) is read and checked like any other, and
     // only not handed to the document.
@@ -67,47 +69,45 @@ public:
     }
     bool StartObject() {
         if (!Deeper()) return false;
-        if (m_skipFrom) return true;
-        if (m_route) EnterLevel(false);
+        if constexpr (kRoute) {
+            if (m_skipFrom) return true;
+            EnterLevel(false);
+        }
         return m_document.StartObject();
     }
     bool Key(const char* s, rapidjson::SizeType n, bool copy) {
         if (m_checkEscapes && !WholeCharacters(s, n)) return false;
-        if (m_skipFrom) return true;
-        if (m_route && NoteKey(std::string_view(s, n))) {
-            // The member's value follows: it is skipped up to its end.
-            m_skipFrom = m_depth;
-            ++m_skippedMembers[m_depth];
-            return true;
+        if constexpr (kRoute) {
+            if (m_skipFrom) return true;
+            if (NoteKey(std::string_view(s, n))) {
+                // The member's value follows: it is skipped up to its end.
+                m_skipFrom = m_depth;
+                ++m_skippedMembers[m_depth];
+                return true;
+            }
         }
         return m_document.Key(s, n, copy);
     }
     bool EndObject(rapidjson::SizeType members) {
-        if (m_skipFrom) return EndSkipped();
-        if (m_route && IsRecord()) {
-            members -= m_skippedMembers[m_depth];
-            if (m_saveRoom && m_level[kRecordsDepth] == Level::kNodes && m_depth == kRecordDepth) {
-                // Room is a member whose name is null, which no text can
-                // give; StripRoom drops it from the member count once the
-                // value is built.
-                const rapidjson::SizeType room = !m_hasNext + !m_hasSerialNo;
-                for (rapidjson::SizeType i = 0; i < room; ++i) {
-                    if (!m_document.Null() || !m_document.Null()) return false;
-                }
-                members += room;
-            }
+        if constexpr (kRoute) {
+            if (m_skipFrom) return EndSkipped();
+            if (IsRecord()) EndRecord(members);
         }
         --m_depth;
         return m_document.EndObject(members);
     }
     bool StartArray() {
         if (!Deeper()) return false;
-        if (m_skipFrom) return true;
-        if (m_route) EnterLevel(true);
+        if constexpr (kRoute) {
+            if (m_skipFrom) return true;
+            EnterLevel(true);
+        }
         return m_document.StartArray();
     }
     bool EndArray(rapidjson::SizeType elements) {
-        if (m_skipFrom) return EndSkipped();
+        if constexpr (kRoute) {
+            if (m_skipFrom) return EndSkipped();
+        }
         --m_depth;
         return m_document.EndArray(elements);
     }
@@ -229,8 +229,24 @@ private:
         }
         return false;
     }
+    // The record ends with members handed over: those left out leave the
+    // count, and an operation record gets its room.
+    void EndRecord(rapidjson::SizeType& members) {
+        members -= m_skippedMembers[m_depth];
+        if (!m_saveRoom || m_level[kRecordsDepth] != Level::kNodes || m_depth != kRecordDepth)
+            return;
+        // Room is a member whose name is null, which no text can give;
+        // StripRoom drops it from the member count once the value is built.
+        const rapidjson::SizeType room = !m_hasNext + !m_hasSerialNo;
+        for (rapidjson::SizeType i = 0; i < room; ++i) {
+            m_document.Null();
+            m_document.Null();
+        }
+        members += room;
+    }
     // A scalar event: true when it is (the whole of) a skipped value.
     bool Skipped() {
+        if constexpr (!kRoute) return false;
         if (!m_skipFrom) return false;
         if (m_depth == m_skipFrom) m_skipFrom = 0;
         return true;
@@ -246,7 +262,6 @@ private:
     const bool& m_checkEscapes;
     const bool m_saveRoom;
     const std::vector<std::string_view>* const m_kept;
-    const bool m_route;  // the document is read as a route (room or kept members)
     // The last key of the root, the kind of the arrays at depths 2 and 4,
     // and what the record being read holds.
     Level m_rootKey = Level::kOther;
@@ -263,6 +278,19 @@ private:
     bool m_tooLarge = false;
     bool m_loneSurrogate = false;
 };
+
+// Calls parse with the handler a reading asks for: the plain one unless the
+// document is read as a route.
+template <class Parse>
+bool WithHandler(GenericDocument2& target, int maxDepth, const bool& checkEscapes,
+                 const JsonRouteReading& route, Parse&& parse) {
+    if (route.saveRoom || route.keptMembers) {
+        NumberConvertingHandler<true> handler(target, maxDepth, checkEscapes, route);
+        return parse(handler);
+    }
+    NumberConvertingHandler<false> handler(target, maxDepth, checkEscapes, route);
+    return parse(handler);
+}
 
 // The members of room the handler left at the ends of the route's records
 // leave the member counts; the arrays keep them as spare capacity. Every
@@ -308,22 +336,23 @@ TextReadResult ReadText(std::string_view text, GenericDocument2& document, int m
     const size_t start = StartOfText(text);
     auto read = [&](auto flags) {
         auto generate = [&](GenericDocument2& target) {
-            NumberConvertingHandler handler(target, maxDepth, escapes, route);
-            // Offsets count from the first byte of the text, a byte-order
-            // mark included, as they do for a file.
-            rapidjson::MemoryStream input(text.data(), text.size());
-            while (input.Tell() < start) input.Take();
-            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CCheckedCrtAllocator>
-                reader;
-            parsed = reader.Parse<decltype(flags)::value>(input, handler);
-            // The reader takes a NUL byte for the end of the text: what
-            // follows fails as any text with more after its value does.
-            if (!parsed.IsError() && input.Tell() != text.size())
-                parsed.Set(rapidjson::kParseErrorDocumentRootNotSingular, input.Tell());
-            tooLarge = handler.TooLarge();
-            tooDeep = handler.TooDeep();
-            loneSurrogate = handler.LoneSurrogate();
-            return !parsed.IsError();
+            return WithHandler(target, maxDepth, escapes, route, [&](auto& handler) {
+                // Offsets count from the first byte of the text, a byte-order
+                // mark included, as they do for a file.
+                rapidjson::MemoryStream input(text.data(), text.size());
+                while (input.Tell() < start) input.Take();
+                rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CCheckedCrtAllocator>
+                    reader;
+                parsed = reader.Parse<decltype(flags)::value>(input, handler);
+                // The reader takes a NUL byte for the end of the text: what
+                // follows fails as any text with more after its value does.
+                if (!parsed.IsError() && input.Tell() != text.size())
+                    parsed.Set(rapidjson::kParseErrorDocumentRootNotSingular, input.Tell());
+                tooLarge = handler.TooLarge();
+                tooDeep = handler.TooDeep();
+                loneSurrogate = handler.LoneSurrogate();
+                return !parsed.IsError();
+            });
         };
         document.Populate(generate);
     };
@@ -372,11 +401,12 @@ TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int max
         auto generate = [&](GenericDocument2& target) {
             // Strings are checked for a lone surrogate once the blocks read
             // hold an escape.
-            NumberConvertingHandler handler(target, maxDepth, input.EscapesSeen(), route);
-            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CCheckedCrtAllocator>
-                reader;
-            parsed = reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(input, handler);
-            return !parsed.IsError();
+            return WithHandler(target, maxDepth, input.EscapesSeen(), route, [&](auto& handler) {
+                rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CCheckedCrtAllocator>
+                    reader;
+                parsed = reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(input, handler);
+                return !parsed.IsError();
+            });
         };
         document.Populate(generate);
         // The reader stops where the stream ends: at the end of the file,

@@ -27,8 +27,10 @@ public:
     // the text everywhere).
     explicit Utf8FileStream(std::FILE* file, size_t block = kBlock);
 
-    Ch Peek() const { return *m_cur; }
-    Ch Take() {
+    // The reader calls these for every byte: they are inlined whatever the
+    // compiler's budget says of the reader's large functions.
+    [[gnu::always_inline]] Ch Peek() const { return *m_cur; }
+    [[gnu::always_inline]] Ch Take() {
         if (m_cur == m_end) return '\0';
         const Ch c = *m_cur++;
         if (m_cur == m_end && !m_atEnd) Refill();
@@ -53,6 +55,9 @@ public:
 
 private:
     void Refill();
+    // Sets m_escapes when the n bytes of the new block (with the last byte
+    // of the one before) hold a "\u".
+    void NoteEscapes(const char* block, size_t n);
 
     std::FILE* m_file;
     size_t m_block;
