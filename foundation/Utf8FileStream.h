@@ -74,4 +74,13 @@ private:
     char m_lastByte = 0;  // of the previous block, for an escape cut in two
 };
 
+// The reader skips white space before and after every value and name. It
+// finds this version for the file stream by the stream's namespace and takes
+// it over its own, which the compiler leaves out of line: compact text has
+// no white space, so the usual call looks at one byte.
+[[gnu::always_inline]] inline void SkipWhitespace(Utf8FileStream& input) {
+    for (char c = input.Peek(); c == ' ' || c == '\n' || c == '\r' || c == '\t'; c = input.Peek())
+        input.Take();
+}
+
 }  // namespace wfjson
