@@ -30,6 +30,17 @@ GenericValue2& RequireObjectArray(const CJsonObject& document, const std::u16str
 
 }  // namespace
 
+const std::vector<std::string_view>& C3DWfDataAdapter::CheckedMembers() {
+    // The identifiers and types the load and the rules go by, the numbers
+    // the load gives, a node's picture name (a load reads it and fails on
+    // one that is not an object), the steps, and the geometry the records
+    // read and their PrevSave writes (kept, so it is written in place).
+    static const std::vector<std::string_view> members = {
+        "id",        "__objecttype__", "SerialNo", "image",      "Next",     "Size",     "Location",
+        "RectShape", "StartID",        "EndID",    "StartPoint", "EndPoint", "ListPoint"};
+    return members;
+}
+
 LONG C3DWfDataAdapter::LoadWFFromFile(const std::u16string& path, CJsonObject&) {
     return LoadParsed([&path](CJsonObject& document) { document.CreateFromFile(path); });
 }

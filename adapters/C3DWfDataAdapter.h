@@ -14,6 +14,8 @@
 #include <functional>
 #include <list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "adapters/CSerialOrderWalk.h"
 #include "adapters/CWfDataAdapter.h"
@@ -53,6 +55,11 @@ public:
     // left empty until the next save writes the steps into it. The nodes'
     // pictures are not loaded (GetBitmap is empty). A view is copied.
     LONG LoadWFTakingFrom(CJsonObject& document);
+    // The members of the records that LoadWFTakingFrom and CheckWF read or
+    // write. A route read keeping only these (JsonRouteReading) checks with
+    // the code of the route read whole, in a fraction of its memory; it
+    // serves CheckWF only, since its records lack what a save writes.
+    static const std::vector<std::string_view>& CheckedMembers();
 
     CDrawProcess* GetProcess() const { return m_pProcess; }
 

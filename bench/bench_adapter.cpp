@@ -1,11 +1,11 @@
 // Load + validate + save of generated routes against RapidJSON alone parsing
 // the same input text and writing the same output text, measured in the same
-// run. Our side does what `wfdesigner save` does: it reads the file once,
-// loads the records from that document and saves into it. Routes (the third
-// argument): /0 chains of operations, three work steps in a chain before each
-// operation, one line per node (the last operation ends the route); /1 all
-// operations but one leading into that one; /2 all work steps leading into
-// one operation. The input text is compact (/0) or indented as the tool saves
+// run; and (BM_Check) what `wfdesigner check` does against RapidJSON parsing
+// the input and walking its lines. Our side does what `wfdesigner save` does: it reads the file
+// once, loads the records from that document and saves into it. Routes (the third argument): /0
+// chains of operations, three work steps in a chain before each operation, one line per node (the
+// last operation ends the route); /1 all operations but one leading into that one; /2 all work
+// steps leading into one operation. The input text is compact (/0) or indented as the tool saves
 // route files (/1).
 //
 // Counters (times are the least of the iterations: on a shared machine the
@@ -44,6 +44,7 @@
 #include <rapidjson/writer.h>
 
 #include "adapters/C3DWfDataAdapter.h"
+#include "bench/AnchorRouteWalk.h"
 #include "bench/RouteGenerator.h"
 #include "model/CDrawProcess.h"
 #include "platform/CString.h"
@@ -141,7 +142,7 @@ size_t LoadValidateSave(const std::string& path, CDrawProcess& p, std::string* t
                         const std::string* outPath = nullptr) {
     C3DWfDataAdapter a(&p);
     CJsonObject document;
-    document.CreateFromFile(platform::FromUtf8(path));
+    document.CreateFromFile(platform::FromUtf8(path), JsonRouteReading{true});
     if (a.LoadWFTakingFrom(document) != 0 || a.SaveWFTakingRecords(document) != 0) return 0;
     if (outPath) {
         document.SaveToFile(platform::FromUtf8(*outPath));
@@ -150,6 +151,18 @@ size_t LoadValidateSave(const std::string& path, CDrawProcess& p, std::string* t
     const std::string out = document.ToJsonUtf8();
     if (text) *text = out;
     return out.size();
+}
+
+// What `wfdesigner check` does: read the file keeping what the check reads,
+// load taking the records, run the rules. Returns the code.
+LONG ReadLoadCheck(const std::string& path, CDrawProcess& p) {
+    C3DWfDataAdapter a(&p);
+    CJsonObject document;
+    JsonRouteReading reading;
+    reading.keptMembers = &C3DWfDataAdapter::CheckedMembers();
+    document.CreateFromFile(platform::FromUtf8(path), reading);
+    const LONG code = a.LoadWFTakingFrom(document);
+    return code != 0 ? code : a.CheckWF();
 }
 
 // The route of a size and shape, its file and the output our save writes
@@ -188,8 +201,65 @@ size_t RapidJsonOnly(const Fixture& f) {
     return buffer.GetSize() + (d.HasParseError() ? 0 : 1);
 }
 
+long long RapidJsonCheck(const Fixture& f) {
+    rapidjson::Document d;
+    d.Parse(f.input.c_str(), f.input.size());
+    return d.HasParseError() ? -1 : wfbench::AnchorRouteWalk(d);
+}
+
 double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
+}
+
+// Peak heap of one run of work above what was in use before, over the size
+// of the input text.
+template <class Work>
+double PeakOf(const Fixture& f, Work&& work) {
+    g_peak = g_inUse.load();
+    const long long before = g_inUse.load();
+    g_counting = true;
+    work();
+    g_counting = false;
+    return static_cast<double>(g_peak.load() - before) / f.input.size();
+}
+
+// Times ours beside anchor in every iteration (the anchor first) and sets
+// the counters of the head comment; what tells the save from the check in
+// x_previous.
+template <class Ours, class Anchor>
+void TimeAgainstAnchor(benchmark::State& state, const Fixture& f, const char* what, Ours&& ours,
+                       Anchor&& anchor) {
+    const int nodes = static_cast<int>(state.range(0));
+    std::vector<double> oursTimes, anchorTimes, ratios;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(anchor());
+        auto t1 = std::chrono::steady_clock::now();
+        CDrawProcess p;
+        benchmark::DoNotOptimize(ours(p));
+        auto t2 = std::chrono::steady_clock::now();
+        anchorTimes.push_back(Seconds(t1 - t0));
+        oursTimes.push_back(Seconds(t2 - t1));
+        ratios.push_back(oursTimes.back() / anchorTimes.back());
+        state.SetIterationTime(oursTimes.back());
+        // The container's teardown is not part of the measured path.
+    }
+    const double least = *std::min_element(oursTimes.begin(), oursTimes.end());
+    std::sort(ratios.begin(), ratios.end());
+    const size_t n = ratios.size();
+    const double leastAnchor = *std::min_element(anchorTimes.begin(), anchorTimes.end());
+    static std::map<std::tuple<std::string, int, bool, int>, std::pair<double, double>> perSize;
+    const bool indented = state.range(1) != 0;
+    const int shape = static_cast<int>(state.range(2));
+    perSize[{what, nodes, indented, shape}] = {least, leastAnchor};
+    state.counters["ms_ours"] = 1000 * least;
+    state.counters["ms_rapidjson"] = 1000 * leastAnchor;
+    state.counters["x_rapidjson"] = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+    if (auto it = perSize.find({what, nodes / 10, indented, shape}); it != perSize.end()) {
+        state.counters["x_previous"] = least / it->second.first;
+        state.counters["x_previous_rapidjson"] = leastAnchor / it->second.second;
+    }
+    state.counters["input_MB"] = f.input.size() / 1e6;
 }
 
 void BM_LoadValidateSave(benchmark::State& state) {
@@ -201,53 +271,36 @@ void BM_LoadValidateSave(benchmark::State& state) {
     // Peak heap of one run apart from the timed ones, writing the file as
     // `wfdesigner save` does; and RapidJSON's, which holds the parsed input
     // and the whole output text.
-    auto peakOf = [&f](auto&& run) {
-        g_peak = g_inUse.load();
-        const long long before = g_inUse.load();
-        g_counting = true;
-        run();
-        g_counting = false;
-        return static_cast<double>(g_peak.load() - before) / f.input.size();
-    };
     {
         const std::string out = f.path + ".out";
         CDrawProcess p;
-        state.counters["peak_x_input"] =
-            peakOf([&] { benchmark::DoNotOptimize(LoadValidateSave(f.path, p, nullptr, &out)); });
+        state.counters["peak_x_input"] = PeakOf(
+            f, [&] { benchmark::DoNotOptimize(LoadValidateSave(f.path, p, nullptr, &out)); });
         std::error_code ec;
         std::filesystem::remove(out, ec);
         state.counters["peak_rapidjson_x_input"] =
-            peakOf([&] { benchmark::DoNotOptimize(RapidJsonOnly(f)); });
+            PeakOf(f, [&] { benchmark::DoNotOptimize(RapidJsonOnly(f)); });
     }
+    TimeAgainstAnchor(
+        state, f, "save", [&f](CDrawProcess& p) { return LoadValidateSave(f.path, p); },
+        [&f] { return RapidJsonOnly(f); });
+}
 
-    std::vector<double> ours, anchor, ratios;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(RapidJsonOnly(f));
-        auto t1 = std::chrono::steady_clock::now();
+// `wfdesigner check` beside RapidJSON parsing the input and walking its
+// lines (AnchorRouteWalk.h).
+void BM_Check(benchmark::State& state) {
+    Fixture& f = Route(static_cast<int>(state.range(0)), state.range(1) != 0,
+                       static_cast<int>(state.range(2)));
+    {
         CDrawProcess p;
-        benchmark::DoNotOptimize(LoadValidateSave(f.path, p));
-        auto t2 = std::chrono::steady_clock::now();
-        anchor.push_back(Seconds(t1 - t0));
-        ours.push_back(Seconds(t2 - t1));
-        ratios.push_back(ours.back() / anchor.back());
-        state.SetIterationTime(ours.back());
-        // The container's teardown is not part of the measured path.
+        state.counters["peak_x_input"] =
+            PeakOf(f, [&] { benchmark::DoNotOptimize(ReadLoadCheck(f.path, p)); });
+        state.counters["peak_rapidjson_x_input"] =
+            PeakOf(f, [&] { benchmark::DoNotOptimize(RapidJsonCheck(f)); });
     }
-    const double least = *std::min_element(ours.begin(), ours.end());
-    std::sort(ratios.begin(), ratios.end());
-    const size_t n = ratios.size();
-    const double leastAnchor = *std::min_element(anchor.begin(), anchor.end());
-    static std::map<Key, std::pair<double, double>> perSize;
-    perSize[{nodes, indented, shape}] = {least, leastAnchor};
-    state.counters["ms_ours"] = 1000 * least;
-    state.counters["ms_rapidjson"] = 1000 * leastAnchor;
-    state.counters["x_rapidjson"] = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
-    if (auto it = perSize.find({nodes / 10, indented, shape}); it != perSize.end()) {
-        state.counters["x_previous"] = least / it->second.first;
-        state.counters["x_previous_rapidjson"] = leastAnchor / it->second.second;
-    }
-    state.counters["input_MB"] = f.input.size() / 1e6;
+    TimeAgainstAnchor(
+        state, f, "check", [&f](CDrawProcess& p) { return ReadLoadCheck(f.path, p); },
+        [&f] { return RapidJsonCheck(f); });
 }
 
 BENCHMARK(BM_LoadValidateSave)
@@ -263,6 +316,17 @@ BENCHMARK(BM_LoadValidateSave)
 // A million nodes take tens of seconds a run and gigabytes: two runs each,
 // which keeps the whole benchmark under ten minutes.
 BENCHMARK(BM_LoadValidateSave)
+    ->ArgsProduct({{1000000}, {0}, {0, 1, 2}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+BENCHMARK(BM_Check)
+    ->ArgsProduct({{1000, 10000, 100000}, {0}, {0, 1, 2}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(BM_Check)
     ->ArgsProduct({{1000000}, {0}, {0, 1, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

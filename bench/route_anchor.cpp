@@ -14,18 +14,16 @@
 
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include "bench/AnchorRouteWalk.h"
 #include "bench/RouteGenerator.h"
 
 namespace {
@@ -96,57 +94,10 @@ int Check(const char* in) {
     if (!ReadAll(in, text)) return 2;
     rapidjson::Document d;
     d.Parse(text.data(), text.size());
-    if (d.HasParseError() || !d.IsObject() || !d.HasMember("WorkNodes") ||
-        !d.HasMember("WorkLines"))
-        return 3;
-    // Nodes and the work steps listed in their "Next", as a load reads them.
-    std::unordered_map<std::string_view, size_t> index;
-    auto add = [&index](const rapidjson::Value& n) {
-        if (n.IsObject() && n.HasMember("id") && n["id"].IsString()) {
-            index.emplace(std::string_view(n["id"].GetString(), n["id"].GetStringLength()),
-                          index.size());
-        }
-    };
-    for (const auto& n : d["WorkNodes"].GetArray()) {
-        add(n);
-        if (n.IsObject() && n.HasMember("Next") && n["Next"].IsArray()) {
-            for (const auto& s : n["Next"].GetArray()) add(s);
-        }
-    }
-    std::vector<std::vector<size_t>> next(index.size());
-    std::vector<size_t> incoming(index.size(), 0);
-    auto find = [&index](const rapidjson::Value& line, const char* key) -> long long {
-        if (!line.HasMember(key) || !line[key].IsString()) return -1;
-        auto it = index.find(std::string_view(line[key].GetString(), line[key].GetStringLength()));
-        return it == index.end() ? -1 : static_cast<long long>(it->second);
-    };
-    for (const auto& line : d["WorkLines"].GetArray()) {
-        const long long from = find(line, "StartID"), to = find(line, "EndID");
-        if (from < 0 || to < 0) continue;
-        next[from].push_back(static_cast<size_t>(to));
-        ++incoming[to];
-    }
-    std::deque<size_t> queue;
-    std::vector<char> seen(index.size(), 0);
-    for (size_t i = 0; i < index.size(); ++i) {
-        if (incoming[i] == 0) {
-            seen[i] = 1;
-            queue.push_back(i);
-        }
-    }
-    size_t reached = 0;
-    while (!queue.empty()) {
-        const size_t n = queue.front();
-        queue.pop_front();
-        ++reached;
-        for (size_t m : next[n]) {
-            if (!seen[m]) {
-                seen[m] = 1;
-                queue.push_back(m);
-            }
-        }
-    }
-    std::printf("%zu of %zu nodes reached\n", reached, index.size());
+    if (d.HasParseError()) return 3;
+    const long long reached = wfbench::AnchorRouteWalk(d);
+    if (reached < 0) return 3;
+    std::printf("%lld nodes reached\n", reached);
     return 0;
 }
 

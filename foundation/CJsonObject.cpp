@@ -27,6 +27,9 @@ namespace {
 constexpr size_t kSmallChunk = 1024;
 constexpr size_t kMinChunk = 256;
 constexpr size_t kCopyNextChunk = 512;
+// Documents whose values take this much of their pool or more are written
+// into a string reserved from that size, not from a count of the text.
+constexpr size_t kEstimatedTextFrom = 1u << 20;
 
 using wf::kJsonFileOpen;
 
@@ -175,10 +178,10 @@ bool ToLong(const GenericValue2& v, LONG& out) {
 
 // Parses into a fresh document; the content is replaced only when the whole
 // text is a valid object.
-void CJsonObject::ParseInto(std::string_view text) {
+void CJsonObject::ParseInto(std::string_view text, const JsonRouteReading& route) {
     ParseWith(
-        [text](GenericDocument2& document) {
-            return wfjson::ReadText(text, document, wf::kMaxJsonDepth);
+        [text, &route](GenericDocument2& document) {
+            return wfjson::ReadText(text, document, wf::kMaxJsonDepth, route);
         },
         text.size());
 }
@@ -214,9 +217,11 @@ void CJsonObject::ParseWith(const std::function<wfjson::TextReadResult(GenericDo
 
 void CJsonObject::CreateFrom(const std::u16string& text) { ParseInto(platform::ToUtf8(text)); }
 
-void CJsonObject::CreateFromUtf8(std::string_view text) { ParseInto(text); }
+void CJsonObject::CreateFromUtf8(std::string_view text, const JsonRouteReading& route) {
+    ParseInto(text, route);
+}
 
-void CJsonObject::CreateFromFile(const std::u16string& path) {
+void CJsonObject::CreateFromFile(const std::u16string& path, const JsonRouteReading& route) {
     const std::string p = platform::ToUtf8(path);
     // Only a regular file is read. A FIFO or a device is refused before it is
     // opened (opening a FIFO to read waits for a writer); the file is opened
@@ -248,7 +253,8 @@ void CJsonObject::CreateFromFile(const std::u16string& path) {
     } closer{f};
     ParseWith(
         [&](GenericDocument2& document) {
-            wfjson::TextReadResult read = wfjson::ReadFileText(f, document, wf::kMaxJsonDepth);
+            wfjson::TextReadResult read =
+                wfjson::ReadFileText(f, document, wf::kMaxJsonDepth, route);
             if (read.readError) Raise(kJsonFileOpen, "cannot read file " + p);
             return read;
         },
@@ -274,6 +280,16 @@ void CJsonObject::CopyMembersFrom(const GenericValue2& value) {
 }
 
 std::string CJsonObject::ToJsonUtf8(bool pretty) const {
+    // The compact text of a whole document is shorter than what its values
+    // take of the pool, but for unusual texts (many long numbers or escaped
+    // characters, which then cost a reallocation): for a large document that
+    // bound is reserved rather than counting the text in a pass of its own
+    // over every value. The part the text leaves is never touched, so it
+    // takes no memory, only address space.
+    if (!pretty && m_owned && m_value == &m_owned->document) {
+        const size_t poolBytes = m_owned->allocator.Size();
+        if (poolBytes >= kEstimatedTextFrom) return wfjson::WriteText(*m_value, false, poolBytes);
+    }
     return wfjson::WriteText(*m_value, pretty);
 }
 

@@ -52,6 +52,22 @@ namespace wfjson {
 struct TextReadResult;
 }
 
+// How a parse lays out the records of a route document: the objects in the
+// root's "WorkNodes" and "WorkLines" arrays and in the "Next" arrays of the
+// former. By default every value is read as it stands.
+struct JsonRouteReading {
+    // For a document whose route is saved back into it: an operation record
+    // (in "WorkNodes") gets room for each member a save appends to it that
+    // it lacks ("Next", "SerialNo"), so the save adds them where the
+    // record's members stand instead of moving them all to a larger array
+    // that the pool never gives back. The value read is the same.
+    bool saveRoom = false;
+    // Not null: the records keep only the members of these names, for a
+    // reader that needs no more of them. The whole text is read and checked
+    // all the same, so a text fails as it does read whole.
+    const std::vector<std::string_view>* keptMembers = nullptr;
+};
+
 class CJsonObject {
 public:
     CJsonObject();
@@ -82,8 +98,8 @@ public:
     // Replace the content with parsed JSON text (UTF-16 or UTF-8) or a file.
     // On failure the content is unchanged.
     void CreateFrom(const std::u16string& text);
-    void CreateFromUtf8(std::string_view text);
-    void CreateFromFile(const std::u16string& path);
+    void CreateFromUtf8(std::string_view text, const JsonRouteReading& route = {});
+    void CreateFromFile(const std::u16string& path, const JsonRouteReading& route = {});
     // Replace the content with a deep copy of an object value: the same result
     // as CreateFrom of that value's text, without the text.
     void CreateFromValue(const GenericValue2& value);
@@ -140,7 +156,7 @@ private:
     // The member of that UTF-8 name, or the end iterator; the value is an object.
     GenericValue2::MemberIterator FindMemberIterator(std::string_view key) const;
     void ReplaceOwnedDocument(CJsonStoragePtr owned);
-    void ParseInto(std::string_view text);
+    void ParseInto(std::string_view text, const JsonRouteReading& route = {});
     // Parses with read into a fresh document and takes it on success;
     // textBytes is the length of the text.
     void ParseWith(const std::function<wfjson::TextReadResult(GenericDocument2&)>& read,

@@ -1,5 +1,6 @@
 #include "foundation/JsonTextReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -36,34 +37,77 @@ bool OutOfRangeDouble(const char* text, size_t length, double& out) {
     return std::isfinite(out);
 }
 
-// Forwards the reader's events to the document, converting numbers.
+// Forwards the reader's events to the document, converting numbers. kRoute:
+// the document is read as a route, with room or kept members (see
+// JsonRouteReading); other documents are read without that bookkeeping.
+template <bool kRoute>
 class NumberConvertingHandler {
 public:
     // maxDepth: deepest nesting of arrays and objects accepted; checkEscapes:
-    // the text holds "\u" escapes, the only way a lone surrogate gets in.
-    NumberConvertingHandler(GenericDocument2& document, int maxDepth, bool checkEscapes)
-        : m_document(document), m_maxDepth(maxDepth), m_checkEscapes(checkEscapes) {}
+    // the text read so far holds "\u" escapes, the only way a lone surrogate
+    // gets in (read whenever a string is handed over).
+    NumberConvertingHandler(GenericDocument2& document, int maxDepth, const bool& checkEscapes,
+                            const JsonRouteReading& route = {})
+        : m_document(document),
+          m_maxDepth(maxDepth),
+          m_checkEscapes(checkEscapes),
+          m_saveRoom(route.saveRoom),
+          m_kept(route.keptMembers) {}
 
-    bool Null() { return m_document.Null(); }
-    bool Bool(bool b) { return m_document.Bool(b); }
-    bool Int(int i) { return m_document.Int(i); }
-    bool Uint(unsigned u) { return m_document.Uint(u); }
-    bool Int64(std::int64_t i) { return m_document.Int64(i); }
-    bool Uint64(std::uint64_t u) { return m_document.Uint64(u); }
-    bool Double(double d) { return m_document.Double(d); }
+    // A value left out (see Key) is read and checked like any other, and
+    // only not handed to the document.
+    bool Null() { return Skipped() || m_document.Null(); }
+    bool Bool(bool b) { return Skipped() || m_document.Bool(b); }
+    bool Int(int i) { return Skipped() || m_document.Int(i); }
+    bool Uint(unsigned u) { return Skipped() || m_document.Uint(u); }
+    bool Int64(std::int64_t i) { return Skipped() || m_document.Int64(i); }
+    bool Uint64(std::uint64_t u) { return Skipped() || m_document.Uint64(u); }
+    bool Double(double d) { return Skipped() || m_document.Double(d); }
     bool String(const char* s, rapidjson::SizeType n, bool copy) {
-        return (!m_checkEscapes || WholeCharacters(s, n)) && m_document.String(s, n, copy);
+        return (!m_checkEscapes || WholeCharacters(s, n)) &&
+               (Skipped() || m_document.String(s, n, copy));
     }
-    bool StartObject() { return Deeper() && m_document.StartObject(); }
+    bool StartObject() {
+        if (!Deeper()) return false;
+        if constexpr (kRoute) {
+            if (m_skipFrom) return true;
+            EnterLevel(false);
+        }
+        return m_document.StartObject();
+    }
     bool Key(const char* s, rapidjson::SizeType n, bool copy) {
-        return (!m_checkEscapes || WholeCharacters(s, n)) && m_document.Key(s, n, copy);
+        if (m_checkEscapes && !WholeCharacters(s, n)) return false;
+        if constexpr (kRoute) {
+            if (m_skipFrom) return true;
+            if (NoteKey(std::string_view(s, n))) {
+                // The member's value follows: it is skipped up to its end.
+                m_skipFrom = m_depth;
+                ++m_skippedMembers[m_depth];
+                return true;
+            }
+        }
+        return m_document.Key(s, n, copy);
     }
     bool EndObject(rapidjson::SizeType members) {
+        if constexpr (kRoute) {
+            if (m_skipFrom) return EndSkipped();
+            if (IsRecord()) EndRecord(members);
+        }
         --m_depth;
         return m_document.EndObject(members);
     }
-    bool StartArray() { return Deeper() && m_document.StartArray(); }
+    bool StartArray() {
+        if (!Deeper()) return false;
+        if constexpr (kRoute) {
+            if (m_skipFrom) return true;
+            EnterLevel(true);
+        }
+        return m_document.StartArray();
+    }
     bool EndArray(rapidjson::SizeType elements) {
+        if constexpr (kRoute) {
+            if (m_skipFrom) return EndSkipped();
+        }
         --m_depth;
         return m_document.EndArray(elements);
     }
@@ -86,13 +130,13 @@ public:
             if (ec == std::errc() && p == end) {
                 if (!negative) {
                     if (magnitude <= std::numeric_limits<unsigned>::max())
-                        return m_document.Uint(static_cast<unsigned>(magnitude));
-                    return m_document.Uint64(magnitude);
+                        return Uint(static_cast<unsigned>(magnitude));
+                    return Uint64(magnitude);
                 }
                 if (magnitude <= 0x80000000ull)
-                    return m_document.Int(static_cast<int>(-static_cast<std::int64_t>(magnitude)));
+                    return Int(static_cast<int>(-static_cast<std::int64_t>(magnitude)));
                 if (magnitude <= 0x8000000000000000ull)
-                    return m_document.Int64(static_cast<std::int64_t>(0 - magnitude));
+                    return Int64(static_cast<std::int64_t>(0 - magnitude));
             }
             // Larger integers are doubles, as the reader makes them.
         }
@@ -107,7 +151,7 @@ public:
             m_tooLarge = true;  // not expected after the reader's own check
             return false;
         }
-        return m_document.Double(value);
+        return Double(value);
     }
 
     bool TooLarge() const { return m_tooLarge; }
@@ -140,14 +184,128 @@ private:
         return true;
     }
 
+    // Where a level of a route document stands: its records are the
+    // objects in the root's "WorkNodes" and "WorkLines" arrays (depth 3) and
+    // in the "Next" arrays of the former (depth 5).
+    enum class Level : unsigned char { kOther, kNodes, kLines, kSteps };
+    static constexpr int kRootDepth = 1;
+    static constexpr int kRecordsDepth = 2;
+    static constexpr int kRecordDepth = 3;
+    static constexpr int kStepsDepth = 4;
+    static constexpr int kStepDepth = 5;
+
+    bool IsRecord() const {
+        return (m_depth == kRecordDepth && m_level[kRecordsDepth] != Level::kOther) ||
+               (m_depth == kStepDepth && m_level[kStepsDepth] == Level::kSteps);
+    }
+    // After Deeper, for an array or object handed to the document.
+    void EnterLevel(bool array) {
+        if (m_depth == kRecordsDepth) {
+            m_level[kRecordsDepth] = array ? m_rootKey : Level::kOther;
+        } else if (m_depth == kStepsDepth) {
+            m_level[kStepsDepth] =
+                array && m_recordKeyIsNext && m_level[kRecordsDepth] == Level::kNodes
+                    ? Level::kSteps
+                    : Level::kOther;
+        }
+        if (m_depth <= kStepDepth) m_skippedMembers[m_depth] = 0;
+        if (m_depth == kRecordDepth) m_recordKeyIsNext = m_hasNext = m_hasSerialNo = false;
+    }
+    // Notes a key handed to the document; true when a record leaves the
+    // member out.
+    bool NoteKey(std::string_view key) {
+        if (m_depth == kRootDepth) {
+            m_rootKey = key == "WorkNodes"   ? Level::kNodes
+                        : key == "WorkLines" ? Level::kLines
+                                             : Level::kOther;
+            return false;
+        }
+        if (!IsRecord()) return false;
+        if (m_depth == kRecordDepth) m_recordKeyIsNext = key == "Next";
+        if (m_kept && std::find(m_kept->begin(), m_kept->end(), key) == m_kept->end()) return true;
+        if (m_depth == kRecordDepth) {
+            m_hasNext = m_hasNext || m_recordKeyIsNext;
+            m_hasSerialNo = m_hasSerialNo || key == "SerialNo";
+        }
+        return false;
+    }
+    // The record ends with members handed over: those left out leave the
+    // count, and an operation record gets its room.
+    void EndRecord(rapidjson::SizeType& members) {
+        members -= m_skippedMembers[m_depth];
+        if (!m_saveRoom || m_level[kRecordsDepth] != Level::kNodes || m_depth != kRecordDepth)
+            return;
+        // Room is a member whose name is null, which no text can give;
+        // StripRoom drops it from the member count once the value is built.
+        const rapidjson::SizeType room = !m_hasNext + !m_hasSerialNo;
+        for (rapidjson::SizeType i = 0; i < room; ++i) {
+            m_document.Null();
+            m_document.Null();
+        }
+        members += room;
+    }
+    // A scalar event: true when it is (the whole of) a skipped value.
+    bool Skipped() {
+        if constexpr (!kRoute) return false;
+        if (!m_skipFrom) return false;
+        if (m_depth == m_skipFrom) m_skipFrom = 0;
+        return true;
+    }
+    bool EndSkipped() {
+        --m_depth;
+        if (m_depth == m_skipFrom) m_skipFrom = 0;
+        return true;
+    }
+
     GenericDocument2& m_document;
     const int m_maxDepth;
-    const bool m_checkEscapes;
+    const bool& m_checkEscapes;
+    const bool m_saveRoom;
+    const std::vector<std::string_view>* const m_kept;
+    // The last key of the root, the kind of the arrays at depths 2 and 4,
+    // and what the record being read holds.
+    Level m_rootKey = Level::kOther;
+    Level m_level[kStepsDepth + 1] = {};
+    bool m_recordKeyIsNext = false;
+    bool m_hasNext = false;
+    bool m_hasSerialNo = false;
+    // Members left out of the record open at each depth; the depth of the
+    // record whose member's value is being skipped (0: none).
+    rapidjson::SizeType m_skippedMembers[kStepDepth + 1] = {};
+    int m_skipFrom = 0;
     int m_depth = 0;
     bool m_tooDeep = false;
     bool m_tooLarge = false;
     bool m_loneSurrogate = false;
 };
+
+// Calls parse with the handler a reading asks for: the plain one unless the
+// document is read as a route.
+template <class Parse>
+bool WithHandler(GenericDocument2& target, int maxDepth, const bool& checkEscapes,
+                 const JsonRouteReading& route, Parse&& parse) {
+    if (route.saveRoom || route.keptMembers) {
+        NumberConvertingHandler<true> handler(target, maxDepth, checkEscapes, route);
+        return parse(handler);
+    }
+    NumberConvertingHandler<false> handler(target, maxDepth, checkEscapes, route);
+    return parse(handler);
+}
+
+// The members of room the handler left at the ends of the route's records
+// leave the member counts; the arrays keep them as spare capacity. Every
+// "WorkNodes" array of the root got room as it was read.
+void StripRoom(GenericDocument2& document) {
+    if (!document.IsObject()) return;
+    for (auto& root : document.GetObject()) {
+        if (!root.value.IsArray() || root.name != "WorkNodes") continue;
+        for (GenericValue2& record : root.value.GetArray()) {
+            if (!record.IsObject()) continue;
+            while (record.MemberCount() > 0 && (record.MemberEnd() - 1)->name.IsNull())
+                record.EraseMember(record.MemberEnd() - 1);
+        }
+    }
+}
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -160,7 +318,8 @@ size_t StartOfText(std::string_view text) {
 
 }  // namespace
 
-TextReadResult ReadText(std::string_view text, GenericDocument2& document, int maxDepth) {
+TextReadResult ReadText(std::string_view text, GenericDocument2& document, int maxDepth,
+                        const JsonRouteReading& route) {
     // The handler refuses nesting past maxDepth, which stops the recursive
     // reader at once: its call depth stays within maxDepth levels. A text
     // that the scan finds to be UTF-8 needs no check of its strings.
@@ -177,31 +336,38 @@ TextReadResult ReadText(std::string_view text, GenericDocument2& document, int m
     const size_t start = StartOfText(text);
     auto read = [&](auto flags) {
         auto generate = [&](GenericDocument2& target) {
-            NumberConvertingHandler handler(target, maxDepth, escapes);
-            // Offsets count from the first byte of the text, a byte-order
-            // mark included, as they do for a file.
-            rapidjson::MemoryStream input(text.data(), text.size());
-            while (input.Tell() < start) input.Take();
-            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CCheckedCrtAllocator>
-                reader;
-            parsed = reader.Parse<decltype(flags)::value>(input, handler);
-            // The reader takes a NUL byte for the end of the text: what
-            // follows fails as any text with more after its value does.
-            if (!parsed.IsError() && input.Tell() != text.size())
-                parsed.Set(rapidjson::kParseErrorDocumentRootNotSingular, input.Tell());
-            tooLarge = handler.TooLarge();
-            tooDeep = handler.TooDeep();
-            loneSurrogate = handler.LoneSurrogate();
-            return !parsed.IsError();
+            return WithHandler(target, maxDepth, escapes, route, [&](auto& handler) {
+                // Offsets count from the first byte of the text, a byte-order
+                // mark included, as they do for a file.
+                rapidjson::MemoryStream input(text.data(), text.size());
+                while (input.Tell() < start) input.Take();
+                rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CCheckedCrtAllocator>
+                    reader;
+                parsed = reader.Parse<decltype(flags)::value>(input, handler);
+                // The reader takes a NUL byte for the end of the text: what
+                // follows fails as any text with more after its value does.
+                if (!parsed.IsError() && input.Tell() != text.size())
+                    parsed.Set(rapidjson::kParseErrorDocumentRootNotSingular, input.Tell());
+                tooLarge = handler.TooLarge();
+                tooDeep = handler.TooDeep();
+                loneSurrogate = handler.LoneSurrogate();
+                return !parsed.IsError();
+            });
         };
         document.Populate(generate);
     };
     if (IsUtf8(text)) {
         read(std::integral_constant<unsigned, kFastFlags>());
-        if (!parsed.IsError()) return result;
+        if (!parsed.IsError()) {
+            if (route.saveRoom) StripRoom(document);
+            return result;
+        }
     }
     read(std::integral_constant<unsigned, kCheckingFlags>());
-    if (!parsed.IsError()) return result;
+    if (!parsed.IsError()) {
+        if (route.saveRoom) StripRoom(document);
+        return result;
+    }
     result.ok = false;
     result.offset = parsed.Offset();
     result.invalidEncoding = parsed.Code() == rapidjson::kParseErrorStringInvalidEncoding;
@@ -227,24 +393,29 @@ TextReadResult ReadFailure() {
 
 }  // namespace
 
-TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int maxDepth) {
+TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int maxDepth,
+                            const JsonRouteReading& route) {
     {
         rapidjson::ParseResult parsed;
         Utf8FileStream input(file);
         auto generate = [&](GenericDocument2& target) {
-            // Escapes are not looked for ahead of reading: every string is
-            // checked for a lone surrogate.
-            NumberConvertingHandler handler(target, maxDepth, true);
-            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CCheckedCrtAllocator>
-                reader;
-            parsed = reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(input, handler);
-            return !parsed.IsError();
+            // Strings are checked for a lone surrogate once the blocks read
+            // hold an escape.
+            return WithHandler(target, maxDepth, input.EscapesSeen(), route, [&](auto& handler) {
+                rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CCheckedCrtAllocator>
+                    reader;
+                parsed = reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(input, handler);
+                return !parsed.IsError();
+            });
         };
         document.Populate(generate);
         // The reader stops where the stream ends: at the end of the file,
         // at bytes that are not UTF-8 or that cannot be read, or at a NUL
         // byte. Only in the first case has it seen the whole text.
-        if (!parsed.IsError() && input.Complete()) return {};
+        if (!parsed.IsError() && input.Complete()) {
+            if (route.saveRoom) StripRoom(document);
+            return {};
+        }
         if (input.ReadError()) {
             TextReadResult failed;
             failed.ok = false;
@@ -261,7 +432,7 @@ TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int max
     size_t n;
     while ((n = std::fread(block.data(), 1, block.size(), file)) > 0) text.append(block.data(), n);
     if (std::ferror(file)) return ReadFailure();
-    return ReadText(text, document, maxDepth);
+    return ReadText(text, document, maxDepth, route);
 }
 
 }  // namespace wfjson

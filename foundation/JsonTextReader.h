@@ -34,13 +34,16 @@ struct TextReadResult {
 // nesting deeper than maxDepth fails the read before the reader goes deeper,
 // so its recursion is bounded by maxDepth. A number too large for a double
 // fails the read too. On failure the document's content is unspecified.
-TextReadResult ReadText(std::string_view text, GenericDocument2& document, int maxDepth);
+// route: see JsonRouteReading (CJsonObject.h).
+TextReadResult ReadText(std::string_view text, GenericDocument2& document, int maxDepth,
+                        const JsonRouteReading& route = {});
 
 // The same for the rest of an open file, read a block at a time, so that
 // the text is never held whole. Its outcome, offsets included, is the one
 // ReadText gives for the file's bytes: a text that fails is read again
 // whole and reported by ReadText. The file must be positioned at its start
 // and allow seeking.
-TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int maxDepth);
+TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int maxDepth,
+                            const JsonRouteReading& route = {});
 
 }  // namespace wfjson

@@ -346,10 +346,14 @@ size_t TextSize(const GenericValue2& value, bool pretty) {
 }
 
 std::string WriteText(const GenericValue2& value, bool pretty) {
-    std::string text;
     // Should the count ever fall short, appending still gives the right
     // text, only with a reallocation.
-    text.reserve(TextSize(value, pretty));
+    return WriteText(value, pretty, TextSize(value, pretty));
+}
+
+std::string WriteText(const GenericValue2& value, bool pretty, size_t reserve) {
+    std::string text;
+    text.reserve(reserve);
     // The text fills the reserved memory front to back.
     platform::AdviseHugePages(text.data(), text.capacity());
     const std::function<bool(std::string_view)> append = [&text](std::string_view chunk) {

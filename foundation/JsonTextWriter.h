@@ -22,6 +22,10 @@ namespace wfjson {
 size_t TextSize(const GenericValue2& value, bool pretty);
 
 std::string WriteText(const GenericValue2& value, bool pretty);
+// The same with reserve bytes reserved for the text instead of its counted
+// size: an estimate that falls short costs a reallocation, one that is too
+// large costs address space the text never touches.
+std::string WriteText(const GenericValue2& value, bool pretty, size_t reserve);
 
 // Hands the text to write in chunks of up to some tens of kilobytes. Once
 // write returns false nothing more is handed over, and the result is false.

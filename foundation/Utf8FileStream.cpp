@@ -87,9 +87,24 @@ void Utf8FileStream::Refill() {
             m_invalid = m_atEnd = true;
             cut = 0;
         }
+        if (!m_escapes && cut > 0) NoteEscapes(begin, cut);
         m_end = begin + cut;
     }
     *m_end = '\0';
+}
+
+void Utf8FileStream::NoteEscapes(const char* block, size_t n) {
+    // Backslashes are rare in route files, so a scan for them runs at the
+    // speed of memchr; an escaped backslash before a "u" counts as an escape
+    // too, which only costs the checks.
+    m_escapes = m_lastByte == '\\' && block[0] == 'u';
+    const char* end = block + n;
+    for (const char* p = block; !m_escapes && p < end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, '\\', static_cast<size_t>(end - p)));
+        if (!p) break;
+        m_escapes = p + 1 < end && p[1] == 'u';
+    }
+    m_lastByte = block[n - 1];
 }
 
 }  // namespace wfjson

@@ -27,8 +27,10 @@ public:
     // the text everywhere).
     explicit Utf8FileStream(std::FILE* file, size_t block = kBlock);
 
-    Ch Peek() const { return *m_cur; }
-    Ch Take() {
+    // The reader calls these for every byte: they are inlined whatever the
+    // compiler's budget says of the reader's large functions.
+    [[gnu::always_inline]] Ch Peek() const { return *m_cur; }
+    [[gnu::always_inline]] Ch Take() {
         if (m_cur == m_end) return '\0';
         const Ch c = *m_cur++;
         if (m_cur == m_end && !m_atEnd) Refill();
@@ -46,9 +48,16 @@ public:
     // that stopped at a NUL byte has not taken the whole file.
     bool Complete() const { return m_atEnd && m_cur == m_end && !m_invalid && !m_readError; }
     bool ReadError() const { return m_readError; }
+    // Whether the bytes read so far hold a "\u" escape (or look as if they
+    // might): until then no string read holds one. The reader takes a
+    // string's bytes before it hands the string on, so the flag covers them.
+    const bool& EscapesSeen() const { return m_escapes; }
 
 private:
     void Refill();
+    // Sets m_escapes when the n bytes of the new block (with the last byte
+    // of the one before) hold a "\u".
+    void NoteEscapes(const char* block, size_t n);
 
     std::FILE* m_file;
     size_t m_block;
@@ -61,6 +70,17 @@ private:
     bool m_atEnd = false;
     bool m_invalid = false;
     bool m_readError = false;
+    bool m_escapes = false;
+    char m_lastByte = 0;  // of the previous block, for an escape cut in two
 };
+
+// The reader skips white space before and after every value and name. It
+// finds this version for the file stream by the stream's namespace and takes
+// it over its own, which the compiler leaves out of line: compact text has
+// no white space, so the usual call looks at one byte.
+[[gnu::always_inline]] inline void SkipWhitespace(Utf8FileStream& input) {
+    for (char c = input.Peek(); c == ' ' || c == '\n' || c == '\r' || c == '\t'; c = input.Peek())
+        input.Take();
+}
 
 }  // namespace wfjson

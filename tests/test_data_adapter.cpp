@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "adapters/C3DWfDataAdapter.h"
+#include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
@@ -55,6 +56,23 @@ std::vector<std::u16string> Ids(const CDrawProcess& p) {
     return ids;
 }
 
+// The code of the command line's check: the route read keeping only the
+// members the check reads, loaded taking the records, checked.
+LONG CheckKeepingCheckedMembers(const std::string& text) {
+    CDrawProcess process;
+    C3DWfDataAdapter adapter(&process);
+    CJsonObject document;
+    JsonRouteReading reading;
+    reading.keptMembers = &C3DWfDataAdapter::CheckedMembers();
+    try {
+        document.CreateFromUtf8(text, reading);
+    } catch (const CVantorException& e) {
+        return e.GetCode();
+    }
+    const LONG code = adapter.LoadWFTakingFrom(document);
+    return code != 0 ? code : adapter.CheckWF();
+}
+
 }  // namespace
 
 TEST(DataAdapter, EachRuleHasItsCode) {
@@ -82,10 +100,12 @@ TEST(DataAdapter, EachRuleHasItsCode) {
         {"a line from a node to itself", "O1 O2 O3", "1>3 2>2", wf::kWfCycle},
     };
     for (const Case& c : cases) {
-        Route r(RouteText(c.nodes, c.lines, "\"Keep\":1"));
+        const std::string text = RouteText(c.nodes, c.lines, "\"Keep\":1");
+        Route r(text);
         ASSERT_EQ(r.loadCode, 0) << c.what;
         const std::string before = r.saved.ToJsonUtf8();
         EXPECT_EQ(r.adapter.CheckWF(), c.code) << c.what << ": check";
+        EXPECT_EQ(CheckKeepingCheckedMembers(text), c.code) << c.what << ": check of what it reads";
         EXPECT_EQ(r.Save(), c.code) << c.what;
         if (c.code != wf::kOk) {
             EXPECT_EQ(r.saved.ToJsonUtf8(), before) << c.what << ": result written";
@@ -258,6 +278,7 @@ TEST(DataAdapter, BadDocumentsReturnTheirCodeAndLeaveTheContainerEmpty) {
                                                  : a.LoadWFFromString(platform::FromUtf8(text), unused);
         EXPECT_EQ(code, c.code) << c.text;
         EXPECT_TRUE(p.GetAllElements().empty()) << c.text;
+        EXPECT_EQ(CheckKeepingCheckedMembers(text), c.code) << c.text << ": check";
     }
     CDrawProcess p;
     C3DWfDataAdapter a(&p);
@@ -267,6 +288,52 @@ TEST(DataAdapter, BadDocumentsReturnTheirCodeAndLeaveTheContainerEmpty) {
     const std::string deep =
         "{\"WorkNodes\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
     EXPECT_EQ(a.LoadWFFromString(platform::FromUtf8(deep), unused), wf::kJsonTooDeep);
+}
+
+// Read for a check, the records (nodes, lines, the steps in an operation's
+// "Next") keep only the members the check reads; everything else, and every
+// failure of the text, is as read whole.
+TEST(DataAdapter, ReadingForACheckKeepsWhatTheCheckReads) {
+    const std::string text = R"({"Product":{"name":"P","Font":{"x":[1,{"y":2}]}},
+      "WorkNodes":[{"id":"1","name":"a","__objecttype__":0,"Font":{"family":"f","n":[1,[2]]},
+                    "image":{"image":"o.bmp","name":"kept inside"},
+                    "Next":[{"id":"3","name":"s","Font":{},"__objecttype__":1,"Next":[{"name":"x"}]}]},
+                   {"id":"2","description":[[],{}],"__objecttype__":0,"SerialNo":4}],
+      "WorkLines":[{"id":"4","StartID":"3","EndID":"1","LineColor":5,"Font":{"a":null}},
+                   {"id":"5","StartID":"1","EndID":"2","ListPoint":[0,0,1,1]}],
+      "Other":[{"name":"not a record"}]})";
+    JsonRouteReading reading;
+    reading.keptMembers = &C3DWfDataAdapter::CheckedMembers();
+    CJsonObject kept;
+    kept.CreateFromUtf8(text, reading);
+    CJsonObject expected;
+    expected.CreateFromUtf8(R"({"Product":{"name":"P","Font":{"x":[1,{"y":2}]}},
+      "WorkNodes":[{"id":"1","__objecttype__":0,"image":{"image":"o.bmp","name":"kept inside"},
+                    "Next":[{"id":"3","__objecttype__":1,"Next":[{"name":"x"}]}]},
+                   {"id":"2","__objecttype__":0,"SerialNo":4}],
+      "WorkLines":[{"id":"4","StartID":"3","EndID":"1"},
+                   {"id":"5","StartID":"1","EndID":"2","ListPoint":[0,0,1,1]}],
+      "Other":[{"name":"not a record"}]})");
+    EXPECT_EQ(kept.ToJsonUtf8(), expected.ToJsonUtf8());
+    EXPECT_EQ(CheckKeepingCheckedMembers(text), wf::kOk);
+    // A left-out value fails the text as it would read whole.
+    for (const char* bad : {R"({"WorkNodes":[{"name":"\udc00"}],"WorkLines":[]})",
+                            R"({"WorkNodes":[{"name":[1e999]}],"WorkLines":[]})",
+                            R"({"WorkNodes":[{"Font":{"a":[}}],"WorkLines":[]})"}) {
+        CJsonObject whole;
+        LONG wholeCode = 0;
+        try {
+            whole.CreateFromUtf8(bad);
+        } catch (const CVantorException& e) {
+            wholeCode = e.GetCode();
+        }
+        EXPECT_NE(wholeCode, 0) << bad;
+        EXPECT_EQ(CheckKeepingCheckedMembers(bad), wholeCode) << bad;
+    }
+    // Nesting past the limit inside a left-out member is refused too.
+    const std::string deep = R"({"WorkNodes":[{"Font":)" + std::string(1000, '[') +
+                             std::string(1000, ']') + R"(}],"WorkLines":[]})";
+    EXPECT_EQ(CheckKeepingCheckedMembers(deep), wf::kJsonTooDeep);
 }
 
 TEST(DataAdapter, LoadingLeavesTheDocumentUnchanged) {
@@ -337,6 +404,41 @@ TEST(DataAdapter, LoadingTakingFromADocumentSavesAsAFreshLoadWould) {
     EXPECT_EQ(p.FindObjByID(u"3")->ToJson(), step);
     ASSERT_EQ(a.SaveWFTakingRecords(nestedDoc), 0);
     EXPECT_EQ(nestedDoc.ToJsonUtf8(), fresh.saved.ToJsonUtf8());
+
+    // Read with room for the save, operations without "Next" or "SerialNo"
+    // read as the same document, and the save appends both where each
+    // record's members stand, giving the same text as a fresh load's save.
+    // (The records hold the geometry and picture a load and save write, as
+    // saved ones do.)
+    const std::string shape =
+        R"("Size":[0,0],"Location":[0,0],"RectShape":[0,0,36,36],"image":{"image":"a.bmp"})";
+    const std::string bare = R"({"WorkNodes":[
+        {"id":"1","__objecttype__":0,"SerialNo":2,)" +
+                             shape + R"(},
+        {"id":"2","__objecttype__":0,)" +
+                             shape + R"(},
+        {"id":"3","__objecttype__":0,"SerialNo":3,"Next":[],)" +
+                             shape + R"(}],
+      "WorkLines":[{"id":"4","StartID":"1","EndID":"3"},{"id":"5","StartID":"2","EndID":"3"}],
+      "After":{"WorkNodes":[{"id":"9"}]}})";
+    Route bareFresh(bare);
+    bareFresh.saved.CreateFromUtf8(bare);
+    ASSERT_EQ(bareFresh.Save(), 0);
+    CJsonObject roomy;
+    roomy.CreateFromUtf8(bare, JsonRouteReading{true});
+    CJsonObject exact;
+    exact.CreateFromUtf8(bare);
+    EXPECT_EQ(roomy.ToJsonUtf8(), exact.ToJsonUtf8());
+    ASSERT_EQ(a.LoadWFTakingFrom(roomy), 0);
+    std::map<std::string, const void*> members;
+    for (const char* id : {"1", "2", "3"})
+        members[id] = &*p.FindObjByID(platform::FromUtf8(id))->GetValue()->MemberBegin();
+    ASSERT_EQ(a.SaveWFTakingRecords(roomy), 0);
+    EXPECT_EQ(roomy.ToJsonUtf8(), bareFresh.saved.ToJsonUtf8());
+    for (const auto& op : (*roomy.FindMemberValue("WorkNodes")).GetArray()) {
+        const std::string id = op["id"].GetString();
+        EXPECT_EQ(static_cast<const void*>(&*op.MemberBegin()), members[id]) << "operation " << id;
+    }
 
     // A bad document fails with the load's code and leaves the container empty.
     CJsonObject bad;

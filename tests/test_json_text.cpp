@@ -105,6 +105,30 @@ TEST(JsonText, WrittenTextIsRapidJsonsAndItsSizeIsKnownBeforehand) {
     }
 }
 
+// A large document's text is written into room reserved from the pool's
+// size, not from a count of the text: the same text, whether it is shorter
+// than the pool (the usual route) or, with escaped characters in short
+// strings, several times longer.
+TEST(JsonText, LargeDocumentsWriteTheirTextWhateverItsLengthAgainstThePool) {
+    std::string varied = VariedText();
+    varied.pop_back();
+    std::string records = varied, escapes = "{\"controls\":[";
+    for (int i = 0; i < 40; ++i) records += ",\"copy" + std::to_string(i) + "\":" + VariedText();
+    for (int i = 0; i < 100000; ++i) {
+        escapes += i ? "," : "";
+        escapes += "\"\\u0001\\u0002\\u0003\\u0004\\u0005\\u0006\\u0007\\u0008\\u000e\\u000f\"";
+    }
+    const std::pair<std::string, bool> cases[] = {{records + "}", false}, {escapes + "]}", true}};
+    for (const auto& [text, longerThanPool] : cases) {
+        CJsonObject json;
+        json.CreateFromUtf8(text);
+        ASSERT_GE(json.GetAllocator().Size(), 1u << 20);
+        const std::string written = json.ToJsonUtf8();
+        EXPECT_EQ(written, RapidJsonText(*json.GetValue(), false));
+        EXPECT_EQ(written.size() > json.GetAllocator().Size(), longerThanPool);
+    }
+}
+
 // Raw values can hold numbers JSON cannot: they are written as 0, as
 // SetDoubleValue stores them, so the text stays whole and reads back.
 TEST(JsonText, NumbersJsonCannotHoldAreWrittenAsZero) {
@@ -284,6 +308,10 @@ TEST(JsonText, FilesReadInBlocksAsTheirText) {
         {"byte-order mark", "\xEF\xBB\xBF" + padded(2 * kBlock, "k\":\"\xE5\xB7\xA5\"}")});
     cases.push_back({"byte-order mark and an error", "\xEF\xBB\xBF{\"a\":}"});
     cases.push_back({"lone surrogate escape", padded(kBlock, "k\":\"\\udc00\"}")});
+    // Strings are checked for escapes once a block holds one: also when the
+    // end of a block cuts the escape after its backslash.
+    cases.push_back({"escape cut after its backslash", padded(kBlock - 5, "k\":\"\\udc00\"}")});
+    cases.push_back({"escape in a later string", padded(2 * kBlock, "a\":1,\"k\":\"\\udc00\"}")});
     cases.push_back({"empty file", ""});
     cases.push_back({"only a byte-order mark", "\xEF\xBB\xBF"});
 

@@ -33,8 +33,13 @@ HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved, bool w
     // document, and the save writes them back in order beside the other
     // members.
     // Running out of memory while reading is a code like any other failure.
+    // A save appends members to the records where they stand; a check
+    // without the ordered document reads only what the rules need.
+    JsonRouteReading reading;
+    if (write) reading.saveRoom = true;
+    else reading.keptMembers = &C3DWfDataAdapter::CheckedMembers();
     const HRESULT read = wf::CodeOf([&]() -> HRESULT {
-        saved.CreateFromFile(path);
+        saved.CreateFromFile(path, reading);
         return 0;
     });
     if (read != 0) return read;
