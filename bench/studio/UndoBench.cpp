@@ -3,9 +3,10 @@
 // a selection (one committed edit), then undone; the undo is timed (the
 // document put back, the canvas told to repaint). Redo between the
 // iterations is not timed. Counters: x_goal is the slowest undo over the
-// goal of 50 ms; commit_ms the commit of the move into the history;
-// held_kb what the history holds (the route's records and the step);
-// redraw_ms one repaint of the canvas alone, which every undo includes.
+// goal of 50 ms; commit_ms the edit (the nodes it takes chosen) and its
+// commit into the history; held_kb what the history holds (the route's
+// records and the step); redraw_ms one repaint of the canvas alone, which
+// every undo includes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +15,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "CCanvasHost.h"
 #include "CStudioHistory.h"
@@ -43,50 +47,11 @@ double TimeUndoRedo(benchmark::State& state, QUndoStack& stack) {
     return slowest;
 }
 
-constexpr int kGroup = 50;
-
-void BM_UndoGroupMove(benchmark::State& state) {
-    const int elements = static_cast<int>(state.range(0));
-    const std::string route = wfbench::WriteStudioRoute(elements);
-    CQtBinding binding;
-    CStudioWindow window(binding, wfbench::StudioBenchOptions());
-    window.show();
-    window.OpenFile(QString::fromStdString(route));
-    QCoreApplication::processEvents();
-    CWfDesignerView* view = window.Canvas()->View();
-
-    // The first kGroup nodes moved together, as one step of the history.
-    std::vector<CDrawObject*> group;
-    for (CDrawObject* e : view->GetProcess()->GetAllElements())
-        if (AsWorkNode(e) && group.size() < kGroup) group.push_back(e);
-    const auto commitStart = std::chrono::steady_clock::now();
-    view->DoEdit(CWfDesignerView::EditKind::Move, [&] {
-        for (CDrawObject* n : group) n->Move(CPoint(0, 0), CPoint(30, 20));
-    });
-    QCoreApplication::processEvents();  // the commit runs once the edit's events are done
-    const double commitMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - commitStart)
-            .count();
-    QUndoStack& stack = window.History()->Stack();
-    if (stack.count() != 1) state.SkipWithError("the move was not one step of the history");
-
-    const double slowest = TimeUndoRedo(state, stack);
-    // The part of an undo that is the canvas painted again.
-    const auto redrawStart = std::chrono::steady_clock::now();
-    window.Canvas()->Redraw();
-    state.counters["redraw_ms"] =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - redrawStart)
-            .count();
-    state.counters["x_goal"] = slowest / 0.050;
-    state.counters["commit_ms"] = commitMs;
-    state.counters["held_kb"] = static_cast<double>(window.History()->HeldBytes()) / 1024.0;
-    window.History()->Reset();
-    std::filesystem::remove(route);
-}
-
-// The undo of a delete, a step that holds the whole route: the route
-// loaded again from the step's document. No goal; x_goal against 50 ms too.
-void BM_UndoDelete(benchmark::State& state) {
+// The window opened on a generated route, one edit committed into its
+// history (timed), and its undo timed; `afterUndo` adds counters of its own.
+void TimeOneStep(benchmark::State& state, const char* what,
+                 const std::function<void(CWfDesignerView&)>& edit,
+                 const std::function<void(CStudioWindow&)>& afterUndo = {}) {
     const std::string route = wfbench::WriteStudioRoute(static_cast<int>(state.range(0)));
     CQtBinding binding;
     CStudioWindow window(binding, wfbench::StudioBenchOptions());
@@ -94,21 +59,55 @@ void BM_UndoDelete(benchmark::State& state) {
     window.OpenFile(QString::fromStdString(route));
     QCoreApplication::processEvents();
     CWfDesignerView* view = window.Canvas()->View();
-    view->LocateNodeByID(u"1");
     const auto commitStart = std::chrono::steady_clock::now();
-    view->OnDeleteObj();
-    QCoreApplication::processEvents();
+    edit(*view);
+    QCoreApplication::processEvents();  // the commit runs once the edit's events are done
     const double commitMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - commitStart)
             .count();
     QUndoStack& stack = window.History()->Stack();
-    if (stack.count() != 1) state.SkipWithError("the delete was not one step of the history");
+    if (stack.count() != 1)
+        state.SkipWithError(
+            (std::string("the ") + what + " was not one step of the history").c_str());
     const double slowest = TimeUndoRedo(state, stack);
+    if (afterUndo) afterUndo(window);
     state.counters["x_goal"] = slowest / 0.050;
     state.counters["commit_ms"] = commitMs;
     state.counters["held_kb"] = static_cast<double>(window.History()->HeldBytes()) / 1024.0;
     window.History()->Reset();
     std::filesystem::remove(route);
+}
+
+constexpr int kGroup = 50;
+
+void BM_UndoGroupMove(benchmark::State& state) {
+    // The first kGroup nodes moved together, as one step of the history.
+    const auto moveGroup = [](CWfDesignerView& view) {
+        std::vector<CDrawObject*> group;
+        for (CDrawObject* e : view.GetProcess()->GetAllElements())
+            if (AsWorkNode(e) && group.size() < kGroup) group.push_back(e);
+        view.DoEdit(CWfDesignerView::EditKind::Move, [&] {
+            for (CDrawObject* n : group) n->Move(CPoint(0, 0), CPoint(30, 20));
+        });
+    };
+    // The part of an undo that is the canvas painted again.
+    const auto redraw = [&state](CStudioWindow& window) {
+        const auto start = std::chrono::steady_clock::now();
+        window.Canvas()->Redraw();
+        state.counters["redraw_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+    };
+    TimeOneStep(state, "move", moveGroup, redraw);
+}
+
+// The undo of a delete, a step that holds the whole route: the route
+// loaded again from the step's document. No goal; x_goal against 50 ms too.
+void BM_UndoDelete(benchmark::State& state) {
+    TimeOneStep(state, "delete", [](CWfDesignerView& view) {
+        view.LocateNodeByID(u"1");
+        view.OnDeleteObj();
+    });
 }
 
 }  // namespace
