@@ -97,21 +97,23 @@ void CWFItemObject::RemoveAllAssJoinTools() { RemoveMember(u"__assjointools__");
 
 namespace wfitems {
 
-void FillOperationItem(CWFItemObject& item) {
+namespace {
+
+// The two built-in work nodes differ in object type, caption and picture.
+void FillNodeItem(CWFItemObject& item, LONG objectType, const char16_t* text,
+                  const char16_t* image) {
     item.SetLongValue(u"element_type", 0);
-    item.SetLongValue(u"__objecttype__", 0);
-    item.SetStringValue(u"default_text", u"工序");
-    item.SetStringValue(u"image", u"node_l.bmp");
+    item.SetLongValue(u"__objecttype__", objectType);
+    item.SetStringValue(u"default_text", text);
+    item.SetStringValue(u"image", image);
     item.SetLongValue(u"TextPosition", 1);
 }
 
-void FillStepItem(CWFItemObject& item) {
-    item.SetLongValue(u"element_type", 0);
-    item.SetLongValue(u"__objecttype__", 1);
-    item.SetStringValue(u"default_text", u"工步");
-    item.SetStringValue(u"image", u"step_l.bmp");
-    item.SetLongValue(u"TextPosition", 1);
-}
+}  // namespace
+
+void FillOperationItem(CWFItemObject& item) { FillNodeItem(item, 0, u"工序", u"node_l.bmp"); }
+
+void FillStepItem(CWFItemObject& item) { FillNodeItem(item, 1, u"工步", u"step_l.bmp"); }
 
 void FillLineItem(CWFItemObject& item) {
     item.SetLongValue(u"element_type", 1);
