@@ -33,11 +33,12 @@ GenericValue2& RequireObjectArray(const CJsonObject& document, const std::u16str
 const std::vector<std::string_view>& C3DWfDataAdapter::CheckedMembers() {
     // The identifiers and types the load and the rules go by, the numbers
     // the load gives, a node's picture name (a load reads it and fails on
-    // one that is not an object), the steps, and the geometry the records
-    // read and their PrevSave writes (kept, so it is written in place).
-    static const std::vector<std::string_view> members = {
-        "id",        "__objecttype__", "SerialNo", "image",      "Next",     "Size",     "Location",
-        "RectShape", "StartID",        "EndID",    "StartPoint", "EndPoint", "ListPoint"};
+    // one that is not an object) and the steps. The geometry is left out:
+    // the load reads it without failing on any value, no rule reads it, and
+    // a check leaves the records of the library's elements as loaded.
+    static const std::vector<std::string_view> members = {"id",    "__objecttype__", "SerialNo",
+                                                          "image", "Next",           "StartID",
+                                                          "EndID"};
     return members;
 }
 

@@ -35,7 +35,8 @@ public:
     LONG ValidateWF(CJsonObject& result) override;
     LONG SaveWF(CJsonObject& result) override;
     // The code SaveWF would return, found by the rules alone: nothing is
-    // ordered or written.
+    // ordered or written, and the library's own nodes and lines keep their
+    // records as they are (their PrevSave writes nothing the rules read).
     LONG CheckWF();
     // SaveWF for a caller that drops the container right after it (as the
     // command-line save does): a record whose value lives in result's own
@@ -101,7 +102,9 @@ private:
     LONG Validate(CJsonObject* result, bool take = false);
     // The rules (CWfRouteRules), stopping at the first failure; 0 when the
     // workflow may be written. Fills the lists and the relation maps.
-    LONG CheckRules(CNodeList& startOperations);
+    // updateRecords: every element's PrevSave runs first (a save); else
+    // only those that could change a rule's finding (a check).
+    LONG CheckRules(CNodeList& startOperations, bool updateRecords);
     // About the bytes the saved records will take.
     size_t RecordBytes() const;
     void WriteDocument(const CNodeList& startOperations, CJsonObject& result, bool take);

@@ -42,17 +42,21 @@ LONG C3DWfDataAdapter::Validate(CJsonObject* result, bool take) {
         m_listWorkNodes.clear();
         m_listWorkLines.clear();
         CNodeList startOperations;
-        const LONG code = CheckRules(startOperations);
+        // A check writes nothing, so it leaves the records as they are where
+        // bringing them up to date cannot change what the rules find.
+        const LONG code = CheckRules(startOperations, result != nullptr);
         if (code != wf::kOk) return code;
         if (result) WriteDocument(startOperations, *result, take);
         return wf::kOk;
     });
 }
 
-LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations) {
+LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations, bool updateRecords) {
     CWfRouteRules rules(m_mapPrevNodes, m_mapNextNodes, m_nodeTypes);
     return rules.Run(m_pProcess->GetAllElements(), nullptr,
-                     {&m_listWorkNodes, &m_listWorkLines, &startOperations});
+                     {&m_listWorkNodes, &m_listWorkLines, &startOperations},
+                     updateRecords ? CWfRouteRules::Records::Updated
+                                   : CWfRouteRules::Records::AsTheRulesRead);
 }
 
 size_t C3DWfDataAdapter::RecordBytes() const {

@@ -1,5 +1,7 @@
 #include "adapters/CWfRouteRules.h"
 
+#include <typeinfo>
+
 #include "foundation/ErrorCodes.h"
 #include "model/ElementKind.h"
 
@@ -28,6 +30,14 @@ private:
     const CDrawObject* m_first = nullptr;
     std::vector<const CDrawObject*> m_nodes;
 };
+
+// Whether the element's PrevSave is one of the library's own, which write
+// nothing the rules read. A class derived from them may override it.
+bool UpdatesOnlyWhatRulesIgnore(const CDrawObject& e) {
+    const std::type_info& type = typeid(e);
+    return type == typeid(CDrawWorkNode) || type == typeid(CDrawLine) ||
+           type == typeid(CDrawObject);
+}
 
 }  // namespace
 
@@ -58,7 +68,8 @@ private:
     LONG m_first = wf::kOk;
 };
 
-void CWfRouteRules::Gather(const CDrawProcess::ElementList& elements, const Outputs& outputs) {
+void CWfRouteRules::Gather(const CDrawProcess::ElementList& elements, const Outputs& outputs,
+                           Records records) {
     m_nodes.clear();
     m_nodeTypes.clear();
     m_lines.clear();
@@ -66,8 +77,9 @@ void CWfRouteRules::Gather(const CDrawProcess::ElementList& elements, const Outp
     // A node's type is read right after its PrevSave, while its record is at
     // hand; nothing but the node's own PrevSave writes its record. PrevSave
     // changes records, never the list, so the list is walked as it is.
+    const bool all = records == Records::Updated;
     for (CDrawObject* e : elements) {
-        e->PrevSave();
+        if (all || !UpdatesOnlyWhatRulesIgnore(*e)) e->PrevSave();
         if (AsWorkNode(e)) {
             if (outputs.workNodes) outputs.workNodes->push_back(e);
             m_nodes.push_back(e);
@@ -112,13 +124,14 @@ bool CWfRouteRules::RelateLines(CSink& sink) {
 }
 
 LONG CWfRouteRules::Run(const CDrawProcess::ElementList& elements,
-                        std::vector<CWfRouteFailure>* every, const Outputs& outputs) {
+                        std::vector<CWfRouteFailure>* every, const Outputs& outputs,
+                        Records records) {
     CSink sink(every);
     if (elements.empty()) {
         sink.Fail(wf::kWfEmpty, nullptr);
         return sink.FirstCode();
     }
-    Gather(elements, outputs);
+    Gather(elements, outputs, records);
     if (!RelateLines(sink)) return sink.FirstCode();
 
     // One pass over the nodes gathers what the remaining rules ask; they are

@@ -39,6 +39,13 @@ struct CWfRouteOutputs {
 class CWfRouteRules {
 public:
     using Outputs = CWfRouteOutputs;
+    // Whether a run first brings every element's record up to date
+    // (PrevSave), as a save must, or only the records whose update could
+    // change what the rules read: a check that writes nothing. The
+    // library's own nodes and lines update only their geometry and line-end
+    // identifiers, which no rule reads; an element of any other class (a
+    // host's, whose PrevSave may set its object type) is still updated.
+    enum class Records { Updated, AsTheRulesRead };
 
     // The maps are the run's working state, emptied at its start and left
     // filled: node -> start nodes of the lines ending at it, node -> end
@@ -46,16 +53,18 @@ public:
     CWfRouteRules(CNodeRelationMap& prevNodes, CNodeRelationMap& nextNodes, CNodeTypes& types)
         : m_prevNodes(prevNodes), m_nextNodes(nextNodes), m_types(types) {}
 
-    // Brings the elements' records up to date (PrevSave) and tests the rules.
-    // every null: stops at the first failure. Otherwise every failure is
-    // appended to *every. Returns the first failure's code, 0 when none.
+    // Brings the elements' records up to date (PrevSave, as records asks)
+    // and tests the rules. every null: stops at the first failure. Otherwise
+    // every failure is appended to *every. Returns the first failure's code,
+    // 0 when none.
     LONG Run(const CDrawProcess::ElementList& elements, std::vector<CWfRouteFailure>* every,
-             const Outputs& outputs = {});
+             const Outputs& outputs = {}, Records records = Records::Updated);
 
 private:
     class CSink;
 
-    void Gather(const CDrawProcess::ElementList& elements, const Outputs& outputs);
+    void Gather(const CDrawProcess::ElementList& elements, const Outputs& outputs,
+                Records records);
     LONG TypeOf(CDrawObject* node);
     // Builds the relations from the lines; false when the run stops.
     bool RelateLines(CSink& sink);

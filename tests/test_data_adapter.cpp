@@ -151,6 +151,50 @@ TEST(DataAdapter, RulesOnLinesFromOutsideTheContainer) {
     }
 }
 
+// A host's node whose object type reaches its record only when it is
+// brought up to date, as a host's own PrevSave may do.
+class CTypedOnSaveNode : public CDrawWorkNode {
+public:
+    explicit CTypedOnSaveNode(LONG type) : m_type(type) {}
+    void PrevSave() override {
+        CDrawWorkNode::PrevSave();
+        SetObjectType(m_type);
+    }
+
+private:
+    LONG m_type;
+};
+
+TEST(DataAdapter, ACheckBringsUpToDateOnlyTheRecordsThatCanChangeItsCode) {
+    // The library's own node: moved after the load, its record keeps the
+    // old location through a check and gets the new one from a save.
+    Route r(RouteText("O1 O2", "1>2"));
+    ASSERT_EQ(r.loadCode, 0);
+    auto* node = AsWorkNode(r.process.FindObjByID(u"1"));
+    ASSERT_NE(node, nullptr);
+    const std::vector<LONG> loaded = node->GetIntArrayValue(u"Location");
+    node->SetLocation(CPoint(40, 50));
+    EXPECT_EQ(r.adapter.CheckWF(), wf::kOk);
+    EXPECT_EQ(node->GetIntArrayValue(u"Location"), loaded);
+    ASSERT_EQ(r.Save(), wf::kOk);
+    EXPECT_EQ(node->GetIntArrayValue(u"Location"), (std::vector<LONG>{40, 50}));
+
+    // A host's node becomes a work step only through its PrevSave: the check
+    // finds the operation leading into it, as the save does.
+    CDrawProcess p;
+    auto* operation = new CDrawWorkNode();
+    auto* host = new CTypedOnSaveNode(1);
+    p.AddElement(operation);
+    p.AddElement(host);
+    CDrawLine* line = nullptr;
+    p.CreateDrawLine(u"", operation, host, u"", line);
+    p.AddElement(line);
+    C3DWfDataAdapter a(&p);
+    EXPECT_EQ(a.CheckWF(), wf::kWfOperationToStep);
+    CJsonObject result;
+    EXPECT_EQ(a.SaveWF(result), wf::kWfOperationToStep);
+}
+
 TEST(DataAdapter, NoContainer) {
     C3DWfDataAdapter a(nullptr);
     CJsonObject result;
@@ -311,8 +355,7 @@ TEST(DataAdapter, ReadingForACheckKeepsWhatTheCheckReads) {
       "WorkNodes":[{"id":"1","__objecttype__":0,"image":{"image":"o.bmp","name":"kept inside"},
                     "Next":[{"id":"3","__objecttype__":1,"Next":[{"name":"x"}]}]},
                    {"id":"2","__objecttype__":0,"SerialNo":4}],
-      "WorkLines":[{"id":"4","StartID":"3","EndID":"1"},
-                   {"id":"5","StartID":"1","EndID":"2","ListPoint":[0,0,1,1]}],
+      "WorkLines":[{"id":"4","StartID":"3","EndID":"1"},{"id":"5","StartID":"1","EndID":"2"}],
       "Other":[{"name":"not a record"}]})");
     EXPECT_EQ(kept.ToJsonUtf8(), expected.ToJsonUtf8());
     EXPECT_EQ(CheckKeepingCheckedMembers(text), wf::kOk);
