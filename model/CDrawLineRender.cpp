@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "model/CDrawLine.h"
 #include "platform/CDC.h"
@@ -16,6 +17,15 @@ constexpr int kArrowLength = 10;
 constexpr int kArrowHalfWidth = 3;
 constexpr int kStraightThreshold = 1;
 constexpr int kPointMarkHalfSize = 3;
+
+// A whole number of the line's record by its UTF-8 name, 0 when it is
+// missing or not a number: the pen is read on every drawing, where making
+// and converting a name would cost more than finding it.
+LONG NumberOf(const CJsonObject& record, std::string_view key) {
+    LONG out = 0;
+    const GenericValue2* value = record.FindMemberValue(key);
+    return value && wfjson::ToLong(*value, out) ? out : 0;
+}
 
 // The two wing points of the open arrow head at tip, coming from prev.
 void ArrowWings(const CPoint& tip, const CPoint& prev, CPoint& w1, CPoint& w2) {
@@ -57,9 +67,8 @@ void CDrawLine::Draw(CDC* pDC) {
     // not drawn.
     if (!pDC || !m_pStartObj || !m_pEndObj) return;
 
-    const CPen pen(GetPropertyLongValue(u"LineType").second,
-                   GetPropertyLongValue(u"LineWidth").second,
-                   static_cast<COLORREF>(GetPropertyLongValue(u"LineColor").second));
+    const CPen pen(NumberOf(*this, "LineType"), NumberOf(*this, "LineWidth"),
+                   static_cast<COLORREF>(NumberOf(*this, "LineColor")));
     const CPen oldPen = pDC->SelectPen(pen);
 
     UpdateRoute();

@@ -9,6 +9,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 using platform::FloorDiv;
@@ -22,12 +23,16 @@ namespace {
 struct Runs {
     int lo = 0;
     std::vector<int> first, length;
+    // Runs of four in a row from each index on: where a copy at a quarter
+    // folds several device pixels at once.
+    std::vector<int> quads;
     bool single = true;    // every run is one pixel long
     bool gathers = false;  // the axis shrinks: each source pixel goes to one device pixel
 
     int First(int i) const { return first[static_cast<std::size_t>(i - lo)]; }
     int Length(int i) const { return length[static_cast<std::size_t>(i - lo)]; }
     const int* Lengths(int i) const { return length.data() + (i - lo); }
+    int Quads(int i) const { return quads[static_cast<std::size_t>(i - lo)]; }
 };
 
 // The runs of one axis: device indices [lo, hi) of this surface, its
@@ -44,6 +49,7 @@ void AxisRuns(Runs& runs, int lo, int hi, std::int64_t vo, std::int64_t ve, std:
     runs.gathers = false;
     runs.first.assign(size, 0);
     runs.length.assign(size, 0);
+    runs.quads.assign(size, 0);
     if (Int128{ve} * length >= Int128{we} * srcLength) {
         const Int128 den = Int128{2} * ve;
         for (int i = lo; i < hi; ++i) {
@@ -85,6 +91,8 @@ void AxisRuns(Runs& runs, int lo, int hi, std::int64_t vo, std::int64_t ve, std:
             ++at;
         }
     }
+    for (std::size_t i = size; i-- > 0;)
+        if (runs.length[i] == 4) runs.quads[i] = 1 + (i + 1 < size ? runs.quads[i + 1] : 0);
 }
 
 // The smaller of each byte of a and b.
@@ -147,19 +155,79 @@ void FoldRows(const std::uint32_t* rows, std::ptrdiff_t stride, int n, int width
     }
 }
 
-// Four device pixels of a copy at a quarter: each the darkest of four
-// neighbouring pixels of in, sixteen in all.
+// Device pixels of a copy at a quarter, count of them (a multiple of four)
+// from 4 count source pixels in a row of each of n rows (stride apart):
+// each the darkest of each channel over its four columns and the n rows.
 #if defined(__SSE2__)
-void FoldQuarters(const std::uint32_t* in, std::uint32_t* out) {
-    const auto* p = reinterpret_cast<const __m128i*>(in);
-    const __m128i a = _mm_loadu_si128(p), b = _mm_loadu_si128(p + 1);
-    const __m128i c = _mm_loadu_si128(p + 2), d = _mm_loadu_si128(p + 3);
-    // [a0 b0 a1 b1] against [a2 b2 a3 b3], then the halves of the result
-    // against each other: lane i ends as the minimum of the i-th four.
-    const __m128i ab = _mm_min_epu8(_mm_unpacklo_epi32(a, b), _mm_unpackhi_epi32(a, b));
-    const __m128i cd = _mm_min_epu8(_mm_unpacklo_epi32(c, d), _mm_unpackhi_epi32(c, d));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                     _mm_min_epu8(_mm_unpacklo_epi64(ab, cd), _mm_unpackhi_epi64(ab, cd)));
+void FoldQuarterRunSse2(const std::uint32_t* in, std::ptrdiff_t stride, int n, int count,
+                        std::uint32_t* out) {
+    for (int i = 0; i < count; i += 4) {
+        const std::uint32_t* p = in + 4 * i;
+        __m128i q[4];
+        for (int k = 0; k < 4; ++k) {
+            q[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * k));
+            for (int r = 1; r < n; ++r)
+                q[k] = _mm_min_epu8(
+                    q[k],
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + r * stride + 4 * k)));
+        }
+        // [a0 b0 a1 b1] against [a2 b2 a3 b3], then the halves of the
+        // result against each other: lane k ends as the minimum of the k-th
+        // four.
+        const __m128i ab =
+            _mm_min_epu8(_mm_unpacklo_epi32(q[0], q[1]), _mm_unpackhi_epi32(q[0], q[1]));
+        const __m128i cd =
+            _mm_min_epu8(_mm_unpacklo_epi32(q[2], q[3]), _mm_unpackhi_epi32(q[2], q[3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_min_epu8(_mm_unpacklo_epi64(ab, cd), _mm_unpackhi_epi64(ab, cd)));
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define WF_FOLD_AVX2 1
+// Eight device pixels a step where the processor has the wider registers;
+// the rest as above.
+__attribute__((target("avx2"))) void FoldQuarterRunAvx2(const std::uint32_t* in,
+                                                        std::ptrdiff_t stride, int n, int count,
+                                                        std::uint32_t* out) {
+    // Each 128-bit half folds as above the quarters it holds: the low half
+    // gives device pixels 0, 2, 4, 6 and the high half 1, 3, 5, 7, which
+    // the last step puts in order.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const std::uint32_t* p = in + 4 * i;
+        __m256i q[4];
+        for (int k = 0; k < 4; ++k) {
+            q[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8 * k));
+            for (int r = 1; r < n; ++r)
+                q[k] = _mm256_min_epu8(
+                    q[k],
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + r * stride + 8 * k)));
+        }
+        const __m256i ab =
+            _mm256_min_epu8(_mm256_unpacklo_epi32(q[0], q[1]), _mm256_unpackhi_epi32(q[0], q[1]));
+        const __m256i cd =
+            _mm256_min_epu8(_mm256_unpacklo_epi32(q[2], q[3]), _mm256_unpackhi_epi32(q[2], q[3]));
+        const __m256i folded =
+            _mm256_min_epu8(_mm256_unpacklo_epi64(ab, cd), _mm256_unpackhi_epi64(ab, cd));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_permutevar8x32_epi32(folded, order));
+    }
+    if (i < count) FoldQuarterRunSse2(in + 4 * i, stride, n, count - i, out + i);
+}
+#endif
+
+void FoldQuarterRun(const std::uint32_t* in, std::ptrdiff_t stride, int n, int count,
+                    std::uint32_t* out) {
+#if defined(WF_FOLD_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        FoldQuarterRunAvx2(in, stride, n, count, out);
+        return;
+    }
+#endif
+    FoldQuarterRunSse2(in, stride, n, count, out);
 }
 #endif
 
@@ -211,23 +279,29 @@ void Put(DWORD rop, std::uint32_t& out, std::uint32_t v) {
     }
 }
 
-// One row of the destination from one row of source pixels, in, whose
-// first word holds source column base: the columns [firstCol, lastCol].
+// One row of the destination from n rows of source pixels (stride apart;
+// n is 1 where the run of rows was folded already), in, whose first word
+// holds source column base: the columns [firstCol, lastCol].
 void FoldColumns(const Runs& cols, int firstCol, int lastCol, const std::uint32_t* in, int base,
-                 DWORD rop, std::uint32_t* out) {
+                 std::ptrdiff_t stride, int n, DWORD rop, std::uint32_t* out) {
     for (int x = firstCol; x <= lastCol;) {
         const int* length = cols.Lengths(x);
+        const std::uint32_t* at = in + (cols.First(x) - base);
 #if defined(__SSE2__)
         // Runs of four next to each other (a shrinking axis gives runs in
-        // order, without gaps) fold four at a time.
-        if (rop == SRCCOPY && x + 3 <= lastCol && length[0] == 4 && length[1] == 4 &&
-            length[2] == 4 && length[3] == 4) {
-            FoldQuarters(in + (cols.First(x) - base), out + x);
-            x += 4;
+        // order, without gaps) fold four or eight at a time.
+        const int quads = std::min(cols.Quads(x), lastCol - x + 1) / 4 * 4;
+        if (rop == SRCCOPY && quads > 0) {
+            FoldQuarterRun(at, stride, n, quads, out + x);
+            x += quads;
             continue;
         }
 #endif
-        if (length[0] != 0) Put(rop, out[x], Darkest(in + (cols.First(x) - base), length[0]));
+        if (length[0] != 0) {
+            std::uint32_t v = Darkest(at, length[0]);
+            for (int r = 1; r < n; ++r) v = MinBytes(v, Darkest(at + r * stride, length[0]));
+            Put(rop, out[x], v);
+        }
         ++x;
     }
 }
@@ -314,6 +388,11 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
         while (a <= b && cols.Length(a) == 0) ++a;
         while (b >= a && cols.Length(b) == 0) --b;
         if (a > b) return;
+        if (runLength == 4) {
+            // A quarter's rows fold in place with its columns.
+            FoldColumns(cols, a, b, in, 0, srcStride, runLength, rop, out);
+            return;
+        }
         int base = 0;  // the source column in[0] holds
         if (runLength > 1) {
             // Source columns the runs cover, folded over the run of rows.
@@ -324,7 +403,7 @@ bool CDC::RasterStretch(const CRect& dest, CDC& src, const CRect& from, DWORD ro
             in = folded.data();
             base = srcFirst;
         }
-        FoldColumns(cols, a, b, in, base, rop, out);
+        FoldColumns(cols, a, b, in, base, 0, 1, rop, out);
     };
     for (int y = rows.lo; y < rowsEnd; ++y) {
         if (rows.Length(y) == 0) continue;

@@ -376,9 +376,10 @@ TEST(CDC, AShrinkingCopyKeepsThinStrokes) {
 
 // A copy at a quarter or a half over many columns: each device pixel is the
 // darkest of each channel over its block of 4 x 4 (or 2 x 2) units, also
-// where four device pixels are folded at once.
+// where eight or four device pixels are folded at once (23 of them a row:
+// two steps of eight, one of four, three alone).
 TEST(CDC, AShrinkingCopyTakesTheDarkestOfEachChannelOverItsBlock) {
-    constexpr int kWidth = 72, kHeight = 8;
+    constexpr int kWidth = 92, kHeight = 8;
     CQtDC canvas({1, 1});
     std::unique_ptr<CDC> mem = canvas.CreateCompatibleDC({kWidth, kHeight});
     ASSERT_NE(mem, nullptr);
