@@ -1,8 +1,10 @@
 #include "model/CDrawObject.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "foundation/JsonMemberAccess.h"
 
@@ -87,19 +89,53 @@ bool CDrawObject::SetFont(const LOGFONTW& lf) {
 }
 
 bool CDrawObject::GetFont(LOGFONTW& lf) const {
-    if (!IsExist(u"Font")) return false;
-    std::unique_ptr<CJsonObject> font(GetObjectValue<CJsonObject>(*this, u"Font"));
+    // Every node reads its font each time it draws, so the description is
+    // read in one pass over the members of "Font" instead of a look-up per
+    // field. The first member of a name counts, as a look-up finds it; an
+    // absent member or one of another type reads as 0 or "".
+    const GenericValue2* value = FindMemberValue("Font");
+    if (!value) return false;
+    if (!value->IsObject()) wfjson::RaiseNotObject(u"Font");
+    enum Field {
+        kCharSet,
+        kHeight,
+        kWidth,
+        kWeight,
+        kItalic,
+        kStrikeOut,
+        kUnderline,
+        kQuality,
+        kFamily,
+        kFields
+    };
+    static constexpr std::string_view kNames[kFields] = {"charset",   "height",  "width",
+                                                         "weight",    "italic",  "strikethrough",
+                                                         "underline", "quality", "family"};
+    LONG numbers[kFamily] = {};
+    bool seen[kFields] = {};
     lf = LOGFONTW();
-    lf.lfCharSet = static_cast<BYTE>(font->GetLongValue(u"charset"));
-    lf.lfHeight = font->GetLongValue(u"height");
-    lf.lfWidth = font->GetLongValue(u"width");
-    lf.lfWeight = font->GetLongValue(u"weight");
-    lf.lfItalic = static_cast<BYTE>(font->GetLongValue(u"italic"));
-    lf.lfStrikeOut = static_cast<BYTE>(font->GetLongValue(u"strikethrough"));
-    lf.lfUnderline = static_cast<BYTE>(font->GetLongValue(u"underline"));
-    lf.lfQuality = static_cast<BYTE>(font->GetLongValue(u"quality"));
-    const std::u16string face = font->GetStringValue(u"family");
-    face.copy(lf.lfFaceName, std::min<size_t>(face.size(), LF_FACESIZE - 1));
+    for (const auto& member : value->GetObject()) {
+        const std::string_view name(member.name.GetString(), member.name.GetStringLength());
+        int f = 0;
+        while (f < kFields && (seen[f] || name != kNames[f])) ++f;
+        if (f == kFields) continue;
+        seen[f] = true;
+        if (f != kFamily) {
+            if (!wfjson::ToLong(member.value, numbers[f])) numbers[f] = 0;
+        } else if (member.value.IsString()) {
+            const std::u16string face = platform::FromUtf8(
+                std::string_view(member.value.GetString(), member.value.GetStringLength()));
+            face.copy(lf.lfFaceName, std::min<size_t>(face.size(), LF_FACESIZE - 1));
+        }
+    }
+    lf.lfCharSet = static_cast<BYTE>(numbers[kCharSet]);
+    lf.lfHeight = numbers[kHeight];
+    lf.lfWidth = numbers[kWidth];
+    lf.lfWeight = numbers[kWeight];
+    lf.lfItalic = static_cast<BYTE>(numbers[kItalic]);
+    lf.lfStrikeOut = static_cast<BYTE>(numbers[kStrikeOut]);
+    lf.lfUnderline = static_cast<BYTE>(numbers[kUnderline]);
+    lf.lfQuality = static_cast<BYTE>(numbers[kQuality]);
     return true;
 }
 

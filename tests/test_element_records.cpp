@@ -68,6 +68,30 @@ TEST(ElementRecords, FontRoundTripAndFaceNameLimit) {
     EXPECT_EQ(untouched.lfHeight, 99);
 }
 
+// The font is read as each field's look-up would read it: the first member
+// of a name counts, whatever the order, and a value of another type is 0 or "".
+TEST(ElementRecords, FontFieldsReadAsTheirFirstMemberWhateverTheOrder) {
+    CDrawWorkNode node;
+    node.RemoveMember(u"Font");
+    CJsonObject font;
+    font.CreateFromUtf8(
+        R"({"family":"宋体","quality":2,"height":"big","weight":700,"height":-20,)"
+        R"("weight":400,"italic":1.9,"charset":134,"width":null,"underline":true,"family":"x"})");
+    node.SetMemberCopy("Font", *font.GetValue());
+    LOGFONTW lf;
+    lf.lfWidth = 7;
+    ASSERT_TRUE(node.GetFont(lf));
+    EXPECT_EQ(std::u16string(lf.lfFaceName), u"宋体");
+    EXPECT_EQ(lf.lfQuality, 2);
+    EXPECT_EQ(lf.lfHeight, 0);  // the first "height" is not a number
+    EXPECT_EQ(lf.lfWeight, 700);
+    EXPECT_EQ(lf.lfItalic, 1);  // truncated toward zero
+    EXPECT_EQ(lf.lfCharSet, 134);
+    EXPECT_EQ(lf.lfWidth, 0);
+    EXPECT_EQ(lf.lfUnderline, 0);
+    EXPECT_EQ(lf.lfStrikeOut, 0);
+}
+
 TEST(ElementRecords, FontOrImageOfTheWrongTypeRaises) {
     CDrawWorkNode node;
     node.SetLongValue(u"Font", 3);
