@@ -30,9 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "CanvasFrame.h"
-#include "CanvasRoute.h"
-#include "CanvasScene.h"
+#include "CanvasCase.h"
 #include "QtBenchMain.h"
 #include "RunTimesReporter.h"
 #include "designer/CWfCanvasPainter.h"
@@ -41,29 +39,10 @@
 
 namespace {
 
-using wfbench::BuildScene;
-using wfbench::ColumnsFor;
+constexpr int kWidth = wfbench::kClientWidth, kHeight = wfbench::kClientHeight;
+using Case = wfbench::CanvasCase;
 
-constexpr int kWidth = 1920, kHeight = 1080;
-
-struct Case {
-    std::unique_ptr<wfbench::CanvasFrame> frame;
-    std::unique_ptr<QGraphicsScene> scene;
-};
-
-// One route per size, built once for both benchmarks.
-Case& RouteOf(int elements) {
-    static std::map<int, Case> cases;
-    Case& c = cases[elements];
-    if (!c.frame) {
-        c.frame = std::make_unique<wfbench::CanvasFrame>(CSize(kWidth, kHeight));
-        wfbench::BuildCanvasRoute(c.frame->Process(), elements, ColumnsFor(elements));
-        c.frame->Settle();
-        c.scene = std::make_unique<QGraphicsScene>();
-        BuildScene(c.frame->Process(), *c.scene, c.frame->Total());
-    }
-    return c;
-}
+Case& RouteOf(int elements) { return wfbench::CanvasCaseOf(elements); }
 
 float ScaleOf(const benchmark::State& state) { return static_cast<float>(state.range(1)) / 100.0f; }
 

@@ -19,32 +19,19 @@
 #include <string>
 #include <vector>
 
-#include "CanvasFrame.h"
-#include "CanvasRoute.h"
-#include "CanvasScene.h"
+#include "CanvasCase.h"
 #include "QtBenchMain.h"
 #include "RunTimesReporter.h"
 
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080;
+constexpr int kWidth = wfbench::kClientWidth, kHeight = wfbench::kClientHeight;
+using Case = wfbench::CanvasCase;
 
-struct Case {
-    std::unique_ptr<wfbench::CanvasFrame> frame;
-    std::unique_ptr<QGraphicsScene> scene;
-};
-
+// The route shown at scale 1 from the canvas origin.
 Case& RouteOf(int elements) {
-    static std::map<int, Case> cases;
-    Case& c = cases[elements];
-    if (!c.frame) {
-        c.frame = std::make_unique<wfbench::CanvasFrame>(CSize(kWidth, kHeight));
-        wfbench::BuildCanvasRoute(c.frame->Process(), elements, wfbench::ColumnsFor(elements));
-        c.frame->Settle();
-        c.frame->Place(1.0f, false);
-        c.scene = std::make_unique<QGraphicsScene>();
-        wfbench::BuildScene(c.frame->Process(), *c.scene, c.frame->Total());
-    }
+    Case& c = wfbench::CanvasCaseOf(elements);
+    c.frame->Place(1.0f, false);
     return c;
 }
 
