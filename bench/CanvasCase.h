@@ -3,6 +3,9 @@
 // per program, each in a 1920 x 1080 designer window and, for the anchor,
 // as a QGraphicsScene of the same items.
 #include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QScrollBar>
 
 #include <map>
 #include <memory>
@@ -31,6 +34,23 @@ inline CanvasCase& CanvasCaseOf(int elements) {
         BuildScene(c.frame->Process(), *c.scene, c.frame->Total());
     }
     return c;
+}
+
+// The anchor's view of a scene as the benchmarks paint it: the window's
+// size without frame or bars, no smoothing, white, scaled by `scale` and
+// scrolled to the scene's top left.
+inline void SetUpAnchorView(QGraphicsView& view, qreal scale = 1.0) {
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setRenderHints(QPainter::RenderHints());
+    view.setBackgroundBrush(Qt::white);
+    view.setFixedSize(kClientWidth, kClientHeight);
+    view.setTransformationAnchor(QGraphicsView::NoAnchor);
+    view.setTransform(QTransform::fromScale(scale, scale));
+    view.show();
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->minimum());
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->minimum());
 }
 
 }  // namespace wfbench

@@ -64,24 +64,13 @@ void BM_DesignerFrame(benchmark::State& state) {
 void BM_GraphicsViewFrame(benchmark::State& state) {
     Case& c = RouteOf(static_cast<int>(state.range(0)));
     QGraphicsView view(c.scene.get());
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setRenderHints(QPainter::RenderHints());
-    view.setBackgroundBrush(Qt::white);
-    view.setFixedSize(kWidth, kHeight);
-    view.setTransformationAnchor(QGraphicsView::NoAnchor);
     const qreal s = ScaleOf(state);
-    view.setTransform(QTransform::fromScale(s, s));
-    view.show();
+    wfbench::SetUpAnchorView(view, s);
     if (state.range(2)) {
         // The route's far corner, as the designer's frame scrolls to.
         const int margin = static_cast<int>(CWfCanvasPainter::kCanvasMargin * s);
         view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum() - margin);
         view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() - margin);
-    } else {
-        view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->minimum());
-        view.verticalScrollBar()->setValue(view.verticalScrollBar()->minimum());
     }
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {

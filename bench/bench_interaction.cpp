@@ -82,16 +82,7 @@ void BM_DesignerBandStep(benchmark::State& state) {
 void BM_GraphicsViewMoveStep(benchmark::State& state) {
     Case& c = RouteOf(static_cast<int>(state.range(0)));
     QGraphicsView view(c.scene.get());
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setRenderHints(QPainter::RenderHints());
-    view.setBackgroundBrush(Qt::white);
-    view.setFixedSize(kWidth, kHeight);
-    view.setTransformationAnchor(QGraphicsView::NoAnchor);
-    view.show();
-    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->minimum());
-    view.verticalScrollBar()->setValue(view.verticalScrollBar()->minimum());
+    wfbench::SetUpAnchorView(view);
     QGraphicsItem* item = c.scene->itemAt(QPointF(kOnNode.x, kOnNode.y), QTransform());
     if (!item) {
         state.SkipWithError("no item under the node's point");
