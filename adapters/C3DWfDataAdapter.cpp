@@ -36,10 +36,16 @@ const std::vector<std::string_view>& C3DWfDataAdapter::CheckedMembers() {
     // one that is not an object) and the steps. The geometry is left out:
     // the load reads it without failing on any value, no rule reads it, and
     // a check leaves the records of the library's elements as loaded.
-    static const std::vector<std::string_view> members = {"id",    "__objecttype__", "SerialNo",
-                                                          "image", "Next",           "StartID",
-                                                          "EndID"};
+    static const std::vector<std::string_view> members = {
+        "id", "__objecttype__", "SerialNo", "image", "Next", "StartID", "EndID"};
     return members;
+}
+
+JsonRouteReading C3DWfDataAdapter::RouteReading(bool forSave) {
+    JsonRouteReading reading;
+    if (forSave) reading.saveRoom = true;
+    else reading.keptMembers = &CheckedMembers();
+    return reading;
 }
 
 LONG C3DWfDataAdapter::LoadWFFromFile(const std::u16string& path, CJsonObject&) {

@@ -61,6 +61,9 @@ public:
     // the code of the route read whole, in a fraction of its memory; it
     // serves CheckWF only, since its records lack what a save writes.
     static const std::vector<std::string_view>& CheckedMembers();
+    // How a route file is best read for a save (room for the members it
+    // appends) or for CheckWF alone (CheckedMembers only).
+    static JsonRouteReading RouteReading(bool forSave);
 
     CDrawProcess* GetProcess() const { return m_pProcess; }
 

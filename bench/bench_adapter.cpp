@@ -1,12 +1,13 @@
 // Load + validate + save of generated routes against RapidJSON alone parsing
 // the same input text and writing the same output text, measured in the same
 // run; and (BM_Check) what `wfdesigner check` does against RapidJSON parsing
-// the input and walking its lines. Our side does what `wfdesigner save` does: it reads the file
-// once, loads the records from that document and saves into it. Routes (the third argument): /0
-// chains of operations, three work steps in a chain before each operation, one line per node (the
-// last operation ends the route); /1 all operations but one leading into that one; /2 all work
-// steps leading into one operation. The input text is compact (/0) or indented as the tool saves
-// route files (/1).
+// the input and walking its lines. Our side does what `wfdesigner save`
+// does: it reads the file once, loads the records from that document and
+// saves into it. Routes (the third argument): /0 chains of operations, three
+// work steps in a chain before each operation, one line per node (the last
+// operation ends the route); /1 all operations but one leading into that
+// one; /2 all work steps leading into one operation. The input text is
+// compact (/0) or indented as the tool saves route files (/1).
 //
 // Counters (times are the least of the iterations: on a shared machine the
 // noise only ever adds time, and the least disturbed run is the cost):
@@ -142,7 +143,7 @@ size_t LoadValidateSave(const std::string& path, CDrawProcess& p, std::string* t
                         const std::string* outPath = nullptr) {
     C3DWfDataAdapter a(&p);
     CJsonObject document;
-    document.CreateFromFile(platform::FromUtf8(path), JsonRouteReading{true});
+    document.CreateFromFile(platform::FromUtf8(path), C3DWfDataAdapter::RouteReading(true));
     if (a.LoadWFTakingFrom(document) != 0 || a.SaveWFTakingRecords(document) != 0) return 0;
     if (outPath) {
         document.SaveToFile(platform::FromUtf8(*outPath));
@@ -158,9 +159,7 @@ size_t LoadValidateSave(const std::string& path, CDrawProcess& p, std::string* t
 LONG ReadLoadCheck(const std::string& path, CDrawProcess& p) {
     C3DWfDataAdapter a(&p);
     CJsonObject document;
-    JsonRouteReading reading;
-    reading.keptMembers = &C3DWfDataAdapter::CheckedMembers();
-    document.CreateFromFile(platform::FromUtf8(path), reading);
+    document.CreateFromFile(platform::FromUtf8(path), C3DWfDataAdapter::RouteReading(false));
     const LONG code = a.LoadWFTakingFrom(document);
     return code != 0 ? code : a.CheckWF();
 }

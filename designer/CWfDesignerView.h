@@ -84,11 +84,11 @@ public:
     // What painting keeps of the element is dropped: call before the
     // container frees it, or after its name, font or pen changed.
     void ForgetDrawn(const CDrawObject* element) { m_painter.Forget(element); }
-    // What the last paint drew, for measurements.
-    const CWfVisiblePainter& GetPainter() const { return m_painter; }
     void ForgetDrawn(const std::vector<const CDrawObject*>& elements) {
         m_painter.Forget(elements);
     }
+    // What the last paint drew, for measurements.
+    const CWfVisiblePainter& GetPainter() const { return m_painter; }
 
     // The gesture of the left button in progress, derived from the flags
     // alone (the button state is the handlers' business).

@@ -377,7 +377,11 @@ std::pair<bool, std::u16string> CJsonObject::GetPropertyStringValue(
 }
 
 std::pair<bool, LONG> CJsonObject::GetPropertyLongValue(const std::u16string& key) const {
-    const GenericValue2* v = FindMemberValue(platform::ToUtf8(key));
+    return GetPropertyLongValue(std::string_view(platform::ToUtf8(key)));
+}
+
+std::pair<bool, LONG> CJsonObject::GetPropertyLongValue(std::string_view key) const {
+    const GenericValue2* v = FindMemberValue(key);
     LONG out = 0;
     if (!v || !wfjson::ToLong(*v, out)) return {false, 0};
     return {true, out};

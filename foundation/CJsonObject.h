@@ -120,6 +120,8 @@ public:
 
     std::pair<bool, std::u16string> GetPropertyStringValue(const std::u16string& key) const;
     std::pair<bool, LONG> GetPropertyLongValue(const std::u16string& key) const;
+    // The same by the member's UTF-8 name, for readers on a hot path.
+    std::pair<bool, LONG> GetPropertyLongValue(std::string_view key) const;
     std::pair<bool, bool> GetPropertyBoolValue(const std::u16string& key) const;
     std::pair<bool, double> GetPropertyDoubleValue(const std::u16string& key) const;
     std::u16string GetStringValue(const std::u16string& key) const;

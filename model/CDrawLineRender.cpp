@@ -18,15 +18,6 @@ constexpr int kArrowHalfWidth = 3;
 constexpr int kStraightThreshold = 1;
 constexpr int kPointMarkHalfSize = 3;
 
-// A whole number of the line's record by its UTF-8 name, 0 when it is
-// missing or not a number: the pen is read on every drawing, where making
-// and converting a name would cost more than finding it.
-LONG NumberOf(const CJsonObject& record, std::string_view key) {
-    LONG out = 0;
-    const GenericValue2* value = record.FindMemberValue(key);
-    return value && wfjson::ToLong(*value, out) ? out : 0;
-}
-
 // The two wing points of the open arrow head at tip, coming from prev.
 void ArrowWings(const CPoint& tip, const CPoint& prev, CPoint& w1, CPoint& w2) {
     const std::int64_t dx = static_cast<std::int64_t>(tip.x) - prev.x;
@@ -67,8 +58,10 @@ void CDrawLine::Draw(CDC* pDC) {
     // not drawn.
     if (!pDC || !m_pStartObj || !m_pEndObj) return;
 
-    const CPen pen(NumberOf(*this, "LineType"), NumberOf(*this, "LineWidth"),
-                   static_cast<COLORREF>(NumberOf(*this, "LineColor")));
+    // Read on every drawing: by UTF-8 names, without making and converting one.
+    const CPen pen(GetPropertyLongValue("LineType").second,
+                   GetPropertyLongValue("LineWidth").second,
+                   static_cast<COLORREF>(GetPropertyLongValue("LineColor").second));
     const CPen oldPen = pDC->SelectPen(pen);
 
     UpdateRoute();

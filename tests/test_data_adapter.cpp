@@ -62,10 +62,8 @@ LONG CheckKeepingCheckedMembers(const std::string& text) {
     CDrawProcess process;
     C3DWfDataAdapter adapter(&process);
     CJsonObject document;
-    JsonRouteReading reading;
-    reading.keptMembers = &C3DWfDataAdapter::CheckedMembers();
     try {
-        document.CreateFromUtf8(text, reading);
+        document.CreateFromUtf8(text, C3DWfDataAdapter::RouteReading(false));
     } catch (const CVantorException& e) {
         return e.GetCode();
     }
@@ -346,10 +344,8 @@ TEST(DataAdapter, ReadingForACheckKeepsWhatTheCheckReads) {
       "WorkLines":[{"id":"4","StartID":"3","EndID":"1","LineColor":5,"Font":{"a":null}},
                    {"id":"5","StartID":"1","EndID":"2","ListPoint":[0,0,1,1]}],
       "Other":[{"name":"not a record"}]})";
-    JsonRouteReading reading;
-    reading.keptMembers = &C3DWfDataAdapter::CheckedMembers();
     CJsonObject kept;
-    kept.CreateFromUtf8(text, reading);
+    kept.CreateFromUtf8(text, C3DWfDataAdapter::RouteReading(false));
     CJsonObject expected;
     expected.CreateFromUtf8(R"({"Product":{"name":"P","Font":{"x":[1,{"y":2}]}},
       "WorkNodes":[{"id":"1","__objecttype__":0,"image":{"image":"o.bmp","name":"kept inside"},
@@ -468,7 +464,7 @@ TEST(DataAdapter, LoadingTakingFromADocumentSavesAsAFreshLoadWould) {
     bareFresh.saved.CreateFromUtf8(bare);
     ASSERT_EQ(bareFresh.Save(), 0);
     CJsonObject roomy;
-    roomy.CreateFromUtf8(bare, JsonRouteReading{true});
+    roomy.CreateFromUtf8(bare, C3DWfDataAdapter::RouteReading(true));
     CJsonObject exact;
     exact.CreateFromUtf8(bare);
     EXPECT_EQ(roomy.ToJsonUtf8(), exact.ToJsonUtf8());

@@ -35,11 +35,8 @@ HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved, bool w
     // Running out of memory while reading is a code like any other failure.
     // A save appends members to the records where they stand; a check
     // without the ordered document reads only what the rules need.
-    JsonRouteReading reading;
-    if (write) reading.saveRoom = true;
-    else reading.keptMembers = &C3DWfDataAdapter::CheckedMembers();
     const HRESULT read = wf::CodeOf([&]() -> HRESULT {
-        saved.CreateFromFile(path, reading);
+        saved.CreateFromFile(path, C3DWfDataAdapter::RouteReading(write));
         return 0;
     });
     if (read != 0) return read;
