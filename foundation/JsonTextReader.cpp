@@ -355,19 +355,14 @@ TextReadResult ReadText(std::string_view text, GenericDocument2& document, int m
             });
         };
         document.Populate(generate);
+        if (!parsed.IsError() && route.saveRoom) StripRoom(document);
     };
     if (IsUtf8(text)) {
         read(std::integral_constant<unsigned, kFastFlags>());
-        if (!parsed.IsError()) {
-            if (route.saveRoom) StripRoom(document);
-            return result;
-        }
+        if (!parsed.IsError()) return result;
     }
     read(std::integral_constant<unsigned, kCheckingFlags>());
-    if (!parsed.IsError()) {
-        if (route.saveRoom) StripRoom(document);
-        return result;
-    }
+    if (!parsed.IsError()) return result;
     result.ok = false;
     result.offset = parsed.Offset();
     result.invalidEncoding = parsed.Code() == rapidjson::kParseErrorStringInvalidEncoding;
@@ -416,13 +411,7 @@ TextReadResult ReadFileText(std::FILE* file, GenericDocument2& document, int max
             if (route.saveRoom) StripRoom(document);
             return {};
         }
-        if (input.ReadError()) {
-            TextReadResult failed;
-            failed.ok = false;
-            failed.readError = true;
-            failed.message = "the file cannot be read";
-            return failed;
-        }
+        if (input.ReadError()) return ReadFailure();
     }
     // Anything else is read again from the whole text, which reports it as
     // the text reader does.
