@@ -105,7 +105,11 @@ bool CWFContextMenuConfig::Accept(const GenericValue2& entry, const std::u16stri
     // A member that must be a text: absent or of another type drops the entry.
     auto text = [&](const char* key, bool required, std::string_view* out) {
         const auto it = entry.FindMember(key);
-        const std::u16string member = u"\"" + platform::FromUtf8(key) + u"\"";
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a
+        // literal prefixed to a temporary string.
+        std::u16string member(1, u'"');
+        member += platform::FromUtf8(key);
+        member += u'"';
         if (it == entry.MemberEnd()) {
             if (required) Note(wf::kJsonMemberAbsent, where, u"no " + member + u", skipped");
             return !required;
