@@ -33,12 +33,12 @@
 
 namespace fs = std::filesystem;
 using wftest::ReadFile;
+using wftest::kSample;
+using wftest::Q;
 using wftest::StudioFixture;
 
 namespace {
 
-QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
-const fs::path kSample = wftest::SourceDir() / "examples/sample-route.json";
 
 QWidget* Viewport(CStudioWindow& w) { return w.Canvas()->Viewport(); }
 

@@ -27,12 +27,12 @@
 #include "support/StudioFixture.h"
 
 namespace fs = std::filesystem;
+using wftest::kSample;
+using wftest::Q;
 using wftest::StudioFixture;
 
 namespace {
 
-QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
-const fs::path kSample = wftest::SourceDir() / "examples/sample-route.json";
 
 // The bars of the Qt binding against the layer's scroll state, axis by axis:
 // shown, range up to the limit, page and position.

@@ -17,6 +17,10 @@
 
 namespace wftest {
 
+// A path as Qt takes it, and the bundled sample route the studio tests open.
+inline QString Q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+inline const std::filesystem::path kSample = SourceDir() / "examples/sample-route.json";
+
 class StudioFixture {
 public:
     StudioFixture();
