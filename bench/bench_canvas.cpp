@@ -59,6 +59,13 @@ void BM_DesignerFrame(benchmark::State& state) {
     const CWfVisiblePainter& painter = c.frame->View().GetPainter();
     state.counters["drawn"] = painter.LastDrawn();
     state.counters["blank"] = painter.LastBlankPieces();
+    // Zoomed out: elements composed from their folded sprites, sprites
+    // made by the frame, and the memory the sprites keep (MB).
+    state.counters["sprites"] = painter.LastComposed();
+    state.counters["made"] = painter.LastSpritesMade();
+    state.counters["shared"] = painter.LastShared();
+    state.counters["tiles"] = painter.LastTilesComposed();
+    state.counters["spriteMB"] = static_cast<double>(painter.SpriteBytes()) / (1 << 20);
 }
 
 void BM_GraphicsViewFrame(benchmark::State& state) {

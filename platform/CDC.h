@@ -164,6 +164,11 @@ public:
     bool BitBltInked(int x, int y, int width, int height, CDC& src, int xSrc, int ySrc,
                      const Ink& ink);
 
+    // The pixels of the surface this context draws on, as DeviceBits gives
+    // them (0xFFRRGGBB words, stride words a row), for composing pictures
+    // word by word; null when the binding has no such access.
+    std::uint32_t* PixelWords(std::ptrdiff_t& stride) { return DeviceBits(stride); }
+
     // Colour of the pixel at a logical point, CLR_INVALID outside the surface.
     COLORREF GetPixel(CPoint p) const;
 

@@ -204,10 +204,14 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
         EXPECT_EQ(differ, 0) << "first at " << firstX << "," << firstY;
         // The test sees something: elements and white canvas in the window.
         EXPECT_GT(wftest::InkOf(*actual.dc, CRect(0, 0, client.cx, client.cy)).count, 500);
-        // Zoomed out far, the pieces of empty canvas below the route are
-        // filled white without drawing, and the picture stays the same.
-        if (scale < 0.5f) {
+        // Zoomed out far, the frame is composed from the elements' folded
+        // sprites; past the smallest scale they serve, the pieces of empty
+        // canvas below the route are filled white without drawing. The
+        // picture stays the same either way.
+        if (scale < 0.125f) {
             EXPECT_GT(painter.LastBlankPieces(), 0);
+        } else if (scale < 0.5f) {
+            EXPECT_TRUE(painter.LastFolded());
         }
     }
     // Once the routes have settled, a paint after no change measures nothing.
@@ -219,7 +223,7 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScalesAndScrolls, VisiblePainter,
-                         testing::Combine(testing::Values(0.25f, 1.0f, 2.5f, 0.6f, 0.24f),
+                         testing::Combine(testing::Values(0.25f, 1.0f, 2.5f, 0.6f, 0.24f, 0.1f),
                                           testing::Bool()),
                          [](const auto& info) {
                              const float s = std::get<0>(info.param);
