@@ -68,6 +68,23 @@ void BM_DesignerFrame(benchmark::State& state) {
     state.counters["spriteMB"] = static_cast<double>(painter.SpriteBytes()) / (1 << 20);
 }
 
+// The first frame after the painter dropped all it keeps (as after loading
+// a route): every element is measured again and, zoomed out, every shown
+// element's folded sprite is made and every shown tile composed.
+void BM_DesignerColdFrame(benchmark::State& state) {
+    Case& c = RouteOf(static_cast<int>(state.range(0)));
+    c.frame->Place(ScaleOf(state), state.range(2) != 0);
+    c.frame->Paint();
+    for (auto _ : state) {
+        c.frame->View().ForgetAllElements();
+        c.frame->Paint();
+    }
+    const CWfVisiblePainter& painter = c.frame->View().GetPainter();
+    state.counters["made"] = painter.LastSpritesMade();
+    state.counters["tiles"] = painter.LastTilesComposed();
+    state.counters["spriteMB"] = static_cast<double>(painter.SpriteBytes()) / (1 << 20);
+}
+
 void BM_GraphicsViewFrame(benchmark::State& state) {
     Case& c = RouteOf(static_cast<int>(state.range(0)));
     QGraphicsView view(c.scene.get());
@@ -94,6 +111,10 @@ void Cases(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_DesignerFrame)->Apply(Cases);
 BENCHMARK(BM_GraphicsViewFrame)->Apply(Cases);
+BENCHMARK(BM_DesignerColdFrame)
+    ->ArgsProduct({{1000, 10000, 100000}, {25}, {0}})
+    ->ArgNames({"elements", "scale%", "far"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
