@@ -85,6 +85,25 @@ void BM_DesignerColdFrame(benchmark::State& state) {
     state.counters["spriteMB"] = static_cast<double>(painter.SpriteBytes()) / (1 << 20);
 }
 
+// A frame after the zoom changed (0.25 and 0.3 in turn): the elements'
+// ink is kept, their sprites are folded again for the new blocks and the
+// shown tiles composed again.
+void BM_DesignerZoomChangeFrame(benchmark::State& state) {
+    Case& c = RouteOf(static_cast<int>(state.range(0)));
+    c.frame->Place(ScaleOf(state), false);
+    c.frame->Paint();
+    bool other = false;
+    for (auto _ : state) {
+        other = !other;
+        c.frame->Place(other ? ScaleOf(state) + 0.05f : ScaleOf(state), false);
+        c.frame->Paint();
+    }
+    state.counters["made"] = c.frame->View().GetPainter().LastSpritesMade();
+    state.counters["tiles"] = c.frame->View().GetPainter().LastTilesComposed();
+    state.counters["folded"] = c.frame->View().GetPainter().LastFolded();
+    state.counters["drawn"] = c.frame->View().GetPainter().LastDrawn();
+}
+
 void BM_GraphicsViewFrame(benchmark::State& state) {
     Case& c = RouteOf(static_cast<int>(state.range(0)));
     QGraphicsView view(c.scene.get());
@@ -111,8 +130,12 @@ void Cases(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_DesignerFrame)->Apply(Cases);
 BENCHMARK(BM_GraphicsViewFrame)->Apply(Cases);
-BENCHMARK(BM_DesignerColdFrame)
+BENCHMARK(BM_DesignerZoomChangeFrame)
     ->ArgsProduct({{1000, 10000, 100000}, {25}, {0}})
+    ->ArgNames({"elements", "scale%", "far"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesignerColdFrame)
+    ->ArgsProduct({{1000, 10000, 100000}, {100, 25}, {0}})
     ->ArgNames({"elements", "scale%", "far"})
     ->Unit(benchmark::kMillisecond);
 

@@ -24,15 +24,13 @@ constexpr std::uint64_t kSpriteBits = 0xFFFFFFu, kIndexBits = 0xFFFFFFu;
 constexpr std::uint64_t kManySprites = kSpriteBits;
 constexpr std::uint64_t kStamps = 1u << 16;
 
+// The fold rule of CDC, with one instruction where there is one for it.
 std::uint32_t MinBytes(std::uint32_t a, std::uint32_t b) {
 #if defined(__SSE2__)
     return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_min_epu8(
         _mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)))));
 #else
-    std::uint32_t m = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        m |= std::min((a >> shift) & 0xFFu, (b >> shift) & 0xFFu) << shift;
-    return m;
+    return CDC::DarkerOfEach(a, b);
 #endif
 }
 
@@ -260,6 +258,41 @@ bool CWfFoldedSprites::Compose(std::uint32_t& slot, const void* owner, std::uint
     return true;
 }
 
+void CWfFoldedSprites::ScanRow(const std::uint32_t* white, const std::uint32_t* black,
+                               std::int32_t y, std::int32_t from, std::int32_t to,
+                               Record& record) {
+    auto inked = [&](std::int32_t x) {
+        return (white[x] & kColour) != kColour || (black[x] & kColour) != 0;
+    };
+    for (std::int32_t x = from; x < to;) {
+#if defined(__SSE2__)
+        // Four units left alone at a time: white over white, black over black.
+        const __m128i ones = _mm_set1_epi32(static_cast<int>(kColour));
+        while (x + 4 <= to) {
+            const __m128i w = _mm_and_si128(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(white + x)), ones);
+            const __m128i b = _mm_and_si128(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(black + x)), ones);
+            const __m128i alone =
+                _mm_and_si128(_mm_cmpeq_epi32(w, ones), _mm_cmpeq_epi32(b, _mm_setzero_si128()));
+            if (_mm_movemask_epi8(alone) != 0xFFFF) break;
+            x += 4;
+        }
+#endif
+        if (x >= to) break;
+        if (!inked(x)) {
+            ++x;
+            continue;
+        }
+        const std::int32_t start = x;
+        const auto at = static_cast<std::uint32_t>(record.colours.size());
+        for (; x < to && inked(x); ++x)
+            record.colours.push_back((white[x] & kColour) |
+                                     ((white[x] & kColour) == (black[x] & kColour) ? kConstant : 0));
+        record.ink.push_back({y, start, x - start, at});
+    }
+}
+
 bool CWfFoldedSprites::MakeInk(Record& record, CDC& like, const std::vector<CRect>& parts,
                                const Draw& draw) {
     record.inked = true;
@@ -278,45 +311,62 @@ bool CWfFoldedSprites::MakeInk(Record& record, CDC& like, const std::vector<CRec
     const std::uint32_t* black = m_overBlack->PixelWords(blackStride);
     if (!white || !black) return false;
     // A large element is drawn once per tile of its box that its parts
-    // meet; the scratch contexts clip the rest.
+    // meet; the scratch contexts clip the rest. Only the parts are made
+    // white and black, and read: the element draws nowhere else.
     const CRect& box = record.box;
+    const std::vector<CRect> whole{box};
+    const std::vector<CRect>& within = parts.empty() ? whole : parts;
+    static thread_local std::vector<std::pair<std::int32_t, std::int32_t>> spans;
     bool tiled = false;
     for (std::int64_t top = box.top; top < box.bottom; top += kScratchSide)
         for (std::int64_t left = box.left; left < box.right; left += kScratchSide) {
             const CRect tile(static_cast<int>(left), static_cast<int>(top),
                              static_cast<int>(std::min<std::int64_t>(left + kScratchSide, box.right)),
                              static_cast<int>(std::min<std::int64_t>(top + kScratchSide, box.bottom)));
-            const bool met = parts.empty() || std::any_of(parts.begin(), parts.end(), [&](const CRect& p) {
-                return p.left < tile.right && tile.left < p.right && p.top < tile.bottom &&
-                       tile.top < p.bottom;
+            auto clipped = [&](const CRect& p) {
+                return CRect(std::max(p.left, tile.left), std::max(p.top, tile.top),
+                             std::min(p.right, tile.right), std::min(p.bottom, tile.bottom));
+            };
+            const bool met = std::any_of(within.begin(), within.end(), [&](const CRect& p) {
+                const CRect c = clipped(p);
+                return c.left < c.right && c.top < c.bottom;
             });
             if (!met) continue;
             if (tile.left != box.left) tiled = true;
             for (CDC* scratch : {m_overWhite.get(), m_overBlack.get()}) {
                 scratch->SetWindowOrg(tile.TopLeft());
-                scratch->FillSolidRect(
-                    tile, scratch == m_overWhite.get() ? RGB(255, 255, 255) : RGB(0, 0, 0));
+                const COLORREF ground =
+                    scratch == m_overWhite.get() ? RGB(255, 255, 255) : RGB(0, 0, 0);
+                for (const CRect& p : within) {
+                    const CRect c = clipped(p);
+                    if (c.left < c.right && c.top < c.bottom) scratch->FillSolidRect(c, ground);
+                }
                 if (!draw(*scratch)) return false;
             }
-            // A unit that kept both grounds is left alone; the others are ink.
-            for (int y = 0; y < tile.Height(); ++y) {
-                const std::uint32_t* w = white + y * whiteStride;
-                const std::uint32_t* b = black + y * blackStride;
-                for (int x = 0; x < tile.Width();) {
-                    auto inked = [&](int at) {
-                        return (w[at] & kColour) != kColour || (b[at] & kColour) != 0;
-                    };
-                    if (!inked(x)) {
-                        ++x;
+            // A unit that kept both grounds is left alone; the others are
+            // ink. Each row is read once over the spans its parts cover.
+            for (int y = tile.top; y < tile.bottom; ++y) {
+                spans.clear();
+                for (const CRect& p : within) {
+                    const CRect c = clipped(p);
+                    if (c.top <= y && y < c.bottom && c.left < c.right)
+                        spans.emplace_back(c.left, c.right);
+                }
+                if (spans.empty()) continue;
+                std::sort(spans.begin(), spans.end());
+                const std::uint32_t* w = white + (y - tile.top) * whiteStride - tile.left;
+                const std::uint32_t* b = black + (y - tile.top) * blackStride - tile.left;
+                std::int32_t from = spans[0].first, to = spans[0].second;
+                for (std::size_t k = 1; k <= spans.size(); ++k) {
+                    if (k < spans.size() && spans[k].first <= to) {
+                        to = std::max(to, spans[k].second);
                         continue;
                     }
-                    const int start = x;
-                    const auto at = static_cast<std::uint32_t>(record.colours.size());
-                    for (; x < tile.Width() && inked(x); ++x)
-                        record.colours.push_back(
-                            (w[x] & kColour) |
-                            ((w[x] & kColour) == (b[x] & kColour) ? kConstant : 0));
-                    record.ink.push_back({tile.top + y, tile.left + start, x - start, at});
+                    ScanRow(w, b, y, from, to, record);
+                    if (k < spans.size()) {
+                        from = spans[k].first;
+                        to = spans[k].second;
+                    }
                 }
             }
         }
@@ -342,18 +392,25 @@ void CWfFoldedSprites::Fold(Record& record) {
         std::int32_t block, offset;
     };
     static thread_local std::vector<UnitPlace> columns, rows;
+    // One division for the first unit; each further unit adds less than
+    // one block to the numerator, as the axis shrinks.
     auto places = [](const Axis& axis, std::int32_t low, std::int32_t high,
                      std::vector<UnitPlace>& out) {
         out.clear();
-        const std::int64_t first = axis.BlockOf(low);
-        std::int64_t block = first, start = axis.FirstUnit(block), next = axis.FirstUnit(block + 1);
+        const Int128 den = Int128{2} * axis.window, step = Int128{2} * axis.viewport;
+        const Int128 num = (Int128{2} * (low - axis.org) + 1) * axis.viewport;
+        const std::int64_t first = static_cast<std::int64_t>(FloorDiv(num, den));
+        Int128 rest = num - Int128{first} * den;
+        std::int32_t block = 0;
+        std::int64_t start = axis.FirstUnit(first);
         for (std::int64_t u = low; u < high; ++u) {
-            while (u >= next) {
-                start = next;
-                next = axis.FirstUnit(++block + 1);
+            out.push_back({block, static_cast<std::int32_t>(u - start)});
+            rest += step;
+            if (rest >= den) {
+                rest -= den;
+                ++block;
+                start = u + 1;
             }
-            out.push_back({static_cast<std::int32_t>(block - first),
-                           static_cast<std::int32_t>(u - start)});
         }
         return first;
     };
@@ -474,11 +531,16 @@ bool CWfFoldedSprites::ComposeBlock(const Shared* group, std::size_t count) {
     const std::int64_t top = m_y.FirstUnit(by), bottom = m_y.FirstUnit(by + 1);
     // Each unit as the elements leave it in container order, starting
     // from white; ink that depends on its ground is known over white only.
+    // The masks tell which sprites ink each unit; the kept ink is looked
+    // up only there.
+    const std::int64_t run = m_x.Run();
     std::uint32_t darkest = kWhite;
     for (std::int64_t v = top; v < bottom; ++v)
         for (std::int64_t u = left; u < right; ++u) {
+            const std::uint64_t bit = std::uint64_t{1} << ((v - top) * run + (u - left));
             std::uint32_t unit = kWhite;
             for (std::size_t k = 0; k < count; ++k) {
+                if ((group[k].mask & bit) == 0) continue;
                 std::uint32_t colour = 0;
                 if (!m_placed[group[k].id]->InkAt(static_cast<std::int32_t>(u),
                                                   static_cast<std::int32_t>(v), colour))

@@ -130,6 +130,10 @@ private:
 
     Record* Find(std::uint32_t& slot, std::uint64_t stamp);
     bool MakeInk(Record& record, CDC& like, const std::vector<CRect>& parts, const Draw& draw);
+    // Appends the ink of row y, units from .. to, from the row's words
+    // over white and over black (indexed by unit).
+    static void ScanRow(const std::uint32_t* white, const std::uint32_t* black, std::int32_t y,
+                        std::int32_t from, std::int32_t to, Record& record);
     void Fold(Record& record);
     void Place(const Record& record, std::uint32_t id);
     // The block at index at of the tile, settled from the ink of the

@@ -33,12 +33,12 @@ bool Overlap(const CRect& a, const CRect& b, CRect& out) {
     return out.left < out.right && out.top < out.bottom;
 }
 
-bool Meets(const CRect& a, const CRect& b) {
+}  // namespace
+
+bool CWfVisiblePainter::Meets(const CRect& a, const CRect& b) {
     return !a.IsRectEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom &&
            b.top < a.bottom;
 }
-
-}  // namespace
 
 CWfVisiblePainter::CWfVisiblePainter() = default;
 CWfVisiblePainter::~CWfVisiblePainter() = default;

@@ -99,6 +99,8 @@ private:
         std::uint32_t slot = UINT32_MAX;  // where its folded sprite is kept
     };
 
+    // a is not empty and shares a unit with b.
+    static bool Meets(const CRect& a, const CRect& b);
     bool IsCurrent(const Entry& entry, CDrawObject* element) const;
     // Asks for the memory IsCurrent reads: the element and its own route
     // (stage 0), then what a line points to (stage 1, once the line is in).

@@ -6,11 +6,6 @@
 
 namespace {
 
-bool Meets(const CRect& a, const CRect& b) {
-    return !a.IsRectEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom &&
-           b.top < a.bottom;
-}
-
 // The index of the piece edge at or before v: edges[i] <= v < edges[i + 1].
 std::size_t PieceOf(const std::vector<std::int32_t>& edges, std::int32_t v) {
     const auto it = std::upper_bound(edges.begin(), edges.end(), v);
