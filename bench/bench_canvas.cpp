@@ -98,10 +98,6 @@ void BM_DesignerZoomChangeFrame(benchmark::State& state) {
         c.frame->Place(other ? ScaleOf(state) + 0.05f : ScaleOf(state), false);
         c.frame->Paint();
     }
-    state.counters["made"] = c.frame->View().GetPainter().LastSpritesMade();
-    state.counters["tiles"] = c.frame->View().GetPainter().LastTilesComposed();
-    state.counters["folded"] = c.frame->View().GetPainter().LastFolded();
-    state.counters["drawn"] = c.frame->View().GetPainter().LastDrawn();
 }
 
 void BM_GraphicsViewFrame(benchmark::State& state) {

@@ -389,7 +389,7 @@ void CWfFoldedSprites::Fold(Record& record) {
     // Each unit's block, relative to the first, and its place in the block,
     // along each axis.
     struct UnitPlace {
-        std::int32_t block, offset;
+        std::int32_t block, offset, rest;  // rest: units from this one to the block's end
     };
     static thread_local std::vector<UnitPlace> columns, rows;
     // One division for the first unit; each further unit adds less than
@@ -404,7 +404,7 @@ void CWfFoldedSprites::Fold(Record& record) {
         std::int32_t block = 0;
         std::int64_t start = axis.FirstUnit(first);
         for (std::int64_t u = low; u < high; ++u) {
-            out.push_back({block, static_cast<std::int32_t>(u - start)});
+            out.push_back({block, static_cast<std::int32_t>(u - start), 0});
             rest += step;
             if (rest >= den) {
                 rest -= den;
@@ -412,6 +412,10 @@ void CWfFoldedSprites::Fold(Record& record) {
                 start = u + 1;
             }
         }
+        for (std::size_t i = out.size(); i-- > 0;)
+            out[i].rest = i + 1 < out.size() && out[i + 1].block == out[i].block
+                              ? out[i + 1].rest + 1
+                              : 1;
         return first;
     };
     const std::int64_t left = places(m_x, box.left, box.right, columns);
@@ -431,11 +435,17 @@ void CWfFoldedSprites::Fold(Record& record) {
             const CWfFoldedRun& r = record.ink[i];
             const UnitPlace row = rows[static_cast<std::size_t>(r.y - box.top)];
             if (row.block != blockRow) break;
-            for (std::int32_t k = 0; k < r.n; ++k) {
+            // The units of the run block by block.
+            for (std::int32_t k = 0; k < r.n;) {
                 const UnitPlace column = columns[static_cast<std::size_t>(r.x + k - box.left)];
+                const std::int32_t count = std::min(column.rest, r.n - k);
                 const auto at = static_cast<std::size_t>(column.block);
-                values[at] = MinBytes(values[at], record.colours[r.at + k] | kConstant);
-                masks[at] |= std::uint64_t{1} << (row.offset * run + column.offset);
+                std::uint32_t v = values[at];
+                for (std::int32_t j = 0; j < count; ++j)
+                    v = MinBytes(v, record.colours[r.at + k + j] | kConstant);
+                values[at] = v;
+                masks[at] |= ((std::uint64_t{1} << count) - 1) << (row.offset * run + column.offset);
+                k += count;
             }
             low = std::min(low, columns[static_cast<std::size_t>(r.x - box.left)].block);
             high = std::max(high, columns[static_cast<std::size_t>(r.x + r.n - 1 - box.left)].block);
