@@ -59,6 +59,45 @@ void BM_DesignerFrame(benchmark::State& state) {
     const CWfVisiblePainter& painter = c.frame->View().GetPainter();
     state.counters["drawn"] = painter.LastDrawn();
     state.counters["blank"] = painter.LastBlankPieces();
+    // Zoomed out: elements composed from their folded sprites, sprites
+    // made by the frame, and the memory the sprites keep (MB).
+    state.counters["sprites"] = painter.LastComposed();
+    state.counters["made"] = painter.LastSpritesMade();
+    state.counters["shared"] = painter.LastShared();
+    state.counters["tiles"] = painter.LastTilesComposed();
+    state.counters["spriteMB"] = static_cast<double>(painter.SpriteBytes()) / (1 << 20);
+}
+
+// The first frame after the painter dropped all it keeps (as after loading
+// a route): every element is measured again and, zoomed out, every shown
+// element's folded sprite is made and every shown tile composed.
+void BM_DesignerColdFrame(benchmark::State& state) {
+    Case& c = RouteOf(static_cast<int>(state.range(0)));
+    c.frame->Place(ScaleOf(state), state.range(2) != 0);
+    c.frame->Paint();
+    for (auto _ : state) {
+        c.frame->View().ForgetAllElements();
+        c.frame->Paint();
+    }
+    const CWfVisiblePainter& painter = c.frame->View().GetPainter();
+    state.counters["made"] = painter.LastSpritesMade();
+    state.counters["tiles"] = painter.LastTilesComposed();
+    state.counters["spriteMB"] = static_cast<double>(painter.SpriteBytes()) / (1 << 20);
+}
+
+// A frame after the zoom changed (0.25 and 0.3 in turn): the elements'
+// ink is kept, their sprites are folded again for the new blocks and the
+// shown tiles composed again.
+void BM_DesignerZoomChangeFrame(benchmark::State& state) {
+    Case& c = RouteOf(static_cast<int>(state.range(0)));
+    c.frame->Place(ScaleOf(state), false);
+    c.frame->Paint();
+    bool other = false;
+    for (auto _ : state) {
+        other = !other;
+        c.frame->Place(other ? ScaleOf(state) + 0.05f : ScaleOf(state), false);
+        c.frame->Paint();
+    }
 }
 
 void BM_GraphicsViewFrame(benchmark::State& state) {
@@ -87,6 +126,14 @@ void Cases(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_DesignerFrame)->Apply(Cases);
 BENCHMARK(BM_GraphicsViewFrame)->Apply(Cases);
+BENCHMARK(BM_DesignerZoomChangeFrame)
+    ->ArgsProduct({{1000, 10000, 100000}, {25}, {0}})
+    ->ArgNames({"elements", "scale%", "far"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesignerColdFrame)
+    ->ArgsProduct({{1000, 10000, 100000}, {100, 25}, {0}})
+    ->ArgNames({"elements", "scale%", "far"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -17,6 +17,8 @@ namespace {
 constexpr std::size_t kAhead = 16;
 // Parts of an element's drawing kept beside its box.
 constexpr std::size_t kMaxParts = 64;
+// Changed boxes past which the tiles of folded sprites are dropped whole.
+constexpr std::size_t kMaxChangedBoxes = 4096;
 
 // a moved by (dx, dy), within the coordinate range.
 CRect Moved(const CRect& a, std::int64_t dx, std::int64_t dy) {
@@ -31,12 +33,12 @@ bool Overlap(const CRect& a, const CRect& b, CRect& out) {
     return out.left < out.right && out.top < out.bottom;
 }
 
-bool Meets(const CRect& a, const CRect& b) {
+}  // namespace
+
+bool CWfVisiblePainter::Meets(const CRect& a, const CRect& b) {
     return !a.IsRectEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom &&
            b.top < a.bottom;
 }
-
-}  // namespace
 
 CWfVisiblePainter::CWfVisiblePainter() = default;
 CWfVisiblePainter::~CWfVisiblePainter() = default;
@@ -77,6 +79,7 @@ void CWfVisiblePainter::ForgetAll() {
     m_grid.Clear();
     m_index.clear();
     m_linesOf.clear();
+    m_sprites.Clear();
     m_stale = true;
 }
 
@@ -98,6 +101,7 @@ bool CWfVisiblePainter::IsCurrent(const Entry& entry, CDrawObject* element) cons
 
 void CWfVisiblePainter::Record(Entry& entry, CDrawObject* element) {
     entry.valid = true;
+    entry.stamp = ++m_stamps;
     entry.selected = element->GetCurSelected();
     if (entry.node) {
         entry.rect = entry.node->GetRect();
@@ -134,6 +138,8 @@ bool CWfVisiblePainter::DrawOnce(Entry& entry, CDrawObject* element, CDC& dc) {
 }
 
 void CWfVisiblePainter::Measure(Entry& entry, CDrawObject* element, CDC& like) {
+    // What a kept entry drew, and what it draws now, is composed again.
+    if (entry.stamp != 0 && Keeps(entry)) m_changedBoxes.push_back(entry.box);
     CBoundsDC bounds(like);
     m_parts.clear();
     bounds.KeepParts(&m_parts);
@@ -148,6 +154,7 @@ void CWfVisiblePainter::Measure(Entry& entry, CDrawObject* element, CDC& like) {
     if (sparse) entry.parts.assign(m_parts.begin(), m_parts.end());
     else entry.parts.clear();
     Record(entry, element);
+    if (Keeps(entry)) m_changedBoxes.push_back(entry.box);
     ++m_lastMeasured;
 }
 
@@ -217,6 +224,8 @@ void CWfVisiblePainter::CheckAll(const CDrawProcess& process, CDC& metrics) {
         if (!aligned) realign();
     }
     if (moved) {
+        // The order elements are drawn in may have changed.
+        m_sprites.DropTiles();
         m_grid.Clear();
         for (std::uint32_t i = 0; i < m_entries.size(); ++i) {
             m_entries[i].indexed = CRect();
@@ -292,6 +301,9 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     m_lastDrawn = 0;
     m_lastMeasured = 0;
     m_lastBlank = 0;
+    m_lastFolded = false;
+    m_lastComposed = 0;
+    m_lastMade = 0;
     if (client.cx <= 0 || client.cy <= 0 || corner.x <= 0 || corner.y <= 0) return false;
 
     // The logical area under the client area, a unit wider on each side
@@ -351,6 +363,13 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     extent =
         CSize(std::max(Clamp32(std::int64_t{maxX} + CWfCanvasPainter::kCanvasMargin), total.cx),
               std::max(Clamp32(std::int64_t{maxY} + CWfCanvasPainter::kCanvasMargin), total.cy));
+    // Tiles of folded sprites know what changed only from the boxes
+    // collected for them; a paint that does not compose from them drops
+    // them, and so does a long list.
+    if (area.IsRectEmpty() || direct || m_changedBoxes.size() > kMaxChangedBoxes) {
+        if (!m_changedBoxes.empty()) m_sprites.DropTiles();
+        m_changedBoxes.clear();
+    }
     if (area.IsRectEmpty()) return true;
 
     if (direct) {
@@ -362,7 +381,11 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
         dc.RestoreDC(level);
         return true;
     }
-    PaintPieces(dc, client, area, overlay);
+    if (!PaintFolded(dc, client, area, overlay)) {
+        PaintPieces(dc, client, area, overlay);
+        if (!m_changedBoxes.empty()) m_sprites.DropTiles();
+        m_changedBoxes.clear();
+    }
     return true;
 }
 

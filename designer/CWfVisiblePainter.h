@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "designer/CWfBoxGrid.h"
+#include "designer/CWfFoldedSprites.h"
 #include "designer/CWfPieceLayout.h"
 #include "model/CDrawLine.h"
 #include "platform/CDC.h"
@@ -64,6 +65,15 @@ public:
     int LastMeasured() const { return m_lastMeasured; }
     // Pieces of the last paint filled white without being drawn.
     int LastBlankPieces() const { return m_lastBlank; }
+    // Zoomed out: whether the last paint was composed from folded sprites,
+    // the elements it composed into tiles, the sprites it made, and the
+    // bytes the sprites and tiles keep.
+    bool LastFolded() const { return m_lastFolded; }
+    int LastComposed() const { return m_lastComposed; }
+    int LastSpritesMade() const { return m_lastMade; }
+    int LastShared() const { return m_sprites.LastShared(); }
+    int LastTilesComposed() const { return m_sprites.LastTilesComposed(); }
+    std::size_t SpriteBytes() const { return m_sprites.Bytes(); }
 
 private:
     struct Entry {
@@ -85,8 +95,12 @@ private:
         CPointList route;         // route after the last drawing
         CPointList before;        // route before the first drawing of this paint
         std::uint64_t frame = 0;  // paint that last drew or measured it
+        std::uint64_t stamp = 0;  // changes whenever the state above is recorded
+        std::uint32_t slot = UINT32_MAX;  // where its folded sprite is kept
     };
 
+    // a is not empty and shares a unit with b.
+    static bool Meets(const CRect& a, const CRect& b);
     bool IsCurrent(const Entry& entry, CDrawObject* element) const;
     // Asks for the memory IsCurrent reads: the element and its own route
     // (stage 0), then what a line points to (stage 1, once the line is in).
@@ -117,6 +131,18 @@ private:
     // white where the last piece drew, the piece's elements and overlay
     // drawn, and the copy told where they inked.
     void PaintInked(CDC& dc, const CRect& piece, const Overlay& overlay, const CRect& overlayBox);
+    // A copy that shrinks both axes composed from the elements' folded
+    // sprites; what they cannot give (elements not kept, the overlay,
+    // blocks where inks meet in ways the kept ink cannot tell) is drawn
+    // piece by piece as PaintInked does. False, with nothing drawn, when
+    // the mapping or the window does not allow it.
+    bool PaintFolded(CDC& dc, CSize client, const CRect& area, const Overlay& overlay);
+    // The entry is drawn from its folded sprite: a node, or a line whose
+    // route has settled, that drew without raising.
+    static bool Keeps(const Entry& entry);
+    // Draws the parts of the pieces that m_exact meets, each part grown to
+    // whole blocks of the mapping.
+    void DrawExact(CDC& dc, const CRect& area, const Overlay& overlay, const CRect& overlayBox);
 
     std::vector<Entry> m_entries;            // in container order
     std::vector<CSize> m_sizes;              // drawn size of each entry, 0 when it failed
@@ -141,9 +167,20 @@ private:
     // there is it made white again; m_ink is what the piece being drawn
     // inks, in logical units, and m_parts what Measure collects.
     std::vector<CRect> m_dirty, m_ink, m_parts;
+    CWfFoldedSprites m_sprites;
+    std::uint64_t m_stamps = 0;
+    // Zoomed out, the logical rectangles drawn as pieces are, and the part
+    // of each piece they meet.
+    std::vector<CRect> m_exact, m_exactPieces;
+    // Boxes of kept entries measured since the last folded paint, as they
+    // were and as they are: the tiles under them are composed again.
+    std::vector<CRect> m_changedBoxes;
     bool m_dirtyAll = false;
     std::uint64_t m_frame = 0;
     int m_lastDrawn = 0;
     int m_lastMeasured = 0;
     int m_lastBlank = 0;
+    bool m_lastFolded = false;
+    int m_lastComposed = 0;
+    int m_lastMade = 0;
 };

@@ -390,12 +390,17 @@ bool CDC::Copy(const CRect& logicalDest, const CRect& logicalFrom, CDC& src, DWO
     src.LPtoDP(from);
     dest.NormalizeRect();
     from.NormalizeRect();
-    if (dest.IsRectEmpty() || from.IsRectEmpty()) return false;
+    if (from.IsRectEmpty()) return false;
     // A copy at its own size goes to the binding as it is; a stretched one
     // is sampled here, so that its pixels do not depend on the rectangles.
+    // A stretched copy goes by the centres of pixels and units, not by its
+    // rounded corners: a narrow strip at the end of a shrinking copy may
+    // round to no pixel and still be the part of one that its units fold
+    // into.
     if ((dest.Size() != from.Size() || GetWindowExt() != GetViewportExt()) &&
         RasterStretch(logicalDest, src, logicalFrom, rop, ink))
         return true;
+    if (dest.IsRectEmpty()) return false;
     return DeviceBlt(dest, src, from, rop);
 }
 

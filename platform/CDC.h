@@ -164,6 +164,22 @@ public:
     bool BitBltInked(int x, int y, int width, int height, CDC& src, int xSrc, int ySrc,
                      const Ink& ink);
 
+    // The pixels of the surface this context draws on, as DeviceBits gives
+    // them (0xFFRRGGBB words, stride words a row), for composing pictures
+    // word by word; null when the binding has no such access.
+    std::uint32_t* PixelWords(std::ptrdiff_t& stride) { return DeviceBits(stride); }
+
+    // The darker of each channel of two surface words: how a shrinking copy
+    // folds the units of one device pixel.
+    static std::uint32_t DarkerOfEach(std::uint32_t a, std::uint32_t b) {
+        std::uint32_t m = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const std::uint32_t x = (a >> shift) & 0xFFu, y = (b >> shift) & 0xFFu;
+            m |= (x < y ? x : y) << shift;
+        }
+        return m;
+    }
+
     // Colour of the pixel at a logical point, CLR_INVALID outside the surface.
     COLORREF GetPixel(CPoint p) const;
 

@@ -95,13 +95,8 @@ void AxisRuns(Runs& runs, int lo, int hi, std::int64_t vo, std::int64_t ve, std:
         if (runs.length[i] == 4) runs.quads[i] = 1 + (i + 1 < size ? runs.quads[i + 1] : 0);
 }
 
-// The smaller of each byte of a and b.
-std::uint32_t MinBytes(std::uint32_t a, std::uint32_t b) {
-    std::uint32_t m = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        m |= std::min((a >> shift) & 0xFFu, (b >> shift) & 0xFFu) << shift;
-    return m;
-}
+// The fold rule, one pixel against another.
+std::uint32_t MinBytes(std::uint32_t a, std::uint32_t b) { return CDC::DarkerOfEach(a, b); }
 
 // The darkest of each channel over n pixels.
 std::uint32_t Darkest(const std::uint32_t* p, int n) {

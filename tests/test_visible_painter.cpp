@@ -137,6 +137,19 @@ void AddNode(CDrawProcess& process) {
     process.AddElement(line);
 }
 
+// Pixels where two windows differ, and the first of them.
+struct Difference {
+    int count = 0;
+    CPoint first{-1, -1};
+};
+Difference Compare(const QImage& expected, const QImage& actual) {
+    Difference d;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (expected.pixel(x, y) != actual.pixel(x, y) && d.count++ == 0) d.first = CPoint(x, y);
+    return d;
+}
+
 class VisiblePainter : public testing::TestWithParam<std::tuple<float, bool>> {
 protected:
     wftest::ScratchConfig config;
@@ -194,20 +207,18 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
             EXPECT_LT(painter.LastMeasured(),
                       static_cast<int>(visible.GetAllElements().size()) / 4);
         }
-        int differ = 0, firstX = -1, firstY = -1;
-        for (int y = 0; y < client.cy; ++y)
-            for (int x = 0; x < client.cx; ++x)
-                if (expected.image.pixel(x, y) != actual.image.pixel(x, y) && differ++ == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
-        EXPECT_EQ(differ, 0) << "first at " << firstX << "," << firstY;
+        const Difference differ = Compare(expected.image, actual.image);
+        EXPECT_EQ(differ.count, 0) << "first at " << differ.first.x << "," << differ.first.y;
         // The test sees something: elements and white canvas in the window.
         EXPECT_GT(wftest::InkOf(*actual.dc, CRect(0, 0, client.cx, client.cy)).count, 500);
-        // Zoomed out far, the pieces of empty canvas below the route are
-        // filled white without drawing, and the picture stays the same.
-        if (scale < 0.5f) {
+        // Zoomed out far, the frame is composed from the elements' folded
+        // sprites; past the smallest scale they serve, the pieces of empty
+        // canvas below the route are filled white without drawing. The
+        // picture stays the same either way.
+        if (scale < 0.125f) {
             EXPECT_GT(painter.LastBlankPieces(), 0);
+        } else if (scale < 0.5f) {
+            EXPECT_TRUE(painter.LastFolded());
         }
     }
     // Once the routes have settled, a paint after no change measures nothing.
@@ -219,7 +230,7 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScalesAndScrolls, VisiblePainter,
-                         testing::Combine(testing::Values(0.25f, 1.0f, 2.5f, 0.6f, 0.24f),
+                         testing::Combine(testing::Values(0.25f, 1.0f, 2.5f, 0.6f, 0.24f, 0.1f),
                                           testing::Bool()),
                          [](const auto& info) {
                              const float s = std::get<0>(info.param);
@@ -259,5 +270,194 @@ TEST(VisiblePainterWide, AnAreaWiderThanASurfaceIsPaintedInPiecesThatFit) {
         SCOPED_TRACE(x);
         EXPECT_EQ(dc.GetPixel({x + 18, 28}), RGB(0x20, 0x60, 0xC0));
         EXPECT_EQ(dc.GetPixel({x + 18, 5}), RGB(255, 255, 255));
+    }
+}
+
+namespace {
+
+CDrawWorkNode* AddNode(CDrawProcess& process, const char16_t* name, const char16_t* picture,
+                       CRect rect) {
+    auto* node = new CDrawWorkNode();
+    node->SetID(name);
+    node->SetName(name);
+    {
+        std::unique_ptr<CJsonObject> image(node->GetImage());
+        image->SetStringValue(u"image", picture);
+    }
+    node->SetRect(rect);
+    process.AddElement(node);
+    return node;
+}
+
+void AddLine(CDrawProcess& process, CDrawWorkNode* from, CDrawWorkNode* to, const char16_t* name) {
+    auto* line = new CDrawLine();
+    line->SetStartObj(from);
+    line->SetEndObj(to);
+    line->SetName(name);
+    line->SetLineColor(RGB(30, 90, 200));
+    process.AddElement(line);
+}
+
+// Elements whose inks meet: a node drawn over another with a picture of
+// white and dark pixels, a third over both, a selected one, lines ending
+// on nodes, and a caption laid over a line drawn before it.
+void BuildOverlaps(CDrawProcess& process) {
+    CDrawWorkNode* a = AddNode(process, u"甲", u"a.bmp", CRect(100, 100, 136, 136));
+    CDrawWorkNode* b = AddNode(process, u"乙", u"b.bmp", CRect(117, 109, 153, 145));
+    CDrawWorkNode* c = AddNode(process, u"丙", u"a.bmp", CRect(131, 121, 167, 157));
+    c->SetCurSelected(1);
+    CDrawWorkNode* up = AddNode(process, u"上", u"b.bmp", CRect(392, 160, 428, 196));
+    CDrawWorkNode* down = AddNode(process, u"下", u"a.bmp", CRect(392, 430, 428, 466));
+    AddLine(process, up, down, u"竖线");
+    CDrawWorkNode* west = AddNode(process, u"西", u"a.bmp", CRect(290, 290, 326, 326));
+    CDrawWorkNode* east = AddNode(process, u"东", u"b.bmp", CRect(500, 290, 536, 326));
+    AddLine(process, west, east, u"横线横线横线");
+    AddLine(process, a, west, u"斜线");
+    AddLine(process, c, up, u"连");
+}
+
+// A white stroke across a node and a line, as a gesture paints one.
+void WhiteStroke(CDC& dc) {
+    const int rop = dc.SetROP2(R2_WHITE);
+    const CPen old = dc.SelectPen(CPen(PS_SOLID, 1, RGB(0, 0, 0)));
+    dc.MoveTo(95, 118);
+    dc.LineTo(420, 300);
+    dc.SelectPen(old);
+    dc.SetROP2(rop);
+}
+
+class FoldedFrames : public testing::TestWithParam<float> {
+protected:
+    wftest::ScratchConfig config;
+    void SetUp() override {
+        wftest::WriteBmp(config.Pictures() / "a.bmp", 36, 36, [](int x, int y) {
+            return (x + y) % 5 == 0 ? 0xFFFFFFu : 0x2060C0u + static_cast<std::uint32_t>(x * 3);
+        });
+        wftest::WriteBmp(config.Pictures() / "b.bmp", 36, 36,
+                         [](int x, int y) { return x < y ? 0x10A010u : 0xE0E000u; });
+    }
+};
+
+}  // namespace
+
+// The folded frame equals the whole picture where inks meet, warm and
+// after the elements changed: a node moved, a node renamed (and forgotten),
+// and with a white stroke drawn over the elements.
+TEST_P(FoldedFrames, ElementsWhoseInksMeetShowAsTheWholePicture) {
+    const float scale = GetParam();
+    const CSize client(187, 131);
+    const CSize total(900, 700);
+    const CPoint scroll(7, 5);
+    CDrawProcess whole, folded;
+    BuildOverlaps(whole);
+    BuildOverlaps(folded);
+    CWfVisiblePainter painter;
+    const CPoint corner = ZoomMath::VisibleCorner(client, scale, scroll);
+    auto moveB = [](CDrawProcess& p) { NthNode(p, 1)->SetRect(CRect(121, 104, 157, 140)); };
+    auto rename = [](CDrawProcess& p) { NthNode(p, 2)->SetName(u"丙丙丙丙"); };
+    for (int paint = 0; paint < 8; ++paint) {
+        SCOPED_TRACE(testing::Message() << "paint " << paint);
+        if (paint == 4) {
+            moveB(whole);
+            moveB(folded);
+        }
+        if (paint == 5) {
+            rename(whole);
+            rename(folded);
+            painter.Forget(NthNode(folded, 2));
+        }
+        const CWfVisiblePainter::Overlay overlay =
+            paint == 7 ? CWfVisiblePainter::Overlay(WhiteStroke) : nullptr;
+        Window expected(client, total, scale, scroll), actual(client, total, scale, scroll);
+        CSize expectedExtent, actualExtent;
+        ASSERT_TRUE(CWfCanvasPainter::Paint(*expected.dc, whole, CSize(corner.x, corner.y), total,
+                                            expectedExtent, overlay));
+        ASSERT_TRUE(
+            painter.Paint(*actual.dc, folded, client, corner, total, actualExtent, overlay));
+        ASSERT_TRUE(painter.LastFolded());
+        // The first frame settles blocks where inks meet from the kept ink.
+        if (paint == 0) {
+            EXPECT_GT(painter.LastShared(), 0);
+        }
+        const Difference differ = Compare(expected.image, actual.image);
+        EXPECT_EQ(differ.count, 0) << "first at " << differ.first.x << "," << differ.first.y;
+        // Once the routes settled, a frame that changes nothing makes no
+        // sprite and composes no tile.
+        if (paint == 3 || paint == 6) {
+            EXPECT_EQ(painter.LastSpritesMade(), 0);
+            EXPECT_EQ(painter.LastTilesComposed(), 0);
+        }
+        // After an edit only the edited elements are drawn again.
+        if (paint == 4 || paint == 5) {
+            EXPECT_GT(painter.LastSpritesMade(), 0);
+            EXPECT_LT(painter.LastSpritesMade(), 4);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, FoldedFrames, testing::Values(0.25f, 0.4096f, 0.3131f, 0.5f),
+                         [](const auto& info) {
+                             return "Scale" + std::to_string(static_cast<int>(info.param * 10000));
+                         });
+
+// Many small random routes, nodes heaped on each other and lines between
+// them, at random shrinking scales and scroll positions: the folded frame
+// equals the whole picture, before and after a node moves.
+TEST_F(FoldedFrames, RandomRoutesShowAsTheWholePicture) {
+    std::uint32_t seed = 12345;
+    auto next = [&](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const float scales[] = {0.25f, 0.2f, 0.33f, 0.4096f, 0.5f, 0.15f, 0.7f};
+    const CSize client(97, 71);
+    const CSize total(700, 520);
+    for (int route = 0; route < 40; ++route) {
+        SCOPED_TRACE(testing::Message() << "route " << route);
+        const float scale = scales[next(std::size(scales))];
+        const CPoint scroll(static_cast<int>(next(40)), static_cast<int>(next(30)));
+        const std::uint32_t routeSeed = seed;
+        auto build = [&](CDrawProcess& process) {
+            std::uint32_t s = routeSeed;
+            auto pick = [&](std::uint32_t n) {
+                s = s * 22695477u + 1u;
+                return static_cast<int>((s >> 10) % n);
+            };
+            std::vector<CDrawWorkNode*> nodes;
+            for (int i = 0; i < 9; ++i) {
+                const int x = 10 + pick(300), y = 10 + pick(220);
+                const std::u16string name(1, static_cast<char16_t>(u'A' + i));
+                nodes.push_back(
+                    AddNode(process, name.c_str(), pick(2) ? u"a.bmp" : u"b.bmp",
+                            CRect(x, y, x + 36, y + 36)));
+                nodes.back()->SetTextPosition(pick(2));
+                if (pick(4) == 0) nodes.back()->SetCurSelected(1);
+            }
+            for (int i = 0; i < 6; ++i)
+                AddLine(process, nodes[static_cast<std::size_t>(pick(9))],
+                        nodes[static_cast<std::size_t>(pick(9))], u"线");
+        };
+        CDrawProcess whole, folded;
+        build(whole);
+        build(folded);
+        CWfVisiblePainter painter;
+        const CPoint corner = ZoomMath::VisibleCorner(client, scale, scroll);
+        for (int paint = 0; paint < 4; ++paint) {
+            SCOPED_TRACE(testing::Message() << "paint " << paint);
+            if (paint == 3) {
+                const int x = static_cast<int>(next(300)), y = static_cast<int>(next(220));
+                NthNode(whole, 4)->SetRect(CRect(x, y, x + 36, y + 36));
+                NthNode(folded, 4)->SetRect(CRect(x, y, x + 36, y + 36));
+            }
+            Window expected(client, total, scale, scroll), actual(client, total, scale, scroll);
+            CSize expectedExtent, actualExtent;
+            ASSERT_TRUE(CWfCanvasPainter::Paint(*expected.dc, whole, CSize(corner.x, corner.y),
+                                                total, expectedExtent));
+            ASSERT_TRUE(painter.Paint(*actual.dc, folded, client, corner, total, actualExtent));
+            const Difference differ = Compare(expected.image, actual.image);
+            ASSERT_EQ(differ.count, 0) << "scale " << scale << " scroll " << scroll.x << ","
+                                       << scroll.y << ", first at " << differ.first.x << ","
+                                       << differ.first.y;
+        }
     }
 }
