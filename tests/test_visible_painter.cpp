@@ -303,7 +303,7 @@ void AddLine(CDrawProcess& process, CDrawWorkNode* from, CDrawWorkNode* to, cons
 // on nodes, and a caption laid over a line drawn before it.
 void BuildOverlaps(CDrawProcess& process) {
     CDrawWorkNode* a = AddNode(process, u"甲", u"a.bmp", CRect(100, 100, 136, 136));
-    CDrawWorkNode* b = AddNode(process, u"乙", u"b.bmp", CRect(117, 109, 153, 145));
+    AddNode(process, u"乙", u"b.bmp", CRect(117, 109, 153, 145));
     CDrawWorkNode* c = AddNode(process, u"丙", u"a.bmp", CRect(131, 121, 167, 157));
     c->SetCurSelected(1);
     CDrawWorkNode* up = AddNode(process, u"上", u"b.bmp", CRect(392, 160, 428, 196));
