@@ -41,10 +41,23 @@ const std::vector<std::string_view>& C3DWfDataAdapter::CheckedMembers() {
     return members;
 }
 
+const std::vector<std::string_view>& C3DWfDataAdapter::SavedMembers() {
+    // The arrays and objects a load, the rules and the library's PrevSave
+    // read or rewrite: the picture name, the steps and the geometry. The
+    // others (the caption font, a host's own members) are only written back.
+    static const std::vector<std::string_view> members = {
+        "image", "Next", "Size", "Location", "RectShape", "StartPoint", "EndPoint", "ListPoint"};
+    return members;
+}
+
 JsonRouteReading C3DWfDataAdapter::RouteReading(bool forSave) {
     JsonRouteReading reading;
-    if (forSave) reading.saveRoom = true;
-    else reading.keptMembers = &CheckedMembers();
+    if (forSave) {
+        reading.saveRoom = true;
+        reading.readMembers = &SavedMembers();
+    } else {
+        reading.keptMembers = &CheckedMembers();
+    }
     return reading;
 }
 

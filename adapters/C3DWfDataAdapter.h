@@ -61,8 +61,13 @@ public:
     // the code of the route read whole, in a fraction of its memory; it
     // serves CheckWF only, since its records lack what a save writes.
     static const std::vector<std::string_view>& CheckedMembers();
+    // The arrays and objects of the records that LoadWFTakingFrom and
+    // SaveWFTakingRecords read or write; a save reading passes the others
+    // through as text (they read back whole when looked up).
+    static const std::vector<std::string_view>& SavedMembers();
     // How a route file is best read for a save (room for the members it
-    // appends) or for CheckWF alone (CheckedMembers only).
+    // appends, the members only written back passed through as text) or for
+    // CheckWF alone (CheckedMembers only).
     static JsonRouteReading RouteReading(bool forSave);
 
     CDrawProcess* GetProcess() const { return m_pProcess; }

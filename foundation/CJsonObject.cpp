@@ -17,6 +17,7 @@
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
 #include "foundation/JsonDeepCopy.h"
+#include "foundation/JsonPassedValue.h"
 #include "foundation/JsonTextReader.h"
 #include "foundation/JsonTextWriter.h"
 #include "platform/CString.h"
@@ -345,7 +346,11 @@ GenericValue2::MemberIterator CJsonObject::FindMemberIterator(std::string_view k
 GenericValue2* CJsonObject::FindMemberValue(std::string_view key) const {
     if (!m_value->IsObject()) return nullptr;
     const auto it = FindMemberIterator(key);
-    return it != m_value->MemberEnd() ? &it->value : nullptr;
+    if (it == m_value->MemberEnd()) return nullptr;
+    // A value passed through as text is read back before anyone sees it.
+    if (wfjson::IsPassedValue(it->value))
+        it->value = wfjson::ReadPassedValue(it->value, m_document->GetAllocator());
+    return &it->value;
 }
 
 void CJsonObject::SetMemberValue(std::string_view key, GenericValue2& value) {

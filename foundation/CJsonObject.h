@@ -66,6 +66,11 @@ struct JsonRouteReading {
     // reader that needs no more of them. The whole text is read and checked
     // all the same, so a text fails as it does read whole.
     const std::vector<std::string_view>* keptMembers = nullptr;
+    // Not null: a record's member not named here whose value is an array or
+    // an object keeps that value as its text (see foundation/JsonPassedValue.h),
+    // for a document that is mostly written back as it was read. The value
+    // reads back whole as soon as the member is looked up.
+    const std::vector<std::string_view>* readMembers = nullptr;
 };
 
 class CJsonObject {

@@ -612,6 +612,40 @@ TEST(DataAdapter, SavedDocumentLoadsBackToTheSameDocument) {
     EXPECT_NE(saved.find("\"RectShape\":[280,90,138,328]"), std::string::npos);
 }
 
+// The command line's save reads the members it only writes back as text:
+// the saved document is byte for byte the one of a route read whole, also
+// where a work step listed at the top moves into its operation's "Next"
+// and is indented deeper than it was read, and for the sample route.
+TEST(DataAdapter, SavingARouteReadForSavingWritesWhatAWholeReadingWrites) {
+    const std::string passed =
+        R"({"charset":134,"family":"宋体 \"q\" \\ \u0001","e":[],"o":{},)"
+        R"("n":[[1.5,-0.0,1e300,18446744073709551615,-9223372036854775808],[{"x":[null,true]}]]})";
+    const std::string moved = R"({"WorkNodes":[
+        {"id":"1","__objecttype__":0,"SerialNo":1,"Font":)" + passed + R"(},
+        {"id":"3","__objecttype__":1,"SerialNo":1,"Font":)" + passed + R"(,"Host":[[]]},
+        {"id":"2","__objecttype__":0,"SerialNo":2,"Next":[{"id":"4","__objecttype__":1,"Font":)" +
+                              passed + R"(}]}],
+      "WorkLines":[{"id":"5","StartID":"3","EndID":"1","Font":)" + passed + R"(},
+                   {"id":"6","StartID":"1","EndID":"2"},{"id":"7","StartID":"4","EndID":"2"}],
+      "Root":)" + passed + "}";
+    const std::string sample =
+        wftest::ReadFile(wftest::SourceDir() / "examples/sample-route.json");
+    for (const std::string& text : {moved, sample}) {
+        auto save = [&text](const JsonRouteReading& reading) {
+            CDrawProcess p;
+            C3DWfDataAdapter a(&p);
+            CJsonObject document;
+            document.CreateFromUtf8(text, reading);
+            EXPECT_EQ(a.LoadWFTakingFrom(document), 0);
+            EXPECT_EQ(a.SaveWFTakingRecords(document), 0);
+            return document.ToJsonUtf8(true);
+        };
+        const std::string whole = save({});
+        EXPECT_EQ(save(C3DWfDataAdapter::RouteReading(true)), whole);
+        if (&text == &moved) EXPECT_EQ(SavedOrder(whole), "1[3] 2[4]");
+    }
+}
+
 TEST(DataAdapter, DirectValidationRunsAreIndependent) {
     Route r(RouteText("O1 O2 S3", "1>2 3>2"));
     CJsonObject first, second;
