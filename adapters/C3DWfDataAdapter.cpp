@@ -86,8 +86,11 @@ LONG C3DWfDataAdapter::LoadWFTakingFrom(CJsonObject& document) {
         if (document.IsView()) {
             LoadWFFromObject(document);
         } else {
+            m_bLoadedForSaving = false;
             m_pProcess->RemoveAllElement();
             LoadTaking(document, true);
+            m_bLoadedForSaving = true;
+            m_nChangesAtLoad = wfmodel::DrawChanges();
         }
         return wf::kOk;
     });
@@ -197,7 +200,12 @@ LONG C3DWfDataAdapter::SaveWF(CJsonObject& result) {
 LONG C3DWfDataAdapter::SaveWFTakingRecords(CJsonObject& result) {
     m_listWorkNodes.clear();
     m_listWorkLines.clear();
-    const LONG code = wf::CodeOf([&] { return Validate(&result, true); });
+    const bool unchanged = m_bLoadedForSaving && m_nChangesAtLoad == wfmodel::DrawChanges();
+    m_bLoadedForSaving = false;
+    const LONG code = wf::CodeOf([&] {
+        return Validate(&result, true,
+                        unchanged ? RecordUpdate::kChangedSinceLoad : RecordUpdate::kAll);
+    });
     return code < 0 ? code : wf::kOk;
 }
 

@@ -329,15 +329,10 @@ bool CJsonObject::SaveToNewFile(const std::u16string& path) const {
 }
 
 GenericValue2::MemberIterator CJsonObject::FindMemberIterator(std::string_view key) const {
-    // Records have a dozen or more members, many of a length with the key;
-    // the first byte tells most of those apart without a call to compare.
-    const std::size_t n = key.size();
     auto it = m_value->MemberBegin();
     for (; it != m_value->MemberEnd(); ++it) {
-        if (it->name.GetStringLength() != n) continue;
-        const char* name = it->name.GetString();
-        if (n == 0 ||
-            (name[0] == key[0] && std::char_traits<char>::compare(name, key.data(), n) == 0))
+        if (it->name.GetStringLength() == key.size() &&
+            wfjson::NameIs(it->name.GetString(), key.size(), key))
             break;
     }
     return it;
@@ -459,15 +454,18 @@ std::vector<LONG> CJsonObject::GetIntArrayValue(const std::u16string& key) const
     return out;
 }
 
-void CJsonObject::GetIntArrayValue(std::string_view key, std::vector<LONG>& out) const {
+bool CJsonObject::GetIntArrayValue(std::string_view key, std::vector<LONG>& out) const {
     out.clear();
     const GenericValue2* v = FindMemberValue(key);
-    if (!v || !v->IsArray()) return;
+    if (!v || !v->IsArray()) return false;
     out.reserve(v->Size());
+    bool ints = true;
     for (const auto& e : v->GetArray()) {
         LONG n = 0;
+        ints = ints && e.IsInt();
         if (wfjson::ToLong(e, n)) out.push_back(n);
     }
+    return ints;
 }
 
 void CJsonObject::SetIntArrayValue(const std::u16string& key, const std::vector<LONG>& values) {

@@ -38,6 +38,15 @@ bool OutOfRangeDouble(const char* text, size_t length, double& out) {
     return std::isfinite(out);
 }
 
+// Whether key is one of names (every member name of every record is
+// looked up).
+bool Listed(const std::vector<std::string_view>& names, std::string_view key) {
+    for (std::string_view name : names) {
+        if (NameIs(name.data(), name.size(), key)) return true;
+    }
+    return false;
+}
+
 // Forwards the reader's events to the document, converting numbers. kRoute:
 // the document is read as a route, with room or kept members (see
 // JsonRouteReading); other documents are read without that bookkeeping.
@@ -237,8 +246,8 @@ private:
         }
         if (!IsRecord()) return false;
         if (m_depth == kRecordDepth) m_recordKeyIsNext = key == "Next";
-        if (m_kept && std::find(m_kept->begin(), m_kept->end(), key) == m_kept->end()) return true;
-        m_passNext = m_read && std::find(m_read->begin(), m_read->end(), key) == m_read->end();
+        if (m_kept && !Listed(*m_kept, key)) return true;
+        m_passNext = m_read && !Listed(*m_read, key);
         if (m_depth == kRecordDepth) {
             m_hasNext = m_hasNext || m_recordKeyIsNext;
             m_hasSerialNo = m_hasSerialNo || key == "SerialNo";
