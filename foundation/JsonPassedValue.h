@@ -53,6 +53,11 @@ public:
     }
     void Name(std::string_view name);
     void Scalar(const GenericValue2& v);
+    // A number whose text the writer would write as it stands.
+    void Number(std::string_view text) {
+        Separate();
+        m_text.append(text);
+    }
     // The value's string, mark included.
     std::string_view Text() const { return m_text; }
 

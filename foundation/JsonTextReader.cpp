@@ -152,6 +152,14 @@ public:
             const char* digits = negative ? s + 1 : s;
             const auto [p, ec] = std::from_chars(digits, end, magnitude);
             if (ec == std::errc() && p == end) {
+                if constexpr (kRoute) {
+                    // An integer's text (JSON has no leading zeros) is what
+                    // the writer writes for it, but for "-0", written 0.
+                    if (m_passFrom && (!negative || (magnitude != 0 && magnitude <= 0x8000000000000000ull))) {
+                        m_passed.Number(std::string_view(s, n));
+                        return true;
+                    }
+                }
                 if (!negative) {
                     if (magnitude <= std::numeric_limits<unsigned>::max())
                         return Uint(static_cast<unsigned>(magnitude));

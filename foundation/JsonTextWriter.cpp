@@ -320,6 +320,54 @@ private:
     bool m_ok = true;
 };
 
+// A string value, quoted and escaped.
+template <class Out>
+void WriteString(const GenericValue2& s, Out& out) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const auto* p = reinterpret_cast<const unsigned char*>(s.GetString());
+    const auto* end = p + s.GetStringLength();
+    out.Put('"');
+    const unsigned char* run = p;
+    for (;;) {
+        while (end - p >= 8 && !MayNeedEscape(p)) p += 8;
+        while (p < end && !kEscapeLetters.letter[*p]) ++p;
+        if (p == end) break;
+        out.Append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+        const char letter = kEscapeLetters.letter[*p];
+        const char escape[6] = {'\\', letter, '0', '0', kHex[*p >> 4], kHex[*p & 15]};
+        out.Append(escape, letter == 'u' ? 6 : 2);
+        run = ++p;
+    }
+    out.Append(reinterpret_cast<const char*>(run), static_cast<size_t>(end - run));
+    out.Put('"');
+}
+
+template <class Out>
+void WriteNumber(const GenericValue2& v, Out& out) {
+    char buffer[32];
+    char* end;
+    if (v.IsDouble()) {
+        end = WriteDouble(v.GetDouble(), buffer);
+    } else if (v.IsInt64()) {
+        end = std::to_chars(buffer, buffer + sizeof buffer, v.GetInt64()).ptr;
+    } else {
+        end = std::to_chars(buffer, buffer + sizeof buffer, v.GetUint64()).ptr;
+    }
+    out.Append(buffer, static_cast<size_t>(end - buffer));
+}
+
+// Any value but an array or an object.
+template <class Out>
+void WriteScalar(const GenericValue2& v, Out& out) {
+    switch (v.GetType()) {
+    case rapidjson::kNullType: out.Append("null", 4); return;
+    case rapidjson::kFalseType: out.Append("false", 5); return;
+    case rapidjson::kTrueType: out.Append("true", 4); return;
+    case rapidjson::kStringType: WriteString(v, out); return;
+    default: WriteNumber(v, out); return;
+    }
+}
+
 // Writes the text of the walk: the rules of RapidJSON's Writer, and of its
 // PrettyWriter with an indent of two spaces (a line per value or member, a
 // space after the colon, empty arrays and objects as "[]" and "{}").
@@ -349,26 +397,8 @@ public:
     }
     bool Scalar(const GenericValue2& v) {
         ValuePrefix();
-        switch (v.GetType()) {
-        case rapidjson::kNullType: m_out.Append("null", 4); return true;
-        case rapidjson::kFalseType: m_out.Append("false", 5); return true;
-        case rapidjson::kTrueType: m_out.Append("true", 4); return true;
-        case rapidjson::kStringType:
-            if (IsPassedValue(v)) WritePassedText(PassedText(v), m_pretty, m_levels.size(), m_out);
-            else String(v);
-            return true;
-        default: break;
-        }
-        char buffer[32];
-        char* end;
-        if (v.IsDouble()) {
-            end = WriteDouble(v.GetDouble(), buffer);
-        } else if (v.IsInt64()) {
-            end = std::to_chars(buffer, buffer + sizeof buffer, v.GetInt64()).ptr;
-        } else {
-            end = std::to_chars(buffer, buffer + sizeof buffer, v.GetUint64()).ptr;
-        }
-        m_out.Append(buffer, static_cast<size_t>(end - buffer));
+        if (IsPassedValue(v)) WritePassedText(PassedText(v), m_pretty, m_levels.size(), m_out);
+        else WriteScalar(v, m_out);
         return true;
     }
 
@@ -394,25 +424,7 @@ private:
         else m_out.Put(':');
     }
 
-    void String(const GenericValue2& s) {
-        static constexpr char kHex[] = "0123456789ABCDEF";
-        const auto* p = reinterpret_cast<const unsigned char*>(s.GetString());
-        const auto* end = p + s.GetStringLength();
-        m_out.Put('"');
-        const unsigned char* run = p;
-        for (;;) {
-            while (end - p >= 8 && !MayNeedEscape(p)) p += 8;
-            while (p < end && !kEscapeLetters.letter[*p]) ++p;
-            if (p == end) break;
-            m_out.Append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
-            const char letter = kEscapeLetters.letter[*p];
-            const char escape[6] = {'\\', letter, '0', '0', kHex[*p >> 4], kHex[*p & 15]};
-            m_out.Append(escape, letter == 'u' ? 6 : 2);
-            run = ++p;
-        }
-        m_out.Append(reinterpret_cast<const char*>(run), static_cast<size_t>(end - run));
-        m_out.Put('"');
-    }
+    void String(const GenericValue2& s) { WriteString(s, m_out); }
 
     Out& m_out;
     const bool m_pretty;
@@ -437,7 +449,7 @@ bool Write(const GenericValue2& value, bool pretty, ChunkStream& stream) {
 
 void AppendScalarText(const GenericValue2& scalar, std::string& text) {
     StringOut out{text};
-    TextEmitter<StringOut>(out, false).Scalar(scalar);
+    WriteScalar(scalar, out);
 }
 
 size_t TextSize(const GenericValue2& value, bool pretty) {

@@ -424,7 +424,7 @@ TEST(JsonText, MembersPassedThroughAsTextReadAndWriteAsReadWhole) {
     const std::string varied = VariedText();
     const std::string route = R"({"WorkNodes":[{"id":"1","Font":)" + varied +
                               R"(,"Next":[{"id":"2","deep":[[)" + varied +
-                              R"(]],"n":1e21,"e":[],"o":{}}]}],"WorkLines":[{"id":"3","x":)" +
+                              R"(]],"n":1e21,"z":[-0,-1,0,-0.0],"e":[],"o":{}}]}],"WorkLines":[{"id":"3","x":)" +
                               varied + R"(,"ListPoint":[1,2]}],"Other":)" + varied + "}";
     const std::vector<std::string_view> read = {"Next", "ListPoint"};
     JsonRouteReading passing;
