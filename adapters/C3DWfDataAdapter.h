@@ -117,8 +117,7 @@ private:
     enum class RecordUpdate { kAll, kChangedSinceLoad, kForTheRules };
     // ValidateWF, writing into result unless it is null; take: the records
     // in result's storage move their values into it.
-    LONG Validate(CJsonObject* result, bool take = false,
-                  RecordUpdate update = RecordUpdate::kAll);
+    LONG Validate(CJsonObject* result, bool take = false, RecordUpdate update = RecordUpdate::kAll);
     // The rules (CWfRouteRules), stopping at the first failure; 0 when the
     // workflow may be written. Fills the lists and the relation maps.
     LONG CheckRules(CNodeList& startOperations, RecordUpdate update);

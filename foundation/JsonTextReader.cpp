@@ -155,7 +155,8 @@ public:
                 if constexpr (kRoute) {
                     // An integer's text (JSON has no leading zeros) is what
                     // the writer writes for it, but for "-0", written 0.
-                    if (m_passFrom && (!negative || (magnitude != 0 && magnitude <= 0x8000000000000000ull))) {
+                    if (m_passFrom &&
+                        (!negative || (magnitude != 0 && magnitude <= 0x8000000000000000ull))) {
                         m_passed.Number(std::string_view(s, n));
                         return true;
                     }

@@ -422,10 +422,10 @@ TEST(JsonText, FileStreamHandsOverWholeCharacters) {
 // passed member fails as it does read whole.
 TEST(JsonText, MembersPassedThroughAsTextReadAndWriteAsReadWhole) {
     const std::string varied = VariedText();
-    const std::string route = R"({"WorkNodes":[{"id":"1","Font":)" + varied +
-                              R"(,"Next":[{"id":"2","deep":[[)" + varied +
-                              R"(]],"n":1e21,"z":[-0,-1,0,-0.0],"e":[],"o":{}}]}],"WorkLines":[{"id":"3","x":)" +
-                              varied + R"(,"ListPoint":[1,2]}],"Other":)" + varied + "}";
+    const std::string route =
+        R"({"WorkNodes":[{"id":"1","Font":)" + varied + R"(,"Next":[{"id":"2","deep":[[)" + varied +
+        R"(]],"n":1e21,"z":[-0,-1,0,-0.0],"e":[],"o":{}}]}],"WorkLines":[{"id":"3","x":)" + varied +
+        R"(,"ListPoint":[1,2]}],"Other":)" + varied + "}";
     const std::vector<std::string_view> read = {"Next", "ListPoint"};
     JsonRouteReading passing;
     passing.readMembers = &read;
@@ -465,8 +465,8 @@ TEST(JsonText, MembersPassedThroughAsTextReadAndWriteAsReadWhole) {
 
     // Bad text inside a member that would be passed through.
     const std::string tooDeep = std::string(300, '[') + std::string(300, ']');
-    for (const std::string& bad :
-         std::vector<std::string>{"[1,]", "1e400", "\"\\udc00\"", "{\"a\" 1}", "\"\x01\"", tooDeep}) {
+    for (const std::string& bad : std::vector<std::string>{"[1,]", "1e400", "\"\\udc00\"",
+                                                           "{\"a\" 1}", "\"\x01\"", tooDeep}) {
         const std::string text =
             R"({"WorkNodes":[{"id":"1","Font":{"k":[)" + bad + R"(]}}],"WorkLines":[]})";
         EXPECT_EQ(Outcome([&](CJsonObject& json) { json.CreateFromUtf8(text, passing); }),
