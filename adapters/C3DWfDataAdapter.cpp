@@ -41,10 +41,23 @@ const std::vector<std::string_view>& C3DWfDataAdapter::CheckedMembers() {
     return members;
 }
 
+const std::vector<std::string_view>& C3DWfDataAdapter::SavedMembers() {
+    // The arrays and objects a load, the rules and the library's PrevSave
+    // read or rewrite: the picture name, the steps and the geometry. The
+    // others (the caption font, a host's own members) are only written back.
+    static const std::vector<std::string_view> members = {
+        "image", "Next", "Size", "Location", "RectShape", "StartPoint", "EndPoint", "ListPoint"};
+    return members;
+}
+
 JsonRouteReading C3DWfDataAdapter::RouteReading(bool forSave) {
     JsonRouteReading reading;
-    if (forSave) reading.saveRoom = true;
-    else reading.keptMembers = &CheckedMembers();
+    if (forSave) {
+        reading.saveRoom = true;
+        reading.readMembers = &SavedMembers();
+    } else {
+        reading.keptMembers = &CheckedMembers();
+    }
     return reading;
 }
 
@@ -73,8 +86,11 @@ LONG C3DWfDataAdapter::LoadWFTakingFrom(CJsonObject& document) {
         if (document.IsView()) {
             LoadWFFromObject(document);
         } else {
+            m_bLoadedForSaving = false;
             m_pProcess->RemoveAllElement();
             LoadTaking(document, true);
+            m_bLoadedForSaving = true;
+            m_nChangesAtLoad = wfmodel::DrawChanges();
         }
         return wf::kOk;
     });
@@ -184,7 +200,12 @@ LONG C3DWfDataAdapter::SaveWF(CJsonObject& result) {
 LONG C3DWfDataAdapter::SaveWFTakingRecords(CJsonObject& result) {
     m_listWorkNodes.clear();
     m_listWorkLines.clear();
-    const LONG code = wf::CodeOf([&] { return Validate(&result, true); });
+    const bool unchanged = m_bLoadedForSaving && m_nChangesAtLoad == wfmodel::DrawChanges();
+    m_bLoadedForSaving = false;
+    const LONG code = wf::CodeOf([&] {
+        return Validate(&result, true,
+                        unchanged ? RecordUpdate::kChangedSinceLoad : RecordUpdate::kAll);
+    });
     return code < 0 ? code : wf::kOk;
 }
 

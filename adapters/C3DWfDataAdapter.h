@@ -11,6 +11,7 @@
 //
 // The adapter never owns the container or its elements. The node and line
 // lists and the two relation maps are the working state of ValidateWF.
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <string>
@@ -42,6 +43,11 @@ public:
     // command-line save does): a record whose value lives in result's own
     // storage (a route loaded with LoadWFTakingFrom (result)) moves its
     // value into result instead of copying it, and is left without one.
+    // The first such save after LoadWFTakingFrom, with no change to any
+    // element counted in between (wfmodel::DrawChanges), leaves the records
+    // of the library's nodes and lines that hold what their PrevSave writes
+    // (StoredAsSaved) as loaded: a caller that writes into such a record
+    // directly in between cannot count on PrevSave to put it back.
     LONG SaveWFTakingRecords(CJsonObject& result);
     // Both leave the result object alone; a failure leaves the container
     // holding what was loaded before it (nothing, for a bad document).
@@ -61,8 +67,13 @@ public:
     // the code of the route read whole, in a fraction of its memory; it
     // serves CheckWF only, since its records lack what a save writes.
     static const std::vector<std::string_view>& CheckedMembers();
+    // The arrays and objects of the records that LoadWFTakingFrom and
+    // SaveWFTakingRecords read or write; a save reading passes the others
+    // through as text (they read back whole when looked up).
+    static const std::vector<std::string_view>& SavedMembers();
     // How a route file is best read for a save (room for the members it
-    // appends) or for CheckWF alone (CheckedMembers only).
+    // appends, the members only written back passed through as text) or for
+    // CheckWF alone (CheckedMembers only).
     static JsonRouteReading RouteReading(bool forSave);
 
     CDrawProcess* GetProcess() const { return m_pProcess; }
@@ -100,18 +111,24 @@ private:
     // loaded, since nothing is drawn (their records still read as a picture
     // load reads them, so records and failures stay the same).
     void LoadTaking(CJsonObject& document, bool forSaving = false);
+    // How a run brings the records up to date before the rules: all of them
+    // (a save), those nothing changed since a load left as they are, or only
+    // those whose update could change a rule's finding (a check).
+    enum class RecordUpdate { kAll, kChangedSinceLoad, kForTheRules };
     // ValidateWF, writing into result unless it is null; take: the records
     // in result's storage move their values into it.
-    LONG Validate(CJsonObject* result, bool take = false);
+    LONG Validate(CJsonObject* result, bool take = false, RecordUpdate update = RecordUpdate::kAll);
     // The rules (CWfRouteRules), stopping at the first failure; 0 when the
     // workflow may be written. Fills the lists and the relation maps.
-    // updateRecords: every element's PrevSave runs first (a save); else
-    // only those that could change a rule's finding (a check).
-    LONG CheckRules(CNodeList& startOperations, bool updateRecords);
+    LONG CheckRules(CNodeList& startOperations, RecordUpdate update);
     // About the bytes the saved records will take.
     size_t RecordBytes() const;
     void WriteDocument(const CNodeList& startOperations, CJsonObject& result, bool take);
 
     // The object types of the nodes, read once per validation run.
     CNodeTypes m_nodeTypes;
+    // The count of element changes when LoadWFTakingFrom last loaded the
+    // container; cleared by the save that follows it.
+    bool m_bLoadedForSaving = false;
+    std::uint64_t m_nChangesAtLoad = 0;
 };

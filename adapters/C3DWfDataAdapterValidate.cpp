@@ -30,11 +30,11 @@ void StateSerialKey(GenericValue2& copy, GenericAllocator2& alloc) {
 LONG C3DWfDataAdapter::ValidateWF(CJsonObject& result) { return Validate(&result); }
 
 LONG C3DWfDataAdapter::CheckWF() {
-    const LONG code = Validate(nullptr);
+    const LONG code = Validate(nullptr, false, RecordUpdate::kForTheRules);
     return code < 0 ? code : wf::kOk;
 }
 
-LONG C3DWfDataAdapter::Validate(CJsonObject* result, bool take) {
+LONG C3DWfDataAdapter::Validate(CJsonObject* result, bool take, RecordUpdate update) {
     if (!m_pProcess) return wf::kNoContainer;
     return wf::CodeOf([&] {
         // The lists are rebuilt on every run, so that a direct call (not
@@ -42,21 +42,24 @@ LONG C3DWfDataAdapter::Validate(CJsonObject* result, bool take) {
         m_listWorkNodes.clear();
         m_listWorkLines.clear();
         CNodeList startOperations;
-        // A check writes nothing, so it leaves the records as they are where
-        // bringing them up to date cannot change what the rules find.
-        const LONG code = CheckRules(startOperations, result != nullptr);
+        const LONG code = CheckRules(startOperations, update);
         if (code != wf::kOk) return code;
         if (result) WriteDocument(startOperations, *result, take);
         return wf::kOk;
     });
 }
 
-LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations, bool updateRecords) {
+LONG C3DWfDataAdapter::CheckRules(CNodeList& startOperations, RecordUpdate update) {
+    // A check writes nothing, so it leaves the records as they are where
+    // bringing them up to date cannot change what the rules find.
+    using Records = CWfRouteRules::Records;
+    const Records records = update == RecordUpdate::kAll ? Records::Updated
+                            : update == RecordUpdate::kChangedSinceLoad
+                                ? Records::UpdatedWhereChanged
+                                : Records::AsTheRulesRead;
     CWfRouteRules rules(m_mapPrevNodes, m_mapNextNodes, m_nodeTypes);
     return rules.Run(m_pProcess->GetAllElements(), nullptr,
-                     {&m_listWorkNodes, &m_listWorkLines, &startOperations},
-                     updateRecords ? CWfRouteRules::Records::Updated
-                                   : CWfRouteRules::Records::AsTheRulesRead);
+                     {&m_listWorkNodes, &m_listWorkLines, &startOperations}, records);
 }
 
 size_t C3DWfDataAdapter::RecordBytes() const {

@@ -78,8 +78,10 @@ void CWfRouteRules::Gather(const CDrawProcess::ElementList& elements, const Outp
     // hand; nothing but the node's own PrevSave writes its record. PrevSave
     // changes records, never the list, so the list is walked as it is.
     const bool all = records == Records::Updated;
+    const bool changed = records == Records::UpdatedWhereChanged;
     for (CDrawObject* e : elements) {
-        if (all || !UpdatesOnlyWhatRulesIgnore(*e)) e->PrevSave();
+        if (all || !UpdatesOnlyWhatRulesIgnore(*e) || (changed && !e->StoredAsSaved()))
+            e->PrevSave();
         if (AsWorkNode(e)) {
             if (outputs.workNodes) outputs.workNodes->push_back(e);
             m_nodes.push_back(e);

@@ -45,7 +45,10 @@ public:
     // library's own nodes and lines update only their geometry and line-end
     // identifiers, which no rule reads; an element of any other class (a
     // host's, whose PrevSave may set its object type) is still updated.
-    enum class Records { Updated, AsTheRulesRead };
+    // UpdatedWhereChanged: a save of records that nothing changed since they
+    // were loaded; the library's own nodes and lines whose records hold what
+    // their PrevSave writes (StoredAsSaved) are left as they are.
+    enum class Records { Updated, AsTheRulesRead, UpdatedWhereChanged };
 
     // The maps are the run's working state, emptied at its start and left
     // filled: node -> start nodes of the lines ending at it, node -> end

@@ -17,6 +17,7 @@
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
 #include "foundation/JsonDeepCopy.h"
+#include "foundation/JsonPassedValue.h"
 #include "foundation/JsonTextReader.h"
 #include "foundation/JsonTextWriter.h"
 #include "platform/CString.h"
@@ -328,15 +329,10 @@ bool CJsonObject::SaveToNewFile(const std::u16string& path) const {
 }
 
 GenericValue2::MemberIterator CJsonObject::FindMemberIterator(std::string_view key) const {
-    // Records have a dozen or more members, many of a length with the key;
-    // the first byte tells most of those apart without a call to compare.
-    const std::size_t n = key.size();
     auto it = m_value->MemberBegin();
     for (; it != m_value->MemberEnd(); ++it) {
-        if (it->name.GetStringLength() != n) continue;
-        const char* name = it->name.GetString();
-        if (n == 0 ||
-            (name[0] == key[0] && std::char_traits<char>::compare(name, key.data(), n) == 0))
+        if (it->name.GetStringLength() == key.size() &&
+            wfjson::NameIs(it->name.GetString(), key.size(), key))
             break;
     }
     return it;
@@ -345,7 +341,11 @@ GenericValue2::MemberIterator CJsonObject::FindMemberIterator(std::string_view k
 GenericValue2* CJsonObject::FindMemberValue(std::string_view key) const {
     if (!m_value->IsObject()) return nullptr;
     const auto it = FindMemberIterator(key);
-    return it != m_value->MemberEnd() ? &it->value : nullptr;
+    if (it == m_value->MemberEnd()) return nullptr;
+    // A value passed through as text is read back before anyone sees it.
+    if (wfjson::IsPassedValue(it->value))
+        it->value = wfjson::ReadPassedValue(it->value, m_document->GetAllocator());
+    return &it->value;
 }
 
 void CJsonObject::SetMemberValue(std::string_view key, GenericValue2& value) {
@@ -454,15 +454,18 @@ std::vector<LONG> CJsonObject::GetIntArrayValue(const std::u16string& key) const
     return out;
 }
 
-void CJsonObject::GetIntArrayValue(std::string_view key, std::vector<LONG>& out) const {
+bool CJsonObject::GetIntArrayValue(std::string_view key, std::vector<LONG>& out) const {
     out.clear();
     const GenericValue2* v = FindMemberValue(key);
-    if (!v || !v->IsArray()) return;
+    if (!v || !v->IsArray()) return false;
     out.reserve(v->Size());
+    bool ints = true;
     for (const auto& e : v->GetArray()) {
         LONG n = 0;
+        ints = ints && e.IsInt();
         if (wfjson::ToLong(e, n)) out.push_back(n);
     }
+    return ints;
 }
 
 void CJsonObject::SetIntArrayValue(const std::u16string& key, const std::vector<LONG>& values) {

@@ -66,6 +66,11 @@ struct JsonRouteReading {
     // reader that needs no more of them. The whole text is read and checked
     // all the same, so a text fails as it does read whole.
     const std::vector<std::string_view>* keptMembers = nullptr;
+    // Not null: a record's member not named here whose value is an array or
+    // an object keeps that value as its text (see foundation/JsonPassedValue.h),
+    // for a document that is mostly written back as it was read. The value
+    // reads back whole as soon as the member is looked up.
+    const std::vector<std::string_view>* readMembers = nullptr;
 };
 
 class CJsonObject {
@@ -139,8 +144,10 @@ public:
     std::vector<LONG> GetIntArrayValue(const std::u16string& key) const;
     void SetIntArrayValue(const std::u16string& key, const std::vector<LONG>& values);
     // The same with a UTF-8 key and caller-held storage, for the records'
-    // geometry, which every load and save reads and writes.
-    void GetIntArrayValue(std::string_view key, std::vector<LONG>& out) const;
+    // geometry, which every load and save reads and writes. True when the
+    // member is an array of 32-bit integers only, which then read as they
+    // stand (and write back as the same text).
+    bool GetIntArrayValue(std::string_view key, std::vector<LONG>& out) const;
     void SetIntArrayValue(std::string_view key, const LONG* values, size_t count);
     std::vector<std::u16string> GetStringArrayValue(const std::u16string& key) const;
 
@@ -180,5 +187,13 @@ namespace wfjson {
 // number, integer or not, is truncated toward zero and saturated to
 // [-2147483648, 2147483647]. Returns false for non-numbers.
 bool ToLong(const GenericValue2& value, LONG& out);
+
+// Whether a member's name is key. Records have a dozen or more members, many
+// of a length with the key looked for: the first byte tells most of those
+// apart without a call to compare the rest.
+inline bool NameIs(const char* name, size_t length, std::string_view key) {
+    return length == key.size() && (length == 0 || name[0] == key[0]) &&
+           std::char_traits<char>::compare(name, key.data(), length) == 0;
+}
 
 }  // namespace wfjson

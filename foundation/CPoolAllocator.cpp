@@ -5,8 +5,6 @@
 #include <cstring>
 #include <new>
 
-#include "platform/MemoryAdvice.h"
-
 namespace {
 
 // Values hold 64-bit numbers and pointers.
@@ -35,8 +33,6 @@ void CPoolAllocator::AddChunk(size_t atLeast) {
     auto* c = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + capacity));
     if (!c) throw std::bad_alloc();
     m_reserved += capacity;
-    // A large pool is filled front to back soon after it grows.
-    if (large) platform::AdviseHugePages(c, sizeof(Chunk) + capacity);
     c->capacity = capacity;
     c->used = 0;
     c->next = m_head;

@@ -17,6 +17,7 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include "foundation/JsonPassedValue.h"
 #include "foundation/Utf8FileStream.h"
 
 namespace wfjson {
@@ -37,6 +38,15 @@ bool OutOfRangeDouble(const char* text, size_t length, double& out) {
     return std::isfinite(out);
 }
 
+// Whether key is one of names (every member name of every record is
+// looked up).
+bool Listed(const std::vector<std::string_view>& names, std::string_view key) {
+    for (std::string_view name : names) {
+        if (NameIs(name.data(), name.size(), key)) return true;
+    }
+    return false;
+}
+
 // Forwards the reader's events to the document, converting numbers. kRoute:
 // the document is read as a route, with room or kept members (see
 // JsonRouteReading); other documents are read without that bookkeeping.
@@ -52,25 +62,32 @@ public:
           m_maxDepth(maxDepth),
           m_checkEscapes(checkEscapes),
           m_saveRoom(route.saveRoom),
-          m_kept(route.keptMembers) {}
+          m_kept(route.keptMembers),
+          m_read(route.readMembers) {}
 
     // A value left out (see Key) is read and checked like any other, and
     // only not handed to the document.
-    bool Null() { return Skipped() || m_document.Null(); }
-    bool Bool(bool b) { return Skipped() || m_document.Bool(b); }
-    bool Int(int i) { return Skipped() || m_document.Int(i); }
-    bool Uint(unsigned u) { return Skipped() || m_document.Uint(u); }
-    bool Int64(std::int64_t i) { return Skipped() || m_document.Int64(i); }
-    bool Uint64(std::uint64_t u) { return Skipped() || m_document.Uint64(u); }
-    bool Double(double d) { return Skipped() || m_document.Double(d); }
+    bool Null() { return Skipped() || Passed(GenericValue2()) || m_document.Null(); }
+    bool Bool(bool b) { return Skipped() || Passed(GenericValue2(b)) || m_document.Bool(b); }
+    bool Int(int i) { return Skipped() || Passed(GenericValue2(i)) || m_document.Int(i); }
+    bool Uint(unsigned u) { return Skipped() || Passed(GenericValue2(u)) || m_document.Uint(u); }
+    bool Int64(std::int64_t i) {
+        return Skipped() || Passed(GenericValue2(i)) || m_document.Int64(i);
+    }
+    bool Uint64(std::uint64_t u) {
+        return Skipped() || Passed(GenericValue2(u)) || m_document.Uint64(u);
+    }
+    bool Double(double d) { return Skipped() || Passed(GenericValue2(d)) || m_document.Double(d); }
     bool String(const char* s, rapidjson::SizeType n, bool copy) {
         return (!m_checkEscapes || WholeCharacters(s, n)) &&
-               (Skipped() || m_document.String(s, n, copy));
+               (Skipped() || Passed(GenericValue2(rapidjson::StringRef(s, n))) ||
+                m_document.String(s, n, copy));
     }
     bool StartObject() {
         if (!Deeper()) return false;
         if constexpr (kRoute) {
             if (m_skipFrom) return true;
+            if (StartPassed(true)) return true;
             EnterLevel(false);
         }
         return m_document.StartObject();
@@ -79,6 +96,10 @@ public:
         if (m_checkEscapes && !WholeCharacters(s, n)) return false;
         if constexpr (kRoute) {
             if (m_skipFrom) return true;
+            if (m_passFrom) {
+                m_passed.Name(std::string_view(s, n));
+                return true;
+            }
             if (NoteKey(std::string_view(s, n))) {
                 // The member's value follows: it is skipped up to its end.
                 m_skipFrom = m_depth;
@@ -91,6 +112,7 @@ public:
     bool EndObject(rapidjson::SizeType members) {
         if constexpr (kRoute) {
             if (m_skipFrom) return EndSkipped();
+            if (m_passFrom) return EndPassed();
             if (IsRecord()) EndRecord(members);
         }
         --m_depth;
@@ -100,6 +122,7 @@ public:
         if (!Deeper()) return false;
         if constexpr (kRoute) {
             if (m_skipFrom) return true;
+            if (StartPassed(false)) return true;
             EnterLevel(true);
         }
         return m_document.StartArray();
@@ -107,6 +130,7 @@ public:
     bool EndArray(rapidjson::SizeType elements) {
         if constexpr (kRoute) {
             if (m_skipFrom) return EndSkipped();
+            if (m_passFrom) return EndPassed();
         }
         --m_depth;
         return m_document.EndArray(elements);
@@ -128,6 +152,15 @@ public:
             const char* digits = negative ? s + 1 : s;
             const auto [p, ec] = std::from_chars(digits, end, magnitude);
             if (ec == std::errc() && p == end) {
+                if constexpr (kRoute) {
+                    // An integer's text (JSON has no leading zeros) is what
+                    // the writer writes for it, but for "-0", written 0.
+                    if (m_passFrom &&
+                        (!negative || (magnitude != 0 && magnitude <= 0x8000000000000000ull))) {
+                        m_passed.Number(std::string_view(s, n));
+                        return true;
+                    }
+                }
                 if (!negative) {
                     if (magnitude <= std::numeric_limits<unsigned>::max())
                         return Uint(static_cast<unsigned>(magnitude));
@@ -222,7 +255,8 @@ private:
         }
         if (!IsRecord()) return false;
         if (m_depth == kRecordDepth) m_recordKeyIsNext = key == "Next";
-        if (m_kept && std::find(m_kept->begin(), m_kept->end(), key) == m_kept->end()) return true;
+        if (m_kept && !Listed(*m_kept, key)) return true;
+        m_passNext = m_read && !Listed(*m_read, key);
         if (m_depth == kRecordDepth) {
             m_hasNext = m_hasNext || m_recordKeyIsNext;
             m_hasSerialNo = m_hasSerialNo || key == "SerialNo";
@@ -257,11 +291,50 @@ private:
         return true;
     }
 
+    // A scalar event: true when it is part of a value passed through as
+    // text. A scalar member's value is read as it stands.
+    bool Passed(const GenericValue2& v) {
+        if constexpr (!kRoute) return false;
+        m_passNext = false;
+        if (!m_passFrom) return false;
+        m_passed.Scalar(v);
+        return true;
+    }
+    // After Deeper: true when the array or object goes into the text of a
+    // passed value, as the member's whole value or inside one.
+    bool StartPassed(bool object) {
+        if (m_passNext) {
+            m_passNext = false;
+            m_passFrom = m_depth;
+            m_passed.Begin();
+        } else if (!m_passFrom) {
+            return false;
+        }
+        m_passed.Start(object);
+        return true;
+    }
+    // The end of an array or object in a passed value; at the end of the
+    // whole value its text goes to the document as the member's value.
+    bool EndPassed() {
+        m_passed.End();
+        if (m_depth-- != m_passFrom) return true;
+        m_passFrom = 0;
+        const std::string_view text = m_passed.Text();
+        return m_document.String(text.data(), static_cast<rapidjson::SizeType>(text.size()), true);
+    }
+
     GenericDocument2& m_document;
     const int m_maxDepth;
     const bool& m_checkEscapes;
     const bool m_saveRoom;
     const std::vector<std::string_view>* const m_kept;
+    const std::vector<std::string_view>* const m_read;
+    // The member whose name was just handed over passes an array or object
+    // value through as text; the depth of the value being passed (0: none)
+    // and its text so far.
+    bool m_passNext = false;
+    int m_passFrom = 0;
+    PassedValueText m_passed;
     // The last key of the root, the kind of the arrays at depths 2 and 4,
     // and what the record being read holds.
     Level m_rootKey = Level::kOther;
@@ -284,7 +357,7 @@ private:
 template <class Parse>
 bool WithHandler(GenericDocument2& target, int maxDepth, const bool& checkEscapes,
                  const JsonRouteReading& route, Parse&& parse) {
-    if (route.saveRoom || route.keptMembers) {
+    if (route.saveRoom || route.keptMembers || route.readMembers) {
         NumberConvertingHandler<true> handler(target, maxDepth, checkEscapes, route);
         return parse(handler);
     }

@@ -9,6 +9,7 @@
 #include <rapidjson/internal/dtoa.h>
 #include <rapidjson/internal/ieee754.h>
 
+#include "foundation/JsonPassedValue.h"
 #include "platform/MemoryAdvice.h"
 
 namespace wfjson {
@@ -127,6 +128,76 @@ size_t Digits(std::uint64_t u) {
     return n + (u >= 10) + (u >= 100) + (u >= 1000);
 }
 
+// Writes the text of a passed-through value (see JsonPassedValue.h), which
+// is already what the compact writer gives for it: as it is, or indented as
+// the walk would indent the value read back, its lines at depth + 1 inside.
+// The text is the writer's own, so its strings are closed and its brackets
+// balance; only their bytes are looked at.
+template <class Out>
+void WritePassedText(std::string_view text, bool pretty, size_t depth, Out& out) {
+    if (!pretty) {
+        out.Append(text.data(), text.size());
+        return;
+    }
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const char* run = p;
+    auto flushTo = [&](const char* upTo) {
+        out.Append(run, static_cast<size_t>(upTo - run));
+        run = upTo;
+    };
+    auto newLine = [&] {
+        out.Put('\n');
+        out.Fill(' ', 2 * depth);
+    };
+    while (p < end) {
+        switch (*p) {
+        case '"':
+            for (++p; *p != '"'; ++p) {
+                if (*p == '\\') ++p;
+            }
+            ++p;
+            break;
+        case '{':
+        case '[':
+            if (p[1] == '}' || p[1] == ']') {
+                p += 2;
+                break;
+            }
+            flushTo(++p);
+            ++depth;
+            newLine();
+            break;
+        case ',':
+            flushTo(++p);
+            newLine();
+            break;
+        case ':':
+            flushTo(p);
+            out.Append(": ", 2);
+            run = ++p;
+            break;
+        case '}':
+        case ']':
+            flushTo(p);
+            --depth;
+            newLine();
+            ++p;
+            break;
+        default: ++p; break;
+        }
+    }
+    flushTo(end);
+}
+
+// Counts what a writer would put out.
+struct CountingOut {
+    size_t size = 0;
+    void Put(char) { ++size; }
+    void Append(const char*, size_t n) { size += n; }
+    void Fill(char, size_t n) { size += n; }
+};
+
 // Adds up the bytes the writers put out. Each array or object brings its
 // brackets, separators and (indented) line breaks at once: n values take
 // n - 1 commas, and members a colon each ("name": value when indented);
@@ -138,6 +209,7 @@ public:
 
     bool Start(const GenericValue2& v, size_t depth) {
         const size_t n = v.IsObject() ? v.MemberCount() : v.Size();
+        ++m_depth;
         m_size += 2;
         if (n == 0) return true;
         m_size += n - 1;
@@ -145,7 +217,10 @@ public:
         if (m_pretty) m_size += n * (1 + 2 * (depth + 1)) + 1 + 2 * depth;
         return true;
     }
-    bool End(const GenericValue2&) { return true; }
+    bool End(const GenericValue2&) {
+        --m_depth;
+        return true;
+    }
     bool Key(const GenericValue2& name) {
         m_size += StringSize(name);
         return true;
@@ -155,7 +230,15 @@ public:
         case rapidjson::kNullType:
         case rapidjson::kTrueType: m_size += 4; break;
         case rapidjson::kFalseType: m_size += 5; break;
-        case rapidjson::kStringType: m_size += StringSize(v); break;
+        case rapidjson::kStringType:
+            if (IsPassedValue(v)) {
+                CountingOut count;
+                WritePassedText(PassedText(v), m_pretty, m_depth, count);
+                m_size += count.size;
+            } else {
+                m_size += StringSize(v);
+            }
+            break;
         default:
             if (v.IsDouble()) {
                 char buffer[32];
@@ -177,6 +260,7 @@ public:
 private:
     const bool m_pretty;
     size_t m_size = 0;
+    size_t m_depth = 0;  // arrays and objects around the value
 };
 
 // The output: bytes collect in a buffer that goes to the consumer whenever
@@ -236,12 +320,61 @@ private:
     bool m_ok = true;
 };
 
+// A string value, quoted and escaped.
+template <class Out>
+void WriteString(const GenericValue2& s, Out& out) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const auto* p = reinterpret_cast<const unsigned char*>(s.GetString());
+    const auto* end = p + s.GetStringLength();
+    out.Put('"');
+    const unsigned char* run = p;
+    for (;;) {
+        while (end - p >= 8 && !MayNeedEscape(p)) p += 8;
+        while (p < end && !kEscapeLetters.letter[*p]) ++p;
+        if (p == end) break;
+        out.Append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+        const char letter = kEscapeLetters.letter[*p];
+        const char escape[6] = {'\\', letter, '0', '0', kHex[*p >> 4], kHex[*p & 15]};
+        out.Append(escape, letter == 'u' ? 6 : 2);
+        run = ++p;
+    }
+    out.Append(reinterpret_cast<const char*>(run), static_cast<size_t>(end - run));
+    out.Put('"');
+}
+
+template <class Out>
+void WriteNumber(const GenericValue2& v, Out& out) {
+    char buffer[32];
+    char* end;
+    if (v.IsDouble()) {
+        end = WriteDouble(v.GetDouble(), buffer);
+    } else if (v.IsInt64()) {
+        end = std::to_chars(buffer, buffer + sizeof buffer, v.GetInt64()).ptr;
+    } else {
+        end = std::to_chars(buffer, buffer + sizeof buffer, v.GetUint64()).ptr;
+    }
+    out.Append(buffer, static_cast<size_t>(end - buffer));
+}
+
+// Any value but an array or an object.
+template <class Out>
+void WriteScalar(const GenericValue2& v, Out& out) {
+    switch (v.GetType()) {
+    case rapidjson::kNullType: out.Append("null", 4); return;
+    case rapidjson::kFalseType: out.Append("false", 5); return;
+    case rapidjson::kTrueType: out.Append("true", 4); return;
+    case rapidjson::kStringType: WriteString(v, out); return;
+    default: WriteNumber(v, out); return;
+    }
+}
+
 // Writes the text of the walk: the rules of RapidJSON's Writer, and of its
 // PrettyWriter with an indent of two spaces (a line per value or member, a
 // space after the colon, empty arrays and objects as "[]" and "{}").
+template <class Out>
 class TextEmitter {
 public:
-    TextEmitter(ChunkStream& out, bool pretty) : m_out(out), m_pretty(pretty) {}
+    TextEmitter(Out& out, bool pretty) : m_out(out), m_pretty(pretty) {}
 
     bool Start(const GenericValue2& v, size_t) {
         ValuePrefix();
@@ -264,23 +397,8 @@ public:
     }
     bool Scalar(const GenericValue2& v) {
         ValuePrefix();
-        switch (v.GetType()) {
-        case rapidjson::kNullType: m_out.Append("null", 4); return true;
-        case rapidjson::kFalseType: m_out.Append("false", 5); return true;
-        case rapidjson::kTrueType: m_out.Append("true", 4); return true;
-        case rapidjson::kStringType: String(v); return true;
-        default: break;
-        }
-        char buffer[32];
-        char* end;
-        if (v.IsDouble()) {
-            end = WriteDouble(v.GetDouble(), buffer);
-        } else if (v.IsInt64()) {
-            end = std::to_chars(buffer, buffer + sizeof buffer, v.GetInt64()).ptr;
-        } else {
-            end = std::to_chars(buffer, buffer + sizeof buffer, v.GetUint64()).ptr;
-        }
-        m_out.Append(buffer, static_cast<size_t>(end - buffer));
+        if (IsPassedValue(v)) WritePassedText(PassedText(v), m_pretty, m_levels.size(), m_out);
+        else WriteScalar(v, m_out);
         return true;
     }
 
@@ -306,38 +424,33 @@ private:
         else m_out.Put(':');
     }
 
-    void String(const GenericValue2& s) {
-        static constexpr char kHex[] = "0123456789ABCDEF";
-        const auto* p = reinterpret_cast<const unsigned char*>(s.GetString());
-        const auto* end = p + s.GetStringLength();
-        m_out.Put('"');
-        const unsigned char* run = p;
-        for (;;) {
-            while (end - p >= 8 && !MayNeedEscape(p)) p += 8;
-            while (p < end && !kEscapeLetters.letter[*p]) ++p;
-            if (p == end) break;
-            m_out.Append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
-            const char letter = kEscapeLetters.letter[*p];
-            const char escape[6] = {'\\', letter, '0', '0', kHex[*p >> 4], kHex[*p & 15]};
-            m_out.Append(escape, letter == 'u' ? 6 : 2);
-            run = ++p;
-        }
-        m_out.Append(reinterpret_cast<const char*>(run), static_cast<size_t>(end - run));
-        m_out.Put('"');
-    }
+    void String(const GenericValue2& s) { WriteString(s, m_out); }
 
-    ChunkStream& m_out;
+    Out& m_out;
     const bool m_pretty;
     std::vector<Level> m_levels;
 };
 
+// Output into a string, for the text of single values.
+struct StringOut {
+    std::string& text;
+    void Put(char c) { text.push_back(c); }
+    void Append(const char* p, size_t n) { text.append(p, n); }
+    void Fill(char c, size_t n) { text.append(n, c); }
+};
+
 bool Write(const GenericValue2& value, bool pretty, ChunkStream& stream) {
-    TextEmitter emitter(stream, pretty);
+    TextEmitter<ChunkStream> emitter(stream, pretty);
     Walk(value, emitter);
     return stream.Finish();
 }
 
 }  // namespace
+
+void AppendScalarText(const GenericValue2& scalar, std::string& text) {
+    StringOut out{text};
+    WriteScalar(scalar, out);
+}
 
 size_t TextSize(const GenericValue2& value, bool pretty) {
     SizeCounter counter(pretty);

@@ -9,7 +9,8 @@
 // reserved once from a size pass over the value, or to a chunk consumer, so
 // a whole route's text never exists twice. A number that JSON cannot hold
 // (NaN, infinity; only raw values can hold one) is written as 0, as
-// SetDoubleValue stores it: the text is always whole JSON.
+// SetDoubleValue stores it: the text is always whole JSON. A value passed
+// through as text (JsonPassedValue.h) is written as the value it holds.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ std::string WriteText(const GenericValue2& value, bool pretty);
 // size: an estimate that falls short costs a reallocation, one that is too
 // large costs address space the text never touches.
 std::string WriteText(const GenericValue2& value, bool pretty, size_t reserve);
+
+// Appends the compact text of a value that is neither an array nor an
+// object.
+void AppendScalarText(const GenericValue2& scalar, std::string& text);
 
 // Hands the text to write in chunks of up to some tens of kilobytes. Once
 // write returns false nothing more is handed over, and the result is false.

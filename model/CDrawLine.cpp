@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "model/CDrawWorkNode.h"
 #include "model/CNodeIdIndex.h"
@@ -146,14 +147,16 @@ void CDrawLine::CreateFromObject() {
     wfmodel::NoteDrawChange(this);
     CDrawObject::CreateFromObject();
     CPointList().swap(m_listPoint);
-    m_strStartID = GetStringValue(u"StartID");
-    m_strEndID = GetStringValue(u"EndID");
+    bool startText, endText;
+    std::tie(startText, m_strStartID) = GetPropertyStringValue(u"StartID");
+    std::tie(endText, m_strEndID) = GetPropertyStringValue(u"EndID");
     std::vector<LONG>& values = wfmodel::ScratchInts();
-    GetIntArrayValue("StartPoint", values);
+    const bool start = GetIntArrayValue("StartPoint", values) && values.size() == 2;
     if (!values.empty()) m_ptStart = CPoint(values.front(), values.back());
-    GetIntArrayValue("EndPoint", values);
+    const bool end = GetIntArrayValue("EndPoint", values) && values.size() == 2;
     if (!values.empty()) m_ptEnd = CPoint(values.front(), values.back());
-    GetIntArrayValue("ListPoint", values);
+    const bool points = GetIntArrayValue("ListPoint", values) && values.size() % 2 == 0;
+    m_bStoredAsSaved = m_bStoredAsSaved && startText && endText && start && end && points;
     const std::vector<LONG>& flat = values;
     if (flat.size() % 2 == 0) {
         m_listPoint.reserve(flat.size() / 2);

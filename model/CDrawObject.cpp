@@ -148,6 +148,6 @@ void CDrawObject::CreateFromObject() {
     wfmodel::NoteDrawChange(this);
     // A missing or empty array keeps the field's previous value.
     std::vector<LONG>& size = wfmodel::ScratchInts();
-    GetIntArrayValue("Size", size);
+    m_bStoredAsSaved = GetIntArrayValue("Size", size) && size.size() == 2;
     if (!size.empty()) m_size = CSize(size.front(), size.back());
 }

@@ -75,6 +75,13 @@ public:
         m_nCurSelected = selected;
     }
     const CSize& GetSize() const { return m_size; }
+    // Whether the record, as CreateFromObject last read it, holds what the
+    // library's PrevSave writes from the fields read: its geometry as arrays
+    // of that length of 32-bit integers, a line's ends as strings. Until a
+    // field changes (each change is counted, see wfmodel::DrawChanges) and
+    // unless the record is written to directly, PrevSave would then write
+    // the same text.
+    bool StoredAsSaved() const { return m_bStoredAsSaved; }
 
     // Elements are numbered as they are created, across all containers. The
     // ordering walks visit related nodes in this order, which is the order of
@@ -94,6 +101,7 @@ protected:
 
     CSize m_size;
     int m_nCurSelected = 0;
+    bool m_bStoredAsSaved = false;
     CDrawProcess* m_pBelongedProcess = nullptr;
     const std::uint64_t m_nCreationSeq = wfmodel::NextCreationSeq();
 };

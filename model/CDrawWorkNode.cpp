@@ -60,9 +60,10 @@ void CDrawWorkNode::CreateFromObject() {
     wfmodel::NoteDrawChange(this);
     CDrawObject::CreateFromObject();
     std::vector<LONG>& values = wfmodel::ScratchInts();
-    GetIntArrayValue("Location", values);
+    const bool location = GetIntArrayValue("Location", values) && values.size() == 2;
     if (!values.empty()) m_ptLocation = CPoint(values.front(), values.back());
     // Stored as [left, top, bottom, right]; fewer than four keeps the rectangle.
-    GetIntArrayValue("RectShape", values);
+    const bool rect = GetIntArrayValue("RectShape", values) && values.size() == 4;
     if (values.size() >= 4) m_rect = CRect(values[0], values[1], values[3], values[2]);
+    m_bStoredAsSaved = m_bStoredAsSaved && location && rect;
 }

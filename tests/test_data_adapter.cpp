@@ -612,6 +612,82 @@ TEST(DataAdapter, SavedDocumentLoadsBackToTheSameDocument) {
     EXPECT_NE(saved.find("\"RectShape\":[280,90,138,328]"), std::string::npos);
 }
 
+// The command line's save reads the members it only writes back as text:
+// the saved document is byte for byte the one of a route read whole, also
+// where a work step listed at the top moves into its operation's "Next"
+// and is indented deeper than it was read, and for the sample route.
+TEST(DataAdapter, SavingARouteReadForSavingWritesWhatAWholeReadingWrites) {
+    const std::string passed =
+        R"({"charset":134,"family":"宋体 \"q\" \\ \u0001","e":[],"o":{},)"
+        R"("n":[[1.5,-0.0,1e300,18446744073709551615,-9223372036854775808],[{"x":[null,true]}]]})";
+    const std::string moved = R"({"WorkNodes":[
+        {"id":"1","__objecttype__":0,"SerialNo":1,"Font":)" + passed + R"(},
+        {"id":"3","__objecttype__":1,"SerialNo":1,"Font":)" + passed + R"(,"Host":[[]]},
+        {"id":"2","__objecttype__":0,"SerialNo":2,"Next":[{"id":"4","__objecttype__":1,"Font":)" +
+                              passed + R"(}]}],
+      "WorkLines":[{"id":"5","StartID":"3","EndID":"1","Font":)" + passed + R"(},
+                   {"id":"6","StartID":"1","EndID":"2"},{"id":"7","StartID":"4","EndID":"2"}],
+      "Root":)" + passed + "}";
+    const std::string sample =
+        wftest::ReadFile(wftest::SourceDir() / "examples/sample-route.json");
+    for (const std::string& text : {moved, sample}) {
+        auto save = [&text](const JsonRouteReading& reading) {
+            CDrawProcess p;
+            C3DWfDataAdapter a(&p);
+            CJsonObject document;
+            document.CreateFromUtf8(text, reading);
+            EXPECT_EQ(a.LoadWFTakingFrom(document), 0);
+            EXPECT_EQ(a.SaveWFTakingRecords(document), 0);
+            return document.ToJsonUtf8(true);
+        };
+        const std::string whole = save({});
+        EXPECT_EQ(save(C3DWfDataAdapter::RouteReading(true)), whole);
+        if (&text == &moved) EXPECT_EQ(SavedOrder(whole), "1[3] 2[4]");
+    }
+}
+
+// The save right after a load for saving leaves the records of the
+// library's elements that already hold what PrevSave writes as they are,
+// and brings every other one up to date: the text is that of a save that
+// updates all of them, whatever form the geometry was stored in, and an
+// element moved in between is written where it is now.
+TEST(DataAdapter, ASaveRightAfterALoadUpdatesTheRecordsThatDifferFromWhatItWrites) {
+    const std::string text = R"({"WorkNodes":[
+        {"id":"1","__objecttype__":0,"SerialNo":1,"Size":[0,0],"Location":[5,6],"RectShape":[5,6,42,41]},
+        {"id":"2","__objecttype__":0,"SerialNo":2,"Size":[1.0,2],"Location":[4294967295,3],
+         "RectShape":[1,2,3,4,5]},
+        {"id":"3","__objecttype__":0,"SerialNo":3,"Location":[7],"RectShape":[1,2,3]},
+        {"id":"4","__objecttype__":1,"SerialNo":1,"Size":[0,0],"Location":[1,1],"RectShape":[1,1,37,37]}],
+      "WorkLines":[
+        {"id":"5","StartID":"1","EndID":"2","Size":[0,0],"StartPoint":[1,2],"EndPoint":[3,4],"ListPoint":[1,2,3,4]},
+        {"id":"6","StartID":"2","EndID":"3","Size":[0,0],"StartPoint":[1,2],"EndPoint":[3,4],"ListPoint":[1,2,3]},
+        {"id":"7","StartID":"4","EndID":"3","Size":[0,0],"StartPoint":[1,2,9],"EndPoint":[3,4]}]})";
+    Route whole(text);
+    whole.saved.CreateFromUtf8(text);
+    ASSERT_EQ(whole.Save(), 0);
+    for (bool move : {false, true}) {
+        CDrawProcess p;
+        C3DWfDataAdapter a(&p);
+        CJsonObject document;
+        document.CreateFromUtf8(text, C3DWfDataAdapter::RouteReading(true));
+        ASSERT_EQ(a.LoadWFTakingFrom(document), 0);
+        EXPECT_TRUE(p.FindObjByID(u"1")->StoredAsSaved());
+        EXPECT_FALSE(p.FindObjByID(u"2")->StoredAsSaved());
+        EXPECT_TRUE(p.FindObjByID(u"5")->StoredAsSaved());
+        EXPECT_FALSE(p.FindObjByID(u"6")->StoredAsSaved());
+        if (move) p.FindObjByID(u"1")->Move(CPoint(0, 0), CPoint(10, 20));
+        ASSERT_EQ(a.SaveWFTakingRecords(document), 0);
+        const std::string saved = document.ToJsonUtf8();
+        if (!move) {
+            EXPECT_EQ(saved, whole.saved.ToJsonUtf8());
+        } else {
+            EXPECT_NE(saved.find(R"("Location":[15,26],"RectShape":[15,26,62,51])"),
+                      std::string::npos)
+                << saved;
+        }
+    }
+}
+
 TEST(DataAdapter, DirectValidationRunsAreIndependent) {
     Route r(RouteText("O1 O2 S3", "1>2 3>2"));
     CJsonObject first, second;

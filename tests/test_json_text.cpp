@@ -414,3 +414,66 @@ TEST(JsonText, FileStreamHandsOverWholeCharacters) {
     EXPECT_FALSE(read(std::string(kBlock + 3, 'a') + "\xFF" + "bbb", taken));
     EXPECT_EQ(taken.size(), kBlock);
 }
+
+// A route read passing the arrays and objects of some record members
+// through as text holds the same document: its text, compact and indented,
+// and its size are those of the route read whole, from a string or a file;
+// a passed member reads back as the value read whole; and bad text inside a
+// passed member fails as it does read whole.
+TEST(JsonText, MembersPassedThroughAsTextReadAndWriteAsReadWhole) {
+    const std::string varied = VariedText();
+    const std::string route =
+        R"({"WorkNodes":[{"id":"1","Font":)" + varied + R"(,"Next":[{"id":"2","deep":[[)" + varied +
+        R"(]],"n":1e21,"z":[-0,-1,0,-0.0],"e":[],"o":{}}]}],"WorkLines":[{"id":"3","x":)" + varied +
+        R"(,"ListPoint":[1,2]}],"Other":)" + varied + "}";
+    const std::vector<std::string_view> read = {"Next", "ListPoint"};
+    JsonRouteReading passing;
+    passing.readMembers = &read;
+    JsonRouteReading roomAndPassing = passing;
+    roomAndPassing.saveRoom = true;
+
+    wftest::TempDir dir;
+    const std::filesystem::path path = dir / "route.json";
+    wftest::WriteFile(path, route);
+    CJsonObject whole;
+    whole.CreateFromUtf8(route);
+    for (const JsonRouteReading* reading : {&passing, &roomAndPassing}) {
+        CJsonObject fromText, fromFile;
+        fromText.CreateFromUtf8(route, *reading);
+        fromFile.CreateFromFile(platform::FromUtf8(path.string()), *reading);
+        for (bool pretty : {false, true}) {
+            const std::string expected = whole.ToJsonUtf8(pretty);
+            // (Compared as a whole: the texts are too long for a diff.)
+            EXPECT_TRUE(fromText.ToJsonUtf8(pretty) == expected) << "pretty " << pretty;
+            EXPECT_TRUE(fromFile.ToJsonUtf8(pretty) == expected) << "pretty " << pretty;
+            EXPECT_EQ(wfjson::TextSize(*fromText.GetValue(), pretty), expected.size());
+        }
+        // The passed members hold text until looked up; then the value.
+        const GenericValue2& node = (*fromText.GetValue())["WorkNodes"][0];
+        const GenericValue2& wholeNode = (*whole.GetValue())["WorkNodes"][0];
+        EXPECT_TRUE(node["Font"].IsString());
+        EXPECT_TRUE(node["Next"].IsArray());
+        EXPECT_TRUE((*fromText.GetValue())["Other"].IsObject()) << "not a record's member";
+        CJsonObject nodeView(fromText.Share(), &(*fromText.GetValue())["WorkNodes"][0]);
+        ASSERT_NE(nodeView.FindMemberValue("Font"), nullptr);
+        EXPECT_TRUE(*nodeView.FindMemberValue("Font") == wholeNode["Font"]);
+        CJsonObject stepView(fromText.Share(), &(*fromText.GetValue())["WorkNodes"][0]["Next"][0]);
+        EXPECT_EQ(stepView.GetLongValue(u"n"), 2147483647);
+        EXPECT_TRUE(*stepView.FindMemberValue("deep") == wholeNode["Next"][0]["deep"]);
+        EXPECT_TRUE(fromText.ToJsonUtf8(true) == whole.ToJsonUtf8(true)) << "after reading back";
+    }
+
+    // Bad text inside a member that would be passed through.
+    const std::string tooDeep = std::string(300, '[') + std::string(300, ']');
+    for (const std::string& bad : std::vector<std::string>{"[1,]", "1e400", "\"\\udc00\"",
+                                                           "{\"a\" 1}", "\"\x01\"", tooDeep}) {
+        const std::string text =
+            R"({"WorkNodes":[{"id":"1","Font":{"k":[)" + bad + R"(]}}],"WorkLines":[]})";
+        EXPECT_EQ(Outcome([&](CJsonObject& json) { json.CreateFromUtf8(text, passing); }),
+                  Outcome([&](CJsonObject& json) { json.CreateFromUtf8(text); }))
+            << bad;
+        EXPECT_NE(Outcome([&](CJsonObject& json) { json.CreateFromUtf8(text); }).find("code "),
+                  std::string::npos)
+            << bad;
+    }
+}
