@@ -642,7 +642,9 @@ TEST(DataAdapter, SavingARouteReadForSavingWritesWhatAWholeReadingWrites) {
         };
         const std::string whole = save({});
         EXPECT_EQ(save(C3DWfDataAdapter::RouteReading(true)), whole);
-        if (&text == &moved) EXPECT_EQ(SavedOrder(whole), "1[3] 2[4]");
+        if (&text == &moved) {
+            EXPECT_EQ(SavedOrder(whole), "1[3] 2[4]");
+        }
     }
 }
 
