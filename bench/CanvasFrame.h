@@ -60,6 +60,14 @@ public:
                                             std::max(0, m_view->GetScrollLimit(SB_VERT) - margin))
                                    : CPoint(0, 0));
     }
+    // Moves the view dx device pixels to the right, back to the left end
+    // once the bar's limit is passed, as a planner panning along a route.
+    void PanRight(int dx) {
+        CScopedWindowSystem scope(m_system);
+        const CPoint at = m_view->GetDeviceScrollPosition();
+        const int x = at.x + dx > m_view->GetScrollLimit(SB_HORZ) ? 0 : at.x + dx;
+        m_view->ScrollToDevice(CPoint(x, at.y));
+    }
     void Paint() {
         CScopedWindowSystem scope(m_system);
         m_view->Invalidate(false);

@@ -100,6 +100,24 @@ void BM_DesignerZoomChangeFrame(benchmark::State& state) {
     }
 }
 
+// A frame after the view moved 40 device pixels to the right, as when a
+// planner pans: the window shows a strip it did not show before, whose
+// elements (and, zoomed out, tiles) are drawn or composed for the first
+// time on the first pass along the route.
+void BM_DesignerPanFrame(benchmark::State& state) {
+    Case& c = RouteOf(static_cast<int>(state.range(0)));
+    c.frame->Place(ScaleOf(state), false);
+    c.frame->Paint();
+    for (auto _ : state) {
+        c.frame->PanRight(40);
+        c.frame->Paint();
+    }
+    const CWfVisiblePainter& painter = c.frame->View().GetPainter();
+    state.counters["drawn"] = painter.LastDrawn();
+    state.counters["made"] = painter.LastSpritesMade();
+    state.counters["tiles"] = painter.LastTilesComposed();
+}
+
 void BM_GraphicsViewFrame(benchmark::State& state) {
     Case& c = RouteOf(static_cast<int>(state.range(0)));
     QGraphicsView view(c.scene.get());
@@ -128,6 +146,10 @@ BENCHMARK(BM_DesignerFrame)->Apply(Cases);
 BENCHMARK(BM_GraphicsViewFrame)->Apply(Cases);
 BENCHMARK(BM_DesignerZoomChangeFrame)
     ->ArgsProduct({{1000, 10000, 100000}, {25}, {0}})
+    ->ArgNames({"elements", "scale%", "far"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesignerPanFrame)
+    ->ArgsProduct({{10000, 100000}, {100, 25}, {0}})
     ->ArgNames({"elements", "scale%", "far"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesignerColdFrame)
