@@ -210,7 +210,7 @@ bool CWfFoldedSprites::Compose(std::uint32_t& slot, const void* owner, std::uint
     if (box.IsRectEmpty()) return true;
     Record* record = Find(slot, stamp);
     if (!record) {
-        if (m_bytes > kBudget) {
+        if (m_bytes > m_budget) {
             m_keep = false;
             return false;
         }
@@ -234,7 +234,7 @@ bool CWfFoldedSprites::Compose(std::uint32_t& slot, const void* owner, std::uint
     }
     record->used = m_frame;
     if (!record->inked) {
-        if (m_bytes > kBudget) {
+        if (m_bytes > m_budget) {
             m_keep = false;
             return false;
         }
@@ -573,7 +573,7 @@ void CWfFoldedSprites::EndFrame() {
         std::sort(byUse.begin(), byUse.end());
         for (std::size_t i = 0; i + keep < byUse.size(); ++i) m_tiles.erase(byUse[i].second);
     }
-    if (m_bytes <= kBudget) return;
+    if (m_bytes <= m_budget) return;
     // The sprites seen longest ago go first, down to three quarters of the
     // budget; those of this frame stay.
     std::vector<std::uint32_t> order;
@@ -583,7 +583,7 @@ void CWfFoldedSprites::EndFrame() {
         return m_records[a]->used < m_records[b]->used;
     });
     for (std::uint32_t i : order) {
-        if (m_bytes <= kBudget / 4 * 3) break;
+        if (m_bytes <= m_budget / 4 * 3) break;
         Account(*m_records[i], false);
         m_records[i].reset();
         m_free.push_back(i);

@@ -116,6 +116,9 @@ public:
     // Side of the scratch contexts; larger elements are drawn in tiles.
     static constexpr std::int32_t kScratchSide = 512;
     static constexpr std::size_t kBudget = std::size_t{48} << 20;
+    // Bytes of ink and sprites past which no new sprite is made (the
+    // elements are then drawn as before) and the oldest ones go.
+    void SetBudget(std::size_t bytes) { m_budget = bytes; }
     // Tiles kept at least, and at most this many times those of a frame.
     static constexpr std::size_t kMinTiles = 256;
 
@@ -147,6 +150,7 @@ private:
     std::vector<std::unique_ptr<Record>> m_records;
     std::vector<std::uint32_t> m_free;
     std::size_t m_bytes = 0;
+    std::size_t m_budget = kBudget;
     std::uint64_t m_frame = 0;
     std::unique_ptr<CDC> m_overWhite, m_overBlack;
     std::unordered_map<std::uint64_t, Tile> m_tiles;

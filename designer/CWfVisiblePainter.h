@@ -74,6 +74,7 @@ public:
     int LastShared() const { return m_sprites.LastShared(); }
     int LastTilesComposed() const { return m_sprites.LastTilesComposed(); }
     std::size_t SpriteBytes() const { return m_sprites.Bytes(); }
+    void SetSpriteBudget(std::size_t bytes) { m_sprites.SetBudget(bytes); }
 
 private:
     struct Entry {

@@ -301,16 +301,19 @@ void AddLine(CDrawProcess& process, CDrawWorkNode* from, CDrawWorkNode* to, cons
 // Elements whose inks meet: a node drawn over another with a picture of
 // white and dark pixels, a third over both, a selected one, lines ending
 // on nodes, and a caption laid over a line drawn before it.
-void BuildOverlaps(CDrawProcess& process) {
-    CDrawWorkNode* a = AddNode(process, u"甲", u"a.bmp", CRect(100, 100, 136, 136));
-    AddNode(process, u"乙", u"b.bmp", CRect(117, 109, 153, 145));
-    CDrawWorkNode* c = AddNode(process, u"丙", u"a.bmp", CRect(131, 121, 167, 157));
+void BuildOverlaps(CDrawProcess& process, CPoint offset = CPoint(0, 0)) {
+    auto at = [&](int l, int t, int r, int b) {
+        return CRect(l + offset.x, t + offset.y, r + offset.x, b + offset.y);
+    };
+    CDrawWorkNode* a = AddNode(process, u"甲", u"a.bmp", at(100, 100, 136, 136));
+    AddNode(process, u"乙", u"b.bmp", at(117, 109, 153, 145));
+    CDrawWorkNode* c = AddNode(process, u"丙", u"a.bmp", at(131, 121, 167, 157));
     c->SetCurSelected(1);
-    CDrawWorkNode* up = AddNode(process, u"上", u"b.bmp", CRect(392, 160, 428, 196));
-    CDrawWorkNode* down = AddNode(process, u"下", u"a.bmp", CRect(392, 430, 428, 466));
+    CDrawWorkNode* up = AddNode(process, u"上", u"b.bmp", at(392, 160, 428, 196));
+    CDrawWorkNode* down = AddNode(process, u"下", u"a.bmp", at(392, 430, 428, 466));
     AddLine(process, up, down, u"竖线");
-    CDrawWorkNode* west = AddNode(process, u"西", u"a.bmp", CRect(290, 290, 326, 326));
-    CDrawWorkNode* east = AddNode(process, u"东", u"b.bmp", CRect(500, 290, 536, 326));
+    CDrawWorkNode* west = AddNode(process, u"西", u"a.bmp", at(290, 290, 326, 326));
+    CDrawWorkNode* east = AddNode(process, u"东", u"b.bmp", at(500, 290, 536, 326));
     AddLine(process, west, east, u"横线横线横线");
     AddLine(process, a, west, u"斜线");
     AddLine(process, c, up, u"连");
@@ -399,6 +402,57 @@ INSTANTIATE_TEST_SUITE_P(Scales, FoldedFrames, testing::Values(0.25f, 0.4096f, 0
                          [](const auto& info) {
                              return "Scale" + std::to_string(static_cast<int>(info.param * 10000));
                          });
+
+// Over its memory budget the painter makes no new sprite and lets the
+// oldest go: the elements it refused are drawn as before, and the frame is
+// still the whole picture wherever the window has been scrolled to.
+TEST_F(FoldedFrames, OverItsBudgetThePainterDrawsWhatItRefusesAndKeepsTheWholePicture) {
+    const float scale = 0.25f;
+    const CSize client(97, 71);
+    // Two heaps of elements, tiles apart, and the window at one or the other.
+    const CSize total(2400, 1900);
+    const CPoint far(1500, 1100);
+    const CPoint scrolls[] = {{7, 5}, {380, 280}, {0, 0}, {31, 47}, {385, 283}};
+    CDrawProcess whole, full, tight;
+    for (CDrawProcess* process : {&whole, &full, &tight}) {
+        BuildOverlaps(*process);
+        BuildOverlaps(*process, far);
+    }
+    // Room for two or three elements' ink and sprites.
+    CWfVisiblePainter unbounded, bounded;
+    bounded.SetSpriteBudget(1000);
+    int madeLater = 0;
+    for (std::size_t paint = 0; paint < std::size(scrolls); ++paint) {
+        const CPoint scroll = scrolls[paint];
+        SCOPED_TRACE(testing::Message() << "paint " << paint);
+        const CPoint corner = ZoomMath::VisibleCorner(client, scale, scroll);
+        Window expected(client, total, scale, scroll), roomy(client, total, scale, scroll),
+            actual(client, total, scale, scroll);
+        CSize extent;
+        ASSERT_TRUE(CWfCanvasPainter::Paint(*expected.dc, whole, CSize(corner.x, corner.y), total,
+                                            extent));
+        ASSERT_TRUE(unbounded.Paint(*roomy.dc, full, client, corner, total, extent));
+        ASSERT_TRUE(bounded.Paint(*actual.dc, tight, client, corner, total, extent));
+        for (const Window* window : {&roomy, &actual}) {
+            const Difference differ = Compare(expected.image, window->image);
+            EXPECT_EQ(differ.count, 0) << "first at " << differ.first.x << "," << differ.first.y;
+        }
+        // The bounded painter makes a few sprites and refuses the rest; the
+        // unbounded one makes one for every element it shows.
+        if (paint == 0) {
+            EXPECT_GT(bounded.LastSpritesMade(), 0);
+            EXPECT_LT(bounded.LastSpritesMade(), 4);
+            EXPECT_GT(unbounded.LastSpritesMade(), bounded.LastSpritesMade());
+        } else {
+            madeLater += bounded.LastSpritesMade();
+        }
+    }
+    // Sprites that went out of view are let go, so that later views get
+    // sprites again instead of none for good once the budget was reached.
+    EXPECT_GT(madeLater, 0);
+    EXPECT_LT(bounded.SpriteBytes(), unbounded.SpriteBytes());
+    EXPECT_LT(bounded.SpriteBytes(), unbounded.SpriteBytes());
+}
 
 // Many small random routes, nodes heaped on each other and lines between
 // them, at random shrinking scales and scroll positions: the folded frame
