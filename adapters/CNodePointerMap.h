@@ -83,6 +83,13 @@ public:
         while (!Fits(count, capacity)) capacity *= 2;
         if (capacity != m_capacity) Rehash(capacity);
     }
+    // Gives back the slots a generous reserve left unused: the table becomes
+    // the smallest that holds the entries.
+    void shrink_to_fit() {
+        size_t capacity = kMinCapacity;
+        while (!Fits(m_size, capacity)) capacity *= 2;
+        if (capacity < m_capacity) Rehash(capacity);
+    }
 
     Value* find(LookupKey key) {
         const size_t i = Slot(key);

@@ -205,21 +205,33 @@ void CSerialOrderWalk::TreeSerialNodes(CNodeVector& starts, CNodeVector& out) co
     CNodeMarks& placed = m_placed;
     placed.Clear();
     auto& stack = m_tasks;
-    stack.clear();
-    for (size_t i = starts.size(); i-- > 0;) stack.push_back({Task::Visit, starts[i], 0});
-    while (!stack.empty()) {
-        const Task task = stack.back();
-        stack.pop_back();
-        CDrawObject* const n = task.node;
-        if (task.kind == Task::Advance && TypeOf(n) != task.type) continue;
-        if (!placed.Insert(n)) continue;
-        out.push_back(n);
-        const CNodeSet* next = Successors(n);
-        if (!next) continue;
-        const LONG type = TypeOf(n);
-        stack.push_back({Task::Advance, next->front(), type});
-        if (CDrawObject* sibling = FirstUnplacedPredecessor(next->front(), type)) {
-            stack.push_back({Task::Visit, FirstStart(sibling), 0});
+    // The starts are walked one after the other: what a start's walk pushes
+    // is done before the next start comes up, so the stack holds one walk,
+    // not every start of a wide join at once.
+    for (CDrawObject* start : starts) {
+        stack.assign(1, {Task::Visit, start, 0});
+        while (!stack.empty()) {
+            const Task task = stack.back();
+            stack.pop_back();
+            CDrawObject* const n = task.node;
+            if (task.kind == Task::Advance && TypeOf(n) != task.type) continue;
+            if (!placed.Insert(n)) continue;
+            out.push_back(n);
+            const CNodeSet* next = Successors(n);
+            if (!next) continue;
+            const LONG type = TypeOf(n);
+            // At a join each sibling's visit would push the same advance onto
+            // the one below it; only the upper one can place the join, the
+            // lower ones find it placed or of another type. Keeping one keeps
+            // the stack short at a join of many branches.
+            const Task advance{Task::Advance, next->front(), type};
+            if (stack.empty() || stack.back().kind != Task::Advance ||
+                stack.back().node != advance.node || stack.back().type != type) {
+                stack.push_back(advance);
+            }
+            if (CDrawObject* sibling = FirstUnplacedPredecessor(next->front(), type)) {
+                stack.push_back({Task::Visit, FirstStart(sibling), 0});
+            }
         }
     }
 }
@@ -272,7 +284,18 @@ CDrawObject* CSerialOrderWalk::FirstUnplacedPredecessor(CDrawObject* successor, 
     return c.pos < c.order.size() ? c.order[c.pos] : nullptr;
 }
 
+bool CSerialOrderWalk::HasPredecessorOfItsType(const CDrawObject* node) const {
+    const CNodeSet* preds = Predecessors(node);
+    if (!preds) return false;
+    const LONG type = TypeOf(node);
+    return std::any_of(preds->begin(), preds->end(),
+                       [&](const CDrawObject* p) { return TypeOf(p) == type; });
+}
+
 CDrawObject* CSerialOrderWalk::FirstStart(CDrawObject* node) const {
+    // A chain start is its own first start. Those are most nodes behind a
+    // wide join, so they are answered without an entry in the table.
+    if (!HasPredecessorOfItsType(node)) return node;
     if (const Start* known = m_firstStart.find(node)) return known->node;
     // Post-order over the predecessors of the same type: a node's first start
     // is the least of its predecessors' first starts, the earlier created
@@ -288,20 +311,22 @@ CDrawObject* CSerialOrderWalk::FirstStart(CDrawObject* node) const {
         const LONG type = TypeOf(n);
         bool ready = true;
         Start best{nullptr, 0};
-        if (const CNodeSet* preds = Predecessors(n)) {
-            for (CDrawObject* p : *preds) {
-                if (TypeOf(p) != type) continue;
-                const Start* s = m_firstStart.find(p);
-                if (!s) {
-                    stack.push_back(p);
-                    ready = false;
-                } else if (ready && (!best.node || s->key < best.key)) {
-                    best = *s;
-                }
+        for (CDrawObject* p : *Predecessors(n)) {
+            if (TypeOf(p) != type) continue;
+            Start own{p, 0};
+            const Start* s = m_firstStart.find(p);
+            if (!s && !HasPredecessorOfItsType(p)) {
+                own.key = wfwalk::SerialKey(p);
+                s = &own;
+            }
+            if (!s) {
+                stack.push_back(p);
+                ready = false;
+            } else if (ready && (!best.node || s->key < best.key)) {
+                best = *s;
             }
         }
         if (!ready) continue;
-        if (!best.node) best = {n, wfwalk::SerialKey(n)};
         m_firstStart.try_emplace(n, best);
         stack.pop_back();
     }

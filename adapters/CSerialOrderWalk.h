@@ -129,6 +129,9 @@ private:
     // The first of GetStartNodes (node) once sorted by ordering key: the least
     // key among the chain starts behind node, the first reached on a tie.
     CDrawObject* FirstStart(CDrawObject* node) const;
+    // Whether a predecessor of node has node's object type (else node starts
+    // a chain).
+    bool HasPredecessorOfItsType(const CDrawObject* node) const;
 
     // The predecessors of one successor with one object type, sorted once;
     // pos skips the placed ones of the walk numbered walk.

@@ -122,6 +122,11 @@ bool CWfRouteRules::RelateLines(CSink& sink) {
         m_prevNodes[end].Insert(start);
         m_nextNodes[start].Insert(end);
     }
+    // Both maps were reserved for every node; at a join of many lines one of
+    // them holds only a few, and its unused slots would stay held through the
+    // rest of the validation and the save.
+    m_prevNodes.shrink_to_fit();
+    m_nextNodes.shrink_to_fit();
     return true;
 }
 

@@ -50,7 +50,10 @@ bool Listed(const std::vector<std::string_view>& names, std::string_view key) {
 // Forwards the reader's events to the document, converting numbers. kRoute:
 // the document is read as a route, with room or kept members (see
 // JsonRouteReading); other documents are read without that bookkeeping.
-template <bool kRoute>
+// kPass: some members are passed through as text (JsonRouteReading::
+// readMembers). A reading without it, such as a check's, pays no per-value
+// test for it.
+template <bool kRoute, bool kPass>
 class NumberConvertingHandler {
 public:
     // maxDepth: deepest nesting of arrays and objects accepted; checkEscapes:
@@ -87,7 +90,9 @@ public:
         if (!Deeper()) return false;
         if constexpr (kRoute) {
             if (m_skipFrom) return true;
-            if (StartPassed(true)) return true;
+            if constexpr (kPass) {
+                if (StartPassed(true)) return true;
+            }
             EnterLevel(false);
         }
         return m_document.StartObject();
@@ -96,9 +101,11 @@ public:
         if (m_checkEscapes && !WholeCharacters(s, n)) return false;
         if constexpr (kRoute) {
             if (m_skipFrom) return true;
-            if (m_passFrom) {
-                m_passed.Name(std::string_view(s, n));
-                return true;
+            if constexpr (kPass) {
+                if (m_passFrom) {
+                    m_passed.Name(std::string_view(s, n));
+                    return true;
+                }
             }
             if (NoteKey(std::string_view(s, n))) {
                 // The member's value follows: it is skipped up to its end.
@@ -112,7 +119,9 @@ public:
     bool EndObject(rapidjson::SizeType members) {
         if constexpr (kRoute) {
             if (m_skipFrom) return EndSkipped();
-            if (m_passFrom) return EndPassed();
+            if constexpr (kPass) {
+                if (m_passFrom) return EndPassed();
+            }
             if (IsRecord()) EndRecord(members);
         }
         --m_depth;
@@ -122,7 +131,9 @@ public:
         if (!Deeper()) return false;
         if constexpr (kRoute) {
             if (m_skipFrom) return true;
-            if (StartPassed(false)) return true;
+            if constexpr (kPass) {
+                if (StartPassed(false)) return true;
+            }
             EnterLevel(true);
         }
         return m_document.StartArray();
@@ -130,7 +141,9 @@ public:
     bool EndArray(rapidjson::SizeType elements) {
         if constexpr (kRoute) {
             if (m_skipFrom) return EndSkipped();
-            if (m_passFrom) return EndPassed();
+            if constexpr (kPass) {
+                if (m_passFrom) return EndPassed();
+            }
         }
         --m_depth;
         return m_document.EndArray(elements);
@@ -152,7 +165,7 @@ public:
             const char* digits = negative ? s + 1 : s;
             const auto [p, ec] = std::from_chars(digits, end, magnitude);
             if (ec == std::errc() && p == end) {
-                if constexpr (kRoute) {
+                if constexpr (kPass) {
                     // An integer's text (JSON has no leading zeros) is what
                     // the writer writes for it, but for "-0", written 0.
                     if (m_passFrom &&
@@ -256,7 +269,7 @@ private:
         if (!IsRecord()) return false;
         if (m_depth == kRecordDepth) m_recordKeyIsNext = key == "Next";
         if (m_kept && !Listed(*m_kept, key)) return true;
-        m_passNext = m_read && !Listed(*m_read, key);
+        if constexpr (kPass) m_passNext = !Listed(*m_read, key);
         if (m_depth == kRecordDepth) {
             m_hasNext = m_hasNext || m_recordKeyIsNext;
             m_hasSerialNo = m_hasSerialNo || key == "SerialNo";
@@ -294,7 +307,7 @@ private:
     // A scalar event: true when it is part of a value passed through as
     // text. A scalar member's value is read as it stands.
     bool Passed(const GenericValue2& v) {
-        if constexpr (!kRoute) return false;
+        if constexpr (!kPass) return false;
         m_passNext = false;
         if (!m_passFrom) return false;
         m_passed.Scalar(v);
@@ -353,15 +366,20 @@ private:
 };
 
 // Calls parse with the handler a reading asks for: the plain one unless the
-// document is read as a route.
+// document is read as a route, and the one passing members through as text
+// only for a reading that names the members it reads.
 template <class Parse>
 bool WithHandler(GenericDocument2& target, int maxDepth, const bool& checkEscapes,
                  const JsonRouteReading& route, Parse&& parse) {
-    if (route.saveRoom || route.keptMembers || route.readMembers) {
-        NumberConvertingHandler<true> handler(target, maxDepth, checkEscapes, route);
+    if (route.readMembers) {
+        NumberConvertingHandler<true, true> handler(target, maxDepth, checkEscapes, route);
         return parse(handler);
     }
-    NumberConvertingHandler<false> handler(target, maxDepth, checkEscapes, route);
+    if (route.saveRoom || route.keptMembers) {
+        NumberConvertingHandler<true, false> handler(target, maxDepth, checkEscapes, route);
+        return parse(handler);
+    }
+    NumberConvertingHandler<false, false> handler(target, maxDepth, checkEscapes, route);
     return parse(handler);
 }
 

@@ -117,6 +117,18 @@ TEST(NodePointerMap, ReserveClearReleaseAndCopies) {
     for (CDrawObject* k : keys)
         EXPECT_EQ(*copy.find(k), static_cast<long>(reinterpret_cast<std::uintptr_t>(k) / 48));
 
+    // Shrinking gives back what a reserve left unused and keeps every entry;
+    // a table that fits its entries stays as it is.
+    CNodePointerMap<const CDrawObject*, long> loose;
+    loose.reserve(100000);
+    for (size_t i = 0; i < 10; ++i) loose[keys[i]] = static_cast<long>(i);
+    loose.shrink_to_fit();
+    EXPECT_LT(loose.capacity(), 100u);
+    for (size_t i = 0; i < 10; ++i) EXPECT_EQ(*loose.find(keys[i]), static_cast<long>(i));
+    EXPECT_EQ(loose.find(keys[10]), nullptr);
+    copy.shrink_to_fit();
+    EXPECT_EQ(copy.capacity(), reserved);
+
     CNodePointerMap<const CDrawObject*, long> moved(std::move(copy));
     EXPECT_EQ(moved.size(), keys.size());
     EXPECT_TRUE(copy.empty());
