@@ -150,16 +150,20 @@ Difference Compare(const QImage& expected, const QImage& actual) {
     return d;
 }
 
+// The two node pictures of the routes: one with white pixels among its
+// colours, one split into two colours along its diagonal.
+void WritePictures(const wftest::ScratchConfig& config) {
+    wftest::WriteBmp(config.Pictures() / "a.bmp", 36, 36, [](int x, int y) {
+        return (x + y) % 5 == 0 ? 0xFFFFFFu : 0x2060C0u + static_cast<std::uint32_t>(x * 3);
+    });
+    wftest::WriteBmp(config.Pictures() / "b.bmp", 36, 36,
+                     [](int x, int y) { return x < y ? 0x10A010u : 0xE0E000u; });
+}
+
 class VisiblePainter : public testing::TestWithParam<std::tuple<float, bool>> {
 protected:
     wftest::ScratchConfig config;
-    void SetUp() override {
-        wftest::WriteBmp(config.Pictures() / "a.bmp", 36, 36, [](int x, int y) {
-            return (x + y) % 5 == 0 ? 0xFFFFFFu : 0x2060C0u + static_cast<std::uint32_t>(x * 3);
-        });
-        wftest::WriteBmp(config.Pictures() / "b.bmp", 36, 36,
-                         [](int x, int y) { return x < y ? 0x10A010u : 0xE0E000u; });
-    }
+    void SetUp() override { WritePictures(config); }
 };
 
 }  // namespace
@@ -332,13 +336,7 @@ void WhiteStroke(CDC& dc) {
 class FoldedFrames : public testing::TestWithParam<float> {
 protected:
     wftest::ScratchConfig config;
-    void SetUp() override {
-        wftest::WriteBmp(config.Pictures() / "a.bmp", 36, 36, [](int x, int y) {
-            return (x + y) % 5 == 0 ? 0xFFFFFFu : 0x2060C0u + static_cast<std::uint32_t>(x * 3);
-        });
-        wftest::WriteBmp(config.Pictures() / "b.bmp", 36, 36,
-                         [](int x, int y) { return x < y ? 0x10A010u : 0xE0E000u; });
-    }
+    void SetUp() override { WritePictures(config); }
 };
 
 }  // namespace
