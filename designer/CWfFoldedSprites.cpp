@@ -24,16 +24,6 @@ constexpr std::uint64_t kSpriteBits = 0xFFFFFFu, kIndexBits = 0xFFFFFFu;
 constexpr std::uint64_t kManySprites = kSpriteBits;
 constexpr std::uint64_t kStamps = 1u << 16;
 
-// The fold rule of CDC, with one instruction where there is one for it.
-std::uint32_t MinBytes(std::uint32_t a, std::uint32_t b) {
-#if defined(__SSE2__)
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_min_epu8(
-        _mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)))));
-#else
-    return CDC::DarkerOfEach(a, b);
-#endif
-}
-
 }  // namespace
 
 // A run of n units of one row (a scale-1 row, or a row of blocks), the
@@ -442,7 +432,7 @@ void CWfFoldedSprites::Fold(Record& record) {
                 const auto at = static_cast<std::size_t>(column.block);
                 std::uint32_t v = values[at];
                 for (std::int32_t j = 0; j < count; ++j)
-                    v = MinBytes(v, record.colours[r.at + k + j] | kConstant);
+                    v = CDC::DarkerOfEach(v, record.colours[r.at + k + j] | kConstant);
                 values[at] = v;
                 masks[at] |= ((std::uint64_t{1} << count) - 1) << (row.offset * run + column.offset);
                 k += count;
@@ -497,7 +487,7 @@ void CWfFoldedSprites::Place(const Record& record, std::uint32_t id) {
                 }
                 m_shared.push_back({at, id, record.masks[index]});
             }
-            m_tile.words[at] = MinBytes(m_tile.words[at], record.folded[index]);
+            m_tile.words[at] = CDC::DarkerOfEach(m_tile.words[at], record.folded[index]);
         }
     }
 }
@@ -517,14 +507,8 @@ const CWfFoldedSprites::Tile& CWfFoldedSprites::EndTile() {
         }
         if (meet) {
             ++m_sharedBlocks;
-            if (!ComposeBlock(&m_shared[g], h - g)) {
-                const std::int64_t bx = m_left + m_shared[g].at % kTile;
-                const std::int64_t by = m_top + m_shared[g].at / kTile;
-                m_tile.undecided.emplace_back(static_cast<int>(m_x.FirstUnit(bx)),
-                                              static_cast<int>(m_y.FirstUnit(by)),
-                                              static_cast<int>(m_x.FirstUnit(bx + 1)),
-                                              static_cast<int>(m_y.FirstUnit(by + 1)));
-            }
+            if (!ComposeBlock(&m_shared[g], h - g))
+                m_tile.undecided.push_back(UnitsOfBlock(m_shared[g].at));
         }
         g = h;
     }
@@ -534,11 +518,16 @@ const CWfFoldedSprites::Tile& CWfFoldedSprites::EndTile() {
     return kept;
 }
 
+CRect CWfFoldedSprites::UnitsOfBlock(std::uint32_t at) const {
+    const std::int64_t bx = m_left + at % kTile, by = m_top + at / kTile;
+    return CRect(static_cast<int>(m_x.FirstUnit(bx)), static_cast<int>(m_y.FirstUnit(by)),
+                 static_cast<int>(m_x.FirstUnit(bx + 1)), static_cast<int>(m_y.FirstUnit(by + 1)));
+}
+
 bool CWfFoldedSprites::ComposeBlock(const Shared* group, std::size_t count) {
-    const std::int64_t bx = m_left + group->at % kTile;
-    const std::int64_t by = m_top + group->at / kTile;
-    const std::int64_t left = m_x.FirstUnit(bx), right = m_x.FirstUnit(bx + 1);
-    const std::int64_t top = m_y.FirstUnit(by), bottom = m_y.FirstUnit(by + 1);
+    const CRect units = UnitsOfBlock(group->at);
+    const std::int64_t left = units.left, right = units.right;
+    const std::int64_t top = units.top, bottom = units.bottom;
     // Each unit as the elements leave it in container order, starting
     // from white; ink that depends on its ground is known over white only.
     // The masks tell which sprites ink each unit; the kept ink is looked
@@ -558,7 +547,7 @@ bool CWfFoldedSprites::ComposeBlock(const Shared* group, std::size_t count) {
                 if ((colour & kConstant) != kConstant && unit != kWhite) return false;
                 unit = colour | kConstant;
             }
-            darkest = MinBytes(darkest, unit);
+            darkest = CDC::DarkerOfEach(darkest, unit);
         }
     m_tile.words[group->at] = darkest;
     return true;

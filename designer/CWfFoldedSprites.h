@@ -142,6 +142,8 @@ private:
     // The block at index at of the tile, settled from the ink of the
     // sprites of group; false when it cannot be.
     bool ComposeBlock(const Shared* group, std::size_t count);
+    // The logical units of the block at index at of the tile being composed.
+    CRect UnitsOfBlock(std::uint32_t at) const;
     static std::uint64_t TileKey(std::int64_t tx, std::int64_t ty);
     void Account(Record& record, bool add);
 

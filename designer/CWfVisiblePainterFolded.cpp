@@ -3,6 +3,7 @@
 
 #include "designer/CWfVisiblePainter.h"
 #include "platform/CBoundsDC.h"
+#include "platform/WideDiv.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ bool CWfVisiblePainter::PaintFolded(CDC& dc, CSize client, const CRect& area,
     };
     constexpr std::int64_t kTile = CWfFoldedSprites::kTile;
     auto tileOf = [](std::int64_t block) {
-        return block >= 0 ? block / kTile : -((-block + kTile - 1) / kTile);
+        return static_cast<std::int64_t>(platform::FloorDiv(block, kTile));
     };
     if (left < right && top < bottom) {
         for (std::int64_t ty = tileOf(top - origin.y); ty <= tileOf(bottom - 1 - origin.y); ++ty)

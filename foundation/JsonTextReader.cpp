@@ -86,17 +86,7 @@ public:
                (Skipped() || Passed(GenericValue2(rapidjson::StringRef(s, n))) ||
                 m_document.String(s, n, copy));
     }
-    bool StartObject() {
-        if (!Deeper()) return false;
-        if constexpr (kRoute) {
-            if (m_skipFrom) return true;
-            if constexpr (kPass) {
-                if (StartPassed(true)) return true;
-            }
-            EnterLevel(false);
-        }
-        return m_document.StartObject();
-    }
+    bool StartObject() { return Deeper() && (Opened(true) || m_document.StartObject()); }
     bool Key(const char* s, rapidjson::SizeType n, bool copy) {
         if (m_checkEscapes && !WholeCharacters(s, n)) return false;
         if constexpr (kRoute) {
@@ -117,36 +107,50 @@ public:
         return m_document.Key(s, n, copy);
     }
     bool EndObject(rapidjson::SizeType members) {
+        bool result = true;
+        if (Closed(result)) return result;
         if constexpr (kRoute) {
-            if (m_skipFrom) return EndSkipped();
-            if constexpr (kPass) {
-                if (m_passFrom) return EndPassed();
-            }
             if (IsRecord()) EndRecord(members);
         }
         --m_depth;
         return m_document.EndObject(members);
     }
-    bool StartArray() {
-        if (!Deeper()) return false;
+    bool StartArray() { return Deeper() && (Opened(false) || m_document.StartArray()); }
+    bool EndArray(rapidjson::SizeType elements) {
+        bool result = true;
+        if (Closed(result)) return result;
+        --m_depth;
+        return m_document.EndArray(elements);
+    }
+    // An object or array opening: true when a skipped or passed-through
+    // value takes it, so that the document does not; otherwise the route's
+    // bookkeeping enters its level.
+    bool Opened(bool object) {
         if constexpr (kRoute) {
             if (m_skipFrom) return true;
             if constexpr (kPass) {
-                if (StartPassed(false)) return true;
+                if (StartPassed(object)) return true;
             }
-            EnterLevel(true);
+            EnterLevel(!object);
         }
-        return m_document.StartArray();
+        return false;
     }
-    bool EndArray(rapidjson::SizeType elements) {
+    // Its end: true, with result set, when a skipped or passed-through value
+    // takes it.
+    bool Closed(bool& result) {
         if constexpr (kRoute) {
-            if (m_skipFrom) return EndSkipped();
+            if (m_skipFrom) {
+                result = EndSkipped();
+                return true;
+            }
             if constexpr (kPass) {
-                if (m_passFrom) return EndPassed();
+                if (m_passFrom) {
+                    result = EndPassed();
+                    return true;
+                }
             }
         }
-        --m_depth;
-        return m_document.EndArray(elements);
+        return false;
     }
 
     // The text has the JSON number grammar (the reader checked it).

@@ -18,6 +18,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/CBitmap.h"
 #include "platform/CFont.h"
 #include "platform/CPen.h"
@@ -172,12 +176,17 @@ public:
     // The darker of each channel of two surface words: how a shrinking copy
     // folds the units of one device pixel.
     static std::uint32_t DarkerOfEach(std::uint32_t a, std::uint32_t b) {
+#if defined(__SSE2__)
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_min_epu8(
+            _mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)))));
+#else
         std::uint32_t m = 0;
         for (int shift = 0; shift < 32; shift += 8) {
             const std::uint32_t x = (a >> shift) & 0xFFu, y = (b >> shift) & 0xFFu;
             m |= (x < y ? x : y) << shift;
         }
         return m;
+#endif
     }
 
     // Colour of the pixel at a logical point, CLR_INVALID outside the surface.

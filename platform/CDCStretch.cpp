@@ -95,9 +95,6 @@ void AxisRuns(Runs& runs, int lo, int hi, std::int64_t vo, std::int64_t ve, std:
         if (runs.length[i] == 4) runs.quads[i] = 1 + (i + 1 < size ? runs.quads[i + 1] : 0);
 }
 
-// The fold rule, one pixel against another.
-std::uint32_t MinBytes(std::uint32_t a, std::uint32_t b) { return CDC::DarkerOfEach(a, b); }
-
 // The darkest of each channel over n pixels.
 std::uint32_t Darkest(const std::uint32_t* p, int n) {
 #if defined(__SSE2__)
@@ -111,7 +108,7 @@ std::uint32_t Darkest(const std::uint32_t* p, int n) {
     return static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
 #else
     std::uint32_t r = p[0];
-    for (int k = 1; k < n; ++k) r = MinBytes(r, p[k]);
+    for (int k = 1; k < n; ++k) r = CDC::DarkerOfEach(r, p[k]);
     return r;
 #endif
 }
@@ -145,7 +142,7 @@ void FoldRows(const std::uint32_t* rows, std::ptrdiff_t stride, int n, int width
 #endif
     for (; x < width; ++x) {
         std::uint32_t v = rows[x];
-        for (int r = 1; r < n; ++r) v = MinBytes(v, rows[r * stride + x]);
+        for (int r = 1; r < n; ++r) v = CDC::DarkerOfEach(v, rows[r * stride + x]);
         out[x] = v;
     }
 }
@@ -294,7 +291,7 @@ void FoldColumns(const Runs& cols, int firstCol, int lastCol, const std::uint32_
 #endif
         if (length[0] != 0) {
             std::uint32_t v = Darkest(at, length[0]);
-            for (int r = 1; r < n; ++r) v = MinBytes(v, Darkest(at + r * stride, length[0]));
+            for (int r = 1; r < n; ++r) v = CDC::DarkerOfEach(v, Darkest(at + r * stride, length[0]));
             Put(rop, out[x], v);
         }
         ++x;
