@@ -1,7 +1,7 @@
-// Load + validate + save of generated routes against RapidJSON alone parsing
-// the same input text and writing the same output text, measured in the same
-// run; and (BM_Check) what `wfdesigner check` does against RapidJSON parsing
-// the input and walking its lines. Our side does what `wfdesigner save`
+// Load + validate + save of generated routes against RapidJSON alone reading
+// and parsing the same file and writing the same output text, measured in the
+// same run; and (BM_Check) what `wfdesigner check` does against RapidJSON
+// reading and parsing the file and walking its lines. Our side does what `wfdesigner save`
 // does: it reads the file once, loads the records from that document and
 // saves into it. Routes (the third argument): /0 chains of operations, three
 // work steps in a chain before each operation, one line per node (the last
@@ -17,14 +17,16 @@
 //   x_previous   our time / our time at the previous (10 times smaller) size
 //   x_previous_rapidjson  the same for RapidJSON's time: how far the machine
 //                itself (caches, page faults) departs from linear growth
-//   peak_x_input peak heap in use during load + validate + save + writing
+//   peak_x_input peak memory in use during load + validate + save + writing
 //                the file (streamed, as the tool writes it), above what was
-//                in use before, / size of the input text
-//   peak_rapidjson_x_input  the same for RapidJSON's parse and write into a
-//                string (the input text itself is held apart and not counted)
+//                in use before, / size of the input text: the heap, and the
+//                anonymous blocks the program maps itself (the large pools)
+//   peak_rapidjson_x_input  the same for RapidJSON's read, parse and write
+//                into a string (the text it reads counted)
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +37,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -45,6 +48,7 @@
 #include <rapidjson/writer.h>
 
 #include "adapters/C3DWfDataAdapter.h"
+#include "bench/AnchorReadFile.h"
 #include "bench/AnchorRouteWalk.h"
 #include "bench/RouteGenerator.h"
 #include "model/CDrawProcess.h"
@@ -101,6 +105,57 @@ void* realloc(void* old, size_t n) {
 void free(void* p) {
     Freeing(p);
     __libc_free(p);
+}
+}
+
+// Anonymous blocks mapped through the program's own calls (the C library's
+// allocator maps its large blocks through an internal entry and is counted
+// above). Each mapping is remembered while it lives, so that unmapping a part
+// of one, or something else, counts right.
+extern "C" {
+void* __mmap(void*, size_t, int, int, int, off_t);
+int __munmap(void*, size_t);
+}
+namespace {
+std::mutex g_mappedLock;
+std::map<uintptr_t, uintptr_t>& Mapped() {  // begin -> end
+    static auto* mapped = new std::map<uintptr_t, uintptr_t>;
+    return *mapped;
+}
+}  // namespace
+extern "C" {
+void* mmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) {
+    void* p = __mmap(address, length, protection, flags, fd, offset);
+    if (p != MAP_FAILED && (flags & MAP_ANONYMOUS)) {
+        const auto begin = reinterpret_cast<uintptr_t>(p);
+        std::lock_guard<std::mutex> lock(g_mappedLock);
+        Mapped()[begin] = begin + length;
+        if (g_counting.load(std::memory_order_relaxed)) Count(static_cast<long long>(length));
+    }
+    return p;
+}
+int munmap(void* address, size_t length) {
+    const auto begin = reinterpret_cast<uintptr_t>(address);
+    const uintptr_t end = begin + length;
+    {
+        std::lock_guard<std::mutex> lock(g_mappedLock);
+        auto& mapped = Mapped();
+        auto it = mapped.upper_bound(begin);
+        if (it != mapped.begin()) --it;
+        while (it != mapped.end() && it->first < end) {
+            const uintptr_t b = it->first, e = it->second;
+            if (e <= begin) {
+                ++it;
+                continue;
+            }
+            it = mapped.erase(it);
+            if (b < begin) mapped[b] = begin;
+            if (end < e) mapped[end] = e;
+            const uintptr_t gone = std::min(e, end) - std::max(b, begin);
+            if (g_counting.load(std::memory_order_relaxed)) Count(-static_cast<long long>(gone));
+        }
+    }
+    return __munmap(address, length);
 }
 void* memalign(size_t a, size_t n) {
     void* p = __libc_memalign(a, n);
@@ -191,9 +246,13 @@ Fixture& Route(int nodes, bool indented, int shape) {
     return f;
 }
 
+// The anchors read the route file as the whole-process anchor does, so
+// that both sides read what they parse.
 size_t RapidJsonOnly(const Fixture& f) {
+    std::string text;
+    if (!wfbench::ReadAll(f.path.c_str(), text)) return 0;
     rapidjson::Document d;
-    d.Parse(f.input.c_str(), f.input.size());
+    d.Parse(text.c_str(), text.size());
     rapidjson::StringBuffer buffer;
     Writer w(buffer);
     f.output.Accept(w);
@@ -201,8 +260,10 @@ size_t RapidJsonOnly(const Fixture& f) {
 }
 
 long long RapidJsonCheck(const Fixture& f) {
+    std::string text;
+    if (!wfbench::ReadAll(f.path.c_str(), text)) return -1;
     rapidjson::Document d;
-    d.Parse(f.input.c_str(), f.input.size());
+    d.Parse(text.c_str(), text.size());
     return d.HasParseError() ? -1 : wfbench::AnchorRouteWalk(d);
 }
 
@@ -231,10 +292,15 @@ void TimeAgainstAnchor(benchmark::State& state, const Fixture& f, const char* wh
     const int nodes = static_cast<int>(state.range(0));
     std::vector<double> oursTimes, anchorTimes, ratios;
     for (auto _ : state) {
+        // Each side starts from a heap that has given its free memory back:
+        // neither runs in pages the other, or the last iteration, faulted in.
+        malloc_trim(0);
         auto t0 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(anchor());
         auto t1 = std::chrono::steady_clock::now();
         CDrawProcess p;
+        malloc_trim(0);
+        t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(ours(p));
         auto t2 = std::chrono::steady_clock::now();
         anchorTimes.push_back(Seconds(t1 - t0));

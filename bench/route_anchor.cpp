@@ -23,21 +23,11 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include "bench/AnchorReadFile.h"
 #include "bench/AnchorRouteWalk.h"
 #include "bench/RouteGenerator.h"
 
 namespace {
-
-bool ReadAll(const char* path, std::string& text) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    std::fseek(f, 0, SEEK_END);
-    text.resize(static_cast<size_t>(std::ftell(f)));
-    std::fseek(f, 0, SEEK_SET);
-    const bool ok = std::fread(text.data(), 1, text.size(), f) == text.size();
-    std::fclose(f);
-    return ok;
-}
 
 // A write stream onto a file descriptor in 64 KiB blocks.
 class FdStream {
@@ -71,7 +61,7 @@ private:
 
 int Save(const char* in, const char* out) {
     std::string text;
-    if (!ReadAll(in, text)) return 2;
+    if (!wfbench::ReadAll(in, text)) return 2;
     rapidjson::Document d;
     d.Parse(text.data(), text.size());
     if (d.HasParseError()) return 3;
@@ -91,7 +81,7 @@ int Save(const char* in, const char* out) {
 
 int Check(const char* in) {
     std::string text;
-    if (!ReadAll(in, text)) return 2;
+    if (!wfbench::ReadAll(in, text)) return 2;
     rapidjson::Document d;
     d.Parse(text.data(), text.size());
     if (d.HasParseError()) return 3;
