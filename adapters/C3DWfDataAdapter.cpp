@@ -136,9 +136,12 @@ void C3DWfDataAdapter::LoadTaking(CJsonObject& document, bool forSaving) {
     // The nodes look at each picture file once, not once per node.
     std::optional<CImageCache::Batch> pictures;
     if (!forSaving) pictures.emplace();
+    std::vector<CDrawProcess::SerialOfNode> serials;
+    serials.reserve(nodes.Size());
     auto loadNode = [&](GenericValue2& record) {
         auto node = std::make_unique<CDrawWorkNode>(JsonTake{storage, record});
         node->CreateFromObject();
+        serials.push_back(CDrawProcess::ReadSerialOf(node.get()));
         node->SetBelongedProcess(m_pProcess);
         if (forSaving) {
             node->ImageName();
@@ -187,7 +190,7 @@ void C3DWfDataAdapter::LoadTaking(CJsonObject& document, bool forSaving) {
     new (&nodes) GenericValue2();
     new (&lines) GenericValue2();
     undo.done = true;
-    m_pProcess->InitSerialNo();
+    m_pProcess->InitSerialNo(serials);
 }
 
 LONG C3DWfDataAdapter::SaveWF(CJsonObject& result) {

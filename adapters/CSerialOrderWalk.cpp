@@ -24,7 +24,7 @@ bool CNodeMarks::Insert(const CDrawObject* node) {
 
 namespace wfwalk {
 
-LONG SerialKey(const CDrawObject* node) { return node->GetPropertyLongValue(u"SerialNo").second; }
+LONG SerialKey(const CDrawObject* node) { return node->GetPropertyLongValue("SerialNo").second; }
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Load + validate + save of generated routes against RapidJSON alone reading
 // and parsing the same file and writing the same output text, measured in the
 // same run; and (BM_Check) what `wfdesigner check` does against RapidJSON
-// reading and parsing the file and walking its lines. Our side does what `wfdesigner save`
-// does: it reads the file once, loads the records from that document and
-// saves into it. Routes (the third argument): /0 chains of operations, three
+// reading and parsing the file and walking its lines. Our side does what
+// `wfdesigner save` does: it reads the file once, loads the records from that
+// document and saves into it. Routes (the third argument): /0 chains of operations, three
 // work steps in a chain before each operation, one line per node (the last
 // operation ends the route); /1 all operations but one leading into that
 // one; /2 all work steps leading into one operation. The input text is
@@ -11,22 +11,22 @@
 //
 // Counters (times are the least of the iterations: on a shared machine the
 // noise only ever adds time, and the least disturbed run is the cost):
-//   x_rapidjson  our time / RapidJSON's time for the same texts, the median
+//   x_rapidjson  our time / RapidJSON's time for the same files, the median
 //                of the iterations' ratios (each iteration runs both, so a
 //                slow spell of the machine falls on both sides)
+//   x_rapidjson_text_given  the same with RapidJSON given the text in
+//                memory rather than reading the file
 //   x_previous   our time / our time at the previous (10 times smaller) size
 //   x_previous_rapidjson  the same for RapidJSON's time: how far the machine
 //                itself (caches, page faults) departs from linear growth
-//   peak_x_input peak memory in use during load + validate + save + writing
+//   peak_x_input peak heap in use during load + validate + save + writing
 //                the file (streamed, as the tool writes it), above what was
-//                in use before, / size of the input text: the heap, and the
-//                anonymous blocks the program maps itself (the large pools)
+//                in use before, / size of the input text
 //   peak_rapidjson_x_input  the same for RapidJSON's read, parse and write
 //                into a string (the text it reads counted)
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,7 +37,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -105,57 +104,6 @@ void* realloc(void* old, size_t n) {
 void free(void* p) {
     Freeing(p);
     __libc_free(p);
-}
-}
-
-// Anonymous blocks mapped through the program's own calls (the C library's
-// allocator maps its large blocks through an internal entry and is counted
-// above). Each mapping is remembered while it lives, so that unmapping a part
-// of one, or something else, counts right.
-extern "C" {
-void* __mmap(void*, size_t, int, int, int, off_t);
-int __munmap(void*, size_t);
-}
-namespace {
-std::mutex g_mappedLock;
-std::map<uintptr_t, uintptr_t>& Mapped() {  // begin -> end
-    static auto* mapped = new std::map<uintptr_t, uintptr_t>;
-    return *mapped;
-}
-}  // namespace
-extern "C" {
-void* mmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) {
-    void* p = __mmap(address, length, protection, flags, fd, offset);
-    if (p != MAP_FAILED && (flags & MAP_ANONYMOUS)) {
-        const auto begin = reinterpret_cast<uintptr_t>(p);
-        std::lock_guard<std::mutex> lock(g_mappedLock);
-        Mapped()[begin] = begin + length;
-        if (g_counting.load(std::memory_order_relaxed)) Count(static_cast<long long>(length));
-    }
-    return p;
-}
-int munmap(void* address, size_t length) {
-    const auto begin = reinterpret_cast<uintptr_t>(address);
-    const uintptr_t end = begin + length;
-    {
-        std::lock_guard<std::mutex> lock(g_mappedLock);
-        auto& mapped = Mapped();
-        auto it = mapped.upper_bound(begin);
-        if (it != mapped.begin()) --it;
-        while (it != mapped.end() && it->first < end) {
-            const uintptr_t b = it->first, e = it->second;
-            if (e <= begin) {
-                ++it;
-                continue;
-            }
-            it = mapped.erase(it);
-            if (b < begin) mapped[b] = begin;
-            if (end < e) mapped[end] = e;
-            const uintptr_t gone = std::min(e, end) - std::max(b, begin);
-            if (g_counting.load(std::memory_order_relaxed)) Count(-static_cast<long long>(gone));
-        }
-    }
-    return __munmap(address, length);
 }
 void* memalign(size_t a, size_t n) {
     void* p = __libc_memalign(a, n);
@@ -247,23 +195,26 @@ Fixture& Route(int nodes, bool indented, int shape) {
 }
 
 // The anchors read the route file as the whole-process anchor does, so
-// that both sides read what they parse.
-size_t RapidJsonOnly(const Fixture& f) {
+// that both sides read what they parse; given the text, they parse the
+// fixture's copy of it instead (the x_rapidjson_text_given counter).
+size_t RapidJsonOnly(const Fixture& f, bool textGiven = false) {
     std::string text;
-    if (!wfbench::ReadAll(f.path.c_str(), text)) return 0;
+    if (!textGiven && !wfbench::ReadAll(f.path.c_str(), text)) return 0;
+    const std::string& input = textGiven ? f.input : text;
     rapidjson::Document d;
-    d.Parse(text.c_str(), text.size());
+    d.Parse(input.c_str(), input.size());
     rapidjson::StringBuffer buffer;
     Writer w(buffer);
     f.output.Accept(w);
     return buffer.GetSize() + (d.HasParseError() ? 0 : 1);
 }
 
-long long RapidJsonCheck(const Fixture& f) {
+long long RapidJsonCheck(const Fixture& f, bool textGiven = false) {
     std::string text;
-    if (!wfbench::ReadAll(f.path.c_str(), text)) return -1;
+    if (!textGiven && !wfbench::ReadAll(f.path.c_str(), text)) return -1;
+    const std::string& input = textGiven ? f.input : text;
     rapidjson::Document d;
-    d.Parse(text.c_str(), text.size());
+    d.Parse(input.c_str(), input.size());
     return d.HasParseError() ? -1 : wfbench::AnchorRouteWalk(d);
 }
 
@@ -283,35 +234,40 @@ double PeakOf(const Fixture& f, Work&& work) {
     return static_cast<double>(g_peak.load() - before) / f.input.size();
 }
 
-// Times ours beside anchor in every iteration (the anchor first) and sets
-// the counters of the head comment; what tells the save from the check in
-// x_previous.
+// The median of a list of ratios (sorted here).
+double Median(std::vector<double>& ratios) {
+    std::sort(ratios.begin(), ratios.end());
+    const size_t n = ratios.size();
+    return n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+}
+
+// Times ours beside the anchor in every iteration (the anchor first, then
+// the anchor given the text) and sets the counters of the head comment;
+// what tells the save from the check in x_previous.
 template <class Ours, class Anchor>
 void TimeAgainstAnchor(benchmark::State& state, const Fixture& f, const char* what, Ours&& ours,
                        Anchor&& anchor) {
     const int nodes = static_cast<int>(state.range(0));
-    std::vector<double> oursTimes, anchorTimes, ratios;
+    std::vector<double> oursTimes, anchorTimes, ratios, textGivenRatios;
+    // Each side starts from a heap that has given its free memory back:
+    // neither runs in pages the other, or the last iteration, faulted in.
+    auto timed = [](auto&& work) {
+        malloc_trim(0);
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(work());
+        return Seconds(std::chrono::steady_clock::now() - t0);
+    };
     for (auto _ : state) {
-        // Each side starts from a heap that has given its free memory back:
-        // neither runs in pages the other, or the last iteration, faulted in.
-        malloc_trim(0);
-        auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(anchor());
-        auto t1 = std::chrono::steady_clock::now();
+        anchorTimes.push_back(timed([&] { return anchor(false); }));
+        const double textGiven = timed([&] { return anchor(true); });
         CDrawProcess p;
-        malloc_trim(0);
-        t1 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(ours(p));
-        auto t2 = std::chrono::steady_clock::now();
-        anchorTimes.push_back(Seconds(t1 - t0));
-        oursTimes.push_back(Seconds(t2 - t1));
+        oursTimes.push_back(timed([&] { return ours(p); }));
         ratios.push_back(oursTimes.back() / anchorTimes.back());
+        textGivenRatios.push_back(oursTimes.back() / textGiven);
         state.SetIterationTime(oursTimes.back());
         // The container's teardown is not part of the measured path.
     }
     const double least = *std::min_element(oursTimes.begin(), oursTimes.end());
-    std::sort(ratios.begin(), ratios.end());
-    const size_t n = ratios.size();
     const double leastAnchor = *std::min_element(anchorTimes.begin(), anchorTimes.end());
     static std::map<std::tuple<std::string, int, bool, int>, std::pair<double, double>> perSize;
     const bool indented = state.range(1) != 0;
@@ -319,7 +275,8 @@ void TimeAgainstAnchor(benchmark::State& state, const Fixture& f, const char* wh
     perSize[{what, nodes, indented, shape}] = {least, leastAnchor};
     state.counters["ms_ours"] = 1000 * least;
     state.counters["ms_rapidjson"] = 1000 * leastAnchor;
-    state.counters["x_rapidjson"] = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+    state.counters["x_rapidjson"] = Median(ratios);
+    state.counters["x_rapidjson_text_given"] = Median(textGivenRatios);
     if (auto it = perSize.find({what, nodes / 10, indented, shape}); it != perSize.end()) {
         state.counters["x_previous"] = least / it->second.first;
         state.counters["x_previous_rapidjson"] = leastAnchor / it->second.second;
@@ -348,7 +305,7 @@ void BM_LoadValidateSave(benchmark::State& state) {
     }
     TimeAgainstAnchor(
         state, f, "save", [&f](CDrawProcess& p) { return LoadValidateSave(f.path, p); },
-        [&f] { return RapidJsonOnly(f); });
+        [&f](bool textGiven) { return RapidJsonOnly(f, textGiven); });
 }
 
 // `wfdesigner check` beside RapidJSON parsing the input and walking its
@@ -365,7 +322,7 @@ void BM_Check(benchmark::State& state) {
     }
     TimeAgainstAnchor(
         state, f, "check", [&f](CDrawProcess& p) { return ReadLoadCheck(f.path, p); },
-        [&f] { return RapidJsonCheck(f); });
+        [&f](bool textGiven) { return RapidJsonCheck(f, textGiven); });
 }
 
 BENCHMARK(BM_LoadValidateSave)

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <new>
 
-#include "platform/MemoryAdvice.h"
-
 namespace {
 
 // Values hold 64-bit numbers and pointers.
@@ -22,8 +20,7 @@ CPoolAllocator::~CPoolAllocator() { Clear(); }
 void CPoolAllocator::Clear() {
     while (m_head) {
         Chunk* next = m_head->next;
-        if (m_head->mapped) platform::UnmapHugeBlock(m_head, sizeof(Chunk) + m_head->capacity);
-        else std::free(m_head);
+        std::free(m_head);
         m_head = next;
     }
     m_reserved = 0;
@@ -32,21 +29,9 @@ void CPoolAllocator::Clear() {
 
 void CPoolAllocator::AddChunk(size_t atLeast) {
     const bool large = m_large || m_reserved >= kLargePool;
-    size_t capacity = std::max(large ? kLargeChunk - sizeof(Chunk) : m_nextChunk, atLeast);
-    // A large chunk is a block of whole huge pages: the pool fills it front
-    // to back, and each 2 MiB page then costs one fault instead of 512. A
-    // larger request keeps its own size, rounded up to whole pages.
-    Chunk* c;
-    if (large) {
-        const size_t bytes =
-            (sizeof(Chunk) + capacity + platform::kHugePage - 1) & ~(platform::kHugePage - 1);
-        capacity = bytes - sizeof(Chunk);
-        c = static_cast<Chunk*>(platform::MapHugeBlock(bytes));
-    } else {
-        c = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + capacity));
-    }
+    const size_t capacity = std::max(large ? kLargeChunk - sizeof(Chunk) : m_nextChunk, atLeast);
+    auto* c = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + capacity));
     if (!c) throw std::bad_alloc();
-    c->mapped = large;
     m_reserved += capacity;
     c->capacity = capacity;
     c->used = 0;

@@ -15,8 +15,9 @@ public:
     static constexpr size_t kDefaultFirstChunk = 1024;
     static constexpr size_t kMaxChunk = 64 * 1024;
     // A pool that has reserved kLargePool bytes holds a whole route: its
-    // further chunks are kLargeChunk each, mapped on their own in huge pages
-    // where the system offers them (platform/MemoryAdvice.h).
+    // further chunks are kLargeChunk each. They take ordinary pages: asking
+    // for huge ones made a whole save slower where the system compacts
+    // memory to find them, and a fault per small page costs less than that.
     static constexpr size_t kLargePool = 64u * 1024 * 1024;
     static constexpr size_t kLargeChunk = 8u * 1024 * 1024;
 
@@ -59,7 +60,6 @@ private:
         size_t capacity;
         size_t used;
         Chunk* next;
-        bool mapped;  // a block of huge pages, not the C library's
     };
     static char* DataOf(Chunk* c) { return reinterpret_cast<char*>(c + 1); }
     void AddChunk(size_t atLeast);

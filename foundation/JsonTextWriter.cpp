@@ -15,6 +15,8 @@
 namespace wfjson {
 namespace {
 
+constexpr size_t kHugePagedText = 256u * 1024 * 1024;
+
 using rapidjson::SizeType;
 
 // A double as the Writer formats it; NaN and infinity, which JSON cannot
@@ -467,8 +469,12 @@ std::string WriteText(const GenericValue2& value, bool pretty) {
 std::string WriteText(const GenericValue2& value, bool pretty, size_t reserve) {
     std::string text;
     text.reserve(reserve);
-    // The text fills the reserved memory front to back.
-    platform::AdviseHugePages(text.data(), text.capacity());
+    // The text fills the reserved memory front to back, and huge pages save
+    // most of its faults. Only the first kHugePagedText bytes ask for them:
+    // on a system that hands back free memory to its host, huge pages beyond
+    // that are memory brought in fresh, and the text of a million-node route
+    // took 2.9 s to write on them against 1.1 s on small pages.
+    platform::AdviseHugePages(text.data(), std::min(text.capacity(), kHugePagedText));
     const std::function<bool(std::string_view)> append = [&text](std::string_view chunk) {
         text.append(chunk);
         return true;

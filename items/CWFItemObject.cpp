@@ -6,10 +6,10 @@ std::u16string CWFItemObject::GetStationID() const {
     return GetPropertyStringValue(u"station_id").second;
 }
 CWFItemObject::WFObjectType CWFItemObject::GetObjectType() const {
-    return static_cast<WFObjectType>(GetPropertyLongValue(u"element_type").second);
+    return static_cast<WFObjectType>(GetPropertyLongValue("element_type").second);
 }
 LONG CWFItemObject::GetObjectTypeForView() const {
-    return GetPropertyLongValue(u"__objecttype__").second;
+    return GetPropertyLongValue("__objecttype__").second;
 }
 std::u16string CWFItemObject::GetImage() const { return GetPropertyStringValue(u"image").second; }
 std::u16string CWFItemObject::GetDefaultText() const {

@@ -61,18 +61,18 @@ std::u16string CDrawLine::GetEndID() const {
 }
 
 void CDrawLine::SetLineWidth(int width) { SetLongValue(u"LineWidth", width); }
-int CDrawLine::GetLineWidth() const { return GetPropertyLongValue(u"LineWidth").second; }
+int CDrawLine::GetLineWidth() const { return GetPropertyLongValue("LineWidth").second; }
 void CDrawLine::SetLineType(const short& type) { SetLongValue(u"LineType", type); }
 short CDrawLine::GetLineType() const {
-    return static_cast<short>(GetPropertyLongValue(u"LineType").second);
+    return static_cast<short>(GetPropertyLongValue("LineType").second);
 }
 void CDrawLine::SetLineColor(ULONG color) { SetLongValue(u"LineColor", static_cast<LONG>(color)); }
 ULONG CDrawLine::GetLineColor() const {
-    return static_cast<ULONG>(GetPropertyLongValue(u"LineColor").second);
+    return static_cast<ULONG>(GetPropertyLongValue("LineColor").second);
 }
 void CDrawLine::SetDrawLineType(WFLineDrawType type) { SetLongValue(u"DrawLineType", type); }
 CDrawLine::WFLineDrawType CDrawLine::GetDrawLineType() const {
-    return static_cast<WFLineDrawType>(GetPropertyLongValue(u"DrawLineType").second);
+    return static_cast<WFLineDrawType>(GetPropertyLongValue("DrawLineType").second);
 }
 
 bool CDrawLine::ParseWorkNodeFromID(const std::list<CDrawWorkNode*>& nodes) {

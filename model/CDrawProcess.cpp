@@ -144,43 +144,44 @@ LONG CDrawProcess::CreateDrawLine(const CString& name, CDrawObject* start, CDraw
     return 0;
 }
 
-void CDrawProcess::InitSerialNo() {
-    // One pass reads each node's object type and number together: a loaded
-    // route is far larger than the caches, and each pass over it costs.
-    struct Numbered {
-        CDrawWorkNode* node;
-        bool present;
-        LONG serial;
-    };
-    std::vector<Numbered> ops, steps;
-    for (CDrawObject* e : m_listElement) {
-        auto* node = AsWorkNode(e);
-        if (!node) continue;
-        LONG type = 0, serial = 0;
-        bool present = false;
-        if (const GenericValue2* v = node->FindMemberValue("__objecttype__"))
-            wfjson::ToLong(*v, type);
-        if (const GenericValue2* v = node->FindMemberValue("SerialNo")) {
-            present = true;
-            wfjson::ToLong(*v, serial);
-        }
-        (type == 0 ? ops : steps).push_back(Numbered{node, present, serial});
+CDrawProcess::SerialOfNode CDrawProcess::ReadSerialOf(CDrawWorkNode* node) {
+    SerialOfNode read{node, 0, false, 0};
+    if (const GenericValue2* v = node->FindMemberValue("__objecttype__"))
+        wfjson::ToLong(*v, read.type);
+    if (const GenericValue2* v = node->FindMemberValue("SerialNo")) {
+        read.present = true;
+        wfjson::ToLong(*v, read.serial);
     }
+    return read;
+}
+
+void CDrawProcess::InitSerialNo() {
+    std::vector<SerialOfNode> nodes;
+    for (CDrawObject* e : m_listElement) {
+        if (auto* node = AsWorkNode(e)) nodes.push_back(ReadSerialOf(node));
+    }
+    InitSerialNo(nodes);
+}
+
+void CDrawProcess::InitSerialNo(const std::vector<SerialOfNode>& nodes) {
+    std::vector<SerialOfNode> ops, steps;
+    for (const SerialOfNode& n : nodes) (n.type == 0 ? ops : steps).push_back(n);
     if (ops.empty()) return;
 
     if (ops.front().present) {
         // Numbered routes keep their numbers; the counters continue after the
         // highest of each kind.
-        for (const Numbered& n : ops) m_nOperationSerial = std::max(m_nOperationSerial, n.serial);
-        for (const Numbered& n : steps) m_nStepSerial = std::max(m_nStepSerial, n.serial);
+        for (const SerialOfNode& n : ops)
+            m_nOperationSerial = std::max(m_nOperationSerial, n.serial);
+        for (const SerialOfNode& n : steps) m_nStepSerial = std::max(m_nStepSerial, n.serial);
         return;
     }
     // Otherwise each kind is numbered from 1 in the order of the identifiers,
     // compared as text, code unit by code unit (so "10" < "9").
-    auto number = [](std::vector<Numbered>& nodes, LONG& counter) {
+    auto number = [](const std::vector<SerialOfNode>& kind, LONG& counter) {
         std::vector<std::pair<std::u16string, CDrawWorkNode*>> keyed;
-        keyed.reserve(nodes.size());
-        for (const Numbered& n : nodes) keyed.emplace_back(n.node->GetID(), n.node);
+        keyed.reserve(kind.size());
+        for (const SerialOfNode& n : kind) keyed.emplace_back(n.node->GetID(), n.node);
         std::stable_sort(keyed.begin(), keyed.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         LONG k = 0;

@@ -47,6 +47,18 @@ public:
     // Re-establishes the serial counters, and the serial numbers of nodes that
     // have none, after a load.
     void InitSerialNo();
+    // What InitSerialNo reads of a node: a load reads it while the node's
+    // record is at hand, and hands over every node it loaded, in the order
+    // they were added, instead of a second pass over a route larger than the
+    // caches.
+    struct SerialOfNode {
+        CDrawWorkNode* node;
+        LONG type;
+        bool present;
+        LONG serial;
+    };
+    static SerialOfNode ReadSerialOf(CDrawWorkNode* node);
+    void InitSerialNo(const std::vector<SerialOfNode>& nodes);
 
     const ElementList& GetAllElements() const { return m_listElement; }
     bool Contains(const CDrawObject* element) const;

@@ -46,7 +46,7 @@ void CDrawWorkNode::SetType(const std::u16string& type) {
 }
 
 void CDrawWorkNode::SetTextPosition(LONG position) { SetLongValue(u"TextPosition", position); }
-LONG CDrawWorkNode::GetTextPosition() const { return GetPropertyLongValue(u"TextPosition").second; }
+LONG CDrawWorkNode::GetTextPosition() const { return GetPropertyLongValue("TextPosition").second; }
 
 void CDrawWorkNode::PrevSave() {
     CDrawObject::PrevSave();

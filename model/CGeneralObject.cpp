@@ -31,16 +31,16 @@ std::u16string CGeneralObject::GetDescription() const {
     return GetPropertyStringValue(u"description").second;
 }
 void CGeneralObject::SetElementType(LONG type) { SetLongValue(u"element_type", type); }
-LONG CGeneralObject::GetElementType() const { return GetPropertyLongValue(u"element_type").second; }
+LONG CGeneralObject::GetElementType() const { return GetPropertyLongValue("element_type").second; }
 void CGeneralObject::SetObjectType(LONG type) { SetLongValue(u"__objecttype__", type); }
 LONG CGeneralObject::GetObjectType() const {
-    return GetPropertyLongValue(u"__objecttype__").second;
+    return GetPropertyLongValue("__objecttype__").second;
 }
 void CGeneralObject::SetFontColor(const ULONG& color) {
     SetLongValue(u"FontColor", static_cast<LONG>(color));
 }
 ULONG CGeneralObject::GetFontColor() const {
-    return static_cast<ULONG>(GetPropertyLongValue(u"FontColor").second);
+    return static_cast<ULONG>(GetPropertyLongValue("FontColor").second);
 }
 
 CJsonObject* CGeneralObject::GetImage() {

@@ -1,6 +1,5 @@
 #pragma once
-// Hints to the system about how the process uses its memory, and blocks
-// mapped for it.
+// Hints to the system about how the process uses its memory.
 #include <cstddef>
 
 namespace platform {
@@ -11,15 +10,5 @@ namespace platform {
 // page fault for each instead of 512. Only a hint: without such pages, or for
 // a block too small to hold one, nothing changes.
 void AdviseHugePages(void* block, std::size_t bytes);
-
-// A block of bytes (a multiple of kHugePage) mapped on its own, starting on
-// a huge page boundary and advised as above, so that all of it can be taken
-// in huge pages; null when the system refuses the memory. A block from the
-// C library's allocator of that size is mapped too, but where its own
-// bookkeeping puts it, which leaves a huge page's worth at each end in small
-// pages. Freed with UnmapHugeBlock and the same size.
-constexpr std::size_t kHugePage = 2u * 1024 * 1024;
-void* MapHugeBlock(std::size_t bytes);
-void UnmapHugeBlock(void* block, std::size_t bytes);
 
 }  // namespace platform
