@@ -82,6 +82,27 @@ TEST(CliTool, UsageVersionAndHelp) {
     EXPECT_NE(o.output.find("if it hangs, the tool waits"), std::string::npos) << o.output;
 }
 
+// The commands that read and write routes start without the toolkit's
+// libraries (and the memory they take); the drawing commands bring them in.
+TEST(CliTool, OnlyTheDrawingCommandsLoadTheToolkit) {
+    wftest::TempDir dir;
+    const std::string route = Quoted(fs::path(WF_SOURCE_DIR) / "examples" / "sample-route.json");
+    const auto loaded = [](const std::string& arguments) {
+        return wftest::RunCommand(std::string("LD_DEBUG=files '") + WF_CLI_FILE + "' " + arguments,
+                                  true);
+    };
+    for (const std::string& arguments :
+         {"check " + route, "order " + route, "save " + route + " " + Quoted(dir / "out.json")}) {
+        const Outcome o = loaded(arguments);
+        EXPECT_EQ(o.status, 0) << arguments << "\n" << o.output;
+        EXPECT_EQ(o.output.find("libQt6Core"), std::string::npos) << arguments;
+    }
+    const Outcome o = loaded("render " + route + " --output " + Quoted(dir / "route.png"));
+    EXPECT_EQ(o.status, 0) << o.output;
+    EXPECT_NE(o.output.find("libQt6Core"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "route.png"));
+}
+
 TEST(CliTool, FileFailuresNameTheFile) {
     wftest::TempDir dir;
     const fs::path missing = dir / "no such route.json";

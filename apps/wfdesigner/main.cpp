@@ -1,6 +1,9 @@
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -38,6 +41,29 @@ bool IsCommand(const CLI::App& app, const std::string& name) {
                        [&name](const CLI::App* command) { return command->check_name(name); });
 }
 
+// The application with every command registered so far, in their order.
+std::unique_ptr<CLI::App> MakeApp() {
+    auto app = std::make_unique<CLI::App>(
+        "wfdesigner: check, order, render and edit manufacturing process routes", "wfdesigner");
+    app->require_subcommand(1);
+    app->set_version_flag("--version", "wfdesigner " WF_VERSION, "Print the version and exit");
+    app->set_help_flag("-h,--help", "Print this help and exit");
+    auto& regs = Registrations();
+    std::stable_sort(regs.begin(), regs.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [order, reg] : regs) reg(*app);
+    return app;
+}
+
+// Loads the module of the commands that draw, whose registrars then add
+// them. It is looked for where the tool's libraries are. Null when loaded,
+// otherwise why not.
+const char* LoadDrawingCommands() {
+    if (dlopen(WF_DRAWING_COMMANDS, RTLD_NOW | RTLD_LOCAL)) return nullptr;
+    const char* why = dlerror();
+    return why ? why : "cannot load " WF_DRAWING_COMMANDS;
+}
+
 }  // namespace
 
 CommandRegistrar::CommandRegistrar(int order, CommandRegistration registration) {
@@ -56,18 +82,21 @@ void AddRouteArgument(CLI::App& command, std::string& route) {
 }  // namespace wfcli
 
 int main(int argc, char** argv) {
-    CLI::App app{"wfdesigner: check, order, render and edit manufacturing process routes",
-                 "wfdesigner"};
-    app.require_subcommand(1);
-    app.set_version_flag("--version", "wfdesigner " WF_VERSION, "Print the version and exit");
-    app.set_help_flag("-h,--help", "Print this help and exit");
-    auto& regs = wfcli::Registrations();
-    std::stable_sort(regs.begin(), regs.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [order, reg] : regs) reg(app);
-
-    // The first word that is not an option names the command.
+    // The first word that is not an option names the command. The commands
+    // that draw are loaded for a command the tool does not hold itself, and
+    // for the help, which lists them all.
     const std::string first = argc > 1 ? argv[1] : "";
+    std::unique_ptr<CLI::App> built = wfcli::MakeApp();
+    if (first.empty() || first[0] == '-' || !wfcli::IsCommand(*built, first)) {
+        if (const char* why = wfcli::LoadDrawingCommands()) {
+            if (!first.empty() && first[0] != '-')
+                std::fprintf(stderr, "wfdesigner: the drawing commands are not available: %s\n",
+                             why);
+        } else {
+            built = wfcli::MakeApp();
+        }
+    }
+    CLI::App& app = *built;
     if (first.empty()) return wfcli::UsageError(app, "a command is required");
     if (first[0] != '-' && !wfcli::IsCommand(app, first)) {
         return wfcli::UsageError(app, "unknown command \"" + first + "\"");
