@@ -157,37 +157,44 @@ public:
     bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
         const char* end = s + n;
         const bool negative = n > 0 && s[0] == '-';
-        bool integral = true;
-        for (const char* p = s; p != end; ++p) {
-            if (*p == '.' || *p == 'e' || *p == 'E') {
-                integral = false;
-                break;
+        // Integers, nearly every number of a route, are read in one pass
+        // over their digits; up to 19 digits cannot overflow 64 bits.
+        const char* digits = negative ? s + 1 : s;
+        std::uint64_t magnitude = 0;
+        const char* digit = digits;
+        for (; digit != end && static_cast<unsigned char>(*digit - '0') < 10 && digit - digits < 19;
+             ++digit)
+            magnitude = magnitude * 10 + static_cast<unsigned>(*digit - '0');
+        bool integral = digit == end && digit != digits;
+        if (!integral && digit - digits == 19) {
+            // Longer runs of digits: the general reading decides.
+            integral = std::find_if(digit, end, [](char c) {
+                           return c == '.' || c == 'e' || c == 'E';
+                       }) == end;
+            if (integral) {
+                const auto [q, ec] = std::from_chars(digits, end, magnitude);
+                integral = ec == std::errc() && q == end;
             }
         }
         if (integral) {
-            std::uint64_t magnitude = 0;
-            const char* digits = negative ? s + 1 : s;
-            const auto [p, ec] = std::from_chars(digits, end, magnitude);
-            if (ec == std::errc() && p == end) {
-                if constexpr (kPass) {
-                    // An integer's text (JSON has no leading zeros) is what
-                    // the writer writes for it, but for "-0", written 0.
-                    if (m_passFrom &&
-                        (!negative || (magnitude != 0 && magnitude <= 0x8000000000000000ull))) {
-                        m_passed.Number(std::string_view(s, n));
-                        return true;
-                    }
+            if constexpr (kPass) {
+                // An integer's text (JSON has no leading zeros) is what
+                // the writer writes for it, but for "-0", written 0.
+                if (m_passFrom &&
+                    (!negative || (magnitude != 0 && magnitude <= 0x8000000000000000ull))) {
+                    m_passed.Number(std::string_view(s, n));
+                    return true;
                 }
-                if (!negative) {
-                    if (magnitude <= std::numeric_limits<unsigned>::max())
-                        return Uint(static_cast<unsigned>(magnitude));
-                    return Uint64(magnitude);
-                }
-                if (magnitude <= 0x80000000ull)
-                    return Int(static_cast<int>(-static_cast<std::int64_t>(magnitude)));
-                if (magnitude <= 0x8000000000000000ull)
-                    return Int64(static_cast<std::int64_t>(0 - magnitude));
             }
+            if (!negative) {
+                if (magnitude <= std::numeric_limits<unsigned>::max())
+                    return Uint(static_cast<unsigned>(magnitude));
+                return Uint64(magnitude);
+            }
+            if (magnitude <= 0x80000000ull)
+                return Int(static_cast<int>(-static_cast<std::int64_t>(magnitude)));
+            if (magnitude <= 0x8000000000000000ull)
+                return Int64(static_cast<std::int64_t>(0 - magnitude));
             // Larger integers are doubles, as the reader makes them.
         }
         double value = 0;
