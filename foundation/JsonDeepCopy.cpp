@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/JsonPassedValue.h"
+
 namespace wfjson {
 struct DeepCopyAccess;
 }  // namespace wfjson
@@ -96,11 +98,16 @@ public:
 private:
     // Objects, arrays and strings whose text lives outside the value; a copy
     // of the value's bytes is a whole copy of anything else (short strings
-    // are kept inside the value, constant strings are shared).
+    // are kept inside the value, constant strings are shared). A value passed
+    // through as text refers to text in its document's pool, which a reading
+    // shares between records: it is copied like a string of its own.
     static bool OwnsMemory(const Value& v) {
         const auto flags = v.data_.f.flags;
         return flags == Value::kCopyStringFlag || flags == Value::kObjectFlag ||
-               flags == Value::kArrayFlag;
+               flags == Value::kArrayFlag || IsSharedPassedText(v);
+    }
+    static bool IsSharedPassedText(const Value& v) {
+        return v.data_.f.flags == Value::kConstStringFlag && wfjson::IsPassedValue(v);
     }
 
     // Copies n members into place; the values of members named skip (when
@@ -125,7 +132,7 @@ private:
     static void CopyString(Value& dst, const Value& src, CPoolAllocator& alloc) {
         // A string referring to constant text keeps referring to it, as
         // RapidJSON's own copy does; other strings are copied.
-        if (src.data_.f.flags == Value::kConstStringFlag) {
+        if (src.data_.f.flags == Value::kConstStringFlag && !IsSharedPassedText(src)) {
             std::memcpy(static_cast<void*>(&dst.data_), &src.data_, sizeof(src.data_));
         } else {
             dst.SetStringRaw(StringRef(src.GetString(), src.GetStringLength()), alloc);

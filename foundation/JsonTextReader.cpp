@@ -339,12 +339,25 @@ private:
     }
     // The end of an array or object in a passed value; at the end of the
     // whole value its text goes to the document as the member's value.
+    // Records mostly repeat the same few texts (every caption in the
+    // palette's font): a text equal to one of the last few is not copied
+    // again, the value refers to the copy in the pool. Copies of such a
+    // value into other documents copy the text (JsonDeepCopy.cpp).
     bool EndPassed() {
         m_passed.End();
         if (m_depth-- != m_passFrom) return true;
         m_passFrom = 0;
         const std::string_view text = m_passed.Text();
-        return m_document.String(text.data(), static_cast<rapidjson::SizeType>(text.size()), true);
+        const auto n = static_cast<rapidjson::SizeType>(text.size());
+        for (const SharedText& shared : m_sharedTexts) {
+            if (shared.length == n && std::memcmp(shared.text, text.data(), n) == 0)
+                return m_document.String(shared.text, n, false);
+        }
+        auto* copy = static_cast<char*>(m_document.GetAllocator().Malloc(n + 1));
+        std::memcpy(copy, text.data(), n);
+        copy[n] = '\0';
+        m_sharedTexts[m_nextSharedText++ % kSharedTexts] = {copy, n};
+        return m_document.String(copy, n, false);
     }
 
     GenericDocument2& m_document;
@@ -359,6 +372,15 @@ private:
     bool m_passNext = false;
     int m_passFrom = 0;
     PassedValueText m_passed;
+    // The last passed texts copied into the pool (a length of 0 is unused:
+    // every text holds its mark).
+    struct SharedText {
+        const char* text = nullptr;
+        rapidjson::SizeType length = 0;
+    };
+    static constexpr unsigned kSharedTexts = 4;
+    SharedText m_sharedTexts[kSharedTexts];
+    unsigned m_nextSharedText = 0;
     // The last key of the root, the kind of the arrays at depths 2 and 4,
     // and what the record being read holds.
     Level m_rootKey = Level::kOther;

@@ -420,6 +420,48 @@ TEST(JsonText, FileStreamHandsOverWholeCharacters) {
 // and its size are those of the route read whole, from a string or a file;
 // a passed member reads back as the value read whole; and bad text inside a
 // passed member fails as it does read whole.
+// Records that pass the same text hold it once in their document; a copy of
+// such a record into another document holds a text of its own, which stays
+// whole after the first document is gone.
+TEST(JsonText, EqualPassedTextsAreHeldOnceAndCopiedWhole) {
+    const std::string font = R"({"family":"宋体","height":-13,"weight":400,"italic":0,)"
+                             R"("underline":0,"strikethrough":0,"charset":134,"quality":1})";
+    auto route = [&font](bool sameFont) {
+        std::string text = R"({"WorkNodes":[)";
+        for (int i = 0; i < 200; ++i) {
+            std::string own = font;
+            if (!sameFont) own.replace(own.find("-13"), 3, std::to_string(-100 - i));
+            text += std::string(i ? "," : "") + R"({"id":")" + std::to_string(i) +
+                    R"(","Font":)" + own + "}";
+        }
+        return text + R"(],"WorkLines":[]})";
+    };
+    const std::vector<std::string_view> read = {"Next"};
+    JsonRouteReading passing;
+    passing.readMembers = &read;
+    auto poolBytes = [](const CJsonObject& json) {
+        return CJsonObject::AllocatorOf(*json.GetStorage()).Size();
+    };
+    CJsonObject same, distinct;
+    same.CreateFromUtf8(route(true), passing);
+    distinct.CreateFromUtf8(route(false), passing);
+    EXPECT_GT(poolBytes(distinct), poolBytes(same) + 150 * font.size())
+        << "each record of the first route would hold its own copy of the font";
+
+    CJsonObject copy;
+    {
+        CJsonObject source;
+        source.CreateFromUtf8(route(true), passing);
+        copy.CreateFromValue((*source.GetValue())["WorkNodes"][7]);
+        // The source's pool, where the shared text lives, is freed here.
+    }
+    CJsonObject expected;
+    expected.CreateFromUtf8(R"({"id":"7","Font":)" + font + "}");
+    EXPECT_EQ(copy.ToJsonUtf8(), expected.ToJsonUtf8());
+    ASSERT_NE(copy.FindMemberValue("Font"), nullptr);
+    EXPECT_EQ(CJsonObject(copy.Share(), copy.FindMemberValue("Font")).GetLongValue(u"height"), -13);
+}
+
 TEST(JsonText, MembersPassedThroughAsTextReadAndWriteAsReadWhole) {
     const std::string varied = VariedText();
     const std::string route =
