@@ -140,15 +140,20 @@ void C3DWfDataAdapter::LoadTaking(CJsonObject& document, bool forSaving) {
     serials.reserve(nodes.Size());
     auto loadNode = [&](GenericValue2& record) {
         auto node = std::make_unique<CDrawWorkNode>(JsonTake{storage, record});
-        node->CreateFromObject();
-        serials.push_back(CDrawProcess::ReadSerialOf(node.get()));
+        // What the load reads of a node, in one pass over its members; the
+        // values found are used before anything can add a member.
+        GenericValue2* found[7];
+        node->FindMemberValues(
+            {"Size", "Location", "RectShape", "id", "__objecttype__", "SerialNo", "image"}, found);
+        node->CreateFromMembers(found[0], found[1], found[2]);
+        nodesById.Add(node.get(), found[3]);
+        serials.push_back(CDrawProcess::ReadSerialOf(node.get(), found[4], found[5]));
         node->SetBelongedProcess(m_pProcess);
         if (forSaving) {
-            node->ImageName();
+            node->CheckImage(found[6]);
         } else {
             node->LoadCustomImage();
         }
-        nodesById.Add(node.get());
         m_pProcess->AppendNewElement(node.release());
     };
     std::vector<GenericValue2*> steps;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <limits>
@@ -342,10 +343,40 @@ GenericValue2* CJsonObject::FindMemberValue(std::string_view key) const {
     if (!m_value->IsObject()) return nullptr;
     const auto it = FindMemberIterator(key);
     if (it == m_value->MemberEnd()) return nullptr;
+    return &ReadBack(it->value);
+}
+
+GenericValue2& CJsonObject::ReadBack(GenericValue2& value) const {
     // A value passed through as text is read back before anyone sees it.
-    if (wfjson::IsPassedValue(it->value))
-        it->value = wfjson::ReadPassedValue(it->value, m_document->GetAllocator());
-    return &it->value;
+    if (wfjson::IsPassedValue(value))
+        value = wfjson::ReadPassedValue(value, m_document->GetAllocator());
+    return value;
+}
+
+void CJsonObject::FindMemberValues(std::initializer_list<std::string_view> keys,
+                                   GenericValue2** out) const {
+    const size_t count = keys.size();
+    std::fill(out, out + count, nullptr);
+    if (!m_value->IsObject()) return;
+    // Most members have a length no key has: one test of a mask passes them.
+    std::uint64_t lengths = 0;
+    for (std::string_view key : keys) lengths |= std::uint64_t{1} << (key.size() & 63);
+    size_t missing = count;
+    for (auto it = m_value->MemberBegin(); it != m_value->MemberEnd() && missing > 0; ++it) {
+        const size_t length = it->name.GetStringLength();
+        if (length >= 64 || !(lengths >> length & 1)) continue;
+        const char* name = it->name.GetString();
+        size_t i = 0;
+        for (std::string_view key : keys) {
+            // The first member of a name is the one FindMemberValue gives.
+            if (!out[i] && wfjson::NameIs(name, length, key)) {
+                out[i] = &ReadBack(it->value);
+                --missing;
+                break;
+            }
+            ++i;
+        }
+    }
 }
 
 void CJsonObject::SetMemberValue(std::string_view key, GenericValue2& value) {
@@ -455,8 +486,11 @@ std::vector<LONG> CJsonObject::GetIntArrayValue(const std::u16string& key) const
 }
 
 bool CJsonObject::GetIntArrayValue(std::string_view key, std::vector<LONG>& out) const {
+    return ReadIntArray(FindMemberValue(key), out);
+}
+
+bool CJsonObject::ReadIntArray(const GenericValue2* v, std::vector<LONG>& out) {
     out.clear();
-    const GenericValue2* v = FindMemberValue(key);
     if (!v || !v->IsArray()) return false;
     out.reserve(v->Size());
     bool ints = true;

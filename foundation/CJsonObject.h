@@ -15,6 +15,7 @@
 // other than a file, and never leaves a half-written file behind (see
 // foundation/AtomicFile.h).
 #include <functional>
+#include <initializer_list>
 #include <list>
 #include <memory>
 #include <string>
@@ -148,11 +149,17 @@ public:
     // member is an array of 32-bit integers only, which then read as they
     // stand (and write back as the same text).
     bool GetIntArrayValue(std::string_view key, std::vector<LONG>& out) const;
+    // The same for a member's value found already (null: no such member).
+    static bool ReadIntArray(const GenericValue2* value, std::vector<LONG>& out);
     void SetIntArrayValue(std::string_view key, const LONG* values, size_t count);
     std::vector<std::u16string> GetStringArrayValue(const std::u16string& key) const;
 
     // The member's value, or null. The key is UTF-8.
     GenericValue2* FindMemberValue(std::string_view key) const;
+    // Several members looked up in one pass over the object, for readers of
+    // whole records: out[i] is what FindMemberValue(keys[i]) gives. Keys are
+    // shorter than 64 bytes.
+    void FindMemberValues(std::initializer_list<std::string_view> keys, GenericValue2** out) const;
     // Sets a member to a deep copy of value (added at the end when absent).
     void SetMemberCopy(std::string_view key, const GenericValue2& value);
     // Sets a member to value, which must use this object's allocator; value
@@ -164,6 +171,8 @@ private:
     static CJsonStoragePtr CopiedDocument(const GenericValue2& value);
     // The member of that UTF-8 name, or the end iterator; the value is an object.
     GenericValue2::MemberIterator FindMemberIterator(std::string_view key) const;
+    // The value, read back first when it was passed through as text.
+    GenericValue2& ReadBack(GenericValue2& value) const;
     void ReplaceOwnedDocument(CJsonStoragePtr owned);
     void ParseInto(std::string_view text, const JsonRouteReading& route = {});
     // Parses with read into a fresh document and takes it on success;

@@ -145,17 +145,25 @@ void CDrawLine::PrevSave() {
 
 void CDrawLine::CreateFromObject() {
     wfmodel::NoteDrawChange(this);
-    CDrawObject::CreateFromObject();
+    // A line's record is read in one pass over its members.
+    GenericValue2* found[6];
+    FindMemberValues({"Size", "StartID", "EndID", "StartPoint", "EndPoint", "ListPoint"}, found);
+    ReadSize(found[0]);
     CPointList().swap(m_listPoint);
-    bool startText, endText;
-    std::tie(startText, m_strStartID) = GetPropertyStringValue(u"StartID");
-    std::tie(endText, m_strEndID) = GetPropertyStringValue(u"EndID");
+    auto text = [](const GenericValue2* v, std::u16string& out) {
+        const bool isText = v && v->IsString();
+        out = isText ? platform::FromUtf8(std::string_view(v->GetString(), v->GetStringLength()))
+                     : std::u16string();
+        return isText;
+    };
+    const bool startText = text(found[1], m_strStartID);
+    const bool endText = text(found[2], m_strEndID);
     std::vector<LONG>& values = wfmodel::ScratchInts();
-    const bool start = GetIntArrayValue("StartPoint", values) && values.size() == 2;
+    const bool start = ReadIntArray(found[3], values) && values.size() == 2;
     if (!values.empty()) m_ptStart = CPoint(values.front(), values.back());
-    const bool end = GetIntArrayValue("EndPoint", values) && values.size() == 2;
+    const bool end = ReadIntArray(found[4], values) && values.size() == 2;
     if (!values.empty()) m_ptEnd = CPoint(values.front(), values.back());
-    const bool points = GetIntArrayValue("ListPoint", values) && values.size() % 2 == 0;
+    const bool points = ReadIntArray(found[5], values) && values.size() % 2 == 0;
     m_bStoredAsSaved = m_bStoredAsSaved && startText && endText && start && end && points;
     const std::vector<LONG>& flat = values;
     if (flat.size() % 2 == 0) {

@@ -144,10 +144,12 @@ void CDrawObject::PrevSave() {
     SetIntArrayValue("Size", size, 2);
 }
 
-void CDrawObject::CreateFromObject() {
+void CDrawObject::CreateFromObject() { ReadSize(FindMemberValue("Size")); }
+
+void CDrawObject::ReadSize(const GenericValue2* value) {
     wfmodel::NoteDrawChange(this);
     // A missing or empty array keeps the field's previous value.
     std::vector<LONG>& size = wfmodel::ScratchInts();
-    m_bStoredAsSaved = GetIntArrayValue("Size", size) && size.size() == 2;
+    m_bStoredAsSaved = ReadIntArray(value, size) && size.size() == 2;
     if (!size.empty()) m_size = CSize(size.front(), size.back());
 }

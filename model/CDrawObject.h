@@ -97,6 +97,9 @@ public:
 
 protected:
     virtual void Init();
+    // What CreateFromObject reads, from the record's "Size" value found
+    // already (null: none).
+    void ReadSize(const GenericValue2* size);
     static GenericValue2 FontValue(const LOGFONTW& lf, GenericAllocator2& alloc);
 
     CSize m_size;

@@ -145,13 +145,16 @@ LONG CDrawProcess::CreateDrawLine(const CString& name, CDrawObject* start, CDraw
 }
 
 CDrawProcess::SerialOfNode CDrawProcess::ReadSerialOf(CDrawWorkNode* node) {
-    SerialOfNode read{node, 0, false, 0};
-    if (const GenericValue2* v = node->FindMemberValue("__objecttype__"))
-        wfjson::ToLong(*v, read.type);
-    if (const GenericValue2* v = node->FindMemberValue("SerialNo")) {
-        read.present = true;
-        wfjson::ToLong(*v, read.serial);
-    }
+    return ReadSerialOf(node, node->FindMemberValue("__objecttype__"),
+                        node->FindMemberValue("SerialNo"));
+}
+
+CDrawProcess::SerialOfNode CDrawProcess::ReadSerialOf(CDrawWorkNode* node,
+                                                       const GenericValue2* type,
+                                                       const GenericValue2* serial) {
+    SerialOfNode read{node, 0, serial != nullptr, 0};
+    if (type) wfjson::ToLong(*type, read.type);
+    if (serial) wfjson::ToLong(*serial, read.serial);
     return read;
 }
 

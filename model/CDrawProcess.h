@@ -58,6 +58,10 @@ public:
         LONG serial;
     };
     static SerialOfNode ReadSerialOf(CDrawWorkNode* node);
+    // The same from the record's "__objecttype__" and "SerialNo" values
+    // found already (null: no such member).
+    static SerialOfNode ReadSerialOf(CDrawWorkNode* node, const GenericValue2* type,
+                                     const GenericValue2* serial);
     void InitSerialNo(const std::vector<SerialOfNode>& nodes);
 
     const ElementList& GetAllElements() const { return m_listElement; }

@@ -57,13 +57,20 @@ void CDrawWorkNode::PrevSave() {
 }
 
 void CDrawWorkNode::CreateFromObject() {
+    GenericValue2* found[3];
+    FindMemberValues({"Size", "Location", "RectShape"}, found);
+    CreateFromMembers(found[0], found[1], found[2]);
+}
+
+void CDrawWorkNode::CreateFromMembers(const GenericValue2* size, const GenericValue2* location,
+                                      const GenericValue2* rectShape) {
     wfmodel::NoteDrawChange(this);
-    CDrawObject::CreateFromObject();
+    ReadSize(size);
     std::vector<LONG>& values = wfmodel::ScratchInts();
-    const bool location = GetIntArrayValue("Location", values) && values.size() == 2;
+    const bool located = ReadIntArray(location, values) && values.size() == 2;
     if (!values.empty()) m_ptLocation = CPoint(values.front(), values.back());
     // Stored as [left, top, bottom, right]; fewer than four keeps the rectangle.
-    const bool rect = GetIntArrayValue("RectShape", values) && values.size() == 4;
+    const bool rect = ReadIntArray(rectShape, values) && values.size() == 4;
     if (values.size() >= 4) m_rect = CRect(values[0], values[1], values[3], values[2]);
-    m_bStoredAsSaved = m_bStoredAsSaved && location && rect;
+    m_bStoredAsSaved = m_bStoredAsSaved && located && rect;
 }

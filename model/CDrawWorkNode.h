@@ -38,6 +38,16 @@ public:
 
     void PrevSave() override;
     void CreateFromObject() override;
+    // What CreateFromObject reads, from the record's values found already
+    // (null: no such member), for a loader that looks up a record's members
+    // in one pass.
+    void CreateFromMembers(const GenericValue2* size, const GenericValue2* location,
+                           const GenericValue2* rectShape);
+    // What a load for saving reads of the picture: an "image" that is not
+    // an object is added or refused as ImageName does.
+    void CheckImage(const GenericValue2* image) {
+        if (!image || !image->IsObject()) ImageName();
+    }
 
     const CBitmap& GetBitmap() const { return m_bitmap; }
 

@@ -5,7 +5,10 @@
 #include "model/CDrawWorkNode.h"
 
 std::string_view CNodeIdIndex::IdOf(const CDrawWorkNode& node) {
-    const GenericValue2* id = node.FindMemberValue("id");
+    return IdOf(node.FindMemberValue("id"));
+}
+
+std::string_view CNodeIdIndex::IdOf(const GenericValue2* id) {
     if (!id || !id->IsString()) return std::string_view("");  // not null, so the text can be copied
     return {id->GetString(), id->GetStringLength()};
 }
@@ -47,9 +50,13 @@ void CNodeIdIndex::Grow(size_t capacity) {
 }
 
 void CNodeIdIndex::Add(CDrawWorkNode* node) {
+    if (node) Add(node, node->FindMemberValue("id"));
+}
+
+void CNodeIdIndex::Add(CDrawWorkNode* node, const GenericValue2* idValue) {
     if (!node) return;
     if ((m_size + 1) * 4 > m_slots.size() * 3) Grow(m_slots.empty() ? 16 : m_slots.size() * 2);
-    const std::string_view id = IdOf(*node);
+    const std::string_view id = IdOf(idValue);
     const std::uint64_t hash = Hash(id);
     Slot& s = m_slots[SlotFor(id, hash)];
     if (s.node) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/CJsonObject.h"
+
 class CDrawWorkNode;
 
 class CNodeIdIndex {
@@ -18,6 +20,8 @@ public:
     // Makes room for n nodes, so that adding them does not grow the table.
     void Reserve(size_t n);
     void Add(CDrawWorkNode* node);
+    // The same with the node's "id" value looked up already (null: none).
+    void Add(CDrawWorkNode* node, const GenericValue2* id);
     // The node added last with that identifier, or null.
     CDrawWorkNode* Find(std::string_view id) const;
     size_t Size() const { return m_size; }
@@ -25,6 +29,7 @@ public:
     // The identifier the index files a record under: the record's "id"
     // string, or "" (never a null view).
     static std::string_view IdOf(const CDrawWorkNode& node);
+    static std::string_view IdOf(const GenericValue2* id);
 
 private:
     struct Slot {

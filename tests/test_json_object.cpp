@@ -77,6 +77,36 @@ TEST(JsonObject, ScalarAccessorsAndMissingMembers) {
     EXPECT_FALSE(json.GetPropertyBoolValue(u"missing").first);
 }
 
+// One pass over the members finds what a lookup of each key finds: the
+// first member of a name, nothing for a name no member has, and a value
+// passed through as text read back.
+TEST(JsonObject, LookingUpSeveralMembersFindsWhatEachLookupFinds) {
+    const std::vector<std::string_view> read = {"id"};
+    JsonRouteReading passing;
+    passing.readMembers = &read;
+    CJsonObject route;
+    route.CreateFromUtf8(
+        R"({"WorkNodes":[{"id":"1","Size":[1,2],"id":"2","Font":{"height":-13},"Sizes":3,)"
+        R"("":0}],"WorkLines":[]})",
+        passing);
+    CJsonObject record(route.Share(), &(*route.GetValue())["WorkNodes"][0]);
+    ASSERT_TRUE(record.GetValue()->FindMember("Font")->value.IsString()) << "passed as text";
+    GenericValue2* found[6];
+    record.FindMemberValues({"Font", "id", "Size", "Missing", "", "Sizes"}, found);
+    EXPECT_TRUE(found[0] && found[0]->IsObject() && (*found[0])["height"].GetInt() == -13);
+    EXPECT_EQ(found[1], record.FindMemberValue("id"));
+    EXPECT_STREQ(found[1]->GetString(), "1");
+    EXPECT_EQ(found[2], record.FindMemberValue("Size"));
+    EXPECT_EQ(found[3], nullptr);
+    EXPECT_EQ(found[4], record.FindMemberValue(""));
+    EXPECT_EQ(found[5], record.FindMemberValue("Sizes"));
+
+    CJsonObject notAnObject(route.Share(), &(*route.GetValue())["WorkLines"]);
+    found[0] = &(*route.GetValue())["WorkLines"];
+    notAnObject.FindMemberValues({"id"}, found);
+    EXPECT_EQ(found[0], nullptr);
+}
+
 TEST(JsonObject, KeysArraysAndRemoval) {
     CJsonObject json;
     EXPECT_TRUE(json.IsEmpty());
