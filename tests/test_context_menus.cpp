@@ -454,9 +454,15 @@ TEST_F(ContextMenus, ThreeHundredCommandsAllShownAndEveryOneRuns) {
     constexpr int kCommands = 300;
     std::string items, table;
     for (int i = 0; i < kCommands; ++i) {
-        const std::string name = "C" + std::to_string(i);
+        std::string name = "C";
+        name += std::to_string(i);
         items += std::string(i ? "," : "") + Item(name, name, name);
-        table += "," + ("\"" + name + "\":") + Entry(kModule, "Grant");
+        // Appended piece by piece: GCC 12 misreads the chained operator+ here
+        // as an overlapping copy (-Wrestrict).
+        table += ",\"";
+        table += name;
+        table += "\":";
+        table += Entry(kModule, "Grant");
     }
     WriteTestTable(table);
     WriteProductLine("WFContextMenu.json", "{\"0\":[" + items + "]}");

@@ -41,7 +41,12 @@ namespace {
 
 constexpr HRESULT kHung = MakeResult(0xDEADBEEFu);
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const fs::path& p) {
+    std::string quoted = "'";  // built in steps: GCC 12 warns on the one-line form
+    quoted += p.string();
+    quoted += "'";
+    return quoted;
+}
 
 std::string Sample() { return Quoted(wftest::SourceDir() / "examples" / "sample-route.json"); }
 

@@ -58,7 +58,13 @@ struct Wiring {
 
 std::string Show(const std::vector<CPoint>& r) {
     std::string s;
-    for (const CPoint& p : r) s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    for (const CPoint& p : r) {
+        s += '(';
+        s += std::to_string(p.x);
+        s += ',';
+        s += std::to_string(p.y);
+        s += ')';
+    }
     return s;
 }
 

@@ -68,7 +68,8 @@ TEST_F(NameEditHeadless, TheEndOfTheTypingDecidesTheCommit) {
     struct Case {
         const char* what;
         std::u16string name;
-        CHeadlessInlineEdit::Answer answer;
+        std::u16string typed;  // what the answer types, and how it ends
+        End end;
         CWfDesignerView::WFViewMode mode;
         std::u16string named;  // the name afterwards
         int messages;          // 1225 sent
@@ -76,27 +77,27 @@ TEST_F(NameEditHeadless, TheEndOfTheTypingDecidesTheCommit) {
     const Case cases[] = {
         {"unchanged, Return",
          u"工序1",
-         {u"工序1", End::Return},
+         u"工序1", End::Return,
          CWfDesignerView::WFVM_EDIT,
          u"工序1",
          0},
-        {"new, Return", u"工序1", {u"钻孔", End::Return}, CWfDesignerView::WFVM_EDIT, u"钻孔", 1},
+        {"new, Return", u"工序1", u"钻孔", End::Return, CWfDesignerView::WFVM_EDIT, u"钻孔", 1},
         {"letter case only",
          u"node",
-         {u"Node", End::Return},
+         u"Node", End::Return,
          CWfDesignerView::WFVM_EDIT,
          u"Node",
          1},
         {"new, focus lost",
          u"工序1",
-         {u"钻孔", End::FocusOut},
+         u"钻孔", End::FocusOut,
          CWfDesignerView::WFVM_EDIT,
          u"钻孔",
          1},
-        {"new, Escape", u"工序1", {u"钻孔", End::Escape}, CWfDesignerView::WFVM_EDIT, u"工序1", 0},
-        {"emptied", u"工序1", {u"", End::Return}, CWfDesignerView::WFVM_EDIT, u"", 1},
-        {"locked", u"工序1", {u"钻孔", End::Return}, CWfDesignerView::WFVM_LOCKED, u"工序1", 0},
-        {"browsing", u"工序1", {u"钻孔", End::FocusOut}, CWfDesignerView::WFVM_BROWSE, u"工序1", 0},
+        {"new, Escape", u"工序1", u"钻孔", End::Escape, CWfDesignerView::WFVM_EDIT, u"工序1", 0},
+        {"emptied", u"工序1", u"", End::Return, CWfDesignerView::WFVM_EDIT, u"", 1},
+        {"locked", u"工序1", u"钻孔", End::Return, CWfDesignerView::WFVM_LOCKED, u"工序1", 0},
+        {"browsing", u"工序1", u"钻孔", End::FocusOut, CWfDesignerView::WFVM_BROWSE, u"工序1", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,7 +106,7 @@ TEST_F(NameEditHeadless, TheEndOfTheTypingDecidesTheCommit) {
         view.SetMode(c.mode);
         view.edits = 0;
         script.edits.Clear();
-        script.edits.QueueAnswer(c.answer);
+        script.edits.QueueAnswer({c.typed, c.end});
         view.OnShowPropDlg(0, reinterpret_cast<LPARAM>(node));
 
         ASSERT_EQ(script.edits.GetAsked().size(), 1u);
