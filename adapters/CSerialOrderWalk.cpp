@@ -356,32 +356,3 @@ void CSerialOrderWalk::StepNodes(CDrawObject* node, CNodeVector& out,
     }
 }
 
-void CSerialOrderWalk::StartNodes(CDrawObject* node, CNodeList& out) const {
-    CNodeVector starts;
-    StartNodes(node, starts);
-    out.insert(out.end(), starts.begin(), starts.end());
-}
-
-void CSerialOrderWalk::SiblingNodes(CDrawObject* node, CNodeList& out,
-                                    const CNodeMarks& placed) const {
-    CNodeVector siblings;
-    SiblingNodes(node, siblings, placed);
-    out.insert(out.end(), siblings.begin(), siblings.end());
-}
-
-void CSerialOrderWalk::SerialNodes(CNodeList& starts, CNodeList& out) const {
-    CNodeVector sorted(starts.begin(), starts.end());
-    CNodeVector serial(out.begin(), out.end());
-    const size_t before = serial.size();
-    SerialNodes(sorted, serial);
-    starts.assign(sorted.begin(), sorted.end());
-    out.insert(out.end(), serial.begin() + static_cast<std::ptrdiff_t>(before), serial.end());
-}
-
-void CSerialOrderWalk::StepNodes(CDrawObject* node, CNodeList& out,
-                                 const CNodeRelationMap& prevNodes) const {
-    CNodeVector steps(out.begin(), out.end());
-    const size_t before = steps.size();
-    StepNodes(node, steps, prevNodes);
-    out.insert(out.end(), steps.begin() + static_cast<std::ptrdiff_t>(before), steps.end());
-}

@@ -10,7 +10,6 @@
 // node is reached: walking it again could only meet nodes that are placed
 // already, so the order is the same as that of walking it every time.
 #include <cstddef>
-#include <list>
 #include <utility>
 #include <vector>
 
@@ -22,7 +21,6 @@ class CDrawObject;
 
 // node -> related nodes. Only nodes with at least one relation have an entry.
 using CNodeRelationMap = CNodePointerMap<CDrawObject*, CNodeSet>;
-using CNodeList = std::list<CDrawObject*>;
 // node -> its object type, read once per validation: the walks ask for the
 // types of the same nodes many times.
 using CNodeTypes = CNodePointerMap<const CDrawObject*, LONG>;
@@ -56,8 +54,12 @@ private:
     CNodePointerMap<const CDrawObject*, bool> m_large;
 };
 
-// The walks' own node lists; the adapter's list operations convert.
+// Lists of nodes: the walks', and the adapter's out lists, which are only
+// ever appended to and read in order. A list takes a block for all its nodes
+// rather than one for each, which a million-node save would allocate and
+// free two million times.
 using CNodeVector = std::vector<CDrawObject*>;
+using CNodeList = CNodeVector;
 
 namespace wfwalk {
 
@@ -95,12 +97,6 @@ public:
     // Appends the work steps that lead into node, directly or through other
     // work steps, depth first in creation order (those in out are skipped).
     void StepNodes(CDrawObject* node, CNodeVector& out, const CNodeRelationMap& prevNodes) const;
-
-    // The same on lists.
-    void StartNodes(CDrawObject* node, CNodeList& out) const;
-    void SiblingNodes(CDrawObject* node, CNodeList& out, const CNodeMarks& placed) const;
-    void SerialNodes(CNodeList& starts, CNodeList& out) const;
-    void StepNodes(CDrawObject* node, CNodeList& out, const CNodeRelationMap& prevNodes) const;
 
     const CNodeSet* Successors(const CDrawObject* node) const;
     const CNodeSet* Predecessors(const CDrawObject* node) const;

@@ -470,11 +470,13 @@ std::string WriteText(const GenericValue2& value, bool pretty, size_t reserve) {
     std::string text;
     text.reserve(reserve);
     // The text fills the reserved memory front to back, and huge pages save
-    // most of its faults. Only the first kHugePagedText bytes ask for them:
-    // on a system that hands back free memory to its host, huge pages beyond
-    // that are memory brought in fresh, and the text of a million-node route
-    // took 2.9 s to write on them against 1.1 s on small pages.
-    platform::AdviseHugePages(text.data(), std::min(text.capacity(), kHugePagedText));
+    // most of its faults, for a text of up to kHugePagedText. A larger one
+    // takes small pages: on a system that hands free memory back to its host,
+    // that many huge pages are memory brought in fresh. The text of a
+    // million-node route (840 MB) took 1.5 s to write with its first 256 MiB
+    // on huge pages and 1.0 s on small pages only; a 100,000-node route's
+    // took 65 ms on huge pages against 104 ms on small ones.
+    if (text.capacity() <= kHugePagedText) platform::AdviseHugePages(text.data(), text.capacity());
     const std::function<bool(std::string_view)> append = [&text](std::string_view chunk) {
         text.append(chunk);
         return true;

@@ -559,7 +559,7 @@ TEST(DataAdapter, OrderingWalksOnTheRelations) {
     CNodeList out{marker};
     a.GetStartNodes(node(u"4"), out);
     CNodeList expected = byCreation({node(u"1"), node(u"2")});
-    expected.push_front(marker);
+    expected.insert(expected.begin(), marker);
     EXPECT_EQ(out, expected);
 
     out.clear();
