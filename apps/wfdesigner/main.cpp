@@ -5,11 +5,21 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "Command.h"
 #include "FailureText.h"
+#include "foundation/CAppConfigHelper.h"
 #include "foundation/ErrorCodes.h"
+
+// Qt's font lookup, in the drawing commands' module, leaves a few bytes of
+// fontconfig's own state allocated at exit; leak checking in sanitizer
+// builds of the tool ignores them. (The hook must be in the program: the
+// leak checker looks for it before any module is loaded.)
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
 
 namespace wfcli {
 namespace {
@@ -56,9 +66,21 @@ std::unique_ptr<CLI::App> MakeApp() {
 }
 
 // Loads the module of the commands that draw, whose registrars then add
-// them. It is looked for where the tool's libraries are. Null when loaded,
-// otherwise why not.
+// them. It lies beside the core library, wherever that was loaded from (the
+// loader's own search is not enough: a sanitizer that wraps dlopen makes it
+// search for its runtime's callers); failing that, the loader searches by
+// name. Null when loaded, otherwise why not.
 const char* LoadDrawingCommands() {
+    Dl_info core{};
+    if (dladdr(reinterpret_cast<void*>(&CAppConfigHelper::GetConfigRoot), &core) &&
+        core.dli_fname) {
+        const std::string library = core.dli_fname;
+        const size_t slash = library.rfind('/');
+        if (slash != std::string::npos) {
+            const std::string beside = library.substr(0, slash + 1) + WF_DRAWING_COMMANDS;
+            if (dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL)) return nullptr;
+        }
+    }
     if (dlopen(WF_DRAWING_COMMANDS, RTLD_NOW | RTLD_LOCAL)) return nullptr;
     const char* why = dlerror();
     return why ? why : "cannot load " WF_DRAWING_COMMANDS;

@@ -23,12 +23,6 @@
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/QtSurface.h"
 
-// Qt's font lookup leaves a few bytes of fontconfig's own state allocated at
-// exit; leak checking in sanitizer builds of the tool ignores them.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n";
-}
-
 namespace {
 
 struct RenderOptions {
