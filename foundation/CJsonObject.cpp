@@ -332,9 +332,7 @@ bool CJsonObject::SaveToNewFile(const std::u16string& path) const {
 GenericValue2::MemberIterator CJsonObject::FindMemberIterator(std::string_view key) const {
     auto it = m_value->MemberBegin();
     for (; it != m_value->MemberEnd(); ++it) {
-        if (it->name.GetStringLength() == key.size() &&
-            wfjson::NameIs(it->name.GetString(), key.size(), key))
-            break;
+        if (wfjson::NameIs(it->name.GetString(), it->name.GetStringLength(), key)) break;
     }
     return it;
 }
@@ -402,7 +400,10 @@ bool CJsonObject::IsEmpty() const { return !m_value->IsObject() || m_value->Memb
 
 std::pair<bool, std::u16string> CJsonObject::GetPropertyStringValue(
     const std::u16string& key) const {
-    const GenericValue2* v = FindMemberValue(platform::ToUtf8(key));
+    return ReadString(FindMemberValue(platform::ToUtf8(key)));
+}
+
+std::pair<bool, std::u16string> CJsonObject::ReadString(const GenericValue2* v) {
     if (!v || !v->IsString()) return {false, std::u16string()};
     return {true, platform::FromUtf8(std::string_view(v->GetString(), v->GetStringLength()))};
 }

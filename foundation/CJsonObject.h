@@ -151,6 +151,8 @@ public:
     bool GetIntArrayValue(std::string_view key, std::vector<LONG>& out) const;
     // The same for a member's value found already (null: no such member).
     static bool ReadIntArray(const GenericValue2* value, std::vector<LONG>& out);
+    // GetPropertyStringValue's reading of a member's value found already.
+    static std::pair<bool, std::u16string> ReadString(const GenericValue2* value);
     void SetIntArrayValue(std::string_view key, const LONG* values, size_t count);
     std::vector<std::u16string> GetStringArrayValue(const std::u16string& key) const;
 

@@ -144,20 +144,15 @@ void CDrawLine::PrevSave() {
 }
 
 void CDrawLine::CreateFromObject() {
-    wfmodel::NoteDrawChange(this);
-    // A line's record is read in one pass over its members.
+    // A line's record is read in one pass over its members (ReadSize counts
+    // the change).
     GenericValue2* found[6];
     FindMemberValues({"Size", "StartID", "EndID", "StartPoint", "EndPoint", "ListPoint"}, found);
     ReadSize(found[0]);
     CPointList().swap(m_listPoint);
-    auto text = [](const GenericValue2* v, std::u16string& out) {
-        const bool isText = v && v->IsString();
-        out = isText ? platform::FromUtf8(std::string_view(v->GetString(), v->GetStringLength()))
-                     : std::u16string();
-        return isText;
-    };
-    const bool startText = text(found[1], m_strStartID);
-    const bool endText = text(found[2], m_strEndID);
+    bool startText, endText;
+    std::tie(startText, m_strStartID) = ReadString(found[1]);
+    std::tie(endText, m_strEndID) = ReadString(found[2]);
     std::vector<LONG>& values = wfmodel::ScratchInts();
     const bool start = ReadIntArray(found[3], values) && values.size() == 2;
     if (!values.empty()) m_ptStart = CPoint(values.front(), values.back());

@@ -167,18 +167,21 @@ void CDrawProcess::InitSerialNo() {
 }
 
 void CDrawProcess::InitSerialNo(const std::vector<SerialOfNode>& nodes) {
-    std::vector<SerialOfNode> ops, steps;
-    for (const SerialOfNode& n : nodes) (n.type == 0 ? ops : steps).push_back(n);
-    if (ops.empty()) return;
+    const auto firstOperation = std::find_if(
+        nodes.begin(), nodes.end(), [](const SerialOfNode& n) { return n.type == 0; });
+    if (firstOperation == nodes.end()) return;
 
-    if (ops.front().present) {
+    if (firstOperation->present) {
         // Numbered routes keep their numbers; the counters continue after the
         // highest of each kind.
-        for (const SerialOfNode& n : ops)
-            m_nOperationSerial = std::max(m_nOperationSerial, n.serial);
-        for (const SerialOfNode& n : steps) m_nStepSerial = std::max(m_nStepSerial, n.serial);
+        for (const SerialOfNode& n : nodes) {
+            LONG& counter = n.type == 0 ? m_nOperationSerial : m_nStepSerial;
+            counter = std::max(counter, n.serial);
+        }
         return;
     }
+    std::vector<SerialOfNode> ops, steps;
+    for (const SerialOfNode& n : nodes) (n.type == 0 ? ops : steps).push_back(n);
     // Otherwise each kind is numbered from 1 in the order of the identifiers,
     // compared as text, code unit by code unit (so "10" < "9").
     auto number = [](const std::vector<SerialOfNode>& kind, LONG& counter) {

@@ -64,8 +64,7 @@ void CDrawWorkNode::CreateFromObject() {
 
 void CDrawWorkNode::CreateFromMembers(const GenericValue2* size, const GenericValue2* location,
                                       const GenericValue2* rectShape) {
-    wfmodel::NoteDrawChange(this);
-    ReadSize(size);
+    ReadSize(size);  // counts the change
     std::vector<LONG>& values = wfmodel::ScratchInts();
     const bool located = ReadIntArray(location, values) && values.size() == 2;
     if (!values.empty()) m_ptLocation = CPoint(values.front(), values.back());

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -76,6 +77,14 @@ struct Window {
         dc->SetViewportOrg(CPoint(-scroll.x, -scroll.y));
     }
 };
+
+// The whole route painted at scale 1 into the window's context from the
+// corner the window shows: what every frame is compared with.
+bool PaintWhole(Window& window, CDrawProcess& route, CPoint corner, CSize total, CSize& extent,
+                const std::function<void(CDC&)>& overlay = {}) {
+    return CWfCanvasPainter::Paint(*window.dc, route, CSize(corner.x, corner.y), total, extent,
+                                   overlay);
+}
 
 // A stroke drawn over the elements in each piece, as the designer's rubber
 // line is: it must line up across pieces too.
@@ -200,8 +209,7 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
         }
         Window expected(client, total, scale, scroll), actual(client, total, scale, scroll);
         CSize expectedExtent, actualExtent;
-        ASSERT_TRUE(CWfCanvasPainter::Paint(*expected.dc, whole, CSize(corner.x, corner.y), total,
-                                            expectedExtent, Rubber));
+        ASSERT_TRUE(PaintWhole(expected, whole, corner, total, expectedExtent, Rubber));
         ASSERT_TRUE(
             painter.Paint(*actual.dc, visible, client, corner, total, actualExtent, Rubber));
         EXPECT_EQ(actualExtent, expectedExtent);
@@ -371,8 +379,7 @@ TEST_P(FoldedFrames, ElementsWhoseInksMeetShowAsTheWholePicture) {
             paint == 7 ? CWfVisiblePainter::Overlay(WhiteStroke) : nullptr;
         Window expected(client, total, scale, scroll), actual(client, total, scale, scroll);
         CSize expectedExtent, actualExtent;
-        ASSERT_TRUE(CWfCanvasPainter::Paint(*expected.dc, whole, CSize(corner.x, corner.y), total,
-                                            expectedExtent, overlay));
+        ASSERT_TRUE(PaintWhole(expected, whole, corner, total, expectedExtent, overlay));
         ASSERT_TRUE(
             painter.Paint(*actual.dc, folded, client, corner, total, actualExtent, overlay));
         ASSERT_TRUE(painter.LastFolded());
@@ -427,8 +434,7 @@ TEST_F(FoldedFrames, OverItsBudgetThePainterDrawsWhatItRefusesAndKeepsTheWholePi
         Window expected(client, total, scale, scroll), roomy(client, total, scale, scroll),
             actual(client, total, scale, scroll);
         CSize extent;
-        ASSERT_TRUE(CWfCanvasPainter::Paint(*expected.dc, whole, CSize(corner.x, corner.y), total,
-                                            extent));
+        ASSERT_TRUE(PaintWhole(expected, whole, corner, total, extent));
         ASSERT_TRUE(unbounded.Paint(*roomy.dc, full, client, corner, total, extent));
         ASSERT_TRUE(bounded.Paint(*actual.dc, tight, client, corner, total, extent));
         for (const Window* window : {&roomy, &actual}) {
@@ -503,8 +509,7 @@ TEST_F(FoldedFrames, RandomRoutesShowAsTheWholePicture) {
             }
             Window expected(client, total, scale, scroll), actual(client, total, scale, scroll);
             CSize expectedExtent, actualExtent;
-            ASSERT_TRUE(CWfCanvasPainter::Paint(*expected.dc, whole, CSize(corner.x, corner.y),
-                                                total, expectedExtent));
+            ASSERT_TRUE(PaintWhole(expected, whole, corner, total, expectedExtent));
             ASSERT_TRUE(painter.Paint(*actual.dc, folded, client, corner, total, actualExtent));
             const Difference differ = Compare(expected.image, actual.image);
             ASSERT_EQ(differ.count, 0) << "scale " << scale << " scroll " << scroll.x << ","
