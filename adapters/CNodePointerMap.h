@@ -3,13 +3,27 @@
 // ordering: one flat table of entries, no allocation per entry.
 //
 // The table has a power-of-two number of slots and is kept at most 4/5 full.
-// A key's home slot is the top bits of the pointer times 2^64 / golden ratio
-// (Fibonacci hashing), which spreads the aligned, evenly spaced addresses of
-// the element records over the table; collisions probe the following slots.
-// The null pointer marks an empty slot, so it is never a key. Entries are
-// never erased one by one, so the table needs no tombstones.
+// Collisions probe the following slots. The null pointer marks an empty
+// slot, so it is never a key. Entries are never erased one by one, so the
+// table needs no tombstones.
+//
+// A key's home slot:
+// - Keys that are elements (CDrawObject and its classes), while the creation
+//   numbers of the keys in the table span fewer numbers than it has slots:
+//   the creation number modulo the table size. No two such keys share a
+//   home, and the nodes of a loaded route, numbered one after another, sit
+//   in the table in that order: a walk along a route reads the table from
+//   front to back, where hashed homes would send a million-node route's
+//   every lookup to a memory line of its own. The key is then read, so
+//   these keys must be live elements, also when only looked up.
+// - Otherwise, the top bits of the address times 2^64 / golden ratio
+//   (Fibonacci hashing), which spreads aligned, evenly spaced addresses over
+//   the table. A table of elements whose numbers come to span more than its
+//   size is hashed afresh this way, and by number again once it has grown
+//   past their span.
 //
 // Iteration runs over the slots, in no meaningful order.
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +31,14 @@
 #include <type_traits>
 #include <utility>
 
+#include "model/CDrawObject.h"
+
 template <class Key, class Value>
 class CNodePointerMap {
     static_assert(std::is_pointer_v<Key>, "keys are pointers");
     using LookupKey = const std::remove_pointer_t<Key>*;
+    static constexpr bool kElements =
+        std::is_base_of_v<CDrawObject, std::remove_cv_t<std::remove_pointer_t<Key>>>;
 
 public:
     struct Entry {
@@ -62,6 +80,9 @@ public:
             copy.m_capacity = other.m_capacity;
             copy.m_shift = other.m_shift;
             copy.m_size = other.m_size;
+            copy.m_byNumber = other.m_byNumber;
+            copy.m_lowest = other.m_lowest;
+            copy.m_highest = other.m_highest;
         }
         Swap(copy);
         return *this;
@@ -103,6 +124,7 @@ public:
     std::pair<Value*, bool> try_emplace(Key key, Value value = Value()) {
         assert(key && "the null pointer marks empty slots");
         if (!Fits(m_size + 1, m_capacity)) reserve(m_size + 1);
+        if constexpr (kElements) Span(key->GetCreationSeq());
         for (size_t i = Home(key);; i = (i + 1) & (m_capacity - 1)) {
             Entry& e = m_slots[i];
             if (e.first == key) return {&e.second, false};
@@ -123,6 +145,7 @@ public:
             if (m_slots[i].first) m_slots[i] = Entry();
         }
         m_size = 0;
+        m_byNumber = kElements;
     }
     // Removes every entry and frees the table.
     void release() {
@@ -144,13 +167,39 @@ private:
     static bool Fits(size_t count, size_t capacity) { return count * 5 <= capacity * 4; }
 
     size_t Home(LookupKey key) const {
+        if constexpr (kElements) {
+            if (m_byNumber) return static_cast<size_t>(key->GetCreationSeq()) & (m_capacity - 1);
+        }
         return static_cast<size_t>(
             (reinterpret_cast<std::uintptr_t>(key) * UINT64_C(0x9E3779B97F4A7C15)) >> m_shift);
     }
 
+    // Takes the creation number of a key about to be inserted into the span
+    // of the table's numbers; a table homed by number whose span outgrows it
+    // is hashed afresh by address.
+    void Span(std::uint64_t number) {
+        if (m_size == 0) {
+            m_lowest = m_highest = number;
+            m_byNumber = true;
+            return;
+        }
+        if (number >= m_lowest && number <= m_highest) return;
+        m_lowest = std::min(m_lowest, number);
+        m_highest = std::max(m_highest, number);
+        if (m_byNumber && !SpanFits(m_capacity)) Rehash(m_capacity);
+    }
+    bool SpanFits(size_t capacity) const { return m_highest - m_lowest < capacity; }
+
     // The slot holding key, or kNone.
     size_t Slot(LookupKey key) const {
         if (m_size == 0 || !key) return kNone;
+        if constexpr (kElements) {
+            if (m_byNumber) {
+                // A number outside the span was never inserted.
+                const std::uint64_t number = key->GetCreationSeq();
+                if (number < m_lowest || number > m_highest) return kNone;
+            }
+        }
         for (size_t i = Home(key);; i = (i + 1) & (m_capacity - 1)) {
             const Entry& e = m_slots[i];
             if (e.first == key) return i;
@@ -165,6 +214,7 @@ private:
         m_capacity = capacity;
         m_shift = 64;
         for (size_t c = capacity; c > 1; c /= 2) --m_shift;
+        m_byNumber = kElements && (m_size == 0 || SpanFits(capacity));
         for (size_t j = 0; j < oldCapacity; ++j) {
             Entry& from = old[j];
             if (!from.first) continue;
@@ -179,6 +229,9 @@ private:
         std::swap(m_capacity, other.m_capacity);
         std::swap(m_shift, other.m_shift);
         std::swap(m_size, other.m_size);
+        std::swap(m_byNumber, other.m_byNumber);
+        std::swap(m_lowest, other.m_lowest);
+        std::swap(m_highest, other.m_highest);
     }
 
     std::unique_ptr<Entry[]> m_slots;
@@ -186,4 +239,9 @@ private:
     // 64 - log2(m_capacity): the home slot is the product's top bits.
     unsigned m_shift = 64;
     size_t m_size = 0;
+    // Whether element keys are homed by creation number (see the head
+    // comment), and the least and greatest number of the keys inserted.
+    bool m_byNumber = kElements;
+    std::uint64_t m_lowest = 0;
+    std::uint64_t m_highest = 0;
 };

@@ -23,10 +23,21 @@ std::uint64_t CNodeIdIndex::Hash(std::string_view id) {
     return h ^ (h >> 32);
 }
 
+std::uint32_t CNodeIdIndex::NumberOf(std::string_view id) {
+    if (id.empty() || id.size() > 9 || (id[0] == '0' && id.size() > 1)) return kNotNumbered;
+    std::uint32_t number = 0;
+    for (char c : id) {
+        if (c < '0' || c > '9') return kNotNumbered;
+        number = number * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return number;
+}
+
 void CNodeIdIndex::Reserve(size_t n) {
-    const size_t wanted = std::bit_ceil(n + n / 3 + 1);
-    if (wanted > m_slots.size()) Grow(wanted);
-    m_text.reserve(n * 8);
+    // The hash table is made when a text first needs it: a route of numbered
+    // nodes never does.
+    m_reserved = std::max(m_reserved, n);
+    m_byNumber.reserve(n + 1);
 }
 
 size_t CNodeIdIndex::SlotFor(std::string_view id, std::uint64_t hash) const {
@@ -55,8 +66,16 @@ void CNodeIdIndex::Add(CDrawWorkNode* node) {
 
 void CNodeIdIndex::Add(CDrawWorkNode* node, const GenericValue2* idValue) {
     if (!node) return;
-    if ((m_size + 1) * 4 > m_slots.size() * 3) Grow(m_slots.empty() ? 16 : m_slots.size() * 2);
     const std::string_view id = IdOf(idValue);
+    const std::uint32_t number = NumberOf(id);
+    if (number != kNotNumbered && FilesByNumber(number)) {
+        if (number >= m_byNumber.size()) m_byNumber.resize(number + 1);
+        CDrawWorkNode*& filed = m_byNumber[number];
+        if (!filed && !FindHashed(id)) ++m_size;
+        filed = node;
+        return;
+    }
+    if ((m_hashed + 1) * 4 > m_slots.size() * 3) Grow(m_slots.empty() ? 16 : m_slots.size() * 2);
     const std::uint64_t hash = Hash(id);
     Slot& s = m_slots[SlotFor(id, hash)];
     if (s.node) {
@@ -68,9 +87,16 @@ void CNodeIdIndex::Add(CDrawWorkNode* node, const GenericValue2* idValue) {
              node};
     m_text.append(id);
     ++m_size;
+    ++m_hashed;
 }
 
 CDrawWorkNode* CNodeIdIndex::Find(std::string_view id) const {
+    const std::uint32_t number = NumberOf(id);
+    if (number < m_byNumber.size() && m_byNumber[number]) return m_byNumber[number];
+    return FindHashed(id);
+}
+
+CDrawWorkNode* CNodeIdIndex::FindHashed(std::string_view id) const {
     if (m_slots.empty()) return nullptr;
     return m_slots[SlotFor(id, Hash(id))].node;
 }

@@ -232,6 +232,44 @@ TEST(ElementRecords, IdentifierIndexOfManyNodes) {
     EXPECT_EQ(CNodeIdIndex().Find("1"), nullptr);
 }
 
+TEST(ElementRecords, IdentifierIndexTellsNumbersFromTextsThatLookAlike) {
+    // Plain numbers are filed by number, the rest by text; each identifier
+    // still finds only the node filed under exactly that text.
+    const std::vector<std::string> ids = {"0",  "7",   "007", "70", "+7", "7 ", "1e3",
+                                          "999999999", "1000000000", "4294967295", "", "-0"};
+    std::vector<std::unique_ptr<CDrawWorkNode>> nodes;
+    CNodeIdIndex index;
+    for (const std::string& id : ids) {
+        nodes.push_back(std::make_unique<CDrawWorkNode>());
+        nodes.back()->SetID(platform::FromUtf8(id));
+        index.Add(nodes.back().get());
+    }
+    EXPECT_EQ(index.Size(), ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(index.Find(ids[i]), nodes[i].get()) << ids[i];
+    for (const char* absent : {"1", "07", "700", "00", "99999999", "1000"})
+        EXPECT_EQ(index.Find(absent), nullptr) << absent;
+
+    // A number too far beyond the count of nodes to be filed by number is
+    // hashed; once enough nodes came in to file it by number, a later node
+    // with it is the one found, and it is still one identifier.
+    CNodeIdIndex growing;
+    std::vector<std::unique_ptr<CDrawWorkNode>> more;
+    auto add = [&](const std::string& id) {
+        more.push_back(std::make_unique<CDrawWorkNode>());
+        more.back()->SetID(platform::FromUtf8(id));
+        growing.Add(more.back().get());
+        return more.back().get();
+    };
+    CDrawWorkNode* first = add("5000");
+    EXPECT_EQ(growing.Find("5000"), first);
+    for (int i = 0; i < 2000; ++i) add(std::to_string(i));
+    CDrawWorkNode* later = add("5000");
+    EXPECT_EQ(growing.Find("5000"), later);
+    EXPECT_EQ(growing.Size(), 2001u);
+    EXPECT_EQ(growing.Find("1999"), more[2000].get());
+    EXPECT_EQ(growing.Find("2000"), nullptr);
+}
+
 TEST(ElementRecords, LineSavesItsEndsAndRoute) {
     CDrawWorkNode a, b;
     a.SetID(u"3");

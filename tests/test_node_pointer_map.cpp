@@ -15,14 +15,15 @@
 
 namespace {
 
-// Keys are only compared and hashed, never followed, so any non-null
-// address will do.
-CDrawObject* At(std::uintptr_t address) { return reinterpret_cast<CDrawObject*>(address); }
+// Keys that are not elements are only compared and hashed, never
+// followed, so any non-null address will do.
+using Address = const char*;
+Address At(std::uintptr_t address) { return reinterpret_cast<Address>(address); }
 
 // Addresses as the heap hands them out (dense, 16 apart) and as widely
 // spaced records give them (a page apart, so all low bits agree).
-std::vector<CDrawObject*> Keys(size_t count, std::uintptr_t stride) {
-    std::vector<CDrawObject*> keys;
+std::vector<Address> Keys(size_t count, std::uintptr_t stride) {
+    std::vector<Address> keys;
     for (size_t i = 0; i < count; ++i) keys.push_back(At(0x7f0000001000 + i * stride));
     std::shuffle(keys.begin(), keys.end(), std::mt19937(7));
     return keys;
@@ -34,6 +35,12 @@ std::vector<std::unique_ptr<CDrawWorkNode>> Created(size_t count) {
     std::vector<std::unique_ptr<CDrawWorkNode>> nodes;
     for (size_t i = 0; i < count; ++i) nodes.push_back(std::make_unique<CDrawWorkNode>());
     return nodes;
+}
+
+std::vector<CDrawObject*> PointersTo(const std::vector<std::unique_ptr<CDrawWorkNode>>& nodes) {
+    std::vector<CDrawObject*> keys;
+    for (const auto& n : nodes) keys.push_back(n.get());
+    return keys;
 }
 
 // Elements whose addresses run against the order of their creation: made
@@ -62,43 +69,98 @@ private:
 
 }  // namespace
 
-TEST(NodePointerMap, AgreesWithAnOrderedMapThroughRehashing) {
+// Filled in the order of keys, every key twice, the map holds what an
+// ordered map holds, through rehashing: found, iterated once each, and
+// nothing else found.
+template <class Key>
+void ExpectAgreesWithAnOrderedMap(const std::vector<Key>& keys, const std::vector<Key>& absent) {
+    CNodePointerMap<Key, int> map;
+    std::map<Key, int> reference;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        // try_emplace keeps the first value, [] reaches it.
+        EXPECT_TRUE(map.try_emplace(keys[i], static_cast<int>(i)).second);
+        EXPECT_FALSE(map.try_emplace(keys[i], -1).second);
+        map[keys[i]] += 1;
+        reference[keys[i]] = static_cast<int>(i) + 1;
+    }
+    ASSERT_EQ(map.size(), reference.size());
+    EXPECT_GE(map.capacity() * 4, map.size() * 5);  // at most 4/5 full
+    for (const auto& [key, value] : reference) {
+        const int* found = map.find(key);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(*found, value);
+    }
+    std::map<Key, int> visited;
+    for (const auto& [key, value] : map) EXPECT_TRUE(visited.emplace(key, value).second);
+    EXPECT_EQ(visited, reference);
+    for (Key k : absent) EXPECT_EQ(map.count(k), 0u);
+    EXPECT_EQ(map.count(nullptr), 0u);
+}
+
+TEST(NodePointerMap, ElementsAgreeWithAnOrderedMapHomedByNumberOrByAddress) {
+    // Homed by creation number in the end: nodes in creation order, and
+    // shuffled (homed by address until the table grows past their span).
+    // Homed by address: every seventh and every 64th with one early node,
+    // whose numbers span more than the table has slots; and a table that
+    // starts numbered and outgrows its span as far nodes come in.
+    const auto nodes = Created(4000);
+    const std::vector<CDrawObject*> all = PointersTo(nodes);
+    std::vector<CDrawObject*> shuffled = all;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
+    auto every = [&all](size_t step, size_t from, size_t to) {
+        std::vector<CDrawObject*> picked;
+        for (size_t i = from; i < to; i += step) picked.push_back(all[i]);
+        return picked;
+    };
+    std::vector<CDrawObject*> spread = every(64, 64, 4000);
+    spread.push_back(all[1]);
+    std::vector<CDrawObject*> outgrown = every(1, 100, 200);
+    for (CDrawObject* far : every(97, 300, 4000)) outgrown.push_back(far);
+    const std::vector<std::vector<CDrawObject*>> cases = {
+        every(1, 0, 3000), shuffled, every(7, 0, 4000), spread, outgrown};
+    for (const auto& keys : cases) {
+        SCOPED_TRACE(keys.size());
+        std::vector<CDrawObject*> absent;
+        for (CDrawObject* n : all) {
+            if (std::find(keys.begin(), keys.end(), n) == keys.end()) absent.push_back(n);
+        }
+        ExpectAgreesWithAnOrderedMap(keys, absent);
+    }
+}
+
+TEST(NodePointerMap, NodesMadeOneAfterAnotherSitInCreationOrder) {
+    // What a walk along a loaded route relies on: it reads the table from
+    // front to back (here from the slot of the first node, around the end).
+    const auto nodes = Created(1000);
+    CNodePointerMap<const CDrawObject*, int> map;
+    map.reserve(nodes.size());
+    for (size_t i = nodes.size(); i-- > 0;) map[nodes[i].get()] = static_cast<int>(i);
+    std::vector<int> order;
+    for (const auto& entry : map) order.push_back(entry.second);
+    ASSERT_EQ(order.size(), nodes.size());
+    std::rotate(order.begin(), std::find(order.begin(), order.end(), 0), order.end());
+    std::vector<int> created(nodes.size());
+    for (size_t i = 0; i < created.size(); ++i) created[i] = static_cast<int>(i);
+    EXPECT_EQ(order, created);
+}
+
+TEST(NodePointerMap, AddressesAgreeWithAnOrderedMapThroughRehashing) {
     for (std::uintptr_t stride : {16u, 4096u}) {
-        CNodePointerMap<CDrawObject*, int> map;
-        std::map<CDrawObject*, int> reference;
-        const std::vector<CDrawObject*> keys = Keys(20000, stride);
-        for (size_t i = 0; i < keys.size(); ++i) {
-            // Every key twice: try_emplace keeps the first value, [] reaches it.
-            EXPECT_TRUE(map.try_emplace(keys[i], static_cast<int>(i)).second);
-            EXPECT_FALSE(map.try_emplace(keys[i], -1).second);
-            map[keys[i]] += 1;
-            reference[keys[i]] = static_cast<int>(i) + 1;
-        }
-        ASSERT_EQ(map.size(), reference.size());
-        EXPECT_GE(map.capacity() * 4, map.size() * 5);  // at most 4/5 full
-        for (const auto& [key, value] : reference) {
-            const int* found = map.find(key);
-            ASSERT_NE(found, nullptr);
-            EXPECT_EQ(*found, value);
-        }
-        // Iteration visits each entry once.
-        std::map<CDrawObject*, int> visited;
-        for (const auto& [key, value] : map) EXPECT_TRUE(visited.emplace(key, value).second);
-        EXPECT_EQ(visited, reference);
-        // Absent keys, the empty-slot marker among them, are not found.
-        EXPECT_EQ(map.count(At(0x10)), 0u);
-        EXPECT_EQ(map.find(At(0x7f0000001000 + keys.size() * stride)), nullptr);
-        EXPECT_EQ(map.count(nullptr), 0u);
+        SCOPED_TRACE(stride);
+        const std::vector<Address> keys = Keys(20000, stride);
+        ExpectAgreesWithAnOrderedMap(keys, {At(0x10), At(0x7f0000001000 + keys.size() * stride)});
     }
 }
 
 TEST(NodePointerMap, ReserveClearReleaseAndCopies) {
-    const std::vector<CDrawObject*> keys = Keys(1000, 48);
+    const auto nodes = Created(1000);
+    const std::vector<CDrawObject*> keys = PointersTo(nodes);
+    auto valueOf = [](const CDrawObject* k) { return static_cast<long>(k->GetCreationSeq() % 977); };
     CNodePointerMap<const CDrawObject*, long> map;
     EXPECT_EQ(map.find(keys[0]), nullptr);  // no table yet
     map.reserve(keys.size());
     const size_t reserved = map.capacity();
-    for (CDrawObject* k : keys) map[k] = reinterpret_cast<std::uintptr_t>(k) / 48;
+    for (CDrawObject* k : keys) map[k] = valueOf(k);
     EXPECT_EQ(map.capacity(), reserved);  // no rehash up to the reserved count
 
     CNodePointerMap<const CDrawObject*, long> copy(map);
@@ -115,7 +177,7 @@ TEST(NodePointerMap, ReserveClearReleaseAndCopies) {
 
     ASSERT_EQ(copy.size(), keys.size());
     for (CDrawObject* k : keys)
-        EXPECT_EQ(*copy.find(k), static_cast<long>(reinterpret_cast<std::uintptr_t>(k) / 48));
+        EXPECT_EQ(*copy.find(k), valueOf(k));
 
     // Shrinking gives back what a reserve left unused and keeps every entry;
     // a table that fits its entries stays as it is.
@@ -186,7 +248,9 @@ TEST(NodeSet, KeepsCreationOrderAndGrowsPastTwoInline) {
 
 TEST(NodeSet, RelationMapsHoldSpilledSetsAcrossRehashAndClear) {
     CNodeRelationMap map;
-    const std::vector<CDrawObject*> keys = Keys(500, 32);
+    const auto nodes = Created(500);
+    std::vector<CDrawObject*> keys = PointersTo(nodes);
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(11));
     const auto related = Created(5);
     for (size_t i = 0; i < keys.size(); ++i) {
         for (size_t j = 0; j <= i % 5; ++j) map[keys[i]].Insert(related[4 - j].get());
@@ -202,7 +266,11 @@ TEST(NodeSet, RelationMapsHoldSpilledSetsAcrossRehashAndClear) {
 }
 
 TEST(NodeMarks, SmallAndLargeFormsAgree) {
-    const std::vector<CDrawObject*> keys = Keys(100, 16);
+    const auto nodes = Created(101);
+    std::vector<CDrawObject*> keys = PointersTo(nodes);
+    CDrawObject* const other = keys.back();
+    keys.pop_back();
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(13));
     CNodeMarks marks(keys.begin(), keys.begin() + 10);
     for (size_t i = 0; i < keys.size(); ++i) {
         EXPECT_EQ(marks.Contains(keys[i]), i < 10) << i;
@@ -210,7 +278,7 @@ TEST(NodeMarks, SmallAndLargeFormsAgree) {
         EXPECT_FALSE(marks.Insert(keys[i]));
     }
     for (CDrawObject* k : keys) EXPECT_TRUE(marks.Contains(k));
-    EXPECT_FALSE(marks.Contains(At(0x8)));
+    EXPECT_FALSE(marks.Contains(other));
 
     // Reused for a small set after the large form: only the new nodes count.
     marks.Assign(keys.begin() + 50, keys.begin() + 53);
