@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/MemoryAdvice.h"
+
 namespace {
 
 // Values hold 64-bit numbers and pointers.
@@ -32,6 +34,8 @@ void CPoolAllocator::AddChunk(size_t atLeast) {
     const size_t capacity = std::max(large ? kLargeChunk - sizeof(Chunk) : m_nextChunk, atLeast);
     auto* c = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + capacity));
     if (!c) throw std::bad_alloc();
+    // A large chunk is filled front to back by what is being read.
+    if (large) platform::PrefaultForWriting(c, sizeof(Chunk) + capacity);
     m_reserved += capacity;
     c->capacity = capacity;
     c->used = 0;

@@ -16,6 +16,7 @@ namespace wfjson {
 namespace {
 
 constexpr size_t kHugePagedText = 256u * 1024 * 1024;
+constexpr size_t kPrefaultAhead = 4u * 1024 * 1024;
 
 using rapidjson::SizeType;
 
@@ -476,8 +477,17 @@ std::string WriteText(const GenericValue2& value, bool pretty, size_t reserve) {
     // million-node route (840 MB) took 1.5 s to write with its first 256 MiB
     // on huge pages and 1.0 s on small pages only; a 100,000-node route's
     // took 65 ms on huge pages against 104 ms on small ones.
-    if (text.capacity() <= kHugePagedText) platform::AdviseHugePages(text.data(), text.capacity());
-    const std::function<bool(std::string_view)> append = [&text](std::string_view chunk) {
+    const bool huge = text.capacity() <= kHugePagedText;
+    if (huge) platform::AdviseHugePages(text.data(), text.capacity());
+    // On small pages, the pages a little ahead of the text are brought in
+    // a few megabytes at a time (the reserve may be well beyond the text).
+    size_t prefaulted = 0;
+    const std::function<bool(std::string_view)> append = [&](std::string_view chunk) {
+        if (!huge && text.size() + chunk.size() > prefaulted) {
+            const size_t ahead = std::min(kPrefaultAhead, text.capacity() - prefaulted);
+            platform::PrefaultForWriting(text.data() + prefaulted, ahead);
+            prefaulted += ahead;
+        }
         text.append(chunk);
         return true;
     };

@@ -11,4 +11,11 @@ namespace platform {
 // a block too small to hold one, nothing changes.
 void AdviseHugePages(void* block, std::size_t bytes);
 
+// Memory about to be written: its pages are brought in now, in one call,
+// rather than one page fault at a time as the writes reach them, which
+// costs about a quarter less for a large block. The whole pages inside the
+// block are brought in (they then count as resident); only a hint, which
+// systems without the call ignore.
+void PrefaultForWriting(void* block, std::size_t bytes);
+
 }  // namespace platform
