@@ -335,13 +335,15 @@ BENCHMARK(BM_LoadValidateSave)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
-// A million nodes take tens of seconds a run and gigabytes: two runs each,
-// which keeps the whole benchmark under ten minutes.
+// A million nodes take over ten seconds a run and gigabytes: three runs
+// each. The figures are the least of the runs, and the smaller sizes run
+// several times each, so with only two a single slow spell of the machine
+// would tilt x_previous.
 BENCHMARK(BM_LoadValidateSave)
     ->ArgsProduct({{1000000}, {0}, {0, 1, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(3);
 
 BENCHMARK(BM_Check)
     ->ArgsProduct({{1000, 10000, 100000}, {0}, {0, 1, 2}})
@@ -352,7 +354,7 @@ BENCHMARK(BM_Check)
     ->ArgsProduct({{1000000}, {0}, {0, 1, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(3);
 
 }  // namespace
 
