@@ -1,17 +1,18 @@
 #include "designer/CDesignerScriptPlayer.h"
 
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include "adapters/C3DWfDataAdapter.h"
 #include "designer/CDesignerScriptPlayerParts.h"
 #include "designer/CWfCanvasPainter.h"
 #include "designer/CWfDesignerView.h"
+#include "foundation/CVantorException.h"
+#include "foundation/ErrorCodes.h"
+#include "foundation/JsonTextReader.h"
+#include "foundation/JsonTextWriter.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
 #include "platform/CDC.h"
@@ -21,7 +22,6 @@
 #include "platform/headless/CHeadlessWindowSystem.h"
 
 using namespace script_detail;
-using rapidjson::Value;
 
 BEGIN_MESSAGE_MAP(CDesignerScriptPlayer::CScriptDesignerView, CWfDesignerView)
 ON_MESSAGE(WM_WF_NAME_EDITED, OnNameEdited)
@@ -137,11 +137,8 @@ const std::string* CDesignerScriptPlayer::VerbOf(const Value& event, std::string
     return verb;
 }
 
-bool CDesignerScriptPlayer::Check(const Value& script, CSize* client, std::string* error) {
-    if (!script.IsObject()) {
-        *error = "a script is an object {\"size\": [w, h], \"events\": [...]}";
-        return false;
-    }
+bool CDesignerScriptPlayer::Check(const Value& script, CSize* client, std::string* error,
+                                  HRESULT* code) {
     *client = CSize(kDefaultWidth, kDefaultHeight);
     if (const auto it = script.FindMember("size");
         it != script.MemberEnd() && !SizeOf(it->value, client, error)) {
@@ -151,6 +148,12 @@ bool CDesignerScriptPlayer::Check(const Value& script, CSize* client, std::strin
     const auto events = script.FindMember("events");
     if (events == script.MemberEnd() || !events->value.IsArray()) {
         *error = "a script needs \"events\", an array";
+        return false;
+    }
+    if (events->value.Size() > kMaxScriptEvents) {
+        *code = wf::kScriptTooManyEvents;
+        *error = "the script has " + std::to_string(events->value.Size()) +
+                 " events; at most " + std::to_string(kMaxScriptEvents) + " are played";
         return false;
     }
     for (rapidjson::SizeType i = 0; i < events->value.Size(); ++i) {
@@ -165,20 +168,76 @@ bool CDesignerScriptPlayer::Check(const Value& script, CSize* client, std::strin
     return true;
 }
 
-bool CDesignerScriptPlayer::Play(const std::string& script, std::string* error) {
-    rapidjson::Document document;
-    document.Parse(script.c_str(), script.size());
-    if (document.HasParseError()) {
-        *error =
-            "the script is not JSON (at offset " + std::to_string(document.GetErrorOffset()) + ")";
+namespace {
+
+// The refusal of a script that could not be read: its code and the reader's text.
+bool Unread(const CVantorException& e, std::string* error, HRESULT* code) {
+    *code = e.GetCode();
+    *error = "the script cannot be read: " + Utf8(e.GetMessage());
+    return false;
+}
+
+}  // namespace
+
+bool CDesignerScriptPlayer::Play(const std::string& script, std::string* error, HRESULT* code) {
+    HRESULT unused = S_OK;
+    if (!code) code = &unused;
+    *code = S_OK;
+    if (script.size() > kMaxScriptBytes) {
+        *code = wf::kJsonFileTooLarge;
+        *error = "the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
         return false;
     }
+    CJsonObject document;
+    try {
+        document.CreateFromUtf8(script);
+    } catch (const CVantorException& e) {
+        return Unread(e, error, code);
+    }
+    return Play(document, error, code);
+}
+
+bool CDesignerScriptPlayer::ReadScriptFile(const std::u16string& path, CJsonObject& script,
+                                           std::string* error, HRESULT* code) {
+    *code = S_OK;
+    // The size is looked at before reading; the reader itself refuses what
+    // is no regular file before opening it, so a FIFO never blocks.
+    std::error_code ec;
+    const std::filesystem::path file(Utf8(path));
+    if (std::filesystem::is_regular_file(file, ec) &&
+        std::filesystem::file_size(file, ec) > kMaxScriptBytes && !ec) {
+        *code = wf::kJsonFileTooLarge;
+        *error = "the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return false;
+    }
+    try {
+        script.CreateFromFile(path);
+    } catch (const CVantorException& e) {
+        return Unread(e, error, code);
+    }
+    return true;
+}
+
+bool CDesignerScriptPlayer::Play(const CJsonObject& script, std::string* error, HRESULT* code) {
+    HRESULT unused = S_OK;
+    if (!code) code = &unused;
+    *code = S_OK;
+    const Value& root = *script.GetValue();
     CSize client;
-    if (!Check(document, &client, error) || !EnsureWindows(client, error)) return false;
-    const Value& events = document["events"];
+    if (!Check(root, &client, error, code) || !EnsureWindows(client, error)) return false;
+    const Value& events = root["events"];
     for (rapidjson::SizeType i = 0; i < events.Size(); ++i) {
         std::string unused;
-        RunEvent(i, events[i], *VerbOf(events[i], &unused));
+        const std::string& verb = *VerbOf(events[i], &unused);
+        // A coded failure of the library inside an event ends the script
+        // there: the events after it would play on a state nobody scripted.
+        try {
+            RunEvent(i, events[i], verb);
+        } catch (const CVantorException& e) {
+            *code = e.GetCode();
+            *error = "event " + std::to_string(i) + " (" + verb + "): " + Utf8(e.GetMessage());
+            return false;
+        }
     }
     return true;
 }
@@ -203,7 +262,10 @@ void CDesignerScriptPlayer::RunEvent(std::size_t index, const Value& event,
 }
 
 std::string CDesignerScriptPlayer::Report(bool pretty) const {
-    rapidjson::Document report(rapidjson::kObjectType);
+    // Every allocation of the report is checked: when memory runs out the
+    // report throws std::bad_alloc rather than writing through null.
+    GenericDocument2 report;
+    report.SetObject();
     auto& alloc = report.GetAllocator();
     auto str = [&alloc](const std::string& s) {
         return Value(s.c_str(), static_cast<rapidjson::SizeType>(s.size()), alloc);
@@ -217,11 +279,9 @@ std::string CDesignerScriptPlayer::Report(bool pretty) const {
     Value elements(rapidjson::kArrayType);
     for (CDrawObject* element : m_view->GetProcess()->GetAllElements()) {
         element->PrevSave();
-        rapidjson::Document record;
-        const std::string text = element->ToJsonUtf8();
-        record.Parse(text.c_str(), text.size());
-        if (!record.IsObject()) record.SetObject();
-        Value copy(record, alloc);
+        const Value* record = element->GetValue();
+        Value copy(rapidjson::kObjectType);
+        if (record && record->IsObject()) copy.CopyFrom(*record, alloc);
         copy.RemoveMember("kind");
         copy.AddMember("kind", str(AsLine(element) ? "line" : "node"), alloc);
         elements.PushBack(copy, alloc);
@@ -305,9 +365,9 @@ std::string CDesignerScriptPlayer::Report(bool pretty) const {
         if (shown && asked[i].chosen) {
             // The command's result code and the arguments its procedure answered.
             one.AddMember("result", static_cast<std::int64_t>(shown->result), alloc);
-            rapidjson::Document answer;
-            answer.Parse(shown->answer.c_str(), shown->answer.size());
-            if (!answer.HasParseError()) one.AddMember("answer", Value(answer, alloc), alloc);
+            GenericDocument2 answer;
+            if (wfjson::ReadText(shown->answer, answer, wf::kMaxJsonDepth).ok)
+                one.AddMember("answer", Value(answer, alloc), alloc);
         }
         menus.PushBack(one, alloc);
     }
@@ -317,14 +377,5 @@ std::string CDesignerScriptPlayer::Report(bool pretty) const {
     for (const std::string& line : m_log) log.PushBack(str(line), alloc);
     report.AddMember("log", log, alloc);
 
-    rapidjson::StringBuffer buffer;
-    if (pretty) {
-        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-        writer.SetIndent(' ', 2);
-        report.Accept(writer);
-    } else {
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        report.Accept(writer);
-    }
-    return buffer.GetString();
+    return wfjson::WriteText(report, pretty);
 }

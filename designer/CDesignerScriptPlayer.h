@@ -5,8 +5,12 @@
 // messages a toolkit binding would deliver.
 //
 // Script: {"size": [w, h], "events": [ ... ]}, one verb per event, points in
-// client device units. The whole script is checked before the first event
-// plays, so a bad script changes nothing. Report: see Report().
+// client device units. The script is read as the JSON component reads a
+// route (UTF-8 checked, nesting at most 256 levels, a file only when it is a
+// regular one) and is bounded in size and in events. The whole script is
+// checked before the first event plays, so a bad script changes nothing. A
+// coded exception raised while an event plays stops the script there and is
+// its refusal, with the event's index. Report: see Report().
 //
 // Verbs a later layer handles (commands of an edit view, answers for its
 // dialogs) are added with AddVerb; answers of kinds the player does not know
@@ -18,8 +22,7 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
-
+#include "foundation/CJsonObject.h"
 #include "platform/CString.h"
 #include "platform/Geometry.h"
 #include "platform/Types.h"
@@ -33,7 +36,7 @@ class CDesignerScriptPlayer {
 public:
     // run false: only check the event's arguments. An error text names what
     // is wrong; the player prefixes the event's index.
-    using Verb = std::function<bool(const rapidjson::Value& event, bool run, std::string* error)>;
+    using Verb = std::function<bool(const GenericValue2& event, bool run, std::string* error)>;
 
     // A message the designer sent or received: 1951 to the owner, 1952 to
     // the parent, 1225 from the name editor, with the element identifiers.
@@ -44,6 +47,10 @@ public:
 
     static constexpr int kDefaultWidth = 1280;
     static constexpr int kDefaultHeight = 800;
+    // The largest script read, and the most events one plays: a script is
+    // a test's or a user's account of a session, far below both.
+    static constexpr std::size_t kMaxScriptBytes = 16u << 20;
+    static constexpr std::size_t kMaxScriptEvents = 100000;
 
     // The player's windows live in system, which must be installed.
     explicit CDesignerScriptPlayer(CHeadlessWindowSystem& system);
@@ -55,10 +62,20 @@ public:
     LONG LoadRouteFile(const std::u16string& path);
     LONG LoadRouteText(const std::u16string& text);
 
-    // Checks the script, then creates the windows (once) and plays it.
-    // False with an error ("event 3: ...") when the script is malformed;
-    // nothing has been played then.
-    bool Play(const std::string& script, std::string* error);
+    // Reads and checks the script, then creates the windows (once) and
+    // plays it. False with an error ("event 3: ...") when the script is
+    // refused; nothing has been played then, unless an event raised while it
+    // played ("event 3: 0x85040002 ..."). code, when given, receives the
+    // refusal's code: that of the read or of the raised exception, 0x85090001
+    // for too many events, 0 for a script that reads but is malformed.
+    bool Play(const std::string& script, std::string* error, HRESULT* code = nullptr);
+    // The same for a script already read.
+    bool Play(const CJsonObject& script, std::string* error, HRESULT* code = nullptr);
+    // Reads the script in a file: false with the code and why (0x85040014
+    // for one that cannot be opened or is no regular file, 0x85040016 for
+    // one past kMaxScriptBytes, the reader's codes for its text).
+    static bool ReadScriptFile(const std::u16string& path, CJsonObject& script,
+                               std::string* error, HRESULT* code);
 
     // {"elements", "selection", "zoom", "view_mode", "next_serial",
     //  "notifications", "message_boxes", "menus", "log"} as JSON text.
@@ -81,9 +98,9 @@ private:
 
     void RegisterVerbs();
     bool EnsureWindows(CSize client, std::string* error);
-    bool Check(const rapidjson::Value& script, CSize* client, std::string* error);
-    void RunEvent(std::size_t index, const rapidjson::Value& event, const std::string& verb);
-    const std::string* VerbOf(const rapidjson::Value& event, std::string* error) const;
+    bool Check(const GenericValue2& script, CSize* client, std::string* error, HRESULT* code);
+    void RunEvent(std::size_t index, const GenericValue2& event, const std::string& verb);
+    const std::string* VerbOf(const GenericValue2& event, std::string* error) const;
     void AfterLoad();
 
     CHeadlessWindowSystem& m_system;

@@ -24,7 +24,7 @@
 
 namespace script_detail {
 
-using rapidjson::Value;
+using Value = GenericValue2;
 
 // The modifiers an event may carry beside its verb.
 inline const char* const kModifiers[] = {"ctrl", "shift", "at", "factor", "rect", "down"};

@@ -4,15 +4,19 @@
 #include <map>
 #include <string>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "designer/CDesignerScriptPlayerParts.h"
+#include "foundation/JsonTextWriter.h"
 #include "items/CWFItemObject.h"
 #include "platform/headless/CHeadlessWindowSystem.h"
 
 using namespace script_detail;
-using rapidjson::Value;
+
+namespace {
+
+constexpr double kMinZoomFactor = 1.0;
+constexpr double kMaxZoomFactor = 100.0;
+
+}  // namespace
 
 void CDesignerScriptPlayer::RegisterVerbs() {
     // The mouse: every verb takes a client point; presses outside the
@@ -79,14 +83,19 @@ void CDesignerScriptPlayer::RegisterVerbs() {
         CPoint at;
         const bool hasAt = e.HasMember("at");
         if (hasAt && !PointOf(e["at"], &at, error)) return false;
+        // In multiplies the scale by the factor and stops at the largest
+        // scale, out divides by it and stops at the smallest; a factor below
+        // 1 would turn each into the other without its bound, and the scale
+        // would run to zero or past the range of a float.
         float factor = 1.25f;
         if (e.HasMember("factor")) {
-            if (!e["factor"].IsNumber() || !(e["factor"].GetDouble() > 0.0) ||
-                e["factor"].GetDouble() > 1000.0) {
-                *error = "a zoom factor is a number above 0";
+            const Value& f = e["factor"];
+            if (!f.IsNumber() || !(f.GetDouble() >= kMinZoomFactor) ||
+                !(f.GetDouble() <= kMaxZoomFactor)) {
+                *error = "a zoom factor is a number from 1 to 100";
                 return false;
             }
-            factor = static_cast<float>(e["factor"].GetDouble());
+            factor = static_cast<float>(f.GetDouble());
         }
         if (kind == "rect") {
             int r[4];
@@ -137,10 +146,7 @@ void CDesignerScriptPlayer::RegisterVerbs() {
         const Value& v = e["item"];
         std::string json;
         if (v.IsObject()) {
-            rapidjson::StringBuffer buffer;
-            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-            v.Accept(writer);
-            json = buffer.GetString();
+            json = wfjson::WriteText(v, false);
         } else if (v.IsString() && std::string(v.GetString()) == "node") {
             json = R"({"element_type":0,"__objecttype__":0,"default_text":"工序"})";
         } else if (v.IsString() && std::string(v.GetString()) == "step") {

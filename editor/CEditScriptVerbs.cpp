@@ -1,8 +1,5 @@
 #include "editor/CEditScriptVerbs.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 
 #include <ctime>
 #include <filesystem>
@@ -17,6 +14,9 @@
 #include "editor/CWfEditView.h"
 #include "foundation/CErrorInfoReporter.h"
 #include "foundation/CLog.h"
+#include "foundation/ErrorCodes.h"
+#include "foundation/JsonTextReader.h"
+#include "foundation/JsonTextWriter.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ CEditScriptVerbs::CEditScriptVerbs(CDesignerScriptPlayer& player)
       m_logPath(TodaysLogFile()),
       m_logStart(SizeOf(m_logPath)) {
     CScriptEditView* view = m_view.get();
-    player.AddVerb("command", [view](const rapidjson::Value& e, bool run, std::string* error) {
-        const rapidjson::Value& command = e["command"];
+    player.AddVerb("command", [view](const GenericValue2& e, bool run, std::string* error) {
+        const GenericValue2& command = e["command"];
         if (!command.IsString()) {
             *error = "a command is a string, \"cmd_wfedit_save\" for example";
             return false;
@@ -73,18 +73,19 @@ CEditScriptVerbs::CEditScriptVerbs(CDesignerScriptPlayer& player)
 CEditScriptVerbs::~CEditScriptVerbs() { IErrorServices::Install(m_servicesBefore); }
 
 std::string CEditScriptVerbs::Report(const std::string& playerReport) const {
-    rapidjson::Document report;
-    report.Parse(playerReport.c_str(), playerReport.size());
-    if (!report.IsObject()) report.SetObject();
+    // Checked allocations throughout, as in the player's own report.
+    GenericDocument2 report;
+    if (!wfjson::ReadText(playerReport, report, wf::kMaxJsonDepth).ok || !report.IsObject())
+        report.SetObject();
     auto& alloc = report.GetAllocator();
     auto str = [&alloc](const std::u16string& text) {
         const std::string utf8 = platform::ToUtf8(text);
-        return rapidjson::Value(utf8.c_str(), static_cast<rapidjson::SizeType>(utf8.size()), alloc);
+        return GenericValue2(utf8.c_str(), static_cast<rapidjson::SizeType>(utf8.size()), alloc);
     };
     auto errors = [&](const std::vector<CHostError>& list) {
-        rapidjson::Value out(rapidjson::kArrayType);
+        GenericValue2 out(rapidjson::kArrayType);
         for (const CHostError& e : list) {
-            rapidjson::Value one(rapidjson::kObjectType);
+            GenericValue2 one(rapidjson::kObjectType);
             one.AddMember("code", str(CErrorInfoReporter::CodeKey(e.code)), alloc);
             one.AddMember("position", str(e.position), alloc);
             one.AddMember("attribute", e.attribute, alloc);
@@ -92,22 +93,22 @@ std::string CEditScriptVerbs::Report(const std::string& playerReport) const {
         }
         return out;
     };
-    rapidjson::Value displays(rapidjson::kArrayType);
+    GenericValue2 displays(rapidjson::kArrayType);
     for (const CRecordingErrorServices::Shown& shown : m_services->shown) {
-        rapidjson::Value one(rapidjson::kObjectType);
+        GenericValue2 one(rapidjson::kObjectType);
         one.AddMember("items", errors(shown.items), alloc);
         one.AddMember("style", shown.style, alloc);
         if (shown.recorded) {
             one.AddMember("recorded", errors(*shown.recorded), alloc);
         } else {
-            one.AddMember("recorded", rapidjson::Value(), alloc);
+            one.AddMember("recorded", GenericValue2(), alloc);
         }
         displays.PushBack(one, alloc);
     }
     report.RemoveMember("error_displays");
     report.AddMember("error_displays", displays, alloc);
 
-    rapidjson::Value lines(rapidjson::kArrayType);
+    GenericValue2 lines(rapidjson::kArrayType);
     std::ifstream in(m_logPath, std::ios::binary);
     if (in && SizeOf(m_logPath) > m_logStart) {
         in.seekg(static_cast<std::streamoff>(m_logStart));
@@ -117,9 +118,5 @@ std::string CEditScriptVerbs::Report(const std::string& playerReport) const {
     report.RemoveMember("log_written");
     report.AddMember("log_written", lines, alloc);
 
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-    writer.SetIndent(' ', 2);
-    report.Accept(writer);
-    return buffer.GetString();
+    return wfjson::WriteText(report, true);
 }

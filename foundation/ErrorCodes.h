@@ -71,6 +71,10 @@ constexpr HRESULT kMenuBadKind =
 constexpr HRESULT kMenuNoCommandID =
     MakeResult(0x85080002u);  // no command identifier left for another command name
 
+// Event scripts of the designer (`wfdesigner replay`).
+constexpr HRESULT kScriptTooManyEvents =
+    MakeResult(0x85090001u);  // more events than one script plays
+
 // Nesting depth accepted when parsing JSON text: the parser (which does not
 // recurse) stops at the first level deeper, so the writer and the copies
 // (which do) never meet deeper values and cannot exhaust the stack.

@@ -31,6 +31,8 @@ public:
     CPropertyRow& operator=(const CPropertyRow&) = delete;
 
     Kind GetKind() const { return m_kind; }
+    // A plain row made with a number (see m_numeric).
+    bool IsNumeric() const { return m_numeric; }
     bool IsGroup() const { return m_kind == Kind::Group; }
     const std::u16string& GetName() const { return m_name; }
     const std::u16string& GetDescription() const { return m_description; }

@@ -134,6 +134,15 @@ TEST_F(PropsCommand, BadInputGivesItsCodeAndWritesNothing) {
         {"--element 5 --set 线型=9", "0x85070004"},
         {"--element 3 --set 名称=x", "0x85040002"},
         {"--element 2 --catalogue-dir cat --set 名称=x", "0x85040002"},
+        // A numeric row takes a decimal number; it used to save 0 for anything else.
+        {"--element 1 --catalogue-dir cat --set 节拍=abc", "0x85070004"},
+        {"--element 1 --catalogue-dir cat --set 节拍=NaN", "0x85070004"},
+        {"--element 1 --catalogue-dir cat --set 节拍=inf", "0x85070004"},
+        {"--element 1 --catalogue-dir cat --set 节拍=", "0x85070004"},
+        {"--element 1 --catalogue-dir cat --set 节拍=12abc", "0x85070004"},
+        // Bytes that are not UTF-8 used to be saved as U+FFFD.
+        {"--element 1 --set '名称=a\xff'", "0x85040013"},
+        {"--element 1 --set '\xc0\xaf=x'", "0x85040013"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -147,4 +156,18 @@ TEST_F(PropsCommand, BadInputGivesItsCodeAndWritesNothing) {
     const auto run = Tool("props nodes.json --element 1 --set 名称=x");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("0x85040002"), std::string::npos) << run.output;
+}
+
+// Names and values of the page are the document's text: a line break used to
+// forge a second row, an escape sequence reached the terminal, a NUL cut the
+// value short.
+TEST_F(PropsCommand, DocumentTextPrintsEscaped) {
+    WriteFile(m_dir / "odd.json",
+              R"({"WorkNodes":[{"id":"1","name":"a\n  描述: forged","__objecttype__":0,)"
+              R"("description":"\u001b[31mred\u0000tail"}],"WorkLines":[]})");
+    const auto run = Tool("props odd.json --element 1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("  名称: a\\u000a  描述: forged\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\\u001b[31mred\\u0000tail"), std::string::npos) << run.output;
 }

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -62,23 +64,106 @@ TEST(CliReplay, WritesTheReportAndThePictureOfTheEnd) {
 
 TEST(CliReplay, ABadScriptExitsWithTwoNamingTheEventAndWritesNothing) {
     wftest::TempDir dir;
+    // Scripts read as routes are: UTF-8 checked, nesting bounded, sizes and
+    // event counts bounded, each refusal with its code.
+    std::string manyEvents = R"({"events":[)";
+    for (int i = 0; i <= 100000; ++i) manyEvents += i ? R"(,{"key":"A"})" : R"({"key":"A"})";
+    manyEvents += "]}";
     const struct {
-        const char* script;
-        const char* message;
+        std::string script;
+        std::string message;
     } cases[] = {
         {R"({"events":[{"press":[1,2]},{"fly":[1,2]}]})", "event 1: unknown event \"fly\""},
         {R"({"events":[{"move":["a",2]}]})", "event 0: a point is two integers"},
-        {R"({"events":[)", "the script is not JSON"},
+        {R"({"events":[)", "0x85040010"},
+        {"{\"events\":[{\"item\":{\"a\":\"\xff\"}}]}", "0x85040013"},
+        {R"({"events":[)" + std::string(200000, '[') + std::string(200000, ']') + "]}",
+         "0x85040012"},
+        {R"({"events":[{"zoom":"out","factor":1e-40}]})",
+         "event 0: a zoom factor is a number from 1 to 100"},
+        {R"({"events":[{"zoom":"in","factor":101}]})", "a zoom factor is a number from 1 to 100"},
+        {manyEvents, "0x85090001"},
+        {R"({"events":[]})" + std::string((16u << 20), ' '), "0x85040016"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
         wftest::WriteFile(dir / "bad.json", c.script);
         const std::string report = (dir / "report.json").string(), png = (dir / "end.png").string();
         const wftest::CommandResult o =
             RunTool("replay " + Sample() + " " + (dir / "bad.json").string() + " -o " + report +
                     " --png " + png);
-        EXPECT_EQ(o.status, 2) << c.script;
+        EXPECT_EQ(o.status, 2);
         EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
-        EXPECT_FALSE(std::filesystem::exists(report)) << c.script;
-        EXPECT_FALSE(std::filesystem::exists(png)) << c.script;
+        EXPECT_FALSE(std::filesystem::exists(report));
+        EXPECT_FALSE(std::filesystem::exists(png));
     }
 }
+
+// A FIFO in the place of the script used to block the tool for good; it is
+// refused at once, as routes are.
+TEST(CliReplay, AFifoAsTheScriptIsRefusedAtOnce) {
+    wftest::TempDir dir;
+    const std::filesystem::path fifo = dir / "script.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const wftest::CommandResult o =
+        wftest::RunCommand("timeout 20 " + std::string(WF_CLI_FILE) + " replay " + Sample() + " " +
+                               fifo.string(),
+                           true);
+    EXPECT_EQ(o.status, 2) << o.output;
+    EXPECT_NE(o.output.find("0x85040014"), std::string::npos) << o.output;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST(CliReplay, RunningOutOfMemoryGivesItsCode) {
+    GTEST_SKIP() << "the address sanitizer needs an address space that a limit would take away";
+}
+#else
+// With the address space limited, replay used to crash writing its report
+// through a null buffer (the report's allocations went unchecked). At the
+// limits between what the toolkit and the route need and what a run of many
+// pastes needs, it now succeeds or reports 0x8007000E with exit 1, leaving
+// the report file as it was.
+TEST(CliReplay, RunningOutOfMemoryGivesItsCode) {
+    wftest::TempDir dir;
+    std::string events = R"({"press":[5,5]},{"move":[1270,790]},{"release":[1270,790]},)"
+                         R"({"copy":true})";
+    for (int i = 0; i < 150; ++i) events += R"(,{"paste":true})";
+    wftest::WriteFile(dir / "script.json", R"({"events":[)" + events + "]}");
+    wftest::WriteFile(dir / "empty.json", R"({"events":[]})");
+    const std::filesystem::path report = dir / "report.json";
+    const std::string before = "the previous report\n";
+    const auto run = [&](long kib, const char* script) {
+        wftest::WriteFile(report, before);
+        return wftest::RunCommand("ulimit -v " + std::to_string(kib) + " && exec '" +
+                                      WF_CLI_FILE + "' replay '" + Sample() + "' '" +
+                                      (dir / script).string() + "' -o '" + report.string() + "'",
+                                  true);
+    };
+    // The least limit (KiB, to 1 MiB) at which the script plays.
+    const auto least = [&](const char* script) {
+        long low = 1 << 10, high = 4L << 20;
+        while (high - low > 1024) {
+            const long mid = low + (high - low) / 2;
+            (run(mid, script).status == 0 ? high : low) = mid;
+        }
+        return high;
+    };
+    // From what the toolkit and the route need to what the pastes need.
+    const long start = least("empty.json");
+    const long enough = least("script.json");
+    ASSERT_GT(enough, start);
+    int outOfMemory = 0;
+    constexpr int kSteps = 24;
+    for (int step = 0; step < kSteps; ++step) {
+        const long kib = start + (enough - start) * step / kSteps;
+        const wftest::CommandResult o = run(kib, "script.json");
+        SCOPED_TRACE("within " + std::to_string(kib) + " KiB:\n" + o.output);
+        if (o.status == 0) continue;
+        ASSERT_EQ(o.status, 1);
+        EXPECT_NE(o.output.find("0x8007000e"), std::string::npos);
+        EXPECT_EQ(Read(report), before);
+        ++outOfMemory;
+    }
+    EXPECT_GT(outOfMemory, 0);
+}
+#endif

@@ -166,6 +166,27 @@ TEST(CliTool, ControlCharactersInNamesPrintEscaped) {
     EXPECT_EQ(o.output.rfind("G\\u0007\n  S\\u0000X   c\\u000dd ", 0), 0u) << o.output;
 }
 
+// A full disk under standard output used to go unnoticed: the commands
+// exited 0 with nothing written. The failed write is reported on standard
+// error with its code, exit 1.
+TEST(CliTool, AFailedWriteOnStandardOutputFailsTheCommand) {
+    wftest::TempDir dir;
+    const std::string route = Quoted(fs::path(WF_SOURCE_DIR) / "examples" / "sample-route.json");
+    wftest::WriteFile(dir / "script.json", R"({"events":[{"key":"A"}]})");
+    for (const std::string& arguments :
+         {"list " + route, "props " + route + " --element 1", "order " + route, "check " + route,
+          "replay " + route + " " + Quoted(dir / "script.json"), std::string("--help")}) {
+        SCOPED_TRACE(arguments);
+        const Outcome written = Tool(arguments + " > /dev/null");
+        EXPECT_EQ(written.status, 0) << written.output;
+        const Outcome o = wftest::RunCommand(
+            std::string("( '") + WF_CLI_FILE + "' " + arguments + " 2>&1 >/dev/full )", true);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_NE(o.output.find("0x85040015 "), std::string::npos) << o.output;
+        EXPECT_NE(o.output.find("standard output"), std::string::npos) << o.output;
+    }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 TEST(CliTool, RunningOutOfMemoryGivesItsCodeAndKeepsTheFiles) {
     GTEST_SKIP() << "the address sanitizer needs an address space that a limit would take away";

@@ -435,7 +435,8 @@ TEST(ScriptPlayer, BadScriptsAreRefusedNamingTheEventAndPlayNothing) {
         {R"({"events":[{"command":"save"}]})", "event 0: commands need an edit view"},
         {R"({"size":[0,10],"events":[]})", "size: a size is"},
         {R"({"events":{}})", "a script needs \"events\""},
-        {R"({"events":[)", "the script is not JSON"},
+        {R"({"events":[)", "the script cannot be read: JSON parse error at offset 11"},
+        {R"([{"events":[]}])", "the script cannot be read: JSON text is not an object"},
     };
     for (const auto& c : cases) {
         Session session;

@@ -14,12 +14,14 @@
 
 #include "Command.h"
 #include "FailureText.h"
+#include "PrintableText.h"
 #include "editor/CWFItemPropertyForWorkLine.h"
 #include "editor/CWFItemPropertyForWorkNode.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
 #include "foundation/JsonDeepCopy.h"
 #include "foundation/JsonMemberAccess.h"
+#include "foundation/Utf8FileStream.h"
 #include "items/CWFStationItemHelper.h"
 #include "model/CDrawLine.h"
 #include "model/CDrawWorkNode.h"
@@ -30,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::FromUtf8;
 using platform::ToUtf8;
+using wfcli::PrintableText;
 
 constexpr const char* kFooter =
     "Rows are printed as an indented tree: each group, then its rows as\n"
@@ -196,29 +199,46 @@ CPropertyRow* FindRow(const CPropertyList& page, const std::u16string& name) {
 }
 
 void ApplyEdit(CPropertyList& page, const std::string& edit) {
+    // Text that is not UTF-8 is refused as the JSON reader refuses it,
+    // rather than saved with its bad bytes replaced.
+    if (!wfjson::IsUtf8(edit))
+        throw Failure(wf::kJsonInvalidEncoding, "--set " + ToUtf8(FromUtf8(edit)) +
+                                                    " is not valid UTF-8");
     const size_t eq = edit.find('=');
     if (eq == std::string::npos || eq == 0)
         throw Failure(wf::kPropertyEditForm, "not CAPTION=VALUE: " + edit);
+    const std::string caption = edit.substr(0, eq);
+    const std::u16string value = FromUtf8(edit.substr(eq + 1));
     CPropertyRow* row = FindRow(page, FromUtf8(edit.substr(0, eq)));
-    if (!row->SetValueFromText(FromUtf8(edit.substr(eq + 1)))) {
-        throw Failure(wf::kPropertyBadValue, "row " + edit.substr(0, eq) + " does not take " +
-                                                 edit.substr(eq + 1) + " (it shows " +
-                                                 ToUtf8(row->FormatValue()) + ")");
+    // A numeric row holds whatever is typed into the grid and saves a text
+    // as 0; the command line takes numbers only, so nothing is saved that
+    // was not meant.
+    double number = 0;
+    const bool taken = row->IsNumeric() ? platform::ParseDecimal(value, number) &&
+                                              row->SetValueFromText(value)
+                                        : row->SetValueFromText(value);
+    if (!taken) {
+        throw Failure(wf::kPropertyBadValue,
+                      "row " + caption + " does not take " + ToUtf8(value) + " (it shows " +
+                          ToUtf8(row->FormatValue()) + ")" +
+                          (row->IsNumeric() ? "; it takes a decimal number" : ""));
     }
 }
 
+// Every text comes from the document or the item: printed escaped, so that
+// a line break cannot forge a row and no escape sequence reaches the terminal.
 void PrintRows(const CPropertyList& page) {
     const auto print = [](const CPropertyRow& row, int depth, const auto& self) -> void {
         std::string line(static_cast<size_t>(depth) * 2, ' ');
-        line += ToUtf8(row.GetName());
-        if (!row.IsGroup()) line += ": " + ToUtf8(row.FormatValue());
+        line += PrintableText(row.GetName());
+        if (!row.IsGroup()) line += ": " + PrintableText(row.FormatValue());
         if (!row.GetOptions().empty()) {
             line += "  [";
             for (size_t i = 0; i < row.GetOptions().size(); ++i)
-                line += (i ? " | " : "") + ToUtf8(row.GetOptions()[i]);
+                line += (i ? " | " : "") + PrintableText(row.GetOptions()[i]);
             line += "]";
         }
-        if (!row.GetDescription().empty()) line += "  # " + ToUtf8(row.GetDescription());
+        if (!row.GetDescription().empty()) line += "  # " + PrintableText(row.GetDescription());
         std::printf("%s\n", line.c_str());
         for (int i = 0; i < row.GetSubItemsCount(); ++i) self(*row.GetSubItem(i), depth + 1, self);
     };
@@ -254,20 +274,22 @@ int RunProps(const PropsOptions& options) {
     page->CreateFrom();
     for (const std::string& edit : options.edits) ApplyEdit(*page, edit);
 
-    std::printf("%s %s (item: %s)\n", located.line ? "line" : "node", options.element.c_str(),
-                source.c_str());
+    std::printf("%s %s (item: %s)\n", located.line ? "line" : "node",
+                PrintableText(FromUtf8(options.element)).c_str(), PrintableText(FromUtf8(source)).c_str());
     PrintRows(*page);
     if (!write) return 0;
 
     page->Save();
     *located.record = wfjson::DeepCopy(*element->GetValue(), route.GetAllocator());
     route.SaveToFile(FromUtf8(outPath));
-    std::printf("saved %s to %s\n", options.element.c_str(),
-                options.out.empty() ? options.route.c_str() : options.out.c_str());
+    std::printf("saved %s to %s\n", PrintableText(FromUtf8(options.element)).c_str(),
+                PrintableText(FromUtf8(options.out.empty() ? options.route : options.out)).c_str());
     return 0;
 }
 
-void Report(HRESULT code, const std::string& detail) {
+// The detail names rows, values and identifiers, which may hold any text.
+void Report(HRESULT code, const std::string& raw) {
+    const std::string detail = PrintableText(FromUtf8(raw));
     wfcli::ReportFailure(code, detail);
     // The error file's text is general; the detail says which member or row.
     if (!detail.empty() && wfcli::FailureMessage(code, detail) != detail) {

@@ -1,7 +1,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -86,6 +88,22 @@ const char* LoadDrawingCommands() {
     return why ? why : "cannot load " WF_DRAWING_COMMANDS;
 }
 
+// What a command printed must reach standard output whole: a write that
+// failed there (a full disk, a closed file) fails the command, told on
+// standard error as a failed write with the system's reason, exit 1.
+int FinishOutput(int status) {
+    errno = 0;
+    std::cout.flush();
+    const bool flushed = std::fflush(stdout) == 0;
+    if (flushed && !std::ferror(stdout) && std::cout.good()) return status;
+    const int err = errno;
+    const std::string detail =
+        std::string("standard output") + (err ? std::string(": ") + std::strerror(err) : "");
+    std::fprintf(stderr, "0x%08x %s\n", static_cast<unsigned>(wf::kJsonFileWrite),
+                 FailureMessage(wf::kJsonFileWrite, detail).c_str());
+    return status == 0 ? 1 : status;
+}
+
 }  // namespace
 
 CommandRegistrar::CommandRegistrar(int order, CommandRegistration registration) {
@@ -127,12 +145,12 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int status = app.exit(e);
-        return status == 0 ? 0 : wfcli::kUsageError;
+        return wfcli::FinishOutput(status == 0 ? 0 : wfcli::kUsageError);
     } catch (const std::bad_alloc&) {
         // Whatever a command was writing is left as it was: files are only
         // ever replaced whole, once their new content is complete.
         std::fflush(stdout);
         wfcli::ReportFailure(wf::kOutOfMemory, "out of memory");
     }
-    return wfcli::GetExitCode();
+    return wfcli::FinishOutput(wfcli::GetExitCode());
 }

@@ -10,17 +10,16 @@
 // are taken relative to where the tool was started.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "Command.h"
 #include "FailureText.h"
+#include "PrintableText.h"
 #include "designer/CDesignerScriptPlayer.h"
 #include "editor/CEditScriptVerbs.h"
 #include "foundation/AtomicFile.h"
+#include "foundation/CJsonObject.h"
 #include "foundation/ErrorCodes.h"
 #include "platform/CString.h"
 #include "platform/headless/CHeadlessWindowSystem.h"
@@ -37,13 +36,16 @@ struct ReplayOptions {
     std::string configDir;
 };
 
-bool ReadText(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream out;
-    out << in.rdbuf();
-    *text = out.str();
-    return !in.bad();
+// A refused script: what is wrong, after the code when it has one; exit 2.
+int RefuseScript(const std::string& path, HRESULT code, const std::string& why) {
+    if (code != 0) {
+        std::fprintf(stderr, "%s: 0x%08x %s\n", wfcli::PrintableText(platform::FromUtf8(path)).c_str(),
+                     static_cast<unsigned>(code), wfcli::FailureMessage(code, why).c_str());
+    } else {
+        std::fprintf(stderr, "%s: %s\n", wfcli::PrintableText(platform::FromUtf8(path)).c_str(),
+                     why.c_str());
+    }
+    return 2;
 }
 
 int Replay(const ReplayOptions& given) {
@@ -61,11 +63,12 @@ int Replay(const ReplayOptions& given) {
             return 1;
         }
     }
-    std::string script;
-    if (!ReadText(options.script, &script)) {
-        std::fprintf(stderr, "%s: the script cannot be read\n", options.script.c_str());
-        return 2;
-    }
+    CJsonObject script;
+    std::string error;
+    HRESULT refused = S_OK;
+    if (!CDesignerScriptPlayer::ReadScriptFile(platform::FromUtf8(options.script), script, &error,
+                                               &refused))
+        return RefuseScript(given.script, refused, error);
     CQtDC::EnsureGuiApplication();
     CHeadlessWindowSystem system(&MakeQtSurface);
     CScopedWindowSystem scope(system);
@@ -77,11 +80,7 @@ int Replay(const ReplayOptions& given) {
         wfcli::ReportFailure(code, {}, options.route);
         return 1;
     }
-    std::string error;
-    if (!player.Play(script, &error)) {
-        std::fprintf(stderr, "%s: %s\n", options.script.c_str(), error.c_str());
-        return 2;
-    }
+    if (!player.Play(script, &error, &refused)) return RefuseScript(given.script, refused, error);
     const std::string report = editVerbs.Report(player.Report()) + "\n";
     if (options.report.empty()) {
         std::fwrite(report.data(), 1, report.size(), stdout);
