@@ -18,19 +18,36 @@
 #include "platform/qt/CQtServices.h"
 #include "platform/qt/CQtWindowSystem.h"
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("wfstudio"));
-    QApplication::setOrganizationName(QStringLiteral("wfdesigner"));
-    QApplication::setApplicationVersion(QStringLiteral(WF_VERSION));
-    // The program's own texts are Chinese; Qt's dialogs and standard buttons
-    // follow when Qt's translations are installed (else they stay English).
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+namespace {
 
+// --help and --version are answered before the window system is asked for
+// a display, so that they work where there is none. True when the program
+// is to start; a command line that does not read (it may hold the toolkit's
+// own options) is left to the application's parse.
+bool ReadCommandLine(int argc, char** argv, QCommandLineParser& parser, int* status) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    if (!parser.parse(arguments)) return true;
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        // Without an application the parser does not know the program's name.
+        QString help = parser.helpText();
+        help.replace(QStringLiteral("<executable_name>"), QStringLiteral("wfstudio"));
+        std::fputs(qPrintable(help), stdout);
+    } else if (parser.isSet(QStringLiteral("version"))) {
+        std::printf("wfstudio %s\n", WF_VERSION);
+    } else {
+        return true;
+    }
+    *status = std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication::setApplicationName(QStringLiteral("wfstudio"));
+    QCoreApplication::setOrganizationName(QStringLiteral("wfdesigner"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(WF_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Draw, check and save process routes."));
     parser.addHelpOption();
@@ -51,7 +68,18 @@ int main(int argc, char** argv) {
     const QCommandLineOption recovery(
         QStringLiteral("recovery"), QStringLiteral("Recovery file to use"), QStringLiteral("FILE"));
     parser.addOptions({catalogue, screenshot, settings, recovery});
+    int status = 0;
+    if (!ReadCommandLine(argc, argv, parser, &status)) return status;
+
+    QApplication app(argc, argv);
     parser.process(app);
+    // The program's own texts are Chinese; Qt's dialogs and standard buttons
+    // follow when Qt's translations are installed (else they stay English).
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     // Paths of the command line are taken before the catalogue's folder
     // becomes the current one.

@@ -21,3 +21,12 @@ if(WF_SANITIZE)
 endif()
 set_tests_properties(StudioX11.RealPointerAndKeyboardDrawBadgesAndSave PROPERTIES TIMEOUT 120
   ENVIRONMENT "${studio_env}")
+
+# --help and --version answer without a display (the toolkit used to abort
+# looking for one): exit 0 and the text on standard output.
+add_test(NAME StudioCommandLine.HelpAndVersionNeedNoDisplay
+  COMMAND bash -c "set -e; v=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \"$0\" --version); \
+    [[ $v =~ ^wfstudio\\ [0-9]+\\.[0-9]+\\.[0-9]+$ ]]; \
+    h=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \"$0\" --help); \
+    [[ $h == *'Usage: wfstudio [options] [ROUTE]'*'--catalogue-dir'* ]]"
+  $<TARGET_FILE:wfstudio>)
