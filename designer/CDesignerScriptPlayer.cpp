@@ -80,6 +80,10 @@ const CDC* CDesignerScriptPlayer::Surface() const {
     return m_created ? m_view->GetBackingSurface() : nullptr;
 }
 
+void CDesignerScriptPlayer::SetPdfWriter(CHeadlessPrintService::PdfWriter writer) {
+    m_services->print.SetPdfWriter(std::move(writer));
+}
+
 void CDesignerScriptPlayer::AddVerb(const std::string& name, Verb verb) {
     m_verbs[name] = std::move(verb);
 }
@@ -372,6 +376,20 @@ std::string CDesignerScriptPlayer::Report(bool pretty) const {
         menus.PushBack(one, alloc);
     }
     report.AddMember("menus", menus, alloc);
+
+    // Each print job: its command, the file its page went to, and how it ended.
+    Value prints(rapidjson::kArrayType);
+    for (const CHeadlessPrintService::Asked& job : m_services->print.GetAsked()) {
+        static const char* const kModes[] = {"dialog", "direct", "preview"};
+        static const char* const kOutcomes[] = {"printed", "cancelled", "failed"};
+        Value one(rapidjson::kObjectType);
+        one.AddMember("mode", str(kModes[static_cast<int>(job.job.mode)]), alloc);
+        one.AddMember("file", job.path.empty() ? Value() : str(job.path), alloc);
+        one.AddMember("outcome", str(kOutcomes[static_cast<int>(job.outcome)]), alloc);
+        if (!job.error.empty()) one.AddMember("error", str(job.error), alloc);
+        prints.PushBack(one, alloc);
+    }
+    report.AddMember("prints", prints, alloc);
 
     Value log(rapidjson::kArrayType);
     for (const std::string& line : m_log) log.PushBack(str(line), alloc);

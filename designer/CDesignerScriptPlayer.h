@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "foundation/CJsonObject.h"
+#include "platform/headless/CHeadlessPrintService.h"
 #include "platform/CString.h"
 #include "platform/Geometry.h"
 #include "platform/Types.h"
@@ -78,8 +79,13 @@ public:
                                std::string* error, HRESULT* code);
 
     // {"elements", "selection", "zoom", "view_mode", "next_serial",
-    //  "notifications", "message_boxes", "menus", "log"} as JSON text.
+    //  "notifications", "message_boxes", "menus", "prints", "log"} as JSON
+    // text.
     std::string Report(bool pretty = true) const;
+
+    // What writes the PDF file of {"answer": {"print": PATH}}; without one
+    // a print to a file fails.
+    void SetPdfWriter(CHeadlessPrintService::PdfWriter writer);
 
     void AddVerb(const std::string& name, Verb verb);
     void AddAnswerKind(const std::string& kind, Verb verb);

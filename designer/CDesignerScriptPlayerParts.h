@@ -20,6 +20,7 @@
 #include "platform/IMessageBox.h"
 #include "platform/WindowMessages.h"
 #include "platform/headless/CHeadlessInlineEdit.h"
+#include "platform/headless/CHeadlessPrintService.h"
 #include "platform/headless/CHeadlessServices.h"
 
 namespace script_detail {
@@ -185,7 +186,12 @@ struct CDesignerScriptPlayer::Services {
     CScopedHeadlessServices headless;
     CScopedInlineEdit inlineEdit;
     CScriptMessageBox box;
+    CHeadlessPrintService print;
     IMessageBox* boxBefore = nullptr;
-    Services() : boxBefore(IMessageBox::Install(&box)) {}
-    ~Services() { IMessageBox::Install(boxBefore); }
+    IPrintService* printBefore = nullptr;
+    Services() : boxBefore(IMessageBox::Install(&box)), printBefore(IPrintService::Install(&print)) {}
+    ~Services() {
+        IPrintService::Install(printBefore);
+        IMessageBox::Install(boxBefore);
+    }
 };

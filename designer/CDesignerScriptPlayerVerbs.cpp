@@ -197,6 +197,20 @@ void CDesignerScriptPlayer::RegisterVerbs() {
             return true;
         });
     }
+    AddVerb("print", [this](const Value& e, bool run, std::string* error) {
+        static const std::map<std::string, UINT> commands = {
+            {"dialog", ID_FILE_PRINT},
+            {"direct", ID_FILE_PRINT_DIRECT},
+            {"preview", ID_FILE_PRINT_PREVIEW}};
+        const auto it = e["print"].IsString() ? commands.find(e["print"].GetString()) : commands.end();
+        if (it == commands.end()) {
+            *error = "print is \"dialog\", \"direct\" or \"preview\"";
+            return false;
+        }
+        if (run && CWnd::IsWindow(m_view->GetSafeHwnd()))
+            m_view->SendMessage(WM_COMMAND, it->second, 0);
+        return true;
+    });
     // Commands go to an edit view; a host that has one replaces this verb.
     AddVerb("command", [](const Value& e, bool, std::string* error) {
         *error = e["command"].IsString() ? "commands need an edit view, and this player has none"
@@ -217,8 +231,8 @@ void CDesignerScriptPlayer::RegisterVerbs() {
             a.IsObject() && a.MemberCount() == 2 && a.HasMember("text") && a.HasMember("end");
         if (!a.IsObject() || (a.MemberCount() != 1 && !textWithEnd)) {
             *error =
-                "an answer is {\"box\": ...}, {\"file\": ...}, {\"menu\": caption or id} or "
-                "{\"text\": ...}";
+                "an answer is {\"box\": ...}, {\"file\": ...}, {\"menu\": caption or id}, "
+                "{\"print\": ...} or {\"text\": ...}";
             return false;
         }
         const std::string kind = textWithEnd ? "text" : a.MemberBegin()->name.GetString();
@@ -240,6 +254,15 @@ void CDesignerScriptPlayer::RegisterVerbs() {
             if (run) {
                 if (value.IsNull()) m_services->headless.files.QueueCancel();
                 else m_services->headless.files.QueuePath(platform::FromUtf8(value.GetString()));
+            }
+        } else if (kind == "print") {
+            if (!value.IsString() && !value.IsNull()) {
+                *error = "a print answer is the PDF file to print to, or null to cancel";
+                return false;
+            }
+            if (run) {
+                if (value.IsNull()) m_services->print.QueueCancel();
+                else m_services->print.QueuePath(std::string(value.GetString(), value.GetStringLength()));
             }
         } else if (kind == "menu") {
             if (!value.IsUint() && !value.IsString()) {

@@ -19,6 +19,7 @@
 #include "designer/CZoomView.h"
 #include "items/CWFItemObject.h"
 #include "items/CWFStationItemHelper.h"
+#include "platform/IPrintService.h"
 
 class CDrawObject;
 class CDrawProcess;
@@ -186,6 +187,17 @@ public:
     static constexpr int kPasteOffset = 20;
     // The zoom step of one Ctrl+wheel notch.
     static constexpr float kWheelZoomFactor = 1.25f;
+
+    // Printing (CWfDesignerViewPrint.cpp): the print commands hand the
+    // canvas to the installed print service; a page is the whole canvas,
+    // mapped onto it by the zoom view's printing branch and drawn as vectors.
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
+    PrintOutcome PrintCanvas(PrintMode mode);
+    // Draws the page on a printing context: prepares its mapping, then
+    // lets the elements draw themselves onto the device.
+    virtual void OnPrint(CDC* dc, CPrintInfo* info);
 
     // Input (CWfDesignerViewMouse.cpp, CWfDesignerViewKeys.cpp).
     void OnLButtonDown(UINT flags, CPoint point) override;

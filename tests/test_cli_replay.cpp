@@ -167,3 +167,65 @@ TEST(CliReplay, RunningOutOfMemoryGivesItsCode) {
     EXPECT_GT(outOfMemory, 0);
 }
 #endif
+
+namespace {
+
+// The number of pixels of a PGM picture (binary, 8-bit) darker than white.
+long InkedPixels(const std::string& pgm) {
+    std::istringstream in(pgm);
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    in >> magic >> w >> h >> max;
+    in.get();
+    if (magic != "P5" || w <= 0 || h <= 0) return -1;
+    long inked = 0;
+    for (int i = 0; i < w * h; ++i)
+        if (in.get() < 250) ++inked;
+    return inked;
+}
+
+}  // namespace
+
+// The print commands reached no handler; on the headless binding a print
+// now writes the canvas to the PDF file the script answers, a cancelled one
+// writes nothing, and a failed one is told in a message box.
+TEST(CliReplay, PrintCommandsWriteTheCanvasToTheAnsweredPdf) {
+    wftest::TempDir dir;
+    const std::filesystem::path pdf = dir / "route.pdf", preview = dir / "preview.pdf";
+    wftest::WriteFile(dir / "blocker", "a file where a folder is expected");
+    wftest::WriteFile(dir / "print.json",
+                      R"({"events":[{"answer":{"print":")" + pdf.string() +
+                          R"("}},{"print":"dialog"},{"answer":{"print":null}},{"print":"direct"},)"
+                          R"({"answer":{"print":")" + preview.string() +
+                          R"("}},{"print":"preview"},{"answer":{"print":")" +
+                          (dir / "blocker" / "x.pdf").string() + R"("}},{"print":"dialog"}]})");
+    const std::string report = (dir / "report.json").string();
+    const wftest::CommandResult o =
+        RunTool("replay " + Sample() + " " + (dir / "print.json").string() + " -o " + report);
+    ASSERT_EQ(o.status, 0) << o.output;
+    rapidjson::Document r;
+    r.Parse(Read(report).c_str());
+    ASSERT_TRUE(r.IsObject());
+    const auto& prints = r["prints"];
+    ASSERT_EQ(prints.Size(), 4u);
+    const char* const expected[][2] = {
+        {"dialog", "printed"}, {"direct", "cancelled"}, {"preview", "printed"}, {"dialog", "failed"}};
+    for (rapidjson::SizeType i = 0; i < 4; ++i) {
+        EXPECT_STREQ(prints[i]["mode"].GetString(), expected[i][0]) << i;
+        EXPECT_STREQ(prints[i]["outcome"].GetString(), expected[i][1]) << i;
+    }
+    ASSERT_EQ(r["message_boxes"].Size(), 1u);
+    EXPECT_EQ(std::string(r["message_boxes"][0].GetString()).rfind("打印失败：", 0), 0u);
+
+    const std::string bytes = Read(pdf);
+    ASSERT_EQ(bytes.rfind("%PDF-", 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists(preview));
+    const wftest::CommandResult info = wftest::RunCommand("pdfinfo '" + pdf.string() + "'", true);
+    if (info.status != 0) GTEST_SKIP() << "poppler's tools are not installed";
+    EXPECT_NE(info.output.find("Pages:           1\n"), std::string::npos) << info.output;
+    // The page shows the route: its pictures and lines ink a part of it.
+    const wftest::CommandResult page =
+        wftest::RunCommand("pdftoppm -gray -r 24 -singlefile '" + pdf.string() + "'", false);
+    const long inked = InkedPixels(page.output);
+    EXPECT_GT(inked, 200) << "a blank page";
+}

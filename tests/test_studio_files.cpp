@@ -3,8 +3,11 @@
 // copy and pictures of the route.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <fstream>
@@ -14,12 +17,18 @@
 #include "CProblemsDock.h"
 #include "CPropertiesDock.h"
 #include "CRouteFile.h"
+#include "CStudioActions.h"
 #include "CStudioStatusBar.h"
 #include "adapters/C3DWfDataAdapter.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CWFItemPropertyBase.h"
 #include "model/CDrawProcess.h"
+#include "platform/CDC.h"
 #include "platform/CString.h"
+#include "platform/CView.h"
+#include "platform/headless/CHeadlessPrintService.h"
+#include "platform/qt/CQtPrintService.h"
+#include "platform/qt/QtPdfPage.h"
 #include "support/RouteFixture.h"
 #include "support/StudioFixture.h"
 
@@ -311,4 +320,52 @@ TEST(StudioFiles, ExportsAreValidPicturesOfTheCanvas) {
     EXPECT_FALSE(w.Export(Q(f / "taken.png"), 1.0));
     EXPECT_EQ(f.warnings.size(), 1u);
     EXPECT_TRUE(fs::is_directory(f / "taken.png"));
+}
+
+// 文件 > 打印 and 打印预览 go through the canvas's print commands to the
+// installed print service: a headless one here writes the page to a PDF. On
+// Qt's own service the preview dialog paints the canvas on a printing page.
+TEST(StudioFiles, PrintAndPreviewPrintTheCanvas) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    ASSERT_TRUE(w.OpenFile(Q(kSample)));
+    QAction* print = w.Actions()->Get(CStudioActions::Print);
+    QAction* preview = w.Actions()->Get(CStudioActions::PrintPreview);
+    EXPECT_EQ(print->text(), QStringLiteral("打印(&P)..."));
+    EXPECT_EQ(preview->text(), QStringLiteral("打印预览(&V)..."));
+
+    CHeadlessPrintService headless;
+    headless.SetPdfWriter(&WritePdfPage);
+    headless.QueuePath((f / "printed.pdf").string());
+    IPrintService* before = IPrintService::Install(&headless);
+    print->trigger();
+    IPrintService::Install(before);
+    ASSERT_EQ(headless.GetAsked().size(), 1u);
+    EXPECT_EQ(headless.GetAsked()[0].job.mode, PrintMode::Dialog);
+    EXPECT_EQ(headless.GetAsked()[0].outcome, PrintOutcome::Printed);
+    EXPECT_EQ(ReadFile(f / "printed.pdf").rfind("%PDF-", 0), 0u);
+
+    // Qt's preview: the dialog asks for the page, which the view paints
+    // through the printing mapping; closing it prints nothing.
+    int paints = 0;
+    QTimer::singleShot(500, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    CQtPrintService qt(f.Binding().Windows());
+    PrintJob job;
+    job.mode = PrintMode::Preview;
+    job.extent = w.Canvas()->View()->GetTotalSize();
+    std::string error;
+    const PrintOutcome outcome = qt.Print(
+        job,
+        [&](CDC& dc, CPrintInfo& info) {
+            EXPECT_TRUE(dc.IsPrinting());
+            EXPECT_TRUE(info.m_bPreview);
+            EXPECT_GT(dc.GetDeviceCaps(HORZRES), 0);
+            w.Canvas()->View()->OnPrint(&dc, &info);
+            ++paints;
+        },
+        &error);
+    EXPECT_EQ(outcome, PrintOutcome::Cancelled) << error;
+    EXPECT_GT(paints, 0);
 }

@@ -3,33 +3,29 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <QSvgGenerator>
 
 #include <cmath>
 #include <string_view>
 
-#include "designer/CWfCanvasPainter.h"
 #include "designer/CWfDesignerView.h"
 #include "foundation/AtomicFile.h"
 #include "platform/CView.h"
 #include "platform/qt/CQtDC.h"
+#include "platform/qt/QtPdfPage.h"
 
 namespace {
 
-constexpr int kPdfResolution = 96;
 constexpr int kMaxPngSide = 16384;
 
-// Paints the canvas on a printing context over the device: the zoom view
-// maps the canvas's logical size onto the device's page.
+// Paints the canvas on a printing context over the device, as the view
+// prints a page: the zoom view maps the canvas's logical size onto the
+// device's page.
 void PaintOn(CWfDesignerView& view, CQtDC& dc) {
     dc.m_bPrinting = true;
     CPrintInfo info;
     info.m_rectDraw = CRect(CPoint(), dc.GetSurfaceSize());
-    view.OnPrepareDC(&dc, &info);
-    CWfCanvasPainter::PaintElements(dc, *view.GetProcess(), view.GetTotalSize(),
-                                    view.GetTotalSize());
+    view.OnPrint(&dc, &info);
 }
 
 std::string WriteBytes(const std::string& path, const QByteArray& bytes) {
@@ -94,22 +90,15 @@ std::string CRouteExport::Write(CWfDesignerView& view, Format format, const std:
         return WriteBytes(path, bytes);
     }
     case Format::Pdf: {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter pdf(&buffer);
-        pdf.setResolution(kPdfResolution);
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setPageSize(
-            QPageSize(QSizeF(total.cx * 72.0 / kPdfResolution, total.cy * 72.0 / kPdfResolution),
-                      QPageSize::Point, QString(), QPageSize::ExactMatch));
-        pdf.setTitle(QStringLiteral("工艺路线"));
-        {
-            CQtDC dc(pdf);
-            if (!dc.IsValid()) return "无法创建 PDF 文档";
-            PaintOn(view, dc);
-        }
-        return WriteBytes(path, bytes);
+        // The headless printer's page: the canvas at 96 units an inch.
+        PrintJob job;
+        job.title = u"工艺路线";
+        job.extent = total;
+        std::string error;
+        if (WritePdfPage(path, job, [&view](CDC& dc, CPrintInfo& info) { view.OnPrint(&dc, &info); },
+                         &error) != PrintOutcome::Printed)
+            return error.empty() ? "无法写入文件" : error;
+        return {};
     }
     }
     return "未知的格式";

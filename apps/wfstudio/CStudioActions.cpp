@@ -65,6 +65,8 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     exports->addAction(Make(ExportPng, tr("PNG 图片..."), QKeySequence(QStringLiteral("Ctrl+E"))));
     exports->addAction(Make(ExportSvg, tr("SVG 图形..."), {}));
     exports->addAction(Make(ExportPdf, tr("PDF 文档..."), {}));
+    file->addAction(Make(Print, tr("打印(&P)..."), QKeySequence::Print, "document-print"));
+    file->addAction(Make(PrintPreview, tr("打印预览(&V)..."), {}, "document-print-preview"));
     file->addSeparator();
     file->addAction(Make(Quit, tr("退出(&Q)"), QKeySequence::Quit, "application-exit"));
 
@@ -127,6 +129,9 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     on(ExportPng, [this] { m_window.OnExport(0); });
     on(ExportSvg, [this] { m_window.OnExport(1); });
     on(ExportPdf, [this] { m_window.OnExport(2); });
+    // Printing goes through the canvas's own print commands.
+    on(Print, [view] { view->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0); });
+    on(PrintPreview, [view] { view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0); });
     on(Quit, [this] { m_window.close(); });
     // Read-only is the edit view's browse mode, where the context menus show.
     on(ReadOnly, [this](bool locked) { m_window.Canvas()->EditView()->SetReadonly(locked); });

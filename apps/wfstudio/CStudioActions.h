@@ -21,6 +21,8 @@ public:
         ExportPng,
         ExportSvg,
         ExportPdf,
+        Print,
+        PrintPreview,
         Quit,
         Undo,
         Redo,

@@ -165,9 +165,11 @@ CQtBinding::CQtBinding()
       m_filesBefore(IFileDialog::Install(&m_files)),
       m_clipboardBefore(IClipboard::Install(&m_clipboard)),
       m_boxBefore(IMessageBox::Install(&m_box)),
-      m_inlineEditBefore(IInlineEdit::Install(&m_inlineEdit)) {}
+      m_inlineEditBefore(IInlineEdit::Install(&m_inlineEdit)),
+      m_printBefore(IPrintService::Install(&m_print)) {}
 
 CQtBinding::~CQtBinding() {
+    IPrintService::Install(m_printBefore);
     IInlineEdit::Install(m_inlineEditBefore);
     IMessageBox::Install(m_boxBefore);
     IClipboard::Install(m_clipboardBefore);

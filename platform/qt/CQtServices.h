@@ -1,7 +1,8 @@
 #pragma once
 // The layer's services on Qt: QMenu for context menus, QFileDialog,
 // QClipboard (each named format a MIME type "application/x-wfdesigner-"
-// followed by the name), QMessageBox, and in-place boxes left to the user. CQtBinding installs them
+// followed by the name), QMessageBox, in-place boxes left to the user, and
+// printing (CQtPrintService). CQtBinding installs them
 // with the Qt window system for its lifetime.
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "platform/IFileDialog.h"
 #include "platform/IInlineEdit.h"
 #include "platform/IMessageBox.h"
+#include "platform/qt/CQtPrintService.h"
 #include "platform/qt/CQtWindowSystem.h"
 
 class CQtContextMenu : public IContextMenu {
@@ -67,10 +69,12 @@ private:
     CQtClipboard m_clipboard;
     CQtMessageBox m_box;
     CQtInlineEdit m_inlineEdit;
+    CQtPrintService m_print{m_windows};
     IWindowSystem* m_windowsBefore;
     IContextMenu* m_menuBefore;
     IFileDialog* m_filesBefore;
     IClipboard* m_clipboardBefore;
     IMessageBox* m_boxBefore;
     IInlineEdit* m_inlineEditBefore;
+    IPrintService* m_printBefore;
 };

@@ -24,6 +24,7 @@
 #include "platform/CString.h"
 #include "platform/headless/CHeadlessWindowSystem.h"
 #include "platform/qt/CQtDC.h"
+#include "platform/qt/QtPdfPage.h"
 #include "platform/qt/QtSurface.h"
 
 namespace {
@@ -73,6 +74,8 @@ int Replay(const ReplayOptions& given) {
     CHeadlessWindowSystem system(&MakeQtSurface);
     CScopedWindowSystem scope(system);
     CDesignerScriptPlayer player(system);
+    // The headless printer writes PDF files with the toolkit's writer.
+    player.SetPdfWriter(&WritePdfPage);
     // Commands of the edit view a host embeds, on the same canvas.
     const CEditScriptVerbs editVerbs(player);
     const LONG code = player.LoadRouteFile(platform::FromUtf8(options.route));
