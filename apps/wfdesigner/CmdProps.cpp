@@ -15,13 +15,13 @@
 #include "Command.h"
 #include "FailureText.h"
 #include "PrintableText.h"
+#include "PropertyEdit.h"
 #include "editor/CWFItemPropertyForWorkLine.h"
 #include "editor/CWFItemPropertyForWorkNode.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
 #include "foundation/JsonDeepCopy.h"
 #include "foundation/JsonMemberAccess.h"
-#include "foundation/Utf8FileStream.h"
 #include "items/CWFStationItemHelper.h"
 #include "model/CDrawLine.h"
 #include "model/CDrawWorkNode.h"
@@ -171,58 +171,9 @@ std::unique_ptr<CWFItemObject> ItemFor(const CDrawObject& element, bool line,
     return item;
 }
 
-// The row an edit names: CAPTION among all value rows, or GROUP/CAPTION.
-CPropertyRow* FindRow(const CPropertyList& page, const std::u16string& name) {
-    std::vector<CPropertyRow*> rows;
-    const auto collect = [&](const std::u16string* group, const std::u16string& caption) {
-        for (int i = 0; i < page.GetPropertyCount(); ++i) {
-            const CPropertyRow* g = page.GetProperty(i);
-            if (group && g->GetName() != *group) continue;
-            for (int j = 0; j < g->GetSubItemsCount(); ++j)
-                if (g->GetSubItem(j)->GetName() == caption) rows.push_back(g->GetSubItem(j));
-        }
-    };
-    collect(nullptr, name);
-    if (rows.empty()) {
-        if (const size_t slash = name.find(u'/'); slash != std::u16string::npos) {
-            const std::u16string group = name.substr(0, slash);
-            collect(&group, name.substr(slash + 1));
-        }
-    }
-    if (rows.empty()) throw Failure(wf::kPropertyUnknownRow, "the page has no row " + ToUtf8(name));
-    if (rows.size() > 1) {
-        throw Failure(
-            wf::kPropertyAmbiguousRow,
-            "rows of several groups are called " + ToUtf8(name) + "; write GROUP/" + ToUtf8(name));
-    }
-    return rows.front();
-}
-
 void ApplyEdit(CPropertyList& page, const std::string& edit) {
-    // Text that is not UTF-8 is refused as the JSON reader refuses it,
-    // rather than saved with its bad bytes replaced.
-    if (!wfjson::IsUtf8(edit))
-        throw Failure(wf::kJsonInvalidEncoding, "--set " + ToUtf8(FromUtf8(edit)) +
-                                                    " is not valid UTF-8");
-    const size_t eq = edit.find('=');
-    if (eq == std::string::npos || eq == 0)
-        throw Failure(wf::kPropertyEditForm, "not CAPTION=VALUE: " + edit);
-    const std::string caption = edit.substr(0, eq);
-    const std::u16string value = FromUtf8(edit.substr(eq + 1));
-    CPropertyRow* row = FindRow(page, FromUtf8(edit.substr(0, eq)));
-    // A numeric row holds whatever is typed into the grid and saves a text
-    // as 0; the command line takes numbers only, so nothing is saved that
-    // was not meant.
-    double number = 0;
-    const bool taken = row->IsNumeric() ? platform::ParseDecimal(value, number) &&
-                                              row->SetValueFromText(value)
-                                        : row->SetValueFromText(value);
-    if (!taken) {
-        throw Failure(wf::kPropertyBadValue,
-                      "row " + caption + " does not take " + ToUtf8(value) + " (it shows " +
-                          ToUtf8(row->FormatValue()) + ")" +
-                          (row->IsNumeric() ? "; it takes a decimal number" : ""));
-    }
+    const wfcli::EditResult result = wfcli::ApplyPropertyEdit(page, edit);
+    if (result.code != S_OK) throw Failure(result.code, result.detail);
 }
 
 // Every text comes from the document or the item: printed escaped, so that
