@@ -6,10 +6,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "platform/CView.h"
 #include "platform/CWnd.h"
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/CQtWindowSystem.h"
+#include "platform/qt/QtPdfPage.h"
 #include "platform/qt/QtWindowConvert.h"
 
 namespace {
@@ -21,11 +21,7 @@ bool PaintOn(QPrinter& printer, const PrintJob& job, const IPrintService::PaintP
         if (error) *error = "the printer cannot be drawn on";
         return false;
     }
-    dc.m_bPrinting = true;
-    CPrintInfo info;
-    info.m_bPreview = job.mode == PrintMode::Preview;
-    info.m_rectDraw = CRect(CPoint(), dc.GetSurfaceSize());
-    paint(dc, info);
+    PaintJobPage(dc, job, paint);
     return true;
 }
 

@@ -19,6 +19,14 @@ constexpr int kResolution = 96;
 
 }  // namespace
 
+void PaintJobPage(CQtDC& dc, const PrintJob& job, const IPrintService::PaintPage& paint) {
+    dc.m_bPrinting = true;
+    CPrintInfo info;
+    info.m_bPreview = job.mode == PrintMode::Preview;
+    info.m_rectDraw = CRect(CPoint(), dc.GetSurfaceSize());
+    paint(dc, info);
+}
+
 PrintOutcome WritePdfPage(const std::string& path, const PrintJob& job,
                           const IPrintService::PaintPage& paint, std::string* error) {
     if (job.extent.cx <= 0 || job.extent.cy <= 0) {
@@ -41,11 +49,7 @@ PrintOutcome WritePdfPage(const std::string& path, const PrintJob& job,
             if (error) *error = "the PDF page cannot be drawn on";
             return PrintOutcome::Failed;
         }
-        dc.m_bPrinting = true;
-        CPrintInfo info;
-        info.m_bPreview = job.mode == PrintMode::Preview;
-        info.m_rectDraw = CRect(CPoint(), dc.GetSurfaceSize());
-        paint(dc, info);
+        PaintJobPage(dc, job, paint);
     }
     std::string why;
     if (!wf::WriteFileAtomically(

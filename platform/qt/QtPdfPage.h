@@ -7,5 +7,10 @@
 
 #include "platform/IPrintService.h"
 
+class CQtDC;
+
+// Marks dc as printing and lets paint draw the job's page on all of it.
+void PaintJobPage(CQtDC& dc, const PrintJob& job, const IPrintService::PaintPage& paint);
+
 PrintOutcome WritePdfPage(const std::string& path, const PrintJob& job,
                           const IPrintService::PaintPage& paint, std::string* error);

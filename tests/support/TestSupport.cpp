@@ -77,7 +77,9 @@ std::filesystem::path BinaryDir() { return WF_BINARY_DIR; }
 
 // Leak checks of the sanitizer build skip what the system's font
 // configuration library keeps in its caches for the life of the process
-// (Qt's dialogs load it). Only a leak-checking build calls this.
+// (Qt's dialogs load it), and the per-thread state the printing system's
+// library keeps once a printer has been asked for. Only a leak-checking
+// build calls this.
 extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\nleak:libglib-2.0\n";
+    return "leak:libfontconfig\nleak:libglib-2.0\nleak:libcups\n";
 }
