@@ -36,7 +36,7 @@ start_studio() {
   local route="$1" log="$2" name
   name="$(basename "$route")"
   QT_QPA_PLATFORM=xcb WFDESIGNER_CONFIG_ROOT="$SRC/config" "$STUDIO" --catalogue-dir "$WORK" \
-    --settings "$WORK/settings.ini" --recovery "$WORK/recovery.json" "$route" >"$log" 2>&1 &
+    --settings "$WORK/settings.ini" --recovery "$WORK/recovery" "$route" >"$log" 2>&1 &
   SPID=$!
   WID="$(timeout 30 xdotool search --sync --onlyvisible --name "$name" | head -n 1)"
   [ -n "$WID" ] || { echo "no wfstudio window for $name"; cat "$log"; exit 1; }
