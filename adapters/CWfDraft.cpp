@@ -3,7 +3,6 @@
 #include "foundation/CJsonObject.h"
 #include "foundation/JsonTextWriter.h"
 #include "model/CDrawObject.h"
-#include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
 
 namespace {
@@ -42,15 +41,21 @@ std::size_t CWfDraft::Records::Bytes() const {
 
 CWfDraft::Records CWfDraft::Capture(CDrawProcess& process) {
     Records out;
-    for (CDrawObject* e : process.GetAllElements()) {
+    Position at = process.GetAllElements().begin();
+    CaptureSome(at, process.GetAllElements().end(), process.GetAllElements().size(), out);
+    return out;
+}
+
+void CWfDraft::CaptureSome(Position& at, Position end, std::size_t count, Records& into) {
+    for (; at != end && count > 0; ++at, --count) {
+        CDrawObject* e = *at;
         const bool line = AsLine(e) != nullptr;
         if (!line && !AsWorkNode(e)) continue;
         e->PrevSave();
-        if (line) out.lines.push_back(e->ToJsonUtf8());
-        else if (e->FindMemberValue("Next")) out.nodes.push_back(WithoutNext(*e->GetValue()));
-        else out.nodes.push_back(e->ToJsonUtf8());
+        if (line) into.lines.push_back(e->ToJsonUtf8());
+        else if (e->FindMemberValue("Next")) into.nodes.push_back(WithoutNext(*e->GetValue()));
+        else into.nodes.push_back(e->ToJsonUtf8());
     }
-    return out;
 }
 
 bool CWfDraft::Compose(std::string_view root, const Records& records, bool draft,

@@ -19,7 +19,8 @@
 #include <string_view>
 #include <vector>
 
-class CDrawProcess;
+#include "model/CDrawProcess.h"
+
 class CJsonObject;
 
 class CWfDraft {
@@ -38,6 +39,11 @@ public:
     // one text each; a node's "Next" is left out. Linear in the records'
     // size.
     static Records Capture(CDrawProcess& process);
+    // The same for up to count elements from at on (not past end), which
+    // at then follows: a capture in parts, for a caller that lets other
+    // work run between them and knows that no element changed meanwhile.
+    using Position = CDrawProcess::ElementList::const_iterator;
+    static void CaptureSome(Position& at, Position end, std::size_t count, Records& into);
 
     // Hands the draft's text to write in chunks: root's members in their
     // places, "WorkNodes" and "WorkLines" holding the records (added after

@@ -210,7 +210,7 @@ TEST(StudioFiles, UnsavedWorkIsRecoveredAfterAWindowEndedWithoutClosing) {
     EXPECT_EQ(saved.GetStringValue(u"ProcessVersion"), u"A.3")
         << "the route's other members come back too";
     EXPECT_FALSE(saved.IsExist(CRouteFile::kSourceMember));
-    next.Recovery()->Wait();
+    next.FlushRecovery();
     EXPECT_FALSE(fs::exists(next.RecoveryPath().toStdString())) << "saved, nothing to recover";
 }
 
@@ -220,7 +220,7 @@ TEST(StudioFiles, ACutOffRecoveryFileIsReportedAndKeptAside) {
     ASSERT_TRUE(w.OpenFile(Q(kSample)));
     RenameFirstNode(w, u"x");
     ASSERT_TRUE(w.WriteRecovery());
-    w.Recovery()->Wait();
+    w.FlushRecovery();
     const fs::path copy = w.RecoveryPath().toStdString();
     const std::string whole = ReadFile(copy);
     wftest::WriteFile(copy, whole.substr(0, whole.size() / 2));

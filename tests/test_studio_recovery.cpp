@@ -5,13 +5,18 @@
 // stale while the window is idle.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
 
+#include "CAutosaveCapture.h"
 #include "CCanvasHost.h"
 #include "CRouteFileWatch.h"
+#include "adapters/C3DWfDataAdapter.h"
+#include "adapters/CWfDraft.h"
 #include "designer/CWfDesignerView.h"
 #include "model/CDrawProcess.h"
+#include "platform/CString.h"
 #include "support/RouteFixture.h"
 #include "support/StudioFixture.h"
 #include "support/StudioRename.h"
@@ -70,12 +75,12 @@ TEST(StudioRecovery, OnlyTheWorkOfAWindowThatIsGoneIsOfferedAndAQuittingWindowRe
     ASSERT_TRUE(b.OpenFile(Q(route)));
     ASSERT_TRUE(wftest::RenameFirstNode(b, u"乙的工作"));
     ASSERT_TRUE(b.WriteRecovery());
-    b.Recovery()->Wait();
+    b.FlushRecovery();
     const fs::path copyOfB = b.RecoveryPath().toStdString();
     ASSERT_TRUE(fs::exists(copyOfB));
     EXPECT_NE(copyOfB, copyOfA);
     ASSERT_TRUE(b.close());
-    b.Recovery()->Wait();
+    b.FlushRecovery();
     EXPECT_FALSE(fs::exists(copyOfB));
     EXPECT_EQ(Copies(f.RecoveryDir()), std::vector<fs::path>{copyOfA});
     EXPECT_EQ(ReadFile(copyOfA), workOfA);
@@ -92,9 +97,35 @@ TEST(StudioRecovery, OnlyTheWorkOfAWindowThatIsGoneIsOfferedAndAQuittingWindowRe
     EXPECT_TRUE(again.IsModified());
     EXPECT_EQ(again.FilePath(), Q(route));
     // Taken up, the work is in this window's copy; the old one is kept aside.
-    again.Recovery()->Wait();
+    again.FlushRecovery();
     EXPECT_EQ(Copies(f.RecoveryDir()), std::vector<fs::path>{again.RecoveryPath().toStdString()});
     EXPECT_FALSE(fs::exists(copyOfA));
+}
+
+TEST(StudioRecovery, ACopyTakenInPartsStartsAgainWhenTheRouteChangesBetweenThem) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    ASSERT_FALSE(f.OpenRoute("route.json", ReadFile(kSample)).empty());
+    ASSERT_TRUE(wftest::RenameFirstNode(w, u"一改"));
+    w.Capture()->SetTurn(0, 4);  // four elements a turn
+    ASSERT_TRUE(w.WriteRecovery());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.Capture()->Running()) << "taken in parts";
+    // The planner renames the node between two parts.
+    ASSERT_TRUE(wftest::RenameFirstNode(w, u"二改"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.RecoveryPending(); }, 10000));
+    EXPECT_GE(w.Capture()->Turns(), 11) << "43 elements, four a turn";
+
+    // The copy is the route as it stands now, element by element.
+    CDrawProcess copy;
+    C3DWfDataAdapter adapter(&copy);
+    CJsonObject unused;
+    ASSERT_EQ(adapter.LoadWFFromFile(platform::FromUtf8(w.RecoveryPath().toStdString()), unused), 0);
+    const CWfDraft::Records copied = CWfDraft::Capture(copy);
+    const CWfDraft::Records now = CWfDraft::Capture(*w.Canvas()->View()->GetProcess());
+    EXPECT_EQ(copied.nodes, now.nodes);
+    EXPECT_EQ(copied.lines, now.lines);
+    EXPECT_EQ(copy.GetAllElements().front()->GetName(), u"二改");
 }
 
 TEST(StudioRecovery, ARouteChangedOnDiskSinceItWasOpenedIsNotOverwrittenUnasked) {

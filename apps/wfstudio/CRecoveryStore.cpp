@@ -82,6 +82,11 @@ void CRecoveryStore::Wait() {
     m_done.wait(hold, [this] { return !m_pending && !m_busy; });
 }
 
+bool CRecoveryStore::Idle() {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return !m_pending && !m_busy;
+}
+
 void CRecoveryStore::Post(Job job) {
     {
         std::lock_guard<std::mutex> hold(m_mutex);

@@ -48,6 +48,8 @@ public:
     void Remove();
     // Until the worker has done everything asked so far.
     void Wait();
+    // Whether it has, without waiting.
+    bool Idle();
 
     // Called on the thread that made the store with the reason a write failed.
     std::function<void(const QString&)> onFailed;

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QUndoStack>
 
+#include "CAutosaveCapture.h"
 #include "CCanvasHost.h"
 #include "CDraftDialog.h"
 #include "CFlashMarker.h"
@@ -193,6 +194,21 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     m_canvas->onPointerMoved = [this](CPoint p) { m_status->ShowPointer(p); };
     m_canvas->onViewChanged = [this] { m_status->ShowScale(m_canvas->View()->GetZoomScale()); };
 
+    // A copy in parts holds together while neither the elements (their
+    // changes are counted) nor the history changed.
+    m_capture = new CAutosaveCapture(
+        *m_canvas->View()->GetProcess(),
+        [this] {
+            const QUndoStack& stack = m_history->Stack();
+            return CAutosaveCapture::Stamp{wfmodel::DrawChanges(),
+                                           static_cast<std::uint64_t>(stack.index()),
+                                           static_cast<std::uint64_t>(stack.count())};
+        },
+        [this](CWfDraft::Records records) {
+            m_recovery->Write(m_file.RecoveryRoot(U8(m_path)), std::move(records),
+                              m_file.IsDraft());
+        },
+        this);
     m_autosave.setInterval(m_options.autosaveMs);
     connect(&m_autosave, &QTimer::timeout, this, [this] { WriteRecovery(); });
     m_autosave.start();
@@ -216,6 +232,8 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
 }
 
 CStudioWindow::~CStudioWindow() {
+    // A copy under way is taken whole: the work it holds is not lost.
+    m_capture->Finish();
     // The stack, cleared as it goes, must not reach a window half gone.
     disconnect(&m_history->Stack(), nullptr, this, nullptr);
     m_canvas->View()->SetEditObserver(nullptr);
@@ -547,14 +565,23 @@ QString CStudioWindow::RecoveryPath() const { return m_recovery->Path(); }
 
 bool CStudioWindow::WriteRecovery() {
     if (!IsModified() || !m_recovery->IsHeld()) return false;
-    // Only the records are taken here, one text per element; the worker
-    // composes the copy and writes it.
-    m_recovery->Write(m_file.RecoveryRoot(U8(m_path)),
-                      CWfDraft::Capture(*m_canvas->View()->GetProcess()), m_file.IsDraft());
+    m_capture->Start();
     return true;
 }
 
-void CStudioWindow::RemoveRecovery() { m_recovery->Remove(); }
+void CStudioWindow::FlushRecovery() {
+    m_capture->Finish();
+    m_recovery->Wait();
+}
+
+bool CStudioWindow::RecoveryPending() const {
+    return m_capture->Running() || !m_recovery->Idle();
+}
+
+void CStudioWindow::RemoveRecovery() {
+    m_capture->Cancel();
+    m_recovery->Remove();
+}
 
 bool CStudioWindow::OfferRecovery() {
     for (const auto& copy : m_recovery->Orphans())

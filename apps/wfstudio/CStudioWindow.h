@@ -3,7 +3,8 @@
 // properties and problems docks, menus and a toolbar, and the status bar.
 // It keeps the file the route belongs to, whether it has unsaved changes,
 // the recent files, window geometry and docks (QSettings), and a recovery
-// copy of unsaved work written every minute by a worker (CRecoveryStore). A
+// copy of unsaved work, taken in parts (CAutosaveCapture) and written by a
+// worker (CRecoveryStore) every minute. A
 // save the rules refuse may write a draft instead; a route file changed on
 // disk is not overwritten unasked (CRouteFileWatch).
 //
@@ -23,6 +24,7 @@
 #include "items/CWFStationItemHelper.h"
 
 class QSettings;
+class CAutosaveCapture;
 class CCanvasHost;
 class CDrawObject;
 class CFlashMarker;
@@ -104,10 +106,16 @@ public:
 
     QString RecoveryPath() const;
     CRecoveryStore* Recovery() const { return m_recovery.get(); }
+    CAutosaveCapture* Capture() const { return m_capture; }
     CRouteFileWatch* DiskWatch() const { return m_watch; }
-    // Hands a recovery copy to the worker when there are unsaved changes;
-    // returns whether it did.
+    // Starts a recovery copy when there are unsaved changes (its records are
+    // taken over the next turns of the event loop, then written by the
+    // worker); returns whether it did.
     bool WriteRecovery();
+    // Until the copy asked for is on disk (or removed).
+    void FlushRecovery();
+    // Whether a copy is still being taken or written.
+    bool RecoveryPending() const;
     // When windows that are gone left recovery copies, offers to take up
     // the work of each, the newest first, until one is taken. Returns
     // whether work was recovered.
@@ -155,6 +163,7 @@ private:
     CStudioPrompts m_prompts;
     std::unique_ptr<QSettings> m_settings;
     std::unique_ptr<CRecoveryStore> m_recovery;
+    CAutosaveCapture* m_capture = nullptr;
     CRouteFileWatch* m_watch = nullptr;
     QTimer m_reloadLater;
     // Opening without asking about unsaved changes (a reload the planner chose).

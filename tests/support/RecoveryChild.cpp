@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     if (!wftest::RenameFirstNode(window, QString::fromLocal8Bit(argv[4]).toStdU16String()) ||
         !window.WriteRecovery())
         return 1;
-    window.Recovery()->Wait();
+    window.FlushRecovery();
     std::printf("ready %s\n", qPrintable(window.RecoveryPath()));
     std::fflush(stdout);
     return app.exec();
