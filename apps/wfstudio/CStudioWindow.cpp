@@ -229,6 +229,10 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     m_actions->ShowRecent(RecentFiles());
     SetFile(QString());
     RefreshStatus();
+    if (!m_recovery->IsHeld())
+        m_status->showMessage(
+            tr("无法使用恢复文件夹 %1：未保存的工作没有恢复副本").arg(m_recovery->Folder()),
+            10000);
 }
 
 CStudioWindow::~CStudioWindow() {
@@ -383,6 +387,9 @@ void CStudioWindow::ForgetAllDrawn() {
     m_properties->Clear();
     for (CDrawObject* e : m_canvas->View()->GetProcess()->GetAllElements())
         m_canvas->View()->ForgetDrawn(e);
+    // The selection and the gesture hold elements too: a route opened over
+    // a selected element must not leave the designer pointing at it.
+    m_canvas->View()->ForgetAllElements();
 }
 
 bool CStudioWindow::MaybeSave() {
