@@ -1,8 +1,11 @@
 #include "CAutosaveCapture.h"
 
 #include <QElapsedTimer>
+#include <QUndoStack>
 
 #include <utility>
+
+#include "model/CDrawObject.h"
 
 namespace {
 
@@ -15,16 +18,21 @@ constexpr int kMaxRestarts = 3;
 
 }  // namespace
 
-CAutosaveCapture::CAutosaveCapture(CDrawProcess& process, std::function<Stamp()> stamp,
+CAutosaveCapture::CAutosaveCapture(CDrawProcess& process, const QUndoStack& history,
                                    std::function<void(CWfDraft::Records)> done, QObject* parent)
     : QObject(parent),
       m_process(process),
-      m_stamp(std::move(stamp)),
+      m_history(history),
       m_done(std::move(done)),
       m_budgetMs(kTurnBudgetMs),
       m_group(kGroup) {
     m_turn.setInterval(0);
     connect(&m_turn, &QTimer::timeout, this, [this] { Turn(); });
+}
+
+CAutosaveCapture::Stamp CAutosaveCapture::Now() const {
+    return {wfmodel::DrawChanges(), static_cast<std::uint64_t>(m_history.index()),
+            static_cast<std::uint64_t>(m_history.count())};
 }
 
 void CAutosaveCapture::Start() {
@@ -36,7 +44,7 @@ void CAutosaveCapture::Start() {
 void CAutosaveCapture::Restart() {
     m_records = {};
     m_at = m_process.GetAllElements().begin();
-    m_started = m_stamp();
+    m_started = Now();
     m_turns = 0;
 }
 
@@ -47,7 +55,7 @@ void CAutosaveCapture::Cancel() {
 
 void CAutosaveCapture::Finish() {
     if (!Running()) return;
-    if (m_stamp() != m_started) Restart();
+    if (Now() != m_started) Restart();
     CWfDraft::CaptureSome(m_at, m_process.GetAllElements().end(),
                           m_process.GetAllElements().size(), m_records);
     m_turn.stop();
@@ -55,7 +63,7 @@ void CAutosaveCapture::Finish() {
 }
 
 void CAutosaveCapture::Turn() {
-    if (m_stamp() != m_started) {
+    if (Now() != m_started) {
         if (++m_restarts > kMaxRestarts) {
             Restart();
             Finish();

@@ -6,6 +6,10 @@
 // element changed between them; the window's stamp of the route (counts of
 // changes and of history steps) tells, and a capture whose route changed
 // starts again (after a few such starts it is taken whole, at once).
+//
+// The stamp: the count of element changes (wfmodel::DrawChanges: geometry,
+// selection, membership and order) and the history's index and count, since
+// every edit of a record's properties is a step of the history.
 #include <QObject>
 #include <QTimer>
 
@@ -15,14 +19,13 @@
 
 #include "adapters/CWfDraft.h"
 
+class QUndoStack;
+
 class CAutosaveCapture : public QObject {
     Q_OBJECT
 public:
-    using Stamp = std::array<std::uint64_t, 3>;
-
-    // stamp: what the window knows of the route's changes; done: the
-    // records, once all are taken.
-    CAutosaveCapture(CDrawProcess& process, std::function<Stamp()> stamp,
+    // done: the records, once all are taken.
+    CAutosaveCapture(CDrawProcess& process, const QUndoStack& history,
                      std::function<void(CWfDraft::Records)> done, QObject* parent = nullptr);
 
     // Starts a capture, or starts the one under way again.
@@ -41,11 +44,13 @@ public:
     int Turns() const { return m_turns; }
 
 private:
+    using Stamp = std::array<std::uint64_t, 3>;
+    Stamp Now() const;
     void Restart();
     void Turn();
 
     CDrawProcess& m_process;
-    std::function<Stamp()> m_stamp;
+    const QUndoStack& m_history;
     std::function<void(CWfDraft::Records)> m_done;
     QTimer m_turn;
     Stamp m_started{};

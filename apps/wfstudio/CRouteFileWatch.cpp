@@ -3,6 +3,10 @@
 #include <sys/stat.h>
 
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "CStudioWindow.h"
 
 namespace {
 
@@ -22,6 +26,22 @@ CRouteFileWatch::Identity CRouteFileWatch::Of(const QString& path) {
     id.seconds = static_cast<qint64>(st.st_mtim.tv_sec);
     id.nanoseconds = static_cast<qint64>(st.st_mtim.tv_nsec);
     return id;
+}
+
+int CRouteFileWatch::AskBeforeOverwrite(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, tr("文件已在磁盘上被修改"), text, QMessageBox::NoButton,
+                    parent);
+    QPushButton* overwrite = box.addButton(tr("覆盖"), QMessageBox::DestructiveRole);
+    QPushButton* elsewhere = box.addButton(tr("另存为…"), QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton(tr("取消"), QMessageBox::RejectRole));
+    box.exec();
+    if (box.clickedButton() == overwrite) return CStudioPrompts::kOverwrite;
+    if (box.clickedButton() == elsewhere) return CStudioPrompts::kSaveElsewhere;
+    return CStudioPrompts::kCancel;
+}
+
+bool CRouteFileWatch::AskReload(QWidget* parent, const QString& text) {
+    return QMessageBox::question(parent, tr("重新载入"), text) == QMessageBox::Yes;
 }
 
 CRouteFileWatch::CRouteFileWatch(QObject* parent) : QObject(parent) {

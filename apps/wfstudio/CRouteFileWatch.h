@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QTimer>
 
+class QWidget;
+
 class CRouteFileWatch : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +24,12 @@ public:
         bool operator==(const Identity&) const = default;
     };
     static Identity Of(const QString& path);
+
+    // The planner's questions about a changed file, as Qt's message boxes:
+    // before a save over it, CStudioPrompts' kOverwrite, kSaveElsewhere or
+    // kCancel; while idle, whether to load it again.
+    static int AskBeforeOverwrite(QWidget* parent, const QString& text);
+    static bool AskReload(QWidget* parent, const QString& text);
 
     explicit CRouteFileWatch(QObject* parent = nullptr);
 

@@ -5,12 +5,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUndoStack>
@@ -61,57 +58,13 @@ QString EditName(CWfDesignerView::EditKind kind) {
     return QObject::tr("编辑");
 }
 
-CStudioPrompts DefaultPrompts(QWidget* parent) {
-    CStudioPrompts p;
-    p.warn = [parent](const QString& title, const QString& text) {
-        QMessageBox::warning(parent, title, text);
-    };
-    p.askSave = [parent](const QString& text) {
-        return QMessageBox::question(parent, QObject::tr("未保存的修改"), text,
-                                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                     QMessageBox::Save);
-    };
-    p.askRecover = [parent](const QString& text) {
-        return QMessageBox::question(parent, QObject::tr("恢复未保存的工作"), text) ==
-               QMessageBox::Yes;
-    };
-    p.askPath = [parent](bool save, const QString& filter) {
-        return save ? QFileDialog::getSaveFileName(parent, QString(), QString(), filter)
-                    : QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
-    };
-    p.askScale = [parent] {
-        bool ok = false;
-        const double s = QInputDialog::getDouble(parent, QObject::tr("导出 PNG 图片"),
-                                                 QObject::tr("比例："), 1.0, 0.1, 8.0, 2, &ok);
-        return ok ? s : 0.0;
-    };
-    p.askDraft = [parent](const std::vector<CRouteProblem>& problems) {
-        return CDraftDialog::Ask(problems, parent);
-    };
-    p.askChanged = [parent](const QString& text) {
-        QMessageBox box(QMessageBox::Warning, QObject::tr("文件已在磁盘上被修改"), text,
-                        QMessageBox::NoButton, parent);
-        QAbstractButton* overwrite = box.addButton(QObject::tr("覆盖"), QMessageBox::DestructiveRole);
-        QAbstractButton* elsewhere = box.addButton(QObject::tr("另存为…"), QMessageBox::AcceptRole);
-        box.setDefaultButton(box.addButton(QObject::tr("取消"), QMessageBox::RejectRole));
-        box.exec();
-        if (box.clickedButton() == overwrite) return int(CStudioPrompts::kOverwrite);
-        if (box.clickedButton() == elsewhere) return int(CStudioPrompts::kSaveElsewhere);
-        return int(CStudioPrompts::kCancel);
-    };
-    p.askReload = [parent](const QString& text) {
-        return QMessageBox::question(parent, QObject::tr("重新载入"), text) == QMessageBox::Yes;
-    };
-    return p;
-}
-
 }  // namespace
 
 CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidget* parent)
     : QMainWindow(parent),
       m_binding(binding),
       m_options(std::move(options)),
-      m_prompts(DefaultPrompts(this)) {
+      m_prompts(CStudioPrompts::Defaults(this)) {
     m_settings =
         m_options.settingsFile.isEmpty()
             ? std::make_unique<QSettings>(QStringLiteral("wfdesigner"), QStringLiteral("wfstudio"))
@@ -194,16 +147,8 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     m_canvas->onPointerMoved = [this](CPoint p) { m_status->ShowPointer(p); };
     m_canvas->onViewChanged = [this] { m_status->ShowScale(m_canvas->View()->GetZoomScale()); };
 
-    // A copy in parts holds together while neither the elements (their
-    // changes are counted) nor the history changed.
     m_capture = new CAutosaveCapture(
-        *m_canvas->View()->GetProcess(),
-        [this] {
-            const QUndoStack& stack = m_history->Stack();
-            return CAutosaveCapture::Stamp{wfmodel::DrawChanges(),
-                                           static_cast<std::uint64_t>(stack.index()),
-                                           static_cast<std::uint64_t>(stack.count())};
-        },
+        *m_canvas->View()->GetProcess(), m_history->Stack(),
         [this](CWfDraft::Records records) {
             m_recovery->Write(m_file.RecoveryRoot(U8(m_path)), std::move(records),
                               m_file.IsDraft());

@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "CRecoveryStore.h"
+#include "CStudioPrompts.h"
 #include "CRouteFile.h"
-#include "CRouteProblems.h"
 #include "CRouteRecords.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CRecordingErrorServices.h"
@@ -42,28 +42,6 @@ struct CStudioOptions {
     QString recoveryDir;   // the recovery copies' folder; "" for the user's data folder
     QString picturesDir;   // node pictures, ending in '/'
     int autosaveMs = 60000;
-};
-
-struct CStudioPrompts {
-    // A failure the planner must see.
-    std::function<void(const QString& title, const QString& text)> warn;
-    // Unsaved changes: QMessageBox::Save, Discard or Cancel.
-    std::function<int(const QString& text)> askSave;
-    // Whether to take up the work a recovery file holds.
-    std::function<bool(const QString& text)> askRecover;
-    // A file to open (save false) or to write (save true); "" to cancel.
-    std::function<QString(bool save, const QString& filter)> askPath;
-    // The scale of a PNG picture; a value <= 0 cancels.
-    std::function<double()> askScale;
-    // A save the rules refuse: CDraftDialog::Answer for these problems.
-    std::function<int(const std::vector<CRouteProblem>& problems)> askDraft;
-    // The route file changed on disk since it was opened or saved here:
-    // one of the answers below.
-    enum ChangedAnswer { kOverwrite, kSaveElsewhere, kCancel };
-    std::function<int(const QString& text)> askChanged;
-    // The route file changed on disk while the window was idle: whether to
-    // load it again.
-    std::function<bool(const QString& text)> askReload;
 };
 
 class CStudioWindow : public QMainWindow {
