@@ -280,6 +280,18 @@ TEST(StudioFiles, ASaveThatFailsValidationWritesNothingAndListsTheNodesConcerned
     EXPECT_TRUE(w.Flash()->IsFlashing());
 }
 
+TEST(StudioFiles, TheProblemsDockMarksEveryNodeOfACycle) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    ASSERT_FALSE(f.OpenRoute("ring.json", wftest::RouteText("O1 O2 O3 S4 O5", "1>2 2>3 3>2 4>5"))
+                     .empty());
+    QTreeWidget* rows = w.Problems()->Tree();
+    QStringList ring;
+    for (int i = 0; i < rows->topLevelItemCount(); ++i)
+        if (rows->topLevelItem(i)->text(0) == "0x88000009") ring << rows->topLevelItem(i)->text(2);
+    EXPECT_EQ(ring, (QStringList{"2 n2", "3 n3"}));
+}
+
 TEST(StudioFiles, ExportsAreValidPicturesOfTheCanvas) {
     StudioFixture f;
     CStudioWindow& w = f.Open();

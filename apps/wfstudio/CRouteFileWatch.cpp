@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "CStudioWindow.h"
+#include "CStudioPrompts.h"
 
 namespace {
 
