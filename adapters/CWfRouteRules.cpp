@@ -195,11 +195,13 @@ LONG CWfRouteRules::Run(const CDrawProcess::ElementList& elements,
     // node of another object type would vanish from the saved document; and
     // the walks only terminate, and only reach every node, without cycles.
     if (sink.FailEach(wf::kWfUnknownObjectType, unknown)) return sink.FirstCode();
-    if (const CDrawObject* n = NodeOnCycle()) sink.Fail(wf::kWfCycle, n);
+    // Every node on the cycle, so that a planner sees the whole ring.
+    for (const CDrawObject* n : NodesOnCycle())
+        if (sink.Fail(wf::kWfCycle, n)) break;
     return sink.FirstCode();
 }
 
-const CDrawObject* CWfRouteRules::NodeOnCycle() const {
+std::vector<const CDrawObject*> CWfRouteRules::NodesOnCycle() const {
     // A depth-first search on an explicit stack, each node entered once: 1
     // while on the path being followed, 2 once every path from it is known to
     // end. When the save gets here every node has one successor at most, and
@@ -214,8 +216,9 @@ const CDrawObject* CWfRouteRules::NodeOnCycle() const {
     std::vector<Visit> path;
     // Every node with a successor is a root: one of the container's, or a line
     // end from outside it.
-    auto search = [&](const CDrawObject* root) -> const CDrawObject* {
-        if (!state.try_emplace(root, 1).second) return nullptr;
+    std::vector<const CDrawObject*> cycle;
+    auto search = [&](const CDrawObject* root) {
+        if (!state.try_emplace(root, 1).second) return false;
         path.push_back({root, m_nextNodes.find(root), 0});
         while (!path.empty()) {
             Visit& top = path.back();
@@ -229,16 +232,19 @@ const CDrawObject* CWfRouteRules::NodeOnCycle() const {
             if (fresh) {
                 path.push_back({succ, m_nextNodes.find(succ), 0});
             } else if (*mark == 1) {
-                return succ;
+                // The nodes on the path from where it joins the path again.
+                size_t from = path.size();
+                while (path[--from].node != succ) {
+                }
+                for (size_t i = from; i < path.size(); ++i) cycle.push_back(path[i].node);
+                return true;
             }
         }
-        return nullptr;
+        return false;
     };
-    for (const CDrawObject* root : m_nodes) {
-        if (const CDrawObject* n = search(root)) return n;
-    }
-    for (const CDrawObject* root : m_outside) {
-        if (const CDrawObject* n = search(root)) return n;
-    }
-    return nullptr;
+    for (const CDrawObject* root : m_nodes)
+        if (search(root)) return cycle;
+    for (const CDrawObject* root : m_outside)
+        if (search(root)) return cycle;
+    return cycle;
 }

@@ -10,8 +10,8 @@
 // a node with several successors (each), a work step leading nowhere
 // (each), no start node (the route), an isolated node (each), no start
 // candidate (the route), a node of an unknown object type (each), and a
-// directed cycle (one node on it). An empty route fails as a whole and
-// nothing else is tested.
+// directed cycle (each node of the first one found). An empty route fails
+// as a whole and nothing else is tested.
 #include <cstddef>
 #include <vector>
 
@@ -71,8 +71,9 @@ private:
     LONG TypeOf(CDrawObject* node);
     // Builds the relations from the lines; false when the run stops.
     bool RelateLines(CSink& sink);
-    // A node on a directed cycle of the successor relation, or null.
-    const CDrawObject* NodeOnCycle() const;
+    // The nodes of one directed cycle of the successor relation, in the
+    // order the lines lead; empty when there is none.
+    std::vector<const CDrawObject*> NodesOnCycle() const;
 
     CNodeRelationMap& m_prevNodes;
     CNodeRelationMap& m_nextNodes;

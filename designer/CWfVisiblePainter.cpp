@@ -49,7 +49,9 @@ void CWfVisiblePainter::Prefetch(const Entry& entry, int stage) {
         __builtin_prefetch(reinterpret_cast<const char*>(entry.element) + 64);
         __builtin_prefetch(reinterpret_cast<const char*>(entry.element) + 128);
         __builtin_prefetch(entry.route.data());
-    } else if (entry.line) {
+    } else if (entry.line && entry.valid) {
+        // A forgotten entry's line may be freed already: its ends are not
+        // read (a prefetch of an address is harmless, reading it is not).
         __builtin_prefetch(entry.line->GetStartObj());
         __builtin_prefetch(reinterpret_cast<const char*>(entry.line->GetStartObj()) + 64);
         __builtin_prefetch(entry.line->GetEndObj());

@@ -9,6 +9,15 @@
 #include "foundation/AtomicFile.h"
 
 bool CFileLock::Acquire(const std::string& path, std::string* error) {
+    return Lock(path, true, nullptr, error);
+}
+
+bool CFileLock::TryAcquire(const std::string& path, bool* busy, std::string* error) {
+    if (busy) *busy = false;
+    return Lock(path, false, busy, error);
+}
+
+bool CFileLock::Lock(const std::string& path, bool wait, bool* busy, std::string* error) {
     Release();
     auto fail = [&](const char* what) {
         const int err = errno;
@@ -22,10 +31,11 @@ bool CFileLock::Acquire(const std::string& path, std::string* error) {
     if (fd < 0) return fail("cannot open the lock file");
     int locked;
     do {
-        locked = ::flock(fd, LOCK_EX);
+        locked = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
         const int err = errno;
+        if (busy) *busy = err == EWOULDBLOCK;
         ::close(fd);
         errno = err;
         return fail("cannot lock");

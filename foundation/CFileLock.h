@@ -16,9 +16,16 @@ public:
     // followed) and waits until no other process holds its lock. False, with
     // the system's reason in *error, when the file cannot be opened or locked.
     bool Acquire(const std::string& path, std::string* error = nullptr);
+    // The same without waiting: false at once when another holder has the
+    // lock (then *busy is true). A holder that ends, however it ends,
+    // leaves the lock free, since the system drops the locks of a closed
+    // file.
+    bool TryAcquire(const std::string& path, bool* busy = nullptr, std::string* error = nullptr);
     void Release();
     bool IsHeld() const { return m_fd >= 0; }
 
 private:
+    bool Lock(const std::string& path, bool wait, bool* busy, std::string* error);
+
     int m_fd = -1;
 };

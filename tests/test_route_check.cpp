@@ -50,14 +50,14 @@ TEST(RouteCheck, ListsEveryFailureInTheSavesOrderWithTheSavesCodes) {
         {"a cycle: no end, no start",
          "O1 O2 O3",
          "1>2 2>3 3>1",
-         {"88000008:", "88000001:", "88000007:", "88000009:1"}},
+         {"88000008:", "88000001:", "88000007:", "88000009:1", "88000009:2", "88000009:3"}},
         {"unknown object type, so no final operation", "O1 X2", "1>2", {"88000008:", "8800000a:2"}},
         // The cycle runs through the second successor of node 1: the list
         // follows every successor, while the save stops at the first failure.
         {"a cycle behind a node with two successors",
          "O1 O2 O3 O4",
          "1>2 1>3 3>1 2>4",
-         {"88000006:1", "88000001:", "88000007:", "88000009:1"}},
+         {"88000006:1", "88000001:", "88000007:", "88000009:1", "88000009:3"}},
     };
     for (const Case& c : cases) {
         CDrawProcess process;

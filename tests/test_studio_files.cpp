@@ -31,6 +31,7 @@
 #include "platform/qt/QtPdfPage.h"
 #include "support/RouteFixture.h"
 #include "support/StudioFixture.h"
+#include "support/StudioRename.h"
 
 namespace fs = std::filesystem;
 using wftest::ReadFile;
@@ -56,13 +57,8 @@ std::string LibrarySave(const fs::path& route) {
     return saved.ToJsonUtf8();
 }
 
-// Renames the first element's node through its property page and applies.
 void RenameFirstNode(CStudioWindow& w, const std::u16string& name) {
-    CDrawObject* first = w.Canvas()->View()->GetProcess()->GetAllElements().front();
-    ASSERT_TRUE(w.GoToElement(QString::fromStdU16String(first->GetID())));
-    CPropertyRow* nameRow = w.Properties()->Page()->GetProperty(0)->GetSubItem(0);
-    nameRow->SetValue(name);
-    ASSERT_TRUE(w.Properties()->Apply().isEmpty());
+    ASSERT_TRUE(wftest::RenameFirstNode(w, name));
 }
 
 }  // namespace
@@ -223,7 +219,8 @@ TEST(StudioFiles, UnsavedWorkIsRecoveredAfterAWindowEndedWithoutClosing) {
     EXPECT_EQ(saved.GetStringValue(u"ProcessVersion"), u"A.3")
         << "the route's other members come back too";
     EXPECT_FALSE(saved.IsExist(CRouteFile::kSourceMember));
-    EXPECT_FALSE(fs::exists(f / "recovery.json"));
+    next.FlushRecovery();
+    EXPECT_FALSE(fs::exists(next.RecoveryPath().toStdString())) << "saved, nothing to recover";
 }
 
 TEST(StudioFiles, ACutOffRecoveryFileIsReportedAndKeptAside) {
@@ -232,17 +229,19 @@ TEST(StudioFiles, ACutOffRecoveryFileIsReportedAndKeptAside) {
     ASSERT_TRUE(w.OpenFile(Q(kSample)));
     RenameFirstNode(w, u"x");
     ASSERT_TRUE(w.WriteRecovery());
-    const std::string whole = ReadFile(f / "recovery.json");
-    wftest::WriteFile(f / "recovery.json", whole.substr(0, whole.size() / 2));
+    w.FlushRecovery();
+    const fs::path copy = w.RecoveryPath().toStdString();
+    const std::string whole = ReadFile(copy);
+    wftest::WriteFile(copy, whole.substr(0, whole.size() / 2));
 
     CStudioWindow& next = f.Open();
     EXPECT_FALSE(next.OfferRecovery());
     ASSERT_EQ(f.warnings.size(), 1u);
     EXPECT_TRUE(f.warnings[0].contains("无法读取"));
-    EXPECT_FALSE(fs::exists(f / "recovery.json"));
+    EXPECT_FALSE(fs::exists(copy));
     int kept = 0;
-    for (const auto& e : fs::directory_iterator(f.Dir()))
-        if (e.path().filename().string().rfind("recovery.json.", 0) == 0) {
+    for (const auto& e : fs::directory_iterator(f.RecoveryDir()))
+        if (e.path().filename().string().rfind(copy.filename().string() + ".", 0) == 0) {
             ++kept;
             EXPECT_EQ(ReadFile(e.path()), whole.substr(0, whole.size() / 2));
         }
@@ -260,19 +259,24 @@ TEST(StudioFiles, ASaveThatFailsValidationWritesNothingAndListsTheNodesConcerned
     EXPECT_FALSE(w.Save());
     EXPECT_EQ(ReadFile(route), before);
     EXPECT_TRUE(w.Status()->ValidationText().startsWith("路线无效"));
-    // The save's failure as the edit view reported it, then every rule
-    // failure the check finds, each naming its node.
+    ASSERT_EQ(f.draftQuestions.size(), 1u) << "the draft was offered, and declined";
+    // The save's failure as the edit view reported it, naming the node the
+    // check found first for its code, then every rule failure the check
+    // finds, each naming its node; no message repeats its code.
     QTreeWidget* rows = w.Problems()->Tree();
     ASSERT_EQ(rows->topLevelItemCount(), 4);
     EXPECT_EQ(rows->topLevelItem(0)->text(0), "0x88000008");
-    EXPECT_EQ(rows->topLevelItem(0)->text(2), "WfDesignerView:2184");
+    EXPECT_EQ(rows->topLevelItem(0)->text(2), "2 n2");
     EXPECT_TRUE(rows->topLevelItem(0)->text(1).startsWith("未保存"));
     const std::pair<QString, QString> listed[] = {
         {"0x88000008", "2 n2"}, {"0x88000008", "3 n3"}, {"0x88000002", "3 n3"}};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(rows->topLevelItem(i + 1)->text(0), listed[i].first) << i;
-        EXPECT_EQ(rows->topLevelItem(i + 1)->text(2), listed[i].second) << i;
-        EXPECT_FALSE(rows->topLevelItem(i + 1)->text(1).isEmpty()) << i;
+    for (int i = 0; i < 4; ++i) {
+        const QString message = rows->topLevelItem(i)->text(1);
+        EXPECT_FALSE(message.isEmpty()) << i;
+        EXPECT_FALSE(message.contains("0x")) << message.toStdString();
+        if (i == 0) continue;
+        EXPECT_EQ(rows->topLevelItem(i)->text(0), listed[i - 1].first) << i;
+        EXPECT_EQ(rows->topLevelItem(i)->text(2), listed[i - 1].second) << i;
     }
 
     // A double click on a row selects its node in the designer.
@@ -283,6 +287,18 @@ TEST(StudioFiles, ASaveThatFailsValidationWritesNothingAndListsTheNodesConcerned
     ASSERT_NE(w.Properties()->Element(), nullptr);
     EXPECT_EQ(w.Properties()->Element()->GetID(), u"3");
     EXPECT_TRUE(w.Flash()->IsFlashing());
+}
+
+TEST(StudioFiles, TheProblemsDockMarksEveryNodeOfACycle) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    ASSERT_FALSE(f.OpenRoute("ring.json", wftest::RouteText("O1 O2 O3 S4 O5", "1>2 2>3 3>2 4>5"))
+                     .empty());
+    QTreeWidget* rows = w.Problems()->Tree();
+    QStringList ring;
+    for (int i = 0; i < rows->topLevelItemCount(); ++i)
+        if (rows->topLevelItem(i)->text(0) == "0x88000009") ring << rows->topLevelItem(i)->text(2);
+    EXPECT_EQ(ring, (QStringList{"2 n2", "3 n3"}));
 }
 
 TEST(StudioFiles, ExportsAreValidPicturesOfTheCanvas) {

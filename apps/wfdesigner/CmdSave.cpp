@@ -1,7 +1,9 @@
 // `wfdesigner save ROUTE OUT`: validate a route and write the ordered
 // document (operations in serial order, their steps in "Next") to OUT. OUT
-// is written atomically and only when the route is valid.
+// is written atomically and only when the route is valid; with --draft the
+// route is written as it stands (DraftSave.h).
 #include "Command.h"
+#include "DraftSave.h"
 #include "RouteCommands.h"
 #include "foundation/CVantorException.h"
 #include "platform/CString.h"
@@ -14,7 +16,10 @@ wfcli::CommandRegistrar g_save(21, [](CLI::App& app) {
         app.add_subcommand("save", "Validate a route and write the ordered document to OUT");
     wfcli::AddRouteOptions(*cmd, *options);
     cmd->add_option("OUT", options->out, "File the saved document is written to")->required();
+    cmd->add_flag("--draft", options->draft,
+                  "Write the route as it stands, valid or not, marked a draft");
     cmd->callback([options] {
+        if (options->draft) return wfcli::SaveDraft(*options);
         CJsonObject saved;
         HRESULT code = wfcli::LoadAndSaveRoute(*options, saved);
         const std::string* failedFile = &options->route;

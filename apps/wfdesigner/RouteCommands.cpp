@@ -44,13 +44,13 @@ HRESULT LoadAndSaveRoute(const RouteOptions& options, CJsonObject& saved, bool w
     return write ? adapter.SaveWFTakingRecords(saved) : adapter.CheckWF();
 }
 
-namespace {
-
 std::string Hex(HRESULT code) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(code));
     return text;
 }
+
+namespace {
 
 struct Operation {
     std::string id, name;

@@ -15,7 +15,11 @@ struct RouteOptions {
     std::string out;  // save only
     bool json = false;
     bool summary = false;
+    bool draft = false;  // save only: the route as it stands, no rule checked
 };
+
+// A code as the tool prints it: "0x88000006".
+std::string Hex(HRESULT code);
 
 // Adds the options both commands take: ROUTE, --json, --summary.
 void AddRouteOptions(CLI::App& command, RouteOptions& options);

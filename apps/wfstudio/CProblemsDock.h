@@ -1,8 +1,8 @@
 #pragma once
 // The problems of the route: first the failures the last save reported
-// through the host's error services (code, message, position), then one
-// row per problem the check found, with its code, its message and the
-// element concerned. A double click on a row with an element asks the host
+// through the host's error services, then one row per problem the check
+// found; each row with its code, its message and the element concerned
+// (identifier and name). A double click on a row with an element asks the host
 // to go to it.
 #include <QDockWidget>
 
@@ -12,6 +12,7 @@
 #include "editor/IErrorServices.h"
 
 class QTreeWidget;
+class QTreeWidgetItem;
 
 class CProblemsDock : public QDockWidget {
     Q_OBJECT
@@ -21,6 +22,10 @@ public:
     void SetProblems(const std::vector<CRouteProblem>& problems);
     void SetSaveFailures(const std::vector<CHostError>& failures);
     QTreeWidget* Tree() const { return m_tree; }
+
+    // The columns and rows of a list of problems (the draft dialog's too).
+    static void SetUpColumns(QTreeWidget* tree);
+    static QTreeWidgetItem* AddRow(QTreeWidget* tree, const CRouteProblem& problem);
 
 signals:
     void elementActivated(const QString& id);

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "adapters/C3DWfDataAdapter.h"
+#include "adapters/CWfDraft.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/CErrorInfoReporter.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
@@ -14,17 +16,26 @@
 
 namespace fs = std::filesystem;
 
-std::string CRouteFile::MessageOf(LONG code, const std::string& detail) {
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "0x%08x", static_cast<unsigned>(code));
-    std::string message;
+std::string CRouteFile::TextOf(LONG code) {
     const CErrorInfoReporter* reporter = CErrorInfoReporter::GetInstance();
     try {
-        if (reporter->HasEntry(code)) message = platform::ToUtf8(reporter->GetErrorMessage(code));
+        if (reporter->HasEntry(code)) return platform::ToUtf8(reporter->GetErrorMessage(code));
     } catch (const CVantorException&) {
-        message.clear();  // an entry of the error file that is not an object
+        // an entry of the error file that is not an object
     }
-    std::string text = message.empty() ? std::string(hex) : message + " (" + hex + ")";
+    return {};
+}
+
+std::string CRouteFile::CodeText(LONG code) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08x", static_cast<unsigned>(code));
+    return hex;
+}
+
+std::string CRouteFile::MessageOf(LONG code, const std::string& detail) {
+    const std::string hex = CodeText(code);
+    const std::string message = TextOf(code);
+    std::string text = message.empty() ? hex : message + " (" + hex + ")";
     if (!detail.empty()) text += ": " + detail;
     return text;
 }
@@ -64,10 +75,19 @@ CRouteFile::Result CRouteFile::Open(const std::string& path, CDrawProcess& proce
     CJsonObject unused;
     if (const LONG code = adapter.LoadWFFromFile(wide, unused); code != 0)
         return {code, "打开期间文件被改动（" + MessageOf(code) + "）：" + path};
-    m_document.CreateFrom(document.ToJson());
+    KeepMembersOf(document);
     m_document.RemoveMember(kSourceMember);
-    m_hasDocument = true;
     return {};
+}
+
+void CRouteFile::KeepMembersOf(const CJsonObject& document) {
+    m_document.CreateFromValue(*document.GetValue());
+    // The route itself is the container's; its two arrays keep their places
+    // for the next write.
+    const GenericValue2 empty(rapidjson::kArrayType);
+    for (const char* key : {"WorkNodes", "WorkLines"}) m_document.SetMemberCopy(key, empty);
+    m_isDraft = CWfDraft::IsDraft(m_document);
+    m_hasDocument = true;
 }
 
 LONG CRouteFile::Validate(CDrawProcess& process) {
@@ -87,44 +107,53 @@ CRouteFile::Result CRouteFile::Write(const std::string& path, const CJsonObject&
                         std::string("保存的文档没有“") + key + "”"};
             saved.SetMemberCopy(key, *value);
         }
+        // A route that passes the rules is no longer a draft.
+        saved.RemoveMember(CWfDraft::kMember);
         saved.SaveToFile(platform::FromUtf8(path));
     } catch (const CVantorException& e) {
         return {e.GetCode(), MessageOf(e.GetCode(), e.what())};
     }
-    m_document.CreateFrom(saved.ToJson());
-    m_hasDocument = true;
+    KeepMembersOf(saved);
+    return {};
+}
+
+CRouteFile::Result CRouteFile::WriteDraft(const std::string& path, CDrawProcess& process) {
+    // The file writer refuses a folder or another file that is not a regular one.
+    std::string error;
+    try {
+        const std::string root = m_hasDocument ? m_document.ToJsonUtf8() : std::string();
+        const CWfDraft::Records records = CWfDraft::Capture(process);
+        const bool written = wf::WriteFileAtomically(path, [&](const wf::ChunkWrite& write) {
+            return CWfDraft::Compose(root, records, true, write);
+        }, &error);
+        if (!written) return {wf::kJsonFileWrite, MessageOf(wf::kJsonFileWrite, error)};
+    } catch (const CVantorException& e) {
+        return {e.GetCode(), MessageOf(e.GetCode(), e.what())};
+    }
+    if (!m_hasDocument) m_document.CreateFrom(u"{}");
+    m_document.SetBoolValue(CWfDraft::kMember, true);
+    m_isDraft = m_hasDocument = true;
     return {};
 }
 
 void CRouteFile::Reset() {
     m_document.CreateFrom(u"{}");
     m_hasDocument = false;
+    m_isDraft = false;
+}
+
+std::string CRouteFile::RecoveryRoot(const std::string& source) const {
+    CJsonObject root;
+    if (m_hasDocument) root.CreateFromValue(*m_document.GetValue());
+    else root.CreateFrom(u"{}");
+    root.SetStringValue(kSourceMember, platform::FromUtf8(source));
+    return root.ToJsonUtf8();
 }
 
 std::string CRouteFile::FlatDocument(CDrawProcess& process, const std::string& source) const {
-    std::string nodes, lines;
-    for (CDrawObject* e : process.GetAllElements()) {
-        e->PrevSave();
-        std::string& into = AsLine(e) ? lines : nodes;
-        if (!AsLine(e) && !AsWorkNode(e)) continue;
-        // An operation keeps the "Next" of the document it was loaded from;
-        // its steps are elements of their own here.
-        CJsonObject record;
-        record.CreateFrom(e->ToJson());
-        record.RemoveMember(u"Next");
-        if (!into.empty()) into += ",\n";
-        into += record.ToJsonUtf8();
-    }
-    CJsonObject arrays;
-    arrays.CreateFromUtf8("{\"WorkNodes\":[" + nodes + "],\"WorkLines\":[" + lines + "]}");
     // The route's name, version and whatever else its file holds come back
     // with the work, in their places.
-    CJsonObject root;
-    root.CreateFrom(m_hasDocument ? m_document.ToJson() : u"{}");
-    for (const char* key : {"WorkNodes", "WorkLines"})
-        root.SetMemberCopy(key, *arrays.FindMemberValue(key));
-    root.SetStringValue(kSourceMember, platform::FromUtf8(source));
-    return root.ToJsonUtf8(true);
+    return CWfDraft::Compose(RecoveryRoot(source), CWfDraft::Capture(process), m_isDraft);
 }
 
 std::string CRouteFile::RecoveredSource(const std::string& recoveryPath) {

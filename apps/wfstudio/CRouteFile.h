@@ -8,7 +8,9 @@
 // designer's elements. Saving keeps the opened document's other root
 // members (name, version, product) and replaces "WorkNodes" and "WorkLines"
 // with the ordered ones; nothing is written when the route fails
-// validation. Every write goes through the library's atomic file writer.
+// validation, unless it is written as a draft (adapters/CWfDraft.h): the
+// route as it stands, read back the same. Every write goes through the
+// library's atomic file writer.
 #include <functional>
 #include <string>
 
@@ -34,7 +36,13 @@ public:
 
     // Writes the ordered document a save produced ("WorkNodes" and
     // "WorkLines") to path, inside the opened document's other root members.
+    // The draft mark is dropped.
     Result Write(const std::string& path, const CJsonObject& saved);
+    // Writes the container's route as a draft, inside the opened
+    // document's other root members; no rule is checked.
+    Result WriteDraft(const std::string& path, CDrawProcess& process);
+    // Whether the route was opened from, or last written as, a draft.
+    bool IsDraft() const { return m_isDraft; }
     // The validation save runs, writing nothing: 0 or the first rule failed.
     static LONG Validate(CDrawProcess& process);
 
@@ -42,8 +50,11 @@ public:
     // the adapter loads again: every node at the top of "WorkNodes" (no
     // "Next"), every line in "WorkLines", the opened document's other root
     // members, and source naming the route file the work belongs to ("" for
-    // a new route).
+    // a new route). A draft's mark is kept.
     std::string FlatDocument(CDrawProcess& process, const std::string& source) const;
+    // The root members of that document without the route: a small text,
+    // for composing it elsewhere (CWfDraft::Compose).
+    std::string RecoveryRoot(const std::string& source) const;
     // The route file a recovery document names, "" when none.
     static std::string RecoveredSource(const std::string& recoveryPath);
 
@@ -55,11 +66,19 @@ public:
 
     // The planner's text of a code: the error file's message, then the code.
     static std::string MessageOf(LONG code, const std::string& detail = {});
+    // The error file's message alone, "" when it has none.
+    static std::string TextOf(LONG code);
+    // "0x88000008".
+    static std::string CodeText(LONG code);
 
 private:
     static Result CheckPath(const std::string& path);
+    // Keeps document's root members, its route arrays left empty in place.
+    void KeepMembersOf(const CJsonObject& document);
 
-    // The opened file's document, whose other root members a save keeps.
+    // The opened file's root members (with "WorkNodes" and "WorkLines"
+    // empty), which a save keeps.
     CJsonObject m_document;
     bool m_hasDocument = false;
+    bool m_isDraft = false;
 };

@@ -12,9 +12,15 @@ CStudioStatusBar::CStudioStatusBar(QWidget* parent)
       m_scale(new QLabel(this)),
       m_pointer(new QLabel(this)),
       m_counts(new QLabel(this)),
-      m_validation(new QLabel(this)) {
+      m_validation(new QLabel(this)),
+      m_draft(new QLabel(tr("草稿"), this)) {
     m_validation->setTextFormat(Qt::PlainText);
+    m_draft->setStyleSheet(QStringLiteral("color: #9a6700; font-weight: bold;"));
+    m_draft->setToolTip(tr("这条路线保存为草稿：它还没有通过检查"));
+    m_draft->hide();
     addWidget(m_validation, 1);
+    // Permanent: a message of the moment does not hide it.
+    addPermanentWidget(m_draft);
     addPermanentWidget(m_counts);
     addPermanentWidget(m_pointer);
     addPermanentWidget(m_scale);
@@ -49,6 +55,10 @@ void CStudioStatusBar::ShowValidation(long code, const QString& message) {
         m_validation->setStyleSheet(QStringLiteral("color: #b42318;"));
     }
 }
+
+void CStudioStatusBar::ShowDraft(bool draft) { m_draft->setVisible(draft); }
+
+QString CStudioStatusBar::DraftText() const { return m_draft->isHidden() ? QString() : m_draft->text(); }
 
 QString CStudioStatusBar::ScaleText() const { return m_scale->text(); }
 QString CStudioStatusBar::PointerText() const { return m_pointer->text(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The status bar of wfstudio: the zoom scale in percent, the pointer's
-// logical position, the numbers of nodes and lines, and the route's
-// validation result with its message.
+// logical position, the numbers of nodes and lines, the route's
+// validation result with its message, and whether the route is a draft.
 #include <QStatusBar>
 
 #include "platform/Geometry.h"
@@ -19,15 +19,19 @@ public:
     void ShowCounts(const CDrawProcess& process);
     // code 0: the route may be saved; else message says why not.
     void ShowValidation(long code, const QString& message);
+    void ShowDraft(bool draft);
 
     QString ScaleText() const;
     QString PointerText() const;
     QString CountsText() const;
     QString ValidationText() const;
+    // "草稿" while the route is a draft, else "".
+    QString DraftText() const;
 
 private:
     QLabel* m_scale;
     QLabel* m_pointer;
     QLabel* m_counts;
     QLabel* m_validation;
+    QLabel* m_draft;
 };

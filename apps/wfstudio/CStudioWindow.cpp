@@ -5,26 +5,28 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUndoStack>
 
+#include "CAutosaveCapture.h"
 #include "CCanvasHost.h"
+#include "CDraftDialog.h"
 #include "CFlashMarker.h"
 #include "COrderBadges.h"
 #include "CPaletteDock.h"
 #include "CProblemsDock.h"
 #include "CPropertiesDock.h"
 #include "CRouteExport.h"
+#include "CRouteFileWatch.h"
 #include "CStudioActions.h"
 #include "CStudioHistory.h"
 #include "CStudioStatusBar.h"
 #include "adapters/C3DWfDataAdapter.h"
+#include "adapters/CWfDraft.h"
 #include "designer/CWfCanvasPainter.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CWfEditView.h"
@@ -56,50 +58,30 @@ QString EditName(CWfDesignerView::EditKind kind) {
     return QObject::tr("编辑");
 }
 
-CStudioPrompts DefaultPrompts(QWidget* parent) {
-    CStudioPrompts p;
-    p.warn = [parent](const QString& title, const QString& text) {
-        QMessageBox::warning(parent, title, text);
-    };
-    p.askSave = [parent](const QString& text) {
-        return QMessageBox::question(parent, QObject::tr("未保存的修改"), text,
-                                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                     QMessageBox::Save);
-    };
-    p.askRecover = [parent](const QString& text) {
-        return QMessageBox::question(parent, QObject::tr("恢复未保存的工作"), text) ==
-               QMessageBox::Yes;
-    };
-    p.askPath = [parent](bool save, const QString& filter) {
-        return save ? QFileDialog::getSaveFileName(parent, QString(), QString(), filter)
-                    : QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
-    };
-    p.askScale = [parent] {
-        bool ok = false;
-        const double s = QInputDialog::getDouble(parent, QObject::tr("导出 PNG 图片"),
-                                                 QObject::tr("比例："), 1.0, 0.1, 8.0, 2, &ok);
-        return ok ? s : 0.0;
-    };
-    return p;
-}
-
 }  // namespace
 
 CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidget* parent)
     : QMainWindow(parent),
       m_binding(binding),
       m_options(std::move(options)),
-      m_prompts(DefaultPrompts(this)) {
+      m_prompts(CStudioPrompts::Defaults(this)) {
     m_settings =
         m_options.settingsFile.isEmpty()
             ? std::make_unique<QSettings>(QStringLiteral("wfdesigner"), QStringLiteral("wfstudio"))
             : std::make_unique<QSettings>(m_options.settingsFile, QSettings::IniFormat);
-    m_recoveryPath = m_options.recoveryFile;
-    if (m_recoveryPath.isEmpty()) {
-        const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        QDir().mkpath(dir);
-        m_recoveryPath = dir + QStringLiteral("/recovery.json");
-    }
+    QString recoveryDir = m_options.recoveryDir;
+    if (recoveryDir.isEmpty())
+        recoveryDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                      QStringLiteral("/recovery");
+    m_recovery = std::make_unique<CRecoveryStore>(recoveryDir);
+    m_recovery->onFailed = [this](const QString& why) {
+        m_status->showMessage(tr("无法写入恢复副本：%1").arg(why), 5000);
+    };
+    m_watch = new CRouteFileWatch(this);
+    connect(m_watch, &CRouteFileWatch::changed, this, [this] { OfferReload(); });
+    m_reloadLater.setSingleShot(true);
+    m_reloadLater.setInterval(500);
+    connect(&m_reloadLater, &QTimer::timeout, this, [this] { OfferReload(); });
     // The designer reads the catalogue of the current folder; the palette
     // and the properties read the same file.
     if (QFileInfo::exists(QString::fromStdU16String(CWFStationItemHelper::FilePath())))
@@ -165,6 +147,13 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     m_canvas->onPointerMoved = [this](CPoint p) { m_status->ShowPointer(p); };
     m_canvas->onViewChanged = [this] { m_status->ShowScale(m_canvas->View()->GetZoomScale()); };
 
+    m_capture = new CAutosaveCapture(
+        *m_canvas->View()->GetProcess(), m_history->Stack(),
+        [this](CWfDraft::Records records) {
+            m_recovery->Write(m_file.RecoveryRoot(U8(m_path)), std::move(records),
+                              m_file.IsDraft());
+        },
+        this);
     m_autosave.setInterval(m_options.autosaveMs);
     connect(&m_autosave, &QTimer::timeout, this, [this] { WriteRecovery(); });
     m_autosave.start();
@@ -185,9 +174,15 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     m_actions->ShowRecent(RecentFiles());
     SetFile(QString());
     RefreshStatus();
+    if (!m_recovery->IsHeld())
+        m_status->showMessage(
+            tr("无法使用恢复文件夹 %1：未保存的工作没有恢复副本").arg(m_recovery->Folder()),
+            10000);
 }
 
 CStudioWindow::~CStudioWindow() {
+    // A copy under way is taken whole: the work it holds is not lost.
+    m_capture->Finish();
     // The stack, cleared as it goes, must not reach a window half gone.
     disconnect(&m_history->Stack(), nullptr, this, nullptr);
     m_canvas->View()->SetEditObserver(nullptr);
@@ -282,8 +277,12 @@ void CStudioWindow::RemoveRecent(const QString& path) {
 
 void CStudioWindow::SetFile(const QString& path) {
     m_path = path;
-    const QString name = path.isEmpty() ? tr("未命名路线") : QFileInfo(path).fileName();
+    QString name = path.isEmpty() ? tr("未命名路线") : QFileInfo(path).fileName();
+    if (m_file.IsDraft()) name = tr("%1（草稿）").arg(name);
     setWindowTitle(QStringLiteral("%1[*] - wfstudio").arg(name));
+    m_status->ShowDraft(m_file.IsDraft());
+    // What the file is now is what a save may overwrite without asking.
+    m_watch->Watch(path);
 }
 
 void CStudioWindow::SetModified(bool modified) {
@@ -333,10 +332,13 @@ void CStudioWindow::ForgetAllDrawn() {
     m_properties->Clear();
     for (CDrawObject* e : m_canvas->View()->GetProcess()->GetAllElements())
         m_canvas->View()->ForgetDrawn(e);
+    // The selection and the gesture hold elements too: a route opened over
+    // a selected element must not leave the designer pointing at it.
+    m_canvas->View()->ForgetAllElements();
 }
 
 bool CStudioWindow::MaybeSave() {
-    if (!IsModified()) return true;
+    if (!IsModified() || m_discardOnOpen) return true;
     const int answer = m_prompts.askSave(tr("路线有未保存的修改，是否保存？"));
     if (answer == QMessageBox::Save) return Save();
     return answer == QMessageBox::Discard;
@@ -399,6 +401,17 @@ void CStudioWindow::OnRouteReady(const CJsonObject& document) {
 
 bool CStudioWindow::SaveAs(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    // Another program, or another window, wrote the file since it was
+    // opened or saved here: the planner decides whose work stays.
+    if (absolute == m_path && m_watch->ChangedOnDisk()) {
+        const int answer = m_prompts.askChanged(
+            tr("“%1”在打开之后已在磁盘上被修改。\n覆盖它将丢失那些修改。").arg(absolute));
+        if (answer == CStudioPrompts::kSaveElsewhere) {
+            const QString other = m_prompts.askPath(true, tr(kRouteFilter));
+            return !other.isEmpty() && SaveAs(other);
+        }
+        if (answer != CStudioPrompts::kOverwrite) return false;
+    }
     // The edit view's save validates and hands the document over (1952);
     // a failure goes to the error services, whose displays are kept.
     m_saveTarget = absolute;
@@ -423,6 +436,7 @@ bool CStudioWindow::SaveAs(const QString& path) {
             m_problems->show();
             m_problems->raise();
             m_status->showMessage(tr("未保存：路线无效"), 5000);
+            return OfferDraft(absolute, code);
         } else {
             m_prompts.warn(
                 tr("保存"),
@@ -430,11 +444,37 @@ bool CStudioWindow::SaveAs(const QString& path) {
         }
         return false;
     }
+    Saved(absolute, tr("已保存 %1").arg(absolute));
+    return true;
+}
+
+void CStudioWindow::Saved(const QString& absolute, const QString& message) {
     SetFile(absolute);
     m_history->Stack().setClean();
     SetModified(false);
     AddRecent(absolute);
-    m_status->showMessage(tr("已保存 %1").arg(absolute), 3000);
+    m_status->showMessage(message, 3000);
+}
+
+bool CStudioWindow::OfferDraft(const QString& absolute, long code) {
+    CDrawProcess& process = *m_canvas->View()->GetProcess();
+    std::vector<CRouteProblem> problems = CRouteProblems::Describe(process);
+    if (problems.empty() && code != 0)  // the route as a whole, an empty one say
+        problems.push_back({static_cast<LONG>(code), CRouteFile::TextOf(static_cast<LONG>(code)), {}, {}});
+    const int answer = m_prompts.askDraft(problems);
+    if (answer == CDraftDialog::kGoToFirst) {
+        if (const CRouteProblem* first = CRouteProblems::FirstWithElement(problems))
+            GoToElement(QString::fromStdU16String(first->elementId));
+        return false;
+    }
+    if (answer != CDraftDialog::kSaveDraft) return false;
+    const CRouteFile::Result r = m_file.WriteDraft(U8(absolute), process);
+    if (!r.ok()) {
+        m_prompts.warn(tr("保存"),
+                       tr("无法保存草稿。\n%1").arg(QString::fromStdString(r.message)));
+        return false;
+    }
+    Saved(absolute, tr("已保存草稿 %1").arg(absolute));
     return true;
 }
 
@@ -473,43 +513,51 @@ bool CStudioWindow::GoToElement(const QString& id) {
     return true;
 }
 
+QString CStudioWindow::RecoveryPath() const { return m_recovery->Path(); }
+
 bool CStudioWindow::WriteRecovery() {
-    if (!IsModified()) return false;
-    const std::string text = m_file.FlatDocument(*m_canvas->View()->GetProcess(), U8(m_path));
-    std::string error;
-    if (!wf::WriteFileAtomically(U8(m_recoveryPath), text, &error)) {
-        m_status->showMessage(
-            tr("无法写入恢复副本：%1").arg(QString::fromStdString(error)),
-            5000);
-        return false;
-    }
+    if (!IsModified() || !m_recovery->IsHeld()) return false;
+    m_capture->Start();
     return true;
 }
 
-void CStudioWindow::RemoveRecovery() { QFile::remove(m_recoveryPath); }
+void CStudioWindow::FlushRecovery() {
+    m_capture->Finish();
+    m_recovery->Wait();
+}
+
+bool CStudioWindow::RecoveryPending() const {
+    return m_capture->Running() || !m_recovery->Idle();
+}
+
+void CStudioWindow::RemoveRecovery() {
+    m_capture->Cancel();
+    m_recovery->Remove();
+}
 
 bool CStudioWindow::OfferRecovery() {
-    if (!QFileInfo(m_recoveryPath).isFile()) return false;
-    const QString source = QString::fromStdString(CRouteFile::RecoveredSource(U8(m_recoveryPath)));
+    for (const auto& copy : m_recovery->Orphans())
+        if (TakeUpRecovery(*copy)) return true;
+    return false;
+}
+
+bool CStudioWindow::TakeUpRecovery(CRecoveryStore::Orphan& copy) {
+    const QString source = QString::fromStdString(CRouteFile::RecoveredSource(U8(copy.path)));
     const QString text = tr("wfstudio 上次没有正常退出。是否恢复%1未保存的工作？")
                              .arg(source.isEmpty() ? QString() : tr("“%1”中").arg(source));
     // Whatever happens, the recovery copy is kept aside until the work is saved.
-    const QString kept = m_recoveryPath + QStringLiteral(".") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) +
-                         QStringLiteral(".bak");
     if (!m_prompts.askRecover(text)) {
-        QFile::rename(m_recoveryPath, kept);
+        CRecoveryStore::KeepAside(copy);
         return false;
     }
-    const CRouteFile::Result r = m_file.Open(U8(m_recoveryPath), *m_canvas->View()->GetProcess(),
+    const CRouteFile::Result r = m_file.Open(U8(copy.path), *m_canvas->View()->GetProcess(),
                                              [this] { ForgetAllDrawn(); });
+    const QString kept = CRecoveryStore::KeepAside(copy);
     if (!r.ok()) {
-        QFile::rename(m_recoveryPath, kept);
         m_prompts.warn(tr("恢复"), tr("无法读取恢复文件，已将它保留为 %1。\n%2")
                                           .arg(kept, QString::fromStdString(r.message)));
         return false;
     }
-    QFile::rename(m_recoveryPath, kept);
     CWfCanvasPainter::SettleRoutes(*m_canvas->View()->GetProcess());
     m_canvas->View()->InitIDBase();
     SetFile(QFileInfo(source).isFile() ? source : QString());
@@ -522,6 +570,27 @@ bool CStudioWindow::OfferRecovery() {
     RefreshStatus();
     Validate();
     return true;
+}
+
+void CStudioWindow::OfferReload() {
+    if (!m_watch->ChangedOnDisk()) return;
+    // Not in the middle of a gesture or of another question: a moment later.
+    if (m_canvas->GestureInProgress() || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget()) {
+        m_reloadLater.start();
+        return;
+    }
+    if (!m_watch->Known().exists || !CRouteFileWatch::Of(m_path).exists) {
+        m_status->showMessage(tr("“%1”已不在磁盘上").arg(m_path), 5000);
+        return;
+    }
+    const QString text =
+        IsModified() ? tr("“%1”已在磁盘上被修改。\n重新载入将丢弃这里未保存的修改。是否重新载入？")
+                     : tr("“%1”已在磁盘上被修改。是否重新载入？");
+    if (!m_prompts.askReload(text.arg(m_path))) return;
+    m_discardOnOpen = true;
+    OpenFile(m_path);
+    m_discardOnOpen = false;
 }
 
 void CStudioWindow::OnOpen() {

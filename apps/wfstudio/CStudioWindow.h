@@ -3,7 +3,10 @@
 // properties and problems docks, menus and a toolbar, and the status bar.
 // It keeps the file the route belongs to, whether it has unsaved changes,
 // the recent files, window geometry and docks (QSettings), and a recovery
-// copy of unsaved work written every minute.
+// copy of unsaved work, taken in parts (CAutosaveCapture) and written by a
+// worker (CRecoveryStore) every minute. A
+// save the rules refuse may write a draft instead; a route file changed on
+// disk is not overwritten unasked (CRouteFileWatch).
 //
 // Dialogs and questions go through the Prompts, so that tests answer them.
 #include <QMainWindow>
@@ -12,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+#include "CRecoveryStore.h"
+#include "CStudioPrompts.h"
 #include "CRouteFile.h"
 #include "CRouteRecords.h"
 #include "designer/CWfDesignerView.h"
@@ -19,6 +24,7 @@
 #include "items/CWFStationItemHelper.h"
 
 class QSettings;
+class CAutosaveCapture;
 class CCanvasHost;
 class CDrawObject;
 class CFlashMarker;
@@ -26,28 +32,16 @@ class CPaletteDock;
 class CProblemsDock;
 class CPropertiesDock;
 class CQtBinding;
+class CRouteFileWatch;
 class CStudioActions;
 class CStudioHistory;
 class CStudioStatusBar;
 
 struct CStudioOptions {
     QString settingsFile;  // "" for the user's settings of wfstudio
-    QString recoveryFile;  // "" for the user's data folder
+    QString recoveryDir;   // the recovery copies' folder; "" for the user's data folder
     QString picturesDir;   // node pictures, ending in '/'
     int autosaveMs = 60000;
-};
-
-struct CStudioPrompts {
-    // A failure the planner must see.
-    std::function<void(const QString& title, const QString& text)> warn;
-    // Unsaved changes: QMessageBox::Save, Discard or Cancel.
-    std::function<int(const QString& text)> askSave;
-    // Whether to take up the work a recovery file holds.
-    std::function<bool(const QString& text)> askRecover;
-    // A file to open (save false) or to write (save true); "" to cancel.
-    std::function<QString(bool save, const QString& filter)> askPath;
-    // The scale of a PNG picture; a value <= 0 cancels.
-    std::function<double()> askScale;
 };
 
 class CStudioWindow : public QMainWindow {
@@ -88,12 +82,25 @@ public:
     // Goes to the element: scrolls it to the centre and shows its properties.
     bool GoToElement(const QString& id);
 
-    QString RecoveryPath() const { return m_recoveryPath; }
-    // Writes the recovery copy when there are unsaved changes.
+    QString RecoveryPath() const;
+    CRecoveryStore* Recovery() const { return m_recovery.get(); }
+    CAutosaveCapture* Capture() const { return m_capture; }
+    CRouteFileWatch* DiskWatch() const { return m_watch; }
+    // Starts a recovery copy when there are unsaved changes (its records are
+    // taken over the next turns of the event loop, then written by the
+    // worker); returns whether it did.
     bool WriteRecovery();
-    // When a recovery file is left from a session that did not end, offers
-    // to take its work up. Returns whether work was recovered.
+    // Until the copy asked for is on disk (or removed).
+    void FlushRecovery();
+    // Whether a copy is still being taken or written.
+    bool RecoveryPending() const;
+    // When windows that are gone left recovery copies, offers to take up
+    // the work of each, the newest first, until one is taken. Returns
+    // whether work was recovered.
     bool OfferRecovery();
+    // The route file changed on disk: offers to load it again (later, when
+    // the planner is in the middle of something).
+    void OfferReload();
 
     // Slots of the menus.
     void OnOpen();
@@ -115,6 +122,11 @@ private:
     void ScheduleValidation();
     void ForgetAllDrawn();
     void RemoveRecovery();
+    bool TakeUpRecovery(CRecoveryStore::Orphan& copy);
+    // A save the rules refused: the draft dialog's answer carried out.
+    bool OfferDraft(const QString& absolute, long code);
+    // The file was written: the window's file, clean, in the recent list.
+    void Saved(const QString& absolute, const QString& message);
     std::unique_ptr<CWFItemObject> ItemFor(CDrawObject& element);
     // The designer told of an edit: it is committed once its gesture ended.
     void OnDesignerEdit(CWfDesignerView::EditKind kind, unsigned gesture);
@@ -128,7 +140,12 @@ private:
     CStudioOptions m_options;
     CStudioPrompts m_prompts;
     std::unique_ptr<QSettings> m_settings;
-    QString m_recoveryPath;
+    std::unique_ptr<CRecoveryStore> m_recovery;
+    CAutosaveCapture* m_capture = nullptr;
+    CRouteFileWatch* m_watch = nullptr;
+    QTimer m_reloadLater;
+    // Opening without asking about unsaved changes (a reload the planner chose).
+    bool m_discardOnOpen = false;
     CWFStationItemHelper m_catalogue;
     CRouteFile m_file;
     QString m_path;

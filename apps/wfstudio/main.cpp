@@ -66,7 +66,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption settings(
         QStringLiteral("settings"), QStringLiteral("Settings file to use"), QStringLiteral("FILE"));
     const QCommandLineOption recovery(
-        QStringLiteral("recovery"), QStringLiteral("Recovery file to use"), QStringLiteral("FILE"));
+        QStringLiteral("recovery"),
+        QStringLiteral("Folder of the recovery copies (default: recovery in the user's data folder)"),
+        QStringLiteral("DIR"));
     parser.addOptions({catalogue, screenshot, settings, recovery});
     int status = 0;
     if (!ReadCommandLine(argc, argv, parser, &status)) return status;
@@ -92,7 +94,7 @@ int main(int argc, char** argv) {
     if (parser.isSet(settings))
         options.settingsFile = QFileInfo(parser.value(settings)).absoluteFilePath();
     if (parser.isSet(recovery))
-        options.recoveryFile = QFileInfo(parser.value(recovery)).absoluteFilePath();
+        options.recoveryDir = QFileInfo(parser.value(recovery)).absoluteFilePath();
     const QString root = QString::fromStdU16String(CAppConfigHelper::GetConfigRoot());
     options.picturesDir =
         QDir(root).filePath(QStringLiteral("ComponentCfg/AssemblyProcess/wf_images")) + "/";

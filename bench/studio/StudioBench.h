@@ -28,7 +28,7 @@ inline CStudioOptions StudioBenchOptions() {
     std::filesystem::create_directories(scratch);
     CStudioOptions options;
     options.settingsFile = QString::fromStdString((scratch / "settings.ini").string());
-    options.recoveryFile = QString::fromStdString((scratch / "recovery.json").string());
+    options.recoveryDir = QString::fromStdString((scratch / "recovery").string());
     options.picturesDir = WF_SOURCE_DIR "/config/ComponentCfg/AssemblyProcess/wf_images/";
     return options;
 }

@@ -9,6 +9,6 @@ trap 'rm -rf "$SCRATCH"' EXIT
 echo "== wfstudio examples/sample-route.json --screenshot docs/wfstudio.png (offscreen)"
 # Settings and recovery files of its own, so the demo leaves the user's alone.
 QT_QPA_PLATFORM=offscreen "$STUDIO" --catalogue-dir "$WF_ROOT/config" --settings "$SCRATCH/settings.ini" \
-  --recovery "$SCRATCH/recovery.json" "$WF_ROOT/examples/sample-route.json" --screenshot "$OUT" 2>/dev/null
+  --recovery "$SCRATCH/recovery" "$WF_ROOT/examples/sample-route.json" --screenshot "$OUT" 2>/dev/null
 echo "start it on a display with:"
 echo "  $STUDIO $WF_ROOT/examples/sample-route.json"

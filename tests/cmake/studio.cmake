@@ -1,6 +1,7 @@
 # The desktop program's tests drive its main window (a library of its own)
 # offscreen; the real X server test runs the program under Xvfb.
-foreach(t test_studio_window test_studio_files test_studio_edit)
+foreach(t test_studio_window test_studio_files test_studio_edit test_studio_drafts
+          test_studio_recovery)
   if(TARGET ${t})
     target_sources(${t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/StudioFixture.cpp
                                 ${CMAKE_CURRENT_SOURCE_DIR}/support/RouteFixture.cpp)
@@ -30,3 +31,13 @@ add_test(NAME StudioCommandLine.HelpAndVersionNeedNoDisplay
     h=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \"$0\" --help); \
     [[ $h == *'Usage: wfstudio [options] [ROUTE]'*'--catalogue-dir'* ]]"
   $<TARGET_FILE:wfstudio>)
+
+# A window in a process of its own, which the recovery tests kill.
+add_executable(studio_recovery_child ${CMAKE_CURRENT_SOURCE_DIR}/support/RecoveryChild.cpp)
+target_include_directories(studio_recovery_child PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(studio_recovery_child PRIVATE wfstudio_core)
+if(TARGET test_studio_recovery)
+  add_dependencies(test_studio_recovery studio_recovery_child)
+  target_compile_definitions(test_studio_recovery PRIVATE
+    WF_RECOVERY_CHILD="$<TARGET_FILE:studio_recovery_child>")
+endif()

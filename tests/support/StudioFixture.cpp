@@ -31,7 +31,7 @@ CStudioWindow& StudioFixture::Open(int autosaveMs) {
     }
     CStudioOptions options;
     options.settingsFile = QString::fromStdString((m_dir / "settings.ini").string());
-    options.recoveryFile = QString::fromStdString((m_dir / "recovery.json").string());
+    options.recoveryDir = QString::fromStdString((m_dir / "recovery").string());
     options.picturesDir = QString::fromStdString(
         (SourceDir() / "config/ComponentCfg/AssemblyProcess/wf_images/").string());
     options.autosaveMs = autosaveMs;
@@ -53,6 +53,18 @@ CStudioWindow& StudioFixture::Open(int autosaveMs) {
         return next;
     };
     p.askScale = [this] { return scaleAnswer; };
+    p.askDraft = [this](const std::vector<CRouteProblem>& problems) {
+        draftQuestions.push_back(problems);
+        return draftAnswer;
+    };
+    p.askChanged = [this](const QString& text) {
+        questions.push_back(text);
+        return changedAnswer;
+    };
+    p.askReload = [this](const QString& text) {
+        questions.push_back(text);
+        return reloadAnswer;
+    };
     m_window->show();
     Settle();
     return *m_window;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "CDraftDialog.h"
 #include "CStudioWindow.h"
 #include "platform/qt/CQtServices.h"
 #include "platform/qt/CQtWindowSystem.h"
@@ -46,6 +47,14 @@ public:
     bool recoverAnswer = true;
     std::deque<QString> paths;  // answers to file dialogs, in order
     double scaleAnswer = 1.0;
+    // The draft dialog: the problems each time it was shown, and the answer.
+    std::vector<std::vector<CRouteProblem>> draftQuestions;
+    int draftAnswer = CDraftDialog::kCancel;
+    int changedAnswer = CStudioPrompts::kCancel;  // the file changed on disk before a save
+    bool reloadAnswer = false;                    // the file changed on disk while idle
+
+    // The folder of the windows' recovery copies.
+    std::filesystem::path RecoveryDir() const { return m_dir / "recovery"; }
 
 private:
     TempDir m_dir;

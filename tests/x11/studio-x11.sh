@@ -36,7 +36,7 @@ start_studio() {
   local route="$1" log="$2" name
   name="$(basename "$route")"
   QT_QPA_PLATFORM=xcb WFDESIGNER_CONFIG_ROOT="$SRC/config" "$STUDIO" --catalogue-dir "$WORK" \
-    --settings "$WORK/settings.ini" --recovery "$WORK/recovery.json" "$route" >"$log" 2>&1 &
+    --settings "$WORK/settings.ini" --recovery "$WORK/recovery" "$route" >"$log" 2>&1 &
   SPID=$!
   WID="$(timeout 30 xdotool search --sync --onlyvisible --name "$name" | head -n 1)"
   [ -n "$WID" ] || { echo "no wfstudio window for $name"; cat "$log"; exit 1; }
@@ -143,4 +143,29 @@ PY
 echo "drawn and saved: $drawn"
 [ "$drawn" = "2 1 connected 0 0 drawn" ] || { echo "the drawn route was not saved as drawn"; cat "$WORK/studio2.log"; exit 1; }
 quit_studio "$WORK/studio2.log"
-echo "2 passed, 0 failed"
+
+# A route the rules refuse (two operations, no line): Ctrl+S shows the
+# draft dialog with its problems, and Return (保存为草稿, the default
+# button) writes the route as it stands, marked a draft.
+printf '{"ProcessName":"half","WorkNodes":[{"id":"1","name":"下料","element_type":0,"__objecttype__":0,"image":{"image":"node_l.bmp"},"Location":[80,80],"RectShape":[80,80,128,128]},{"id":"2","name":"装配","element_type":0,"__objecttype__":0,"image":{"image":"node_l.bmp"},"Location":[320,80],"RectShape":[320,80,368,128]}],"WorkLines":[]}' >"$WORK/half.json"
+before="$(stat -c %Y.%s "$WORK/half.json")"
+start_studio "$WORK/half.json" "$WORK/studio3.log"
+xdotool key --clearmodifiers ctrl+s
+DID="$(timeout 10 xdotool search --sync --onlyvisible --name "路线未通过检查" | head -n 1)"
+[ -n "$DID" ] || { echo "Ctrl+S on a refused route showed no draft dialog"; cat "$WORK/studio3.log"; exit 1; }
+sleep 0.5
+"$GRAB" "$SRC/docs/wfstudio-x11-draft.png" >/dev/null
+xdotool windowfocus --sync "$DID" key --clearmodifiers Return
+for _ in $(seq 50); do [ "$(stat -c %Y.%s "$WORK/half.json")" != "$before" ] && break; sleep 0.1; done
+draft="$(python3 - "$WORK/half.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+print(doc.get("__draft__"), len(doc["WorkNodes"]), len(doc["WorkLines"]), doc.get("ProcessName"))
+PY
+)"
+echo "saved as a draft: $draft"
+[ "$draft" = "True 2 0 half" ] || { echo "the refused route was not saved as a draft"; cat "$WORK/studio3.log"; exit 1; }
+xdotool search --onlyvisible --name "half.json（草稿）" >/dev/null || { echo "the title does not say 草稿"; exit 1; }
+xdotool windowfocus --sync "$WID"
+quit_studio "$WORK/studio3.log"
+echo "3 passed, 0 failed"
