@@ -1,6 +1,7 @@
 #include "model/CDrawLine.h"
 #include "model/ElementKind.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -61,7 +62,9 @@ std::u16string CDrawLine::GetEndID() const {
 }
 
 void CDrawLine::SetLineWidth(int width) { SetLongValue(u"LineWidth", width); }
-int CDrawLine::GetLineWidth() const { return GetPropertyLongValue("LineWidth").second; }
+int CDrawLine::GetLineWidth() const {
+    return std::min<LONG>(GetPropertyLongValue("LineWidth").second, kMaxLineWidth);
+}
 void CDrawLine::SetLineType(const short& type) { SetLongValue(u"LineType", type); }
 short CDrawLine::GetLineType() const {
     return static_cast<short>(GetPropertyLongValue("LineType").second);

@@ -43,7 +43,14 @@ public:
     std::u16string GetStartID() const;
     std::u16string GetEndID() const;
 
+    // The widest pen a line draws with, in logical units. A record may hold
+    // any width (up to 2147483647); the pen never exceeds this one, so a
+    // stroke's reach past its path and the pen scaled by the zoom stay far
+    // inside the coordinate range. The record keeps what it holds.
+    static constexpr int kMaxLineWidth = 100;
     void SetLineWidth(int width);
+    // "LineWidth" as the pen takes it: at most kMaxLineWidth (widths below
+    // 1 stay as read; the pen draws them one pixel wide).
     int GetLineWidth() const;
     void SetLineType(const short& type);
     short GetLineType() const;
