@@ -28,6 +28,15 @@ GenericValue2& RequireObjectArray(const CJsonObject& document, const std::u16str
     return v;
 }
 
+// Whether a stored node record is an operation ("__objecttype__" 0, also
+// when absent), the kind whose "Next" a save replaces.
+bool IsOperationRecord(const GenericValue2& record) {
+    const auto type = record.FindMember("__objecttype__");
+    LONG value = 0;
+    if (type != record.MemberEnd()) wfjson::ToLong(type->value, value);
+    return value == 0;
+}
+
 }  // namespace
 
 const std::vector<std::string_view>& C3DWfDataAdapter::CheckedMembers() {
@@ -114,7 +123,10 @@ void C3DWfDataAdapter::LoadWFFromObject(const CJsonObject& document) {
 // where they stand and share its storage. A work step listed in "Next" is
 // copied once more, since its operation keeps its own "Next"; for saving
 // the step's value moves out instead and the operation is left an empty
-// "Next", which the next save fills with the steps again.
+// "Next", which the next save fills with the steps again. Only an
+// operation's "Next" is rewritten by a save: any other node listed in
+// "WorkNodes" (a work step) is saved with its record as it stands, so its
+// steps are copied even for saving and its "Next" stays whole.
 void C3DWfDataAdapter::LoadTaking(CJsonObject& document, bool forSaving) {
     GenericValue2& nodes = RequireObjectArray(document, u"WorkNodes");
     GenericValue2& lines = RequireObjectArray(document, u"WorkLines");
@@ -163,11 +175,12 @@ void C3DWfDataAdapter::LoadTaking(CJsonObject& document, bool forSaving) {
         // its record.
         steps.clear();
         if (const auto next = record.FindMember("Next");
-            next != record.MemberEnd() && next->value.IsArray()) {
+            next != record.MemberEnd() && next->value.IsArray() && !next->value.Empty()) {
+            const bool take = forSaving && IsOperationRecord(record);
             for (GenericValue2& step : next->value.GetArray()) {
                 if (!step.IsObject()) continue;
                 GenericValue2& own = CJsonObject::NewValue(*storage);
-                if (forSaving) {
+                if (take) {
                     own = step;  // moves
                 } else {
                     own = wfjson::DeepCopy(step, alloc);
@@ -176,7 +189,7 @@ void C3DWfDataAdapter::LoadTaking(CJsonObject& document, bool forSaving) {
             }
             // The pool frees nothing, so dropping the moved-from elements
             // costs no write to them.
-            if (forSaving) new (&next->value) GenericValue2(rapidjson::kArrayType);
+            if (take) new (&next->value) GenericValue2(rapidjson::kArrayType);
         }
         loadNode(record);
         for (GenericValue2* step : steps) loadNode(*step);
