@@ -399,6 +399,7 @@ void CWfDesignerView::OnLButtonUp(UINT, CPoint point) {
             DoEdit(EditKind::Move, [&] {
                 (*line->GetListPoint())[static_cast<size_t>(m_posLinePoint)] = p;
                 line->UnionPoint(m_dUnionTolerance);
+                line->HoldRoute();  // the corner stays where it was released
             });
         }
         m_bLinePointDrag = 0;
