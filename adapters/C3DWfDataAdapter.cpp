@@ -28,15 +28,6 @@ GenericValue2& RequireObjectArray(const CJsonObject& document, const std::u16str
     return v;
 }
 
-// Whether a stored node record is an operation ("__objecttype__" 0, also
-// when absent), the kind whose "Next" a save replaces.
-bool IsOperationRecord(const GenericValue2& record) {
-    const auto type = record.FindMember("__objecttype__");
-    LONG value = 0;
-    if (type != record.MemberEnd()) wfjson::ToLong(type->value, value);
-    return value == 0;
-}
-
 }  // namespace
 
 const std::vector<std::string_view>& C3DWfDataAdapter::CheckedMembers() {
@@ -150,16 +141,38 @@ void C3DWfDataAdapter::LoadTaking(CJsonObject& document, bool forSaving) {
     if (!forSaving) pictures.emplace();
     std::vector<CDrawProcess::SerialOfNode> serials;
     serials.reserve(nodes.Size());
-    auto loadNode = [&](GenericValue2& record) {
+    // Loads the node of a record. With steps (a record listed in
+    // "WorkNodes"), the elements of its "Next" that are objects get values
+    // of their own, appended to steps for loading after it: moved out for
+    // saving when the record is an operation (a save replaces only an
+    // operation's "Next", which is left empty), copied otherwise.
+    auto loadNode = [&](GenericValue2& record, std::vector<GenericValue2*>* steps) {
         auto node = std::make_unique<CDrawWorkNode>(JsonTake{storage, record});
         // What the load reads of a node, in one pass over its members; the
         // values found are used before anything can add a member.
-        GenericValue2* found[7];
+        GenericValue2* found[8];
         node->FindMemberValues(
-            {"Size", "Location", "RectShape", "id", "__objecttype__", "SerialNo", "image"}, found);
+            {"Size", "Location", "RectShape", "id", "__objecttype__", "SerialNo", "image", "Next"},
+            found);
+        serials.push_back(CDrawProcess::ReadSerialOf(node.get(), found[4], found[5]));
+        if (GenericValue2* next = found[7]; steps && next && next->IsArray() && !next->Empty()) {
+            const bool take = forSaving && serials.back().type == 0;
+            for (GenericValue2& step : next->GetArray()) {
+                if (!step.IsObject()) continue;
+                GenericValue2& own = CJsonObject::NewValue(*storage);
+                if (take) {
+                    own = step;  // moves
+                } else {
+                    own = wfjson::DeepCopy(step, alloc);
+                }
+                steps->push_back(&own);
+            }
+            // The pool frees nothing, so dropping the moved-from elements
+            // costs no write to them.
+            if (take) new (next) GenericValue2(rapidjson::kArrayType);
+        }
         node->CreateFromMembers(found[0], found[1], found[2]);
         nodesById.Add(node.get(), found[3]);
-        serials.push_back(CDrawProcess::ReadSerialOf(node.get(), found[4], found[5]));
         node->SetBelongedProcess(m_pProcess);
         if (forSaving) {
             node->CheckImage(found[6]);
@@ -171,28 +184,10 @@ void C3DWfDataAdapter::LoadTaking(CJsonObject& document, bool forSaving) {
     std::vector<GenericValue2*> steps;
     for (GenericValue2& record : nodes.GetArray()) {
         // One level of "Next" is read; elements that are not objects yield no
-        // node. The steps are copied (or moved) before the operation takes
-        // its record.
+        // node.
         steps.clear();
-        if (const auto next = record.FindMember("Next");
-            next != record.MemberEnd() && next->value.IsArray() && !next->value.Empty()) {
-            const bool take = forSaving && IsOperationRecord(record);
-            for (GenericValue2& step : next->value.GetArray()) {
-                if (!step.IsObject()) continue;
-                GenericValue2& own = CJsonObject::NewValue(*storage);
-                if (take) {
-                    own = step;  // moves
-                } else {
-                    own = wfjson::DeepCopy(step, alloc);
-                }
-                steps.push_back(&own);
-            }
-            // The pool frees nothing, so dropping the moved-from elements
-            // costs no write to them.
-            if (take) new (&next->value) GenericValue2(rapidjson::kArrayType);
-        }
-        loadNode(record);
-        for (GenericValue2* step : steps) loadNode(*step);
+        loadNode(record, &steps);
+        for (GenericValue2* step : steps) loadNode(*step, nullptr);
     }
     for (GenericValue2& record : lines.GetArray()) {
         auto line = std::make_unique<CDrawLine>(JsonTake{storage, record});
