@@ -114,7 +114,10 @@ void C3DWfDataAdapter::LoadWFFromObject(const CJsonObject& document) {
 // where they stand and share its storage. A work step listed in "Next" is
 // copied once more, since its operation keeps its own "Next"; for saving
 // the step's value moves out instead and the operation is left an empty
-// "Next", which the next save fills with the steps again.
+// "Next", which the next save fills with the steps again. Only an
+// operation's "Next" is rewritten by a save: any other node listed in
+// "WorkNodes" (a work step) is saved with its record as it stands, so its
+// steps are copied even for saving and its "Next" stays whole.
 void C3DWfDataAdapter::LoadTaking(CJsonObject& document, bool forSaving) {
     GenericValue2& nodes = RequireObjectArray(document, u"WorkNodes");
     GenericValue2& lines = RequireObjectArray(document, u"WorkLines");
@@ -138,16 +141,38 @@ void C3DWfDataAdapter::LoadTaking(CJsonObject& document, bool forSaving) {
     if (!forSaving) pictures.emplace();
     std::vector<CDrawProcess::SerialOfNode> serials;
     serials.reserve(nodes.Size());
-    auto loadNode = [&](GenericValue2& record) {
+    // Loads the node of a record. With steps (a record listed in
+    // "WorkNodes"), the elements of its "Next" that are objects get values
+    // of their own, appended to steps for loading after it: moved out for
+    // saving when the record is an operation (a save replaces only an
+    // operation's "Next", which is left empty), copied otherwise.
+    auto loadNode = [&](GenericValue2& record, std::vector<GenericValue2*>* steps) {
         auto node = std::make_unique<CDrawWorkNode>(JsonTake{storage, record});
         // What the load reads of a node, in one pass over its members; the
         // values found are used before anything can add a member.
-        GenericValue2* found[7];
+        GenericValue2* found[8];
         node->FindMemberValues(
-            {"Size", "Location", "RectShape", "id", "__objecttype__", "SerialNo", "image"}, found);
+            {"Size", "Location", "RectShape", "id", "__objecttype__", "SerialNo", "image", "Next"},
+            found);
+        serials.push_back(CDrawProcess::ReadSerialOf(node.get(), found[4], found[5]));
+        if (GenericValue2* next = found[7]; steps && next && next->IsArray() && !next->Empty()) {
+            const bool take = forSaving && serials.back().type == 0;
+            for (GenericValue2& step : next->GetArray()) {
+                if (!step.IsObject()) continue;
+                GenericValue2& own = CJsonObject::NewValue(*storage);
+                if (take) {
+                    own = step;  // moves
+                } else {
+                    own = wfjson::DeepCopy(step, alloc);
+                }
+                steps->push_back(&own);
+            }
+            // The pool frees nothing, so dropping the moved-from elements
+            // costs no write to them.
+            if (take) new (next) GenericValue2(rapidjson::kArrayType);
+        }
         node->CreateFromMembers(found[0], found[1], found[2]);
         nodesById.Add(node.get(), found[3]);
-        serials.push_back(CDrawProcess::ReadSerialOf(node.get(), found[4], found[5]));
         node->SetBelongedProcess(m_pProcess);
         if (forSaving) {
             node->CheckImage(found[6]);
@@ -159,27 +184,10 @@ void C3DWfDataAdapter::LoadTaking(CJsonObject& document, bool forSaving) {
     std::vector<GenericValue2*> steps;
     for (GenericValue2& record : nodes.GetArray()) {
         // One level of "Next" is read; elements that are not objects yield no
-        // node. The steps are copied (or moved) before the operation takes
-        // its record.
+        // node.
         steps.clear();
-        if (const auto next = record.FindMember("Next");
-            next != record.MemberEnd() && next->value.IsArray()) {
-            for (GenericValue2& step : next->value.GetArray()) {
-                if (!step.IsObject()) continue;
-                GenericValue2& own = CJsonObject::NewValue(*storage);
-                if (forSaving) {
-                    own = step;  // moves
-                } else {
-                    own = wfjson::DeepCopy(step, alloc);
-                }
-                steps.push_back(&own);
-            }
-            // The pool frees nothing, so dropping the moved-from elements
-            // costs no write to them.
-            if (forSaving) new (&next->value) GenericValue2(rapidjson::kArrayType);
-        }
-        loadNode(record);
-        for (GenericValue2* step : steps) loadNode(*step);
+        loadNode(record, &steps);
+        for (GenericValue2* step : steps) loadNode(*step, nullptr);
     }
     for (GenericValue2& record : lines.GetArray()) {
         auto line = std::make_unique<CDrawLine>(JsonTake{storage, record});

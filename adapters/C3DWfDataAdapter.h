@@ -59,7 +59,8 @@ public:
     // caller that read the document to save into it next (SaveWF rewrites
     // both members), so the route is read and held once. The work steps in
     // an operation's "Next" become records of their own and that "Next" is
-    // left empty until the next save writes the steps into it. The nodes'
+    // left empty until the next save writes the steps into it (the "Next"
+    // of any other node, which a save keeps, stays whole). The nodes'
     // pictures are not loaded (GetBitmap is empty). A view is copied.
     LONG LoadWFTakingFrom(CJsonObject& document);
     // The members of the records that LoadWFTakingFrom and CheckWF read or

@@ -124,17 +124,9 @@ bool CWFContextMenuConfig::Accept(const GenericValue2& entry, const std::u16stri
     std::string_view type;
     if (!text("Type", true, &type)) return false;
     if (type != "Item") return true;
-    std::string_view id, command;
-    if (!text("ID", true, &id) || !text("Caption", true, nullptr) ||
-        !text("Command", true, &command) || !text("Update", false, nullptr)) {
-        return false;
-    }
-    // An empty name would share one identifier among unrelated items, and an
-    // empty procedure runs nothing.
-    if (id.empty() || command.empty()) {
-        Note(wf::kJsonMemberAbsent, where,
-             id.empty() ? u"empty \"ID\", skipped" : u"empty \"Command\", skipped");
-        return false;
-    }
-    return true;
+    // An empty "ID" is a name like any other (the items holding it share one
+    // identifier), and an empty "Command" names no procedure: the item is
+    // shown enabled and choosing it does nothing.
+    return text("ID", true, nullptr) && text("Caption", true, nullptr) &&
+           text("Command", true, nullptr) && text("Update", false, nullptr);
 }

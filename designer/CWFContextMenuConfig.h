@@ -14,7 +14,8 @@
 // an object or whose members have the wrong type (kJsonMemberWrongType), an
 // entry without "Type" or a command without "ID", "Caption" or "Command"
 // (kJsonMemberAbsent). Entries of any other "Type" are kept: the menu skips
-// them. A missing file means no menus; one that cannot be read is logged
+// them. So is a command whose "ID" or "Command" is empty: it is shown
+// enabled and runs nothing. A missing file means no menus; one that cannot be read is logged
 // with its code and means no menus too.
 #include <map>
 #include <memory>

@@ -37,6 +37,8 @@ public:
 
     // Re-routes every line until no route changes any more (at most
     // maxPasses times), as that many repaints of the canvas would: an
-    // orthogonal line needs up to three to settle. Returns the passes made.
-    static int SettleRoutes(CDrawProcess& process, int maxPasses = 16);
+    // orthogonal line needs up to three to settle, one between nodes as
+    // large as the coordinate range about 33 (each pass halves how far its
+    // corner is from where it settles). Returns the passes made.
+    static int SettleRoutes(CDrawProcess& process, int maxPasses = 64);
 };

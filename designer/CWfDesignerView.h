@@ -124,7 +124,10 @@ public:
     int IsDrawLineMode() const { return m_bDrawLineMode; }
     int IsStickyLine() const { return m_bStickyLine; }
     int GetNextSerial() const { return m_nNextSerial; }
-    void SetNextSerial(int serial) { m_nNextSerial = serial; }
+    void SetNextSerial(int serial) {
+        m_nNextSerial = serial;
+        m_bSerialSpent = false;
+    }
     // The canvas in logical units and the scroll position painting uses.
     CSize GetTotalLogicalSize() const { return m_sizeOrigTotalDev; }
     CSize GetTotalDeviceSize() const { return m_totalDev; }
@@ -238,8 +241,17 @@ public:
     // the file as it was.
     LONG SaveToFile(const CString& path);
     // The next serial := 1 + the largest of the identifiers' leading
-    // integers and the next serial so far.
+    // integers and the next serial so far. When that largest is 2147483647
+    // the serial is spent: it stays there and hands out nothing more.
     void InitIDBase();
+    // Whether the next serial may name a new node or line: not spent, and
+    // no element holds its text (a serial set below the route's identifiers
+    // first moves past them all, as InitIDBase does). Otherwise the coded
+    // message box (0x88000012) is shown and the placement is refused.
+    bool NextSerialFree();
+    // The serial was handed out: the next one follows, and handing out
+    // 2147483647 spends the serial instead of wrapping it.
+    void UseSerial();
     std::list<CDrawObject*> GetAllOperations();
     void GetSerialNodes(std::list<CDrawWorkNode*>& out);
     // 0x80004005, nothing changed, when the count differs from the nodes'.
@@ -348,6 +360,7 @@ protected:
     CPoint m_ptBandStart;
     CPoint m_ptBandEnd;
     int m_nNextSerial = 2;
+    bool m_bSerialSpent = false;  // 2147483647 is handed out or in use: no serial is left
     CDrawProcess* m_pProcess = nullptr;
     CWFStationItemHelper m_stationCatalogue;
     CWFItemObject m_activeItem;

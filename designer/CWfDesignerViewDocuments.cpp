@@ -10,6 +10,7 @@
 #include "adapters/CWFProductLineFileParser.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CWFObjectNameEditDlg.h"
+#include "foundation/CErrorInfoReporter.h"
 #include "foundation/CStringHelper.h"
 #include "foundation/ErrorCodes.h"
 #include "foundation/FailureCode.h"
@@ -85,6 +86,8 @@ LONG CWfDesignerView::CreateFromFile(const CString& path) {
             if (line->GetStoredStartID().empty() || line->GetStoredEndID().empty()) continue;
             if (line->ParseWorkNodeFromID(nodesById)) m_pProcess->AppendNewElement(line.release());
         }
+        // New nodes are numbered after the loaded ones, as after the adapter's load.
+        m_pProcess->InitSerialNo();
         InitIDBase();
         return wf::kOk;
     });
@@ -129,9 +132,29 @@ void CWfDesignerView::InitIDBase() {
         for (const CDrawObject* element : m_pProcess->GetAllElements())
             largest = std::max(largest, CStringHelper::LeadingInteger(element->GetID()));
     }
-    // An identifier at the top of the range leaves the serial there rather
-    // than wrapping round to negative numbers.
-    m_nNextSerial = largest == std::numeric_limits<LONG>::max() ? largest : largest + 1;
+    // An identifier at the top of the range spends the serial rather than
+    // wrapping it round to negative numbers.
+    m_bSerialSpent = largest == std::numeric_limits<LONG>::max();
+    m_nNextSerial = m_bSerialSpent ? largest : largest + 1;
+}
+
+bool CWfDesignerView::NextSerialFree() {
+    auto inUse = [this] {
+        return m_pProcess &&
+               m_pProcess->FindObjByID(platform::FromUtf8(std::to_string(m_nNextSerial)));
+    };
+    if (!m_bSerialSpent && inUse()) InitIDBase();
+    if (!m_bSerialSpent) return true;
+    CErrorInfoReporter::GetInstance()->ReportError(wf::kWfSerialSpent);
+    return false;
+}
+
+void CWfDesignerView::UseSerial() {
+    if (m_nNextSerial == std::numeric_limits<int>::max()) {
+        m_bSerialSpent = true;
+    } else {
+        ++m_nNextSerial;
+    }
 }
 
 std::list<CDrawObject*> CWfDesignerView::GetAllOperations() {

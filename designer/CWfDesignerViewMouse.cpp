@@ -91,6 +91,7 @@ void CWfDesignerView::ResetRubberPen() {
 
 bool CWfDesignerView::PlaceNodeAt(CPoint p) {
     ClearAllFlags();
+    if (!NextSerialFree()) return true;
     CDrawWorkNode* node = nullptr;
     LONG result = 0;
     DoEdit(EditKind::Place, [&] {
@@ -100,7 +101,7 @@ bool CWfDesignerView::PlaceNodeAt(CPoint p) {
     });
     if (result < 0) return true;
     if (!node) return false;
-    ++m_nNextSerial;
+    UseSerial();
     SetFocusOne(node);
     SelectionChanged({node});
     return true;
@@ -313,9 +314,13 @@ void CWfDesignerView::FinishLine(CDrawObject* target) {
         return;
     }
     CDrawObject* start = m_pProcess->FindObjByID(m_strPressNodeID);
+    if (!NextSerialFree()) {
+        Invalidate();
+        return;
+    }
     // The serial is used up whatever the container answers.
     const std::u16string text = platform::FromUtf8(std::to_string(m_nNextSerial));
-    ++m_nNextSerial;
+    UseSerial();
     CDrawLine* line = nullptr;
     LONG result = 0;
     DoEdit(EditKind::Connect, [&] {
@@ -394,6 +399,7 @@ void CWfDesignerView::OnLButtonUp(UINT, CPoint point) {
             DoEdit(EditKind::Move, [&] {
                 (*line->GetListPoint())[static_cast<size_t>(m_posLinePoint)] = p;
                 line->UnionPoint(m_dUnionTolerance);
+                line->HoldRoute();  // the corner stays where it was released
             });
         }
         m_bLinePointDrag = 0;

@@ -154,14 +154,12 @@ namespace wfjson {
 bool ToLong(const GenericValue2& v, LONG& out) {
     if (v.IsInt()) {
         out = v.GetInt();
-    } else if (v.IsUint()) {
-        out = static_cast<LONG>(v.GetUint());
-    } else if (v.IsInt64()) {
-        // Past the 32-bit range on either side: saturated, as doubles are.
-        out =
-            v.GetInt64() < 0 ? std::numeric_limits<LONG>::min() : std::numeric_limits<LONG>::max();
-    } else if (v.IsUint64()) {
-        out = std::numeric_limits<LONG>::max();
+    } else if (v.IsInt64() || v.IsUint64()) {
+        // Past the signed 32-bit range on either side (2^31 .. 2^32-1, which
+        // an unsigned reading would wrap to negatives, included): saturated,
+        // as doubles are.
+        out = v.IsInt64() && v.GetInt64() < 0 ? std::numeric_limits<LONG>::min()
+                                              : std::numeric_limits<LONG>::max();
     } else if (v.IsDouble()) {
         const double d = std::trunc(v.GetDouble());
         if (std::isnan(d)) out = 0;

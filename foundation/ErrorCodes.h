@@ -45,6 +45,8 @@ constexpr HRESULT kWfElementNotFound =
     MakeResult(0x88000010u);  // no element of the route has the "id" asked for
 constexpr HRESULT kWfElementAmbiguous =
     MakeResult(0x88000011u);  // more than one element of the route has the "id" asked for
+constexpr HRESULT kWfSerialSpent =
+    MakeResult(0x88000012u);  // the designer's serial reached 2147483647: no identifier is left
 
 // Station catalogue.
 constexpr HRESULT kCatalogueUnreadable =

@@ -3,8 +3,8 @@
 // so every item is enabled and no procedure runs).
 //
 // Checked: the menus kept hold only kinds 0, 1 and 2 and entries of the
-// item schema (an "Item" has non-empty texts "ID" and "Command", a text
-// "Caption" and, when given, a text "Update"); every dropped entry and an
+// item schema (an "Item" has texts "ID", "Command" and "Caption", empty
+// ones too, and, when given, a text "Update"); every dropped entry and an
 // unreadable file is noted with a negative code; building each menu gives
 // one string entry per kept item (or a separator for "Separator"), each
 // with an identifier from 30000 that the view takes as its command and that
@@ -25,10 +25,9 @@
 
 namespace {
 
-bool IsText(const GenericValue2& item, const char* key, bool nonEmpty) {
+bool IsText(const GenericValue2& item, const char* key) {
     const auto it = item.FindMember(key);
-    return it != item.MemberEnd() && it->value.IsString() &&
-           (!nonEmpty || it->value.GetStringLength() > 0);
+    return it != item.MemberEnd() && it->value.IsString();
 }
 
 class CFuzzView : public CWfDesignerView {
@@ -57,11 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         WF_FUZZ_REQUIRE(kind >= 0 && kind <= 2);
         for (const auto& item : items) {
             const GenericValue2& v = *item->GetValue();
-            WF_FUZZ_REQUIRE(IsText(v, "Type", false));
+            WF_FUZZ_REQUIRE(IsText(v, "Type"));
             if (std::string(v["Type"].GetString(), v["Type"].GetStringLength()) != "Item") continue;
-            WF_FUZZ_REQUIRE(IsText(v, "ID", true) && IsText(v, "Command", true) &&
-                            IsText(v, "Caption", false));
-            WF_FUZZ_REQUIRE(!v.HasMember("Update") || IsText(v, "Update", false));
+            WF_FUZZ_REQUIRE(IsText(v, "ID") && IsText(v, "Command") && IsText(v, "Caption"));
+            WF_FUZZ_REQUIRE(!v.HasMember("Update") || IsText(v, "Update"));
         }
     }
 

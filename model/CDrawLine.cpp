@@ -1,6 +1,7 @@
 #include "model/CDrawLine.h"
 #include "model/ElementKind.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -61,7 +62,9 @@ std::u16string CDrawLine::GetEndID() const {
 }
 
 void CDrawLine::SetLineWidth(int width) { SetLongValue(u"LineWidth", width); }
-int CDrawLine::GetLineWidth() const { return GetPropertyLongValue("LineWidth").second; }
+int CDrawLine::GetLineWidth() const {
+    return std::min<LONG>(GetPropertyLongValue("LineWidth").second, kMaxLineWidth);
+}
 void CDrawLine::SetLineType(const short& type) { SetLongValue(u"LineType", type); }
 short CDrawLine::GetLineType() const {
     return static_cast<short>(GetPropertyLongValue("LineType").second);
@@ -141,13 +144,22 @@ void CDrawLine::PrevSave() {
         flat.push_back(p.y);
     }
     SetIntArrayValue("ListPoint", flat.data(), flat.size());
+    // Only a held route says so: the records of other lines stay as they were.
+    const GenericValue2* held = FindMemberValue("HeldRoute");
+    if (m_bRouteHeld && !(held && held->IsTrue())) {
+        GenericValue2 yes(true);
+        SetMemberValue("HeldRoute", yes);
+    } else if (!m_bRouteHeld && held) {
+        RemoveMember(u"HeldRoute");
+    }
 }
 
 void CDrawLine::CreateFromObject() {
     // A line's record is read in one pass over its members (ReadSize counts
     // the change).
-    GenericValue2* found[6];
-    FindMemberValues({"Size", "StartID", "EndID", "StartPoint", "EndPoint", "ListPoint"}, found);
+    GenericValue2* found[7];
+    FindMemberValues(
+        {"Size", "StartID", "EndID", "StartPoint", "EndPoint", "ListPoint", "HeldRoute"}, found);
     ReadSize(found[0]);
     CPointList().swap(m_listPoint);
     bool startText, endText;
@@ -159,7 +171,11 @@ void CDrawLine::CreateFromObject() {
     const bool end = ReadIntArray(found[4], values) && values.size() == 2;
     if (!values.empty()) m_ptEnd = CPoint(values.front(), values.back());
     const bool points = ReadIntArray(found[5], values) && values.size() % 2 == 0;
-    m_bStoredAsSaved = m_bStoredAsSaved && startText && endText && start && end && points;
+    // Only true holds the route; any other value is dropped by the next save.
+    m_bRouteHeld = found[6] && found[6]->IsTrue();
+    m_bRouted = false;
+    m_bStoredAsSaved = m_bStoredAsSaved && startText && endText && start && end && points &&
+                       (!found[6] || m_bRouteHeld);
     const std::vector<LONG>& flat = values;
     if (flat.size() % 2 == 0) {
         m_listPoint.reserve(flat.size() / 2);

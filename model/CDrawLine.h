@@ -1,6 +1,7 @@
 #pragma once
 // A directed work line from one work node to another, routed between the
 // node borders (straight or with one vertical turn).
+#include <cstddef>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -43,7 +44,14 @@ public:
     std::u16string GetStartID() const;
     std::u16string GetEndID() const;
 
+    // The widest pen a line draws with, in logical units. A record may hold
+    // any width (up to 2147483647); the pen never exceeds this one, so a
+    // stroke's reach past its path and the pen scaled by the zoom stay far
+    // inside the coordinate range. The record keeps what it holds.
+    static constexpr int kMaxLineWidth = 100;
     void SetLineWidth(int width);
+    // "LineWidth" as the pen takes it: at most kMaxLineWidth (widths below
+    // 1 stay as read; the pen draws them one pixel wide).
     int GetLineWidth() const;
     void SetLineType(const short& type);
     short GetLineType() const;
@@ -79,8 +87,25 @@ public:
     int IsSelected(CPoint p) override;
     int IsPointSelected(CPoint& p, int& pos);
     // The route update that starts every drawing: border points from the
-    // node rectangles, and one corner for orthogonal lines.
+    // node rectangles, and one corner for orthogonal lines. A held route
+    // keeps its interior points and only finds its border points again
+    // (aiming at its first and last interior point, or at the other
+    // node's centre when it has none), until an end node's rectangle
+    // changes. A route that would not come to rest within
+    // kMaxSettlingSteps further updates (possible only between degenerate
+    // rectangles: upside down, overlapping, or as large as the coordinate
+    // range) stays as drawn, so every later drawing shows the same route.
+    // An update that starts from the same route gives the same result
+    // however often it runs.
     void UpdateRoute();
+    // A route between nodes as large as the coordinate range halves its
+    // distance to where it rests on each update and needs about 33.
+    static constexpr int kMaxSettlingSteps = 48;
+    // Keeps the route as it stands now (a corner the planner released
+    // somewhere): later drawings and saves keep its interior points until
+    // an end node moves. Saved as "HeldRoute": true.
+    void HoldRoute();
+    bool IsRouteHeld() const { return m_bRouteHeld; }
 
     void Draw(CDC* pDC) override;
     void DrawLineSelected(CDC* pDC);
@@ -94,6 +119,16 @@ protected:
 
 private:
     void DrawTextW(CDC* pDC);
+    // One step of the routing from a route as last drawn (count points):
+    // the border points aimed at its second point and at the one before its
+    // last (at the other centre for a route of two points or fewer) or at
+    // the drag points, and one corner for an orthogonal line. Writes 2 or 3
+    // points to out and returns how many.
+    std::size_t NextRoute(const CPoint* route, std::size_t count, const CRect& rs, const CRect& re,
+                          CPoint out[3]) const;
+    // Whether the updates from route (count points, at most 3) reach a
+    // route that the next update leaves as it is, within kMaxSettlingSteps.
+    bool Settles(const CPoint* route, std::size_t count, const CRect& rs, const CRect& re) const;
 
     CPoint m_ptStartDrag;
     CPoint m_ptEndDrag;
@@ -106,4 +141,10 @@ private:
     CDrawWorkNode* m_pStartObj = nullptr;
     CDrawWorkNode* m_pEndObj = nullptr;
     int m_posHitPoint = -1;
+    // The end rectangles the route was last updated with (valid once
+    // m_bRouted), and whether the route is held.
+    CRect m_rcRoutedStart;
+    CRect m_rcRoutedEnd;
+    bool m_bRouted = false;
+    bool m_bRouteHeld = false;
 };

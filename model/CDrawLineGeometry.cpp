@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -61,6 +62,48 @@ void CDrawLine::GetCrossPoint(const CPoint& c, const CPoint& d, const CRect& r, 
     out = p;
 }
 
+std::size_t CDrawLine::NextRoute(const CPoint* route, std::size_t count, const CRect& rs,
+                                 const CRect& re, CPoint out[3]) const {
+    const CPoint cs = rs.CenterPoint();
+    const CPoint ce = re.CenterPoint();
+    // The route's ends stand at the centres while it is aimed: a route of
+    // two points (or fewer) aims each end at the other node's centre.
+    CPoint ds = count >= 3 ? route[1] : ce;
+    if (m_ptStartDrag.x != 0 && m_ptStartDrag.y != 0) ds = m_ptStartDrag;
+    CPoint de = count >= 3 ? route[count - 2] : cs;
+    if (m_ptEndDrag.x != 0 && m_ptEndDrag.y != 0) de = m_ptEndDrag;
+    CPoint start, end;
+    GetCrossPoint(cs, ds, rs, start);
+    GetCrossPoint(ce, de, re, end);
+    out[0] = start;
+    out[1] = end;
+    const WFLineDrawType type = GetDrawLineType();
+    if (type != WFLDT_VERT_FROM_TOP && type != WFLDT_VERT_FROM_BOTTOM) return 2;
+    const std::int64_t dy = std::llabs(static_cast<std::int64_t>(start.y) - end.y);
+    const std::int64_t dx = std::llabs(static_cast<std::int64_t>(start.x) - end.x);
+    const std::int64_t quarterHeight = (static_cast<std::int64_t>(rs.Height()) + re.Height()) / 4;
+    const std::int64_t quarterWidth = (static_cast<std::int64_t>(rs.Width()) + re.Width()) / 4;
+    if (dy < quarterHeight || dx < quarterWidth) return 2;
+    const bool startLower = start.y > end.y;
+    const bool verticalFirst = type == WFLDT_VERT_FROM_TOP ? startLower : !startLower;
+    out[1] = verticalFirst ? CPoint(start.x, end.y) : CPoint(end.x, start.y);
+    out[2] = end;
+    return 3;
+}
+
+bool CDrawLine::Settles(const CPoint* route, std::size_t count, const CRect& rs,
+                        const CRect& re) const {
+    CPoint at[3], next[3];
+    std::copy(route, route + count, at);
+    for (int step = 0; step < kMaxSettlingSteps; ++step) {
+        const std::size_t n = NextRoute(at, count, rs, re, next);
+        if (n == count && std::equal(next, next + n, at)) return true;
+        std::copy(next, next + n, at);
+        count = n;
+    }
+    return false;
+}
+
 void CDrawLine::UpdateRoute() {
     wfmodel::NoteDrawChange(this);
     // A line is only routed between two attached nodes; without them the
@@ -68,44 +111,53 @@ void CDrawLine::UpdateRoute() {
     if (!m_pStartObj || !m_pEndObj) return;
     const CRect rs = GetStartRect();
     const CRect re = GetEndRect();
-    const CPoint cs = rs.CenterPoint();
-    const CPoint ce = re.CenterPoint();
+    // A held route read with the record learns its ends' rectangles here.
+    if (m_bRouted && (rs != m_rcRoutedStart || re != m_rcRoutedEnd)) m_bRouteHeld = false;
+    m_rcRoutedStart = rs;
+    m_rcRoutedEnd = re;
+    m_bRouted = true;
 
-    if (m_listPoint.size() < 2) {
-        m_listPoint = {cs, ce};
-    } else {
-        m_listPoint.front() = cs;
-        m_listPoint.back() = ce;
+    if (m_bRouteHeld && m_listPoint.size() >= 2) {
+        // The interior points stay; the ends are aimed at the first and the
+        // last of them (centre to centre without any), or at the drag points.
+        const std::size_t n = m_listPoint.size();
+        CPoint ds = n >= 3 ? m_listPoint[1] : re.CenterPoint();
+        if (m_ptStartDrag.x != 0 && m_ptStartDrag.y != 0) ds = m_ptStartDrag;
+        CPoint de = n >= 3 ? m_listPoint[n - 2] : rs.CenterPoint();
+        if (m_ptEndDrag.x != 0 && m_ptEndDrag.y != 0) de = m_ptEndDrag;
+        GetCrossPoint(rs.CenterPoint(), ds, rs, m_ptStart);
+        GetCrossPoint(re.CenterPoint(), de, re, m_ptEnd);
+        m_listPoint.front() = m_ptStart;
+        m_listPoint.back() = m_ptEnd;
+        return;
     }
 
-    // Aim at the second point and at the one before the last of the route as
-    // last drawn (the previous corner of an orthogonal line), or at the drag
-    // points while an end segment is dragged.
-    CPoint ds = m_listPoint[1];
-    if (m_ptStartDrag.x != 0 && m_ptStartDrag.y != 0) ds = m_ptStartDrag;
-    CPoint de = m_listPoint[m_listPoint.size() - 2];
-    if (m_ptEndDrag.x != 0 && m_ptEndDrag.y != 0) de = m_ptEndDrag;
-
-    GetCrossPoint(cs, ds, rs, m_ptStart);
-    GetCrossPoint(ce, de, re, m_ptEnd);
-    m_listPoint = {m_ptStart, m_ptEnd};
-
-    const WFLineDrawType type = GetDrawLineType();
-    if (type == WFLDT_VERT_FROM_TOP || type == WFLDT_VERT_FROM_BOTTOM) {
-        const std::int64_t dy = std::llabs(static_cast<std::int64_t>(m_ptStart.y) - m_ptEnd.y);
-        const std::int64_t dx = std::llabs(static_cast<std::int64_t>(m_ptStart.x) - m_ptEnd.x);
-        const std::int64_t quarterHeight =
-            (static_cast<std::int64_t>(rs.Height()) + re.Height()) / 4;
-        const std::int64_t quarterWidth = (static_cast<std::int64_t>(rs.Width()) + re.Width()) / 4;
-        if (dy >= quarterHeight && dx >= quarterWidth) {
-            const bool startLower = m_ptStart.y > m_ptEnd.y;
-            const bool verticalFirst = type == WFLDT_VERT_FROM_TOP ? startLower : !startLower;
-            const CPoint corner =
-                verticalFirst ? CPoint(m_ptStart.x, m_ptEnd.y) : CPoint(m_ptEnd.x, m_ptStart.y);
-            m_listPoint.insert(m_listPoint.begin() + 1, corner);
-        }
+    CPoint next[3];
+    const std::size_t count = NextRoute(m_listPoint.data(), m_listPoint.size(), rs, re, next);
+    auto isDrawn = [this](const CPoint* route, std::size_t n) {
+        return m_listPoint.size() == n && std::equal(route, route + n, m_listPoint.begin());
+    };
+    if (m_listPoint.size() >= 2 && !isDrawn(next, count) && !Settles(next, count, rs, re)) {
+        // Between degenerate rectangles (upside down, overlapping, as large
+        // as the coordinate range) a route can cycle or wander for ever;
+        // the one drawn last then stays, so every paint shows (and
+        // measures) the same route.
+        m_ptStart = m_listPoint.front();
+        m_ptEnd = m_listPoint.back();
+        return;
     }
+    m_ptStart = next[0];
+    m_ptEnd = next[count - 1];
+    m_listPoint.assign(next, next + count);
     if (m_posHitPoint >= static_cast<int>(m_listPoint.size())) m_posHitPoint = -1;
+}
+
+void CDrawLine::HoldRoute() {
+    wfmodel::NoteDrawChange(this);
+    m_bRouteHeld = true;
+    m_rcRoutedStart = GetStartRect();
+    m_rcRoutedEnd = GetEndRect();
+    m_bRouted = m_pStartObj && m_pEndObj;
 }
 
 double CDrawLine::GetCrossAngle(const CPoint& a, const CPoint& b, const CPoint& c) {

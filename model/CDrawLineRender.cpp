@@ -59,8 +59,7 @@ void CDrawLine::Draw(CDC* pDC) {
     if (!pDC || !m_pStartObj || !m_pEndObj) return;
 
     // Read on every drawing: by UTF-8 names, without making and converting one.
-    const CPen pen(GetPropertyLongValue("LineType").second,
-                   GetPropertyLongValue("LineWidth").second,
+    const CPen pen(GetPropertyLongValue("LineType").second, GetLineWidth(),
                    static_cast<COLORREF>(GetPropertyLongValue("LineColor").second));
     const CPen oldPen = pDC->SelectPen(pen);
 

@@ -28,7 +28,7 @@ void CBoundsDC::DevicePolyline(const CPoint* points, int count, const DevicePen&
     if (count < 1) return;
     // A wide pen reaches half its width (rounded up) past the path, a
     // one-pixel pen covers the pixel of each vertex.
-    const std::int64_t reach = pen.width <= 1 ? 0 : (pen.width + 1) / 2;
+    const std::int64_t reach = pen.width <= 1 ? 0 : (std::int64_t{pen.width} + 1) / 2;
     auto box = [&](std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
         return CRect(Clamp32(l - reach), Clamp32(t - reach), Clamp32(r + reach + 1),
                      Clamp32(b + reach + 1));

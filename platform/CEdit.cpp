@@ -2,6 +2,7 @@
 
 #include "platform/CDC.h"
 #include "platform/CWindowDC.h"
+#include "platform/KeyState.h"
 
 IMPLEMENT_DYNCREATE(CEdit, CWnd)
 
@@ -27,11 +28,27 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CWnd::WindowProc(message, wParam, lParam);
 }
 
-void CEdit::Edit(const CString& text) {
-    if (IsReadOnly() || text == GetWindowText()) return;
+std::size_t CEdit::GetCaret() const {
+    const std::size_t length = GetWindowText().size();
+    return m_nCaret > length ? length : m_nCaret;
+}
+
+void CEdit::Edit(const CString& text, std::size_t caret) {
+    const CString before = GetWindowText();
+    if (IsReadOnly() || text == before) return;
+    m_strUndo = before;
+    m_nUndoCaret = GetCaret();
+    m_bCanUndo = true;
     SetWindowText(text);
+    m_nCaret = caret;
     Invalidate();
     NotifyParent(EN_CHANGE);
+}
+
+void CEdit::Undo() {
+    if (!m_bCanUndo) return;
+    const CString text = m_strUndo;
+    Edit(text, m_nUndoCaret);
 }
 
 void CEdit::NotifyParent(UINT code) {
@@ -47,15 +64,45 @@ void CEdit::NotifyParent(UINT code) {
 
 void CEdit::OnKeyDown(UINT vk, UINT repeat, UINT flags) {
     const CString text = GetWindowText();
+    const std::size_t caret = GetCaret();
     switch (vk) {
     case VK_BACK:
-        if (!text.empty()) Edit(text.substr(0, text.size() - 1));
+        if (caret > 0) Edit(CString(text).erase(caret - 1, 1), caret - 1);
         return;
+    case VK_DELETE:
+        if (caret < text.size()) Edit(CString(text).erase(caret, 1), caret);
+        return;
+    case VK_LEFT:
+        if (caret > 0) m_nCaret = caret - 1;
+        Invalidate();
+        return;
+    case VK_RIGHT:
+        m_nCaret = caret < text.size() ? caret + 1 : caret;
+        Invalidate();
+        return;
+    case VK_HOME:
+        m_nCaret = 0;
+        Invalidate();
+        return;
+    case VK_END:
+        m_nCaret = text.size();
+        Invalidate();
+        return;
+    case 'Z':
+        if (GetKeyState(VK_CONTROL) < 0) {
+            Undo();
+            return;
+        }
+        break;
     case VK_RETURN:
-        if (GetStyle() & ES_MULTILINE) Edit(text + kEditLineBreak);
+        if (GetStyle() & ES_MULTILINE) {
+            Edit(CString(text).insert(caret, kEditLineBreak),
+                 caret + std::char_traits<char16_t>::length(kEditLineBreak));
+        }
         return;
-    default: CWnd::OnKeyDown(vk, repeat, flags);
+    default: break;
     }
+    CWnd::OnKeyDown(vk, repeat, flags);
 }
 
 void CEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
@@ -64,13 +111,19 @@ void CEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
         CWnd::OnChar(ch, repeat, flags);
         return;
     }
-    CString text = GetWindowText();
-    for (UINT i = 0; i < (repeat ? repeat : 1); ++i) text.push_back(static_cast<char16_t>(ch));
-    Edit(text);
+    const std::size_t count = repeat ? repeat : 1;
+    const std::size_t caret = GetCaret();
+    Edit(CString(GetWindowText()).insert(caret, count, static_cast<char16_t>(ch)), caret + count);
+}
+
+void CEdit::OnSetFocus(CWnd* oldWnd) {
+    CWnd::OnSetFocus(oldWnd);
+    Invalidate();  // the caret shows
 }
 
 void CEdit::OnKillFocus(CWnd* newWnd) {
     CWnd::OnKillFocus(newWnd);
+    Invalidate();
     NotifyParent(EN_KILLFOCUS);
 }
 
@@ -82,5 +135,14 @@ void CEdit::OnPaint() {
     dc.SetBkMode(TRANSPARENT);
     const CRect text(client.left + kTextMargin, client.top + kTextMargin,
                      client.right - kTextMargin, client.bottom - kTextMargin);
-    dc.DrawText(GetWindowText(), text, DT_LEFT);
+    const CString content = GetWindowText();
+    dc.DrawText(content, text, DT_LEFT);
+    // The caret, a one-pixel bar before the character it stands at, while
+    // the box has the keyboard. A multi-line box shows its text only.
+    if (GetFocus() == this && !(GetStyle() & ES_MULTILINE)) {
+        const int x = text.left + dc.GetTextExtent(content.substr(0, GetCaret())).cx;
+        const int height = dc.GetTextExtent(u"|").cy;
+        dc.MoveTo(x, text.top);
+        dc.LineTo(x, text.top + height);
+    }
 }

@@ -1,15 +1,21 @@
 #pragma once
-// An edit box: the window text is its content. Typed characters (WM_CHAR)
-// are appended at the end, Backspace removes the last character, and in a
-// multi-line box (ES_MULTILINE) Return inserts a line break. A read-only
-// box (ES_READONLY, or SetReadOnly) shows its text and takes no change.
+// An edit box: the window text is its content, edited at a caret as in a
+// line edit. Typed characters (WM_CHAR) are inserted at the caret; Left,
+// Right, Home and End move it; Backspace and Delete remove the character
+// before or after it; Ctrl+Z undoes the last edit (and a second Ctrl+Z
+// undoes the undo); in a multi-line box (ES_MULTILINE) Return inserts a
+// line break. Other keys change nothing. A read-only box (ES_READONLY, or
+// SetReadOnly) shows its text and moves its caret but takes no change.
 // Whenever its content changes it tells its parent EN_CHANGE, and when it
 // loses the keyboard focus EN_KILLFOCUS, both as WM_COMMAND with the
 // control's identifier in the low word of wParam, the code in the high
 // word and the control's handle in lParam.
 //
-// The box keeps no caret position: names and short texts are typed at the
-// end, which is all the library's in-place editors need.
+// The caret is an index into the text in UTF-16 code units; it stands at
+// the end until a key moves it, and a text set from outside (SetWindowText)
+// puts it at the end again when it no longer fits.
+#include <cstddef>
+
 #include "platform/CWnd.h"
 
 constexpr DWORD ES_MULTILINE = 0x0004;
@@ -34,17 +40,30 @@ public:
     bool SetReadOnly(bool readOnly = true);
     bool IsReadOnly() const { return (GetStyle() & ES_READONLY) != 0; }
     // The content replaced as typing would replace it: not in a read-only
-    // box, and with EN_CHANGE to the parent when it changed.
-    void ReplaceText(const CString& text) { Edit(text); }
+    // box, and with EN_CHANGE to the parent when it changed. The caret goes
+    // to the end.
+    void ReplaceText(const CString& text) { Edit(text, text.size()); }
+    // Where the next character goes, 0 .. the length of the text.
+    std::size_t GetCaret() const;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnKeyDown(UINT vk, UINT repeat, UINT flags) override;
     void OnChar(UINT ch, UINT repeat, UINT flags) override;
+    void OnSetFocus(CWnd* oldWnd) override;
     void OnKillFocus(CWnd* newWnd) override;
     void OnPaint() override;
 
 private:
-    // Replaces the text and notifies the parent, unless the box is read-only.
-    void Edit(const CString& text);
+    // Replaces the text, puts the caret at caret and notifies the parent,
+    // unless the box is read-only or the text is the same; the text before
+    // becomes what Ctrl+Z brings back.
+    void Edit(const CString& text, std::size_t caret);
+    void Undo();
     void NotifyParent(UINT code);
+
+    static constexpr std::size_t kAtEnd = static_cast<std::size_t>(-1);
+    std::size_t m_nCaret = kAtEnd;
+    bool m_bCanUndo = false;
+    CString m_strUndo;
+    std::size_t m_nUndoCaret = 0;
 };

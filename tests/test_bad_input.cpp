@@ -98,7 +98,8 @@ TEST(BadInput, NumbersReadAsTheirCorrectlyRoundedValue) {
 }
 
 // A 32-bit member holding an integer past the 32-bit range used to wrap
-// (-3000000000 read as 1294967296) while a double of the same size saturated.
+// (-3000000000 read as 1294967296, 4294967295 as -1) while a double of the
+// same size saturated.
 TEST(BadInput, LongMembersSaturateLikeDoubles) {
     constexpr LONG kMin = -2147483647 - 1, kMax = 2147483647;
     struct Case {
@@ -106,19 +107,13 @@ TEST(BadInput, LongMembersSaturateLikeDoubles) {
         LONG read;
     };
     const Case cases[] = {
-        {"-3000000000", kMin},
-        {"-3e9", kMin},
-        {"3000000000", -1294967296},  // unsigned 32-bit range: the bits of a colour
-        {"4294967295", -1},
-        {"4294967296", kMax},
-        {"4.294967296e9", kMax},
-        {"-9223372036854775808", kMin},
-        {"9223372036854775807", kMax},
-        {"18446744073709551615", kMax},
-        {"-2147483648", kMin},
-        {"-2147483649", kMin},
-        {"2147483647", kMax},
-        {"-2.9", -2},
+        {"-3000000000", kMin},         {"-3e9", kMin},
+        {"2147483648", kMax},          {"3000000000", kMax},
+        {"4294967295", kMax},          {"4294967296", kMax},
+        {"4.294967296e9", kMax},       {"-9223372036854775808", kMin},
+        {"9223372036854775807", kMax}, {"18446744073709551615", kMax},
+        {"-2147483648", kMin},         {"-2147483649", kMin},
+        {"2147483647", kMax},          {"-2.9", -2},
     };
     for (const Case& c : cases) {
         CJsonObject json;

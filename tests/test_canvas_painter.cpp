@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "RenderTestSupport.h"
+#include "adapters/C3DWfDataAdapter.h"
 #include "designer/CWfCanvasPainter.h"
 #include "model/CDrawProcess.h"
+#include "platform/CString.h"
 
 using wftest::Rgb;
 
@@ -77,6 +79,33 @@ TEST_F(CanvasPainter, ElementsAtTheEndsOfTheCoordinateRangePaint) {
     CQtDC dc({64, 64});
     EXPECT_EQ(CWfCanvasPainter::PaintElements(dc, process, {64, 64}, {0, 0}), CSize(kMax, kMax));
     EXPECT_EQ(Rgb(dc, 20, 20), 0x0000FFu);
+}
+
+// Orthogonal lines between degenerate rectangles at the ends of the range
+// used to flip between two routes on every paint, so each paint measured a
+// larger extent; such a route now stays as drawn, and every paint after
+// the routes settle measures the same extent.
+TEST_F(CanvasPainter, RoutesThatNeverSettleStillPaintOneExtent) {
+    const char* const routes[] = {
+        R"({"WorkNodes":[{"id":"1","name":"ab","Location":[-1,-1],"RectShape":[2147483646,-1,-1,2147483646]},)"
+        R"({"id":"2","name":"ab","Location":[2147483646,-2147483648],"RectShape":[2147483647,-1,-2147483628,1]}],)"
+        R"("WorkLines":[{"id":"3","name":"x","StartID":"1","EndID":"2","DrawLineType":1}]})",
+        R"({"WorkNodes":[{"id":"1","name":"ab","Location":[-1,0],"RectShape":[0,2147483647,-2147483647,1]},)"
+        R"({"id":"2","name":"ab","Location":[-2147483647,-2147483648],"RectShape":[-2147483648,2147483646,-1,-2147483648]}],)"
+        R"("WorkLines":[{"id":"3","name":"x","StartID":"2","EndID":"1","DrawLineType":1}]})",
+    };
+    for (const char* route : routes) {
+        CDrawProcess loaded;
+        C3DWfDataAdapter adapter(&loaded);
+        CJsonObject unused;
+        ASSERT_EQ(adapter.LoadWFFromString(platform::FromUtf8(route), unused), 0) << route;
+        EXPECT_LT(CWfCanvasPainter::SettleRoutes(loaded), 64) << route;
+        CQtDC dc({64, 64});
+        const CSize first = CWfCanvasPainter::PaintElements(dc, loaded, {64, 64}, {0, 0});
+        for (int paint = 2; paint <= 4; ++paint)
+            EXPECT_EQ(CWfCanvasPainter::PaintElements(dc, loaded, {64, 64}, {0, 0}), first)
+                << "paint " << paint << " of " << route;
+    }
 }
 
 TEST_F(CanvasPainter, ElementsPaintInContainerOrderOnWhite) {

@@ -459,6 +459,22 @@ TEST(CDC, TheBoundsOfAStrokeKeepPartsHoldingEveryPixelItDraws) {
     }
 }
 
+// The reach of a pen past its path is computed wide: a pen as wide as the
+// range used to wrap to a negative reach and lose the stroke's box.
+TEST(CDC, TheBoundsOfTheWidestPenHoldItsPath) {
+    CQtDC metrics({4, 4});
+    for (int width : {2147483647, 2147483646, 9}) {
+        CBoundsDC bounds(metrics);
+        bounds.SelectPen(CPen(PS_SOLID, width, kBlack));
+        bounds.MoveTo({10, 20});
+        bounds.LineTo({50, 20});
+        ASSERT_TRUE(bounds.HasBounds()) << width;
+        const CRect box = bounds.GetBounds();
+        EXPECT_TRUE(box.left <= 10 - width / 2 && box.right >= 51 + width / 2) << width;
+        EXPECT_TRUE(box.top <= 20 - width / 2 && box.bottom >= 21 + width / 2) << width;
+    }
+}
+
 TEST(CDC, SavesPng) {
     CQtDC dc({6, 5});
     dc.FillSolidRect(CRect(1, 1, 3, 3), kRed);

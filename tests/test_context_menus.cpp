@@ -73,6 +73,13 @@ std::string Item(const std::string& id, const std::string& caption, const std::s
            command + "\"" + (update.empty() ? "" : R"(,"Update":")" + update + "\"") + "}";
 }
 
+// A menu file of one kind holding the items.
+std::string MenuFile(int kind, std::initializer_list<std::string> items) {
+    std::string file = "{\"" + std::to_string(kind) + "\":[";
+    for (const std::string& item : items) file += (file.back() == '[' ? "" : ",") + item;
+    return file + "]}";
+}
+
 std::string Entry(const std::string& body, const std::string& procedure) {
     return R"({"BodyName":")" + body + R"(","ProcedureName":")" + procedure + R"("})";
 }
@@ -396,7 +403,6 @@ TEST_F(ContextMenus, DroppedEntriesAreCodedAndLoggedAndTheRestIsShown) {
               {"Type":"Item","ID":["x"],"Caption":"c","Command":"Grant"},
               {"Type":"Item","ID":"x","Caption":{},"Command":"Grant"},
               {"Type":"Item","ID":"x","Caption":"c","Command":"Grant","Update":false},
-              {"Type":"Item","ID":"","Caption":"c","Command":"Grant"},
               {"Type":"Item","ID":"ok","Caption":"kept","Command":"Grant"}],
         "1": {"Type":"Item"},
         "7": [], "-1": [], "01": [], "node": [],
@@ -411,7 +417,7 @@ TEST_F(ContextMenus, DroppedEntriesAreCodedAndLoggedAndTheRestIsShown) {
                   kind = wf::kMenuBadKind;
     EXPECT_EQ(codes,
               (std::vector<HRESULT>{wrong, wrong, absent, absent, absent, absent, wrong, wrong,
-                                    wrong, absent, wrong, kind, kind, kind, kind, wrong, kind}));
+                                    wrong, wrong, kind, kind, kind, kind, wrong, kind}));
     EXPECT_NE(Log().find("0x85080001"), std::string::npos);
     EXPECT_NE(Log().find("kind \"0\", entry 2: no \"Type\""), std::string::npos) << Log();
 
@@ -421,6 +427,27 @@ TEST_F(ContextMenus, DroppedEntriesAreCodedAndLoggedAndTheRestIsShown) {
     CMenu* menu = nullptr;
     EXPECT_EQ(view.CreateMenu(1, menu), wf::kNothingDone);
     EXPECT_EQ(view.CreateMenu(2, menu), wf::kNothingDone);
+}
+
+// An empty "ID" is a name the items holding it share, an empty "Command"
+// names no procedure: both are shown enabled, and choosing the second runs
+// nothing.
+TEST_F(ContextMenus, EmptyNamesAndCommandsAreShownEnabledAndRunNothing) {
+    WriteTestTable();
+    WriteProductLine("WFContextMenu.json",
+                     MenuFile(0, {Item("", "no name", "Grant"), Item("", "no name again", "Deny"),
+                                  Item("none", "no command", "")}));
+    CMenuProbeView& view = MakeView();
+    EXPECT_TRUE(view.GetMenuProblems().empty());
+    CDrawWorkNode* node = AddNode(u"1", u"");
+    Select(node);
+
+    EXPECT_EQ(Show(0, "no command"), (std::vector<Shown>{{"no name", kFirst, true},
+                                                         {"no name again", kFirst, true},
+                                                         {"no command", kFirst + 1, true}}));
+    EXPECT_EQ(node->GetLongValue(u"runs"), 0);
+    Show(0, "no name");
+    EXPECT_EQ(node->GetLongValue(u"runs"), 1) << "the first item of the name runs";
 }
 
 TEST_F(ContextMenus, AFileThatCannotBeReadMeansNoMenusAndIsLoggedWithItsCode) {
@@ -483,9 +510,9 @@ TEST_F(ContextMenus, ThreeHundredCommandsAllShownAndEveryOneRuns) {
 
 TEST_F(ContextMenus, NamesBeyondTheLastIdentifierAreNotShownAndLogged) {
     WriteTestTable();
-    WriteProductLine("WFContextMenu.json", "{\"2\":[" + Item("A", "a", "Grant") + "," +
-                                               Item("B", "b", "Grant") + "," +
-                                               Item("C", "c", "Grant") + "]}");
+    WriteProductLine(
+        "WFContextMenu.json",
+        MenuFile(2, {Item("A", "a", "Grant"), Item("B", "b", "Grant"), Item("C", "c", "Grant")}));
     CMenuProbeView& view = MakeView();
     view.m_nNextCmdID = CWfDesignerView::kLastCommandID;
     const UINT last = CWfDesignerView::kLastCommandID;

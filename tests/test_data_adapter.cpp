@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <algorithm>
 #include <functional>
@@ -646,6 +649,40 @@ TEST(DataAdapter, SavingARouteReadForSavingWritesWhatAWholeReadingWrites) {
             EXPECT_EQ(SavedOrder(whole), "1[3] 2[4]");
         }
     }
+}
+
+// Only an operation's "Next" is rewritten by a save: a work step listed in
+// "WorkNodes" is saved nested under its operation with its record as the
+// file held it, its own "Next" included (the step in it is a node of the
+// route as well; the other elements yield none), by the command line's
+// taking save as by a copying one.
+TEST(DataAdapter, AWorkStepListedAtTheTopKeepsItsOwnNextWhenSaved) {
+    const std::string next = R"([{"id":"8","__objecttype__":1,"SerialNo":1},7,"x"])";
+    const std::string text = R"({"WorkNodes":[{"id":"1","__objecttype__":0,"SerialNo":1},
+        {"id":"3","__objecttype__":1,"SerialNo":2,"Next":)" +
+                             next + R"(}],
+      "WorkLines":[{"id":"5","StartID":"3","EndID":"1"},{"id":"6","StartID":"8","EndID":"3"}]})";
+    Route copying(text);
+    ASSERT_EQ(copying.Save(), 0);
+    CDrawProcess p;
+    C3DWfDataAdapter a(&p);
+    CJsonObject taking;
+    taking.CreateFromUtf8(text, C3DWfDataAdapter::RouteReading(true));
+    ASSERT_EQ(a.LoadWFTakingFrom(taking), 0);
+    ASSERT_EQ(a.SaveWFTakingRecords(taking), 0);
+    for (const CJsonObject* saved : {&copying.saved, &taking}) {
+        const std::string document = saved->ToJsonUtf8();
+        ASSERT_EQ(SavedOrder(document), "1[8 3]");
+        rapidjson::Document d;
+        d.Parse(document.c_str());
+        const rapidjson::Value& step = d["WorkNodes"][0]["Next"][1];
+        ASSERT_TRUE(step.HasMember("Next")) << document;
+        rapidjson::StringBuffer kept;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(kept);
+        step["Next"].Accept(writer);
+        EXPECT_EQ(kept.GetString(), next);
+    }
+    EXPECT_EQ(taking.ToJsonUtf8(), copying.saved.ToJsonUtf8());
 }
 
 // The save right after a load for saving leaves the records of the

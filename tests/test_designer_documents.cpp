@@ -16,11 +16,14 @@
 
 #include "designer/CWfDesignerView.h"
 #include "editor/CWFObjectNameEditDlg.h"
+#include "foundation/CErrorInfoReporter.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
 #include "foundation/JsonMemberAccess.h"
+#include "items/CWFItemObject.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
+#include "platform/CHeadlessMessageBox.h"
 #include "platform/headless/CHeadlessWindowSystem.h"
 #include "support/RouteFixture.h"
 #include "support/TestSupport.h"
@@ -153,6 +156,91 @@ TEST_F(DesignerDocuments, NextSerialFollowsTheLargestLeadingInteger) {
         // Loading computes it once from the serial before the load.
         ASSERT_EQ(view.CreateFromFile(platform::FromUtf8((dir / "ids.json").string())), wf::kOk);
         EXPECT_EQ(view.m_nNextSerial, c.next) << c.nodes << " from " << c.before;
+    }
+}
+
+// Two operations the mouse can reach: "A" (50, 40) .. (150, 100) and
+// "B" (300, 200) .. (400, 260), with the identifiers given.
+std::string TwoNodes(const std::string& a, const std::string& b) {
+    return R"({"WorkNodes":[{"id":")" + a +
+           R"(","__objecttype__":0,"SerialNo":1,"Location":[50,40],"RectShape":[50,40,100,150]},)"
+           R"({"id":")" +
+           b +
+           R"(","__objecttype__":0,"SerialNo":12,"Location":[300,200],"RectShape":[300,200,260,400]}],)"
+           R"("WorkLines":[]})";
+}
+
+// Placing and connecting as the planner does, with the built-in items.
+class DesignerPlacing : public DesignerDocuments {
+protected:
+    CHeadlessMessageBox box{true};
+    IMessageBox* boxBefore = IMessageBox::Install(&box);
+    ~DesignerPlacing() override { IMessageBox::Install(boxBefore); }
+
+    CDrawObject* Last() const { return view.GetCurProcess()->GetAllElements().back(); }
+    void Place(void (*fill)(CWFItemObject&), CPoint at) {
+        CWFItemObject item;
+        fill(item);
+        view.SetActiveItem(&item);
+        system.LButtonDown(view, at);
+        system.LButtonUp(view, at);
+    }
+    void ConnectAToB() {
+        CWFItemObject item;
+        wfitems::FillLineItem(item);
+        view.SetActiveItem(&item);
+        system.LButtonDown(view, {100, 70});
+        system.MouseMove(view, {200, 150});
+        system.LButtonUp(view, {350, 230});
+    }
+};
+
+// The designer's load numbers new nodes after the loaded ones of each kind,
+// as the adapter's load does, so no two operations share a "SerialNo".
+TEST_F(DesignerPlacing, NodesPlacedAfterALoadAreNumberedAfterTheLoadedOnes) {
+    ASSERT_EQ(Load(TwoNodes("1", "2")), wf::kOk);
+    Place(wfitems::FillOperationItem, {500, 350});
+    EXPECT_EQ(Last()->GetLongValue(u"SerialNo"), 13);
+    EXPECT_EQ(Last()->GetName(), u"工序13");
+    Place(wfitems::FillStepItem, {500, 100});
+    EXPECT_EQ(Last()->GetLongValue(u"SerialNo"), 1) << "no step was loaded";
+}
+
+// Identifiers are never handed out twice: at the top of the 32-bit range
+// the serial is spent and placing is refused with its code, and a serial
+// set below the route's identifiers moves past them.
+TEST_F(DesignerPlacing, AnIdentifierInUseIsNeverHandedOutAndASpentSerialRefuses) {
+    const std::u16string spent =
+        CErrorInfoReporter::GetInstance()->GetErrorMessage(wf::kWfSerialSpent);
+    ASSERT_TRUE(CErrorInfoReporter::GetInstance()->HasEntry(wf::kWfSerialSpent));
+    struct Case {
+        const char* a;
+        const char* b;
+        int setSerial;                       // 0: as the load leaves it
+        std::vector<std::u16string> placed;  // node, line, node: the new identifiers
+    };
+    const Case cases[] = {
+        {"1", "2147483647", 0, {}},
+        {"1", "2147483645", 0, {u"2147483646", u"2147483647"}},
+        {"5", "9", 5, {u"10", u"11", u"12"}},
+        {"5", "2147483647", 5, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " " + c.b);
+        view.SetNextSerial(2);  // a load never lowers the serial
+        ASSERT_EQ(Load(TwoNodes(c.a, c.b)), wf::kOk);
+        if (c.setSerial) view.SetNextSerial(c.setSerial);
+        box.Clear();
+        const std::vector<std::u16string> before = Ids();
+        Place(wfitems::FillOperationItem, {500, 350});
+        ConnectAToB();
+        Place(wfitems::FillOperationItem, {500, 80});
+        std::vector<std::u16string> expected = before;
+        expected.insert(expected.end(), c.placed.begin(), c.placed.end());
+        EXPECT_EQ(Ids(), expected);
+        const size_t refusals = 3 - c.placed.size();
+        ASSERT_EQ(box.GetShown().size(), refusals);
+        for (const auto& shown : box.GetShown()) EXPECT_EQ(shown.text, spent);
     }
 }
 

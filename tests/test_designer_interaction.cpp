@@ -16,6 +16,7 @@
 #include "designer/DesignerCursors.h"
 #include "model/CDrawProcess.h"
 #include "platform/CCursor.h"
+#include "platform/CString.h"
 #include "platform/IClipboard.h"
 #include "platform/headless/CHeadlessWindowSystem.h"
 #include "platform/qt/QtSurface.h"
@@ -53,7 +54,9 @@ std::string Compact(const rapidjson::Value& v) {
 // The script's events after the ones given, and the report it leaves.
 class Session {
 public:
-    Session() { EXPECT_EQ(player.LoadRouteText(kRoute), 0); }
+    explicit Session(const std::u16string& route = kRoute) {
+        EXPECT_EQ(player.LoadRouteText(route), 0);
+    }
     // Plays {"size": [800, 600], "events": [events]}.
     void Play(const std::string& events) {
         std::string error;
@@ -362,6 +365,32 @@ TEST(DesignerLinePoint, MovesWhenReleasedWhileEditingOnly) {
     EXPECT_NE(editing.Field("/elements/4/ListPoint"), untouched.Field("/elements/4/ListPoint"));
     EXPECT_EQ(browsing.Field("/elements/4/ListPoint"), untouched.Field("/elements/4/ListPoint"));
     EXPECT_EQ(editing.Field("/selection"), R"(["L21"])");
+}
+
+// A corner released while editing stays where it was released: through
+// later paints, and through a save and a load, until an end node moves;
+// then the line is routed afresh.
+TEST(DesignerLinePoint, AReleasedCornerStaysUntilAnEndMoves) {
+    Session session;
+    session.Play(R"({"press":[648,232]},{"move":[690,200]},{"release":[690,200]})");
+    const std::string bent = session.Field("/elements/4/ListPoint");
+    EXPECT_NE(bent.find(",690,200,"), std::string::npos) << bent;
+    EXPECT_EQ(session.Field("/elements/4/HeldRoute"), "true");
+    session.Play(R"({"resize":[700,500]},{"resize":[800,600]})");
+    EXPECT_EQ(session.Field("/elements/4/ListPoint"), bent) << "after more paints";
+
+    CJsonObject saved;
+    ASSERT_EQ(C3DWfDataAdapter(session.player.View()->GetProcess()).ValidateWF(saved), 0);
+    Session reloaded(platform::FromUtf8(saved.ToJsonUtf8()));
+    reloaded.Play("");
+    ASSERT_EQ(reloaded.Field("/elements/4/id"), R"("L21")");
+    EXPECT_EQ(reloaded.Field("/elements/4/ListPoint"), bent) << "after a save and a load";
+
+    // The end node "12" dragged down and right by 20.
+    reloaded.Play(R"({"press":[620,350]},{"move":[640,370]},{"release":[640,370]})");
+    const std::string moved = reloaded.Field("/elements/4/ListPoint");
+    EXPECT_EQ(moved.find(",690,200,"), std::string::npos) << moved;
+    EXPECT_EQ(reloaded.Field("/elements/4/HeldRoute"), "<absent>");
 }
 
 TEST(DesignerClipboard, ACopiedRoutePastedBackValidatesWithFreshIdentifiers) {

@@ -65,8 +65,8 @@ TEST(JsonObject, ScalarAccessorsAndMissingMembers) {
         R"({"s":"文本","n":-5,"u":4294967295,"d":2.75,"b":true,"big":1e300,"null":null})");
     EXPECT_EQ(json.GetPropertyStringValue(u"s"), std::make_pair(true, std::u16string(u"文本")));
     EXPECT_EQ(json.GetPropertyLongValue(u"n"), std::make_pair(true, LONG(-5)));
-    // A colour stored as an unsigned 32-bit number reads back with the same bits.
-    EXPECT_EQ(static_cast<std::uint32_t>(json.GetLongValue(u"u")), 0xFFFFFFFFu);
+    // Past the signed range: saturated, not wrapped to -1.
+    EXPECT_EQ(json.GetLongValue(u"u"), 2147483647);
     EXPECT_EQ(json.GetLongValue(u"d"), 2);
     EXPECT_EQ(json.GetLongValue(u"big"), 2147483647);
     EXPECT_EQ(json.GetPropertyDoubleValue(u"d"), std::make_pair(true, 2.75));

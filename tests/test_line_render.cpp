@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace {
 class CRecordingDC : public CDC {
 public:
     std::vector<std::vector<CPoint>> strokes;
+    std::vector<int> penWidths;  // device width of each stroke's pen
     std::vector<CRect> fills;
     std::vector<std::pair<CPoint, CString>> texts;
 
@@ -26,8 +28,9 @@ public:
     CSize GetSurfaceSize() const override { return {4096, 4096}; }
 
 protected:
-    void DevicePolyline(const CPoint* p, int n, const DevicePen&, int, int, COLORREF) override {
+    void DevicePolyline(const CPoint* p, int n, const DevicePen& pen, int, int, COLORREF) override {
         strokes.emplace_back(p, p + n);
+        penWidths.push_back(pen.width);
     }
     void DeviceFill(const CRect& r, COLORREF) override { fills.push_back(r); }
     void DeviceText(CPoint p, const CString& t, const LOGFONTW&, COLORREF, const CRect*) override {
@@ -234,4 +237,28 @@ TEST(LineRender, LineWithoutEndsDrawsNothing) {
     EXPECT_TRUE(dc.strokes.empty());
     EXPECT_TRUE(dc.texts.empty());
     EXPECT_EQ(line.GetSize(), CSize(0, 0));
+}
+
+// A record may hold any width; the pen is bounded where the width is read,
+// so neither the stroke nor its reach past the path (the bounds of a paint)
+// meets the end of the range.
+TEST(LineRender, WidthsPastTheBoundDrawWithTheWidestPen) {
+    struct Case {
+        LONG stored;
+        int pen;
+    };
+    const Case cases[] = {{2147483647, CDrawLine::kMaxLineWidth},
+                          {CDrawLine::kMaxLineWidth + 1, CDrawLine::kMaxLineWidth},
+                          {7, 7},
+                          {-3, 1}};
+    for (const Case& c : cases) {
+        Wiring w({0, 0, 36, 36}, {200, 0, 236, 36});
+        w.line.SetLongValue(u"LineWidth", c.stored);
+        CRecordingDC dc;
+        w.line.Draw(&dc);
+        ASSERT_FALSE(dc.penWidths.empty()) << c.stored;
+        for (int width : dc.penWidths) EXPECT_EQ(width, c.pen) << c.stored;
+        EXPECT_EQ(w.line.GetLineWidth(), std::min<LONG>(c.stored, CDrawLine::kMaxLineWidth));
+        EXPECT_EQ(w.line.GetLongValue(u"LineWidth"), c.stored) << "the record keeps its width";
+    }
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 #include "designer/CWfDesignerView.h"
 #include "editor/CWFObjectNameEditDlg.h"
@@ -151,6 +152,44 @@ TEST_F(NameEditHeadless, TheEditorOpensAtTheCursorAndCtrlReturnBreaksTheLine) {
     EXPECT_EQ(node->GetName(), u"上\nB");
     EXPECT_EQ(view.edits, 1);
     EXPECT_FALSE(CWnd::IsWindow(box));
+}
+
+// Keys in the box edit as in a line edit; only character keys type. A key
+// is a virtual key code, with 'z' standing for Ctrl+Z.
+TEST_F(NameEditHeadless, KeysInTheBoxMoveTheCaretDeleteAndUndo) {
+    struct Case {
+        std::vector<UINT> keys;  // played before Return
+        std::u16string named;
+    };
+    const Case cases[] = {
+        {{VK_LEFT, VK_DELETE}, u"A"},
+        {{VK_LEFT, VK_DELETE, 'z'}, u"AB"},      // the delete undone
+        {{VK_LEFT, VK_DELETE, 'z', 'z'}, u"A"},  // and the undo undone
+        {{VK_HOME, VK_DELETE, VK_END, 'C'}, u"BC"},
+        {{VK_LEFT, 'X', VK_RIGHT, VK_RIGHT, 'Y'}, u"AXBY"},
+        {{VK_HOME, VK_BACK, VK_RIGHT, VK_BACK}, u"B"},
+        {{VK_INSERT, VK_UP, VK_DOWN, VK_F1, 'z', VK_SPACE}, u"AB "},
+        {{'C', 'D', 'z'}, u"ABC"},
+    };
+    for (const Case& c : cases) {
+        view.GetProcess()->RemoveAllElement();
+        CDrawWorkNode* node = AddNode(view, u"AB");
+        script.edits.Clear();
+        script.edits.QueueAnswer({u"AB", End::None});
+        view.OnShowPropDlg(0, reinterpret_cast<LPARAM>(node));
+        ASSERT_EQ(script.edits.GetAsked().size(), 1u);
+        for (UINT key : c.keys) {
+            if (key == 'z') {
+                system.KeyDown(VK_CONTROL);
+                system.KeyPress('Z');
+                system.KeyUp(VK_CONTROL);
+            } else {
+                system.KeyPress(key);
+            }
+        }
+        system.KeyPress(VK_RETURN);
+        EXPECT_EQ(node->GetName(), c.named) << c.keys.size() << " keys";
+    }
 }
 
 TEST_F(NameEditHeadless, AnEditorWhoseElementWasFreedCommitsNothing) {

@@ -309,7 +309,7 @@ TEST(StudioEdit, CtrlZInTheNameBoxUndoesTheTypingAndTheRenameIsOneStep) {
     QTest::keyClicks(typing, QStringLiteral("XY"));
     ASSERT_EQ(text(), name + u"XY");
     QTest::keyClick(typing, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_NE(text(), name + u"XY") << "Ctrl+Z undid the typing";
+    EXPECT_EQ(text(), name + u"X") << "Ctrl+Z undid the last typing";
     EXPECT_EQ(w.History()->Stack().count(), steps) << "and no canvas edit";
     EXPECT_EQ(Nodes(w).size(), 1u);
 

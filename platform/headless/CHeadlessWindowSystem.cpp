@@ -6,6 +6,7 @@
 #include "platform/CWnd.h"
 #include "platform/IMessageBox.h"
 #include "platform/InputRouting.h"
+#include "platform/KeyState.h"
 #include "platform/ServiceSlot.h"
 
 namespace {
@@ -119,6 +120,12 @@ void CHeadlessWindowSystem::KeyUp(UINT vk) { platform::RouteKey(nullptr, WM_KEYU
 
 void CHeadlessWindowSystem::KeyPress(UINT vk, UINT) {
     KeyDown(vk);
-    if (vk >= 0x20 && vk < 0x7F) platform::RouteKey(nullptr, WM_CHAR, vk);
+    // Only the keys that stand for a character type one: the space bar,
+    // digits and letters (as their upper-case codes), and none of them
+    // while Ctrl or Alt makes the key a command. Left, Delete, Home and
+    // the like share codes with '%', '.', '$' but type nothing.
+    const bool typing = vk == VK_SPACE || (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z');
+    if (typing && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0)
+        platform::RouteKey(nullptr, WM_CHAR, vk);
     KeyUp(vk);
 }

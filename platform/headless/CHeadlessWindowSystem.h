@@ -45,7 +45,8 @@ public:
     void RButtonDown(CWnd& wnd, CPoint client, UINT extraFlags = 0);
     void RButtonUp(CWnd& wnd, CPoint client, UINT extraFlags = 0);
     void Wheel(CWnd& wnd, CPoint client, short delta, UINT extraFlags = 0);
-    // Key down, WM_CHAR for printable keys, key up, to the focus window.
+    // Key down, WM_CHAR for a key that types a character (space, digit or
+    // letter, without Ctrl or Alt held), key up, to the focus window.
     void KeyPress(UINT vk, UINT extraFlags = 0);
     void KeyDown(UINT vk);
     void KeyUp(UINT vk);

@@ -9,6 +9,7 @@
 
 #include "platform/CWnd.h"
 #include "platform/InputRouting.h"
+#include "platform/KeyState.h"
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/QtWindowConvert.h"
 
@@ -103,8 +104,17 @@ void TranslateKey(HWND hwnd, QKeyEvent* event) {
     const UINT vk = VirtualKey(event->key());
     constexpr UINT repeat = 1;  // Qt delivers each auto-repeat as its own event
     const bool press = event->type() == QEvent::KeyPress;
+    // The modifiers held as the event says, also when their own presses
+    // went to another program: a handler asking GetKeyState for a chord
+    // sees what the user holds.
+    const Qt::KeyboardModifiers held = event->modifiers();
+    if (vk != VK_CONTROL) platform::RecordKey(VK_CONTROL, (held & Qt::ControlModifier) != 0);
+    if (vk != VK_SHIFT) platform::RecordKey(VK_SHIFT, (held & Qt::ShiftModifier) != 0);
+    if (vk != VK_MENU) platform::RecordKey(VK_MENU, (held & Qt::AltModifier) != 0);
     if (vk) platform::RouteKey(target, press ? WM_KEYDOWN : WM_KEYUP, vk, repeat);
-    if (press && CWnd::IsWindow(targetHandle)) {
+    // With Ctrl or Alt held a key is a command, not text.
+    const bool command = (held & (Qt::ControlModifier | Qt::AltModifier)) != 0;
+    if (press && !command && CWnd::IsWindow(targetHandle)) {
         for (QChar c : event->text()) {
             if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
                 platform::RouteKey(target, WM_CHAR, c.unicode(), repeat);
