@@ -59,16 +59,31 @@ void CWfVisiblePainter::Prefetch(const Entry& entry, int stage) {
 }
 
 void CWfVisiblePainter::Forget(const CDrawObject* element) {
-    for (Entry& entry : m_entries)
-        if (entry.element == element) entry.valid = false;
+    // The index holds every entry of the last paint; an element added since
+    // has no entry to forget.
+    const auto it = element ? m_index.find(element) : m_index.end();
+    if (it == m_index.end()) return;
+    Entry& entry = m_entries[it->second];
+    // The element may be freed next: the entry keeps no pointer to it, so
+    // no later walk (prefetching a line's ends among them) reads it, and
+    // the next paint finds the container changed and aligns again.
+    entry.element = nullptr;
+    entry.node = nullptr;
+    entry.line = nullptr;
+    entry.valid = false;
+    m_index.erase(it);
+    m_linksChanged = true;
     m_stale = true;
 }
 
 void CWfVisiblePainter::Forget(const std::vector<const CDrawObject*>& elements) {
-    std::vector<const CDrawObject*> sorted(elements);
-    std::sort(sorted.begin(), sorted.end());
-    for (Entry& entry : m_entries)
-        if (std::binary_search(sorted.begin(), sorted.end(), entry.element)) entry.valid = false;
+    for (const CDrawObject* element : elements) Forget(element);
+}
+
+void CWfVisiblePainter::Refresh(const CDrawObject* element) {
+    const auto it = element ? m_index.find(element) : m_index.end();
+    if (it == m_index.end()) return;
+    m_entries[it->second].valid = false;
     m_stale = true;
 }
 

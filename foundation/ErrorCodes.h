@@ -71,6 +71,10 @@ constexpr HRESULT kMenuBadKind =
 constexpr HRESULT kMenuNoCommandID =
     MakeResult(0x85080002u);  // no command identifier left for another command name
 
+// Editing the route.
+constexpr HRESULT kEditRefused =
+    MakeResult(0x85090001u);  // the canvas is locked or browsed: its route is not edited
+
 // Nesting depth accepted when parsing JSON text: the parser (which does not
 // recurse) stops at the first level deeper, so the writer and the copies
 // (which do) never meet deeper values and cannot exhaust the stack.

@@ -43,8 +43,18 @@ void CProblemsDock::SetSaveFailures(const std::vector<CHostError>& failures) {
     Render();
 }
 
+void CProblemsDock::SetCommandFailure(const QString& message) {
+    m_commandFailure = message;
+    Render();
+}
+
 void CProblemsDock::Render() {
     m_tree->clear();
+    if (!m_commandFailure.isEmpty()) {
+        auto* row = new QTreeWidgetItem(m_tree, {QString(), tr("菜单命令：%1").arg(m_commandFailure),
+                                                 QString()});
+        row->setToolTip(1, m_commandFailure);
+    }
     for (const CHostError& f : m_saveFailures) {
         const QString message =
             tr("未保存：%1").arg(QString::fromStdString(CRouteFile::MessageOf(f.code)));
