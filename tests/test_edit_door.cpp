@@ -301,7 +301,7 @@ TEST_F(EditDoor, TheDescriptionsTakeEveryKindBackAndDoItAgainToTheExactDocuments
         for (const CWfEditChange::Record& r : told[i].removed) EXPECT_EQ(Find(r.id.c_str()), nullptr);
         Paint();
     }
-    EXPECT_EQ(view->GetProcess()->GetAllElements().size(), docs.back().size() ? 3u : 0u)
+    EXPECT_EQ(view->GetProcess()->GetAllElements().size(), 3u)
         << "the route of the last step: 10, the node placed and the node pasted";
     // A description of another route is refused, the route kept.
     const std::string now = Document();
