@@ -13,7 +13,12 @@
 #include "adapters/C3DWfDataAdapter.h"
 #include "designer/CWfCanvasPainter.h"
 #include "designer/CWfDesignerView.h"
+#include "editor/CWFItemPropertyForWorkLine.h"
 #include "editor/CWFItemPropertyForWorkNode.h"
+#include "editor/CWfEditView.h"
+#include "editor/IQmPostMail.h"
+#include "model/ElementKind.h"
+#include "platform/CString.h"
 #include "foundation/ErrorCodes.h"
 #include "items/CWFItemObject.h"
 #include "model/CDrawProcess.h"
@@ -328,4 +333,111 @@ TEST_F(EditDoor, DeletingNodesLinesAndBothLeavesPaintingNothingFreed) {
         EXPECT_TRUE(view->GetSelection().empty());
         for (const char16_t* id : ids) EXPECT_EQ(Find(id), nullptr);
     }
+}
+
+namespace {
+
+class CHostedEditView : public CWfEditView {};
+
+class CMail : public IQmPostMail {
+public:
+    explicit CMail(void* object) : m_object(object) {}
+    std::intptr_t GetIntegerParameter() const override { return 0; }
+    void* GetObjectParameter() const override { return m_object; }
+
+private:
+    void* m_object;
+};
+
+// The route's records as a document a fresh view loads.
+std::u16string RouteOf(CDrawProcess& process) {
+    std::string nodes, lines;
+    for (CDrawObject* e : process.GetAllElements()) {
+        e->PrevSave();
+        std::string& into = AsLine(e) ? lines : nodes;
+        into += (into.empty() ? "" : ",") + e->ToJsonUtf8();
+    }
+    return platform::FromUtf8("{\"WorkNodes\":[" + nodes + "],\"WorkLines\":[" + lines + "]}");
+}
+
+}  // namespace
+
+// A host saves a node's and a line's page itself and sends the
+// property-changed mail: at every scale the window then shows what a fresh
+// view of the edited route shows, name, caption place, pen and route.
+TEST_F(EditDoor, PagesSavedAndMailedShowAsAFreshViewOfTheEditedRoute) {
+    CWnd host;
+    ASSERT_TRUE(host.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 900, 700), nullptr, 0));
+    auto* edit = new CHostedEditView;  // deletes itself with its window
+    ASSERT_TRUE(
+        edit->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 480), &host, 7));
+    edit->OnInitialUpdate();
+    CWfDesignerView& canvas = *edit->GetDesignView();
+    canvas.SetZoomSizes({1400, 1000});
+    for (float scale : {0.5f, 0.8f, 2.0f}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        ASSERT_EQ(canvas.ReplaceRoute([](CDrawProcess& trial) {
+            CJsonObject unused;
+            return C3DWfDataAdapter(&trial).LoadWFFromString(kRoute, unused);
+        }), 0);
+        canvas.ZoomFromOriginal(scale);
+        for (int i = 0; i < 3; ++i) {
+            canvas.Invalidate(true);
+            system.Pump();
+        }
+        CDrawObject* node = canvas.GetProcess()->FindObjByID(u"10");
+        CDrawObject* link = canvas.GetProcess()->FindObjByID(u"L20");
+        wfitems::FillOperationItem(operation);
+        wfitems::FillLineItem(line);
+        {
+            CWFItemPropertyForWorkNode page(*node, operation);
+            page.CreateFrom();
+            page.GetProperty(0)->GetSubItem(0)->SetValue(u"一个长得多的工序名");
+            page.GetProperty(0)->GetSubItem(3)->SetValue(u"工位上方");
+            page.Save();
+        }
+        {
+            CWFItemPropertyForWorkLine page(*link, line);
+            page.CreateFrom();
+            page.GetProperty(0)->GetSubItem(0)->SetValue(u"连线甲");
+            page.GetProperty(0)->GetSubItem(5)->SetValue(u"5");
+            page.GetProperty(0)->GetSubItem(6)->SetValue(u"从上垂直拐弯");
+            page.Save();
+        }
+        CMail nodeMail(node), lineMail(link);
+        EXPECT_EQ(edit->OnPropertyChanged(&nodeMail), 0);
+        EXPECT_EQ(edit->OnPropertyChanged(&lineMail), 0);
+        for (int i = 0; i < 4; ++i) {
+            canvas.Invalidate(true);
+            system.Pump();
+        }
+
+        CWfDesignerView fresh;
+        fresh.m_bAutoDelete = false;
+        ASSERT_TRUE(fresh.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
+        fresh.SetZoomSizes({1400, 1000});
+        const std::u16string edited = RouteOf(*canvas.GetProcess());
+        ASSERT_EQ(fresh.ReplaceRoute([&](CDrawProcess& trial) {
+            CJsonObject unused;
+            return C3DWfDataAdapter(&trial).LoadWFFromString(edited, unused);
+        }), 0);
+        fresh.ZoomFromOriginal(scale);
+        for (int i = 0; i < 4; ++i) {
+            fresh.Invalidate(true);
+            system.Pump();
+        }
+        CRect client;
+        canvas.GetClientRect(&client);
+        int differ = 0, ink = 0;
+        for (int y = 0; y < client.Height(); ++y)
+            for (int x = 0; x < client.Width(); ++x) {
+                const COLORREF a = canvas.GetClientPixel(CPoint(x, y));
+                differ += a != fresh.GetClientPixel(CPoint(x, y));
+                ink += (a & 0xFFFFFF) != 0xFFFFFF;
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(ink, 100) << "the window shows the route";
+        fresh.DestroyWindow();
+    }
+    host.DestroyWindow();
 }

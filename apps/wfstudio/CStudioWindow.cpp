@@ -190,6 +190,7 @@ CRouteFile::Result CStudioWindow::OpenInto(CRouteFile& file, const std::string& 
 CStudioWindow::~CStudioWindow() {
     // The stack, cleared as it goes, must not reach a window half gone.
     disconnect(&m_history->Stack(), nullptr, this, nullptr);
+    disconnect(&m_history->Stack(), nullptr, m_actions, nullptr);
     m_canvas->View()->SetEditObserver(nullptr);
     IErrorServices::Install(m_previousErrors);
 }
