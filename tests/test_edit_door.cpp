@@ -51,6 +51,14 @@ const char16_t kOther[] =
 // The command of the bundled node menu that marks a node inspected.
 constexpr UINT kMarkInspected = CWfDesignerView::kFirstCommandID + 2;
 
+// The route of the text replaces the view's, as opening it would.
+LONG LoadInto(CWfDesignerView& view, const std::u16string& text) {
+    return view.ReplaceRoute([&text](CDrawProcess& trial) {
+        CJsonObject unused;
+        return C3DWfDataAdapter(&trial).LoadWFFromString(text, unused);
+    });
+}
+
 class EditDoor : public testing::Test {
 protected:
     EditDoor() : m_cwd(m_dir.Path()) {
@@ -69,12 +77,7 @@ protected:
         if (CWnd::IsWindow(view->GetSafeHwnd())) view->DestroyWindow();
     }
 
-    LONG Load(const char16_t* text) {
-        return view->ReplaceRoute([text](CDrawProcess& trial) {
-            CJsonObject unused;
-            return C3DWfDataAdapter(&trial).LoadWFFromString(text, unused);
-        });
-    }
+    LONG Load(const char16_t* text) { return LoadInto(*view, text); }
     CDrawObject* Find(const char16_t* id) const { return view->GetProcess()->FindObjByID(id); }
     // Every record in container order, as saving writes them.
     std::string Document() const {
@@ -376,10 +379,7 @@ TEST_F(EditDoor, PagesSavedAndMailedShowAsAFreshViewOfTheEditedRoute) {
     canvas.SetZoomSizes({1400, 1000});
     for (float scale : {0.5f, 0.8f, 2.0f}) {
         SCOPED_TRACE(testing::Message() << "scale " << scale);
-        ASSERT_EQ(canvas.ReplaceRoute([](CDrawProcess& trial) {
-            CJsonObject unused;
-            return C3DWfDataAdapter(&trial).LoadWFFromString(kRoute, unused);
-        }), 0);
+        ASSERT_EQ(LoadInto(canvas, kRoute), 0);
         canvas.ZoomFromOriginal(scale);
         for (int i = 0; i < 3; ++i) {
             canvas.Invalidate(true);
@@ -417,10 +417,7 @@ TEST_F(EditDoor, PagesSavedAndMailedShowAsAFreshViewOfTheEditedRoute) {
         ASSERT_TRUE(fresh.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
         fresh.SetZoomSizes({1400, 1000});
         const std::u16string edited = RouteOf(*canvas.GetProcess());
-        ASSERT_EQ(fresh.ReplaceRoute([&](CDrawProcess& trial) {
-            CJsonObject unused;
-            return C3DWfDataAdapter(&trial).LoadWFFromString(edited, unused);
-        }), 0);
+        ASSERT_EQ(LoadInto(fresh, edited), 0);
         fresh.ZoomFromOriginal(scale);
         for (int i = 0; i < 4; ++i) {
             fresh.Invalidate(true);
