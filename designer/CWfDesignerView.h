@@ -164,6 +164,9 @@ public:
     bool DoEdit(EditKind kind, const std::function<void()>& change);
     void NoteChanging(CDrawObject* element);
     void NoteAdded(CDrawObject* element);
+    // Notes the elements and every line of the nodes among them, in one
+    // walk of the route (the lines follow their nodes).
+    void NoteWithLines(const std::vector<CDrawObject*>& elements);
     // Frees the elements, a node with its lines, in one walk of the route,
     // after forgetting them; inside an edit their records are kept.
     void RemoveFromRoute(const std::vector<CDrawObject*>& elements);
@@ -392,9 +395,6 @@ private:
     // The door's parts (CWfDesignerViewDoor.cpp).
     void EndEdit();
     void DropEdit();
-    // Notes the elements and every line of the nodes among them, in one
-    // walk of the route (the lines follow their nodes).
-    void NoteWithLines(const std::vector<CDrawObject*>& elements);
     // Notes an element changed already, with its record from before.
     void NoteChangedFrom(CDrawObject* element, std::string before);
     void ForgetDoomed(const std::unordered_set<const CDrawObject*>& doomed);

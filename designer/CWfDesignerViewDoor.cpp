@@ -117,14 +117,24 @@ void CWfDesignerView::EndEdit() {
         places.reserve(m_editChanged.size() + m_editAdded.size());
         for (const CDrawObject* e : m_editChanged) places.emplace(e, SIZE_MAX);
         for (const CDrawObject* e : m_editAdded) places.emplace(e, SIZE_MAX);
-        std::size_t at = 0, found = 0;
-        for (CDrawObject* e : m_pProcess->GetAllElements()) {
-            if (found == places.size()) break;
+        const CDrawProcess::ElementList& all = m_pProcess->GetAllElements();
+        std::size_t found = 0;
+        const auto mark = [&](CDrawObject* e, std::size_t at) {
             if (auto it = places.find(e); it != places.end()) {
                 it->second = at;
                 ++found;
             }
-            ++at;
+        };
+        if (m_editChanged.empty()) {
+            // Added elements come at the end: found walking back from it,
+            // so that repeated pastes do not walk the whole route each.
+            std::size_t at = all.size();
+            for (auto it = all.rbegin(); it != all.rend() && found < places.size(); ++it)
+                mark(*it, --at);
+        } else {
+            std::size_t at = 0;
+            for (auto it = all.begin(); it != all.end() && found < places.size(); ++it)
+                mark(*it, at++);
         }
         // Painting measures what it draws into the records (a line's size
         // grows with its drawing): an element noted but unchanged so far is

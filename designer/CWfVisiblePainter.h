@@ -126,8 +126,9 @@ private:
     // log cannot tell which changed.
     bool CheckChanged(CDC& metrics);
     void CheckUnsettled(CDC& metrics);
-    // Finds entries by element, and a node's lines.
+    // Finds entries by element, and a node's lines; Link adds entry i.
     void BuildLinks();
+    void Link(std::uint32_t i);
     // Draws the visible elements of area piece by piece into the memory
     // context and copies each piece to dc.
     void PaintPieces(CDC& dc, CSize client, const CRect& area, const Overlay& overlay);
