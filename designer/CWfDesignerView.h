@@ -173,7 +173,8 @@ public:
     // The edit of a gesture still going on (null when none): what it has
     // changed so far is described at its end.
     bool IsEditGoing() const { return m_edit != nullptr; }
-    using EditObserver = std::function<void(const CWfEditChange& change)>;
+    // The description is the observer's to keep (moved to it).
+    using EditObserver = std::function<void(CWfEditChange&& change)>;
     void SetEditObserver(EditObserver observer) { m_editObserver = std::move(observer); }
     // Counts the edits described (a replaced route among them).
     unsigned GetEditRevision() const { return m_nEditRevision; }

@@ -16,6 +16,7 @@
 #include "model/CDrawProcess.h"
 #include "model/CNodeIdIndex.h"
 #include "model/ElementKind.h"
+#include "platform/CString.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ void CWfDesignerView::EndEdit() {
     m_editNoted.clear();
     if (change->IsEmpty()) return;
     ++m_nEditRevision;
-    if (m_editObserver) m_editObserver(*change);
+    if (m_editObserver) m_editObserver(std::move(*change));
 }
 
 void CWfDesignerView::ForgetDoomed(const std::unordered_set<const CDrawObject*>& doomed) {
@@ -279,7 +280,7 @@ LONG CWfDesignerView::ReplaceRoute(const std::function<LONG(CDrawProcess&)>& loa
     m_pProcess->Adopt(trial);
     InitIDBase();
     ++m_nEditRevision;
-    if (m_editObserver) m_editObserver(change);
+    if (m_editObserver) m_editObserver(std::move(change));
     Invalidate(false);
     return code;
 }
@@ -325,9 +326,24 @@ void CWfDesignerView::PutBack(const std::vector<Record>& records) {
         placed.emplace_back(r.at, node.release());
     }
     if (!lines.empty()) {
-        for (CDrawObject* e : m_pProcess->GetAllElements())
-            if (CDrawWorkNode* node = AsWorkNode(e)) nodesById.Add(node);
+        // The nodes made anew, and of the route's own only those a line
+        // names and the new ones do not hold, found in one walk.
         for (auto& [at, e] : placed) nodesById.Add(AsWorkNode(e));
+        std::unordered_set<std::string> wanted;
+        for (auto& [at, line] : lines)
+            for (const std::u16string* id : {&line->GetStoredStartID(), &line->GetStoredEndID()}) {
+                std::string text = platform::ToUtf8(*id);
+                if (!nodesById.Find(text)) wanted.insert(std::move(text));
+            }
+        for (CDrawObject* e : m_pProcess->GetAllElements()) {
+            if (wanted.empty()) break;
+            CDrawWorkNode* node = AsWorkNode(e);
+            if (!node) continue;
+            const auto it = wanted.find(std::string(CNodeIdIndex::IdOf(*node)));
+            if (it == wanted.end()) continue;
+            nodesById.Add(node);
+            wanted.erase(it);
+        }
         indexed = true;
     }
     for (auto& [at, line] : lines) {

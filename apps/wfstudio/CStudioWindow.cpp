@@ -126,7 +126,7 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     connect(&m_history->Stack(), &QUndoStack::cleanChanged, this,
             [this](bool clean) { SetModified(!clean); });
     m_canvas->View()->SetEditObserver(
-        [this](const CWfEditChange& change) { OnDesignerEdit(change); });
+        [this](CWfEditChange&& change) { OnDesignerEdit(std::move(change)); });
     m_actions = new CStudioActions(*this);
     for (QDockWidget* d :
          {static_cast<QDockWidget*>(m_palette), static_cast<QDockWidget*>(m_properties),
@@ -195,14 +195,15 @@ CStudioWindow::~CStudioWindow() {
     IErrorServices::Install(m_previousErrors);
 }
 
-void CStudioWindow::OnDesignerEdit(const CWfEditChange& change) {
+void CStudioWindow::OnDesignerEdit(CWfEditChange&& change) {
     // A replaced route starts its history where its caller says.
     if (change.kind == CWfDesignerView::EditKind::Replace) return;
     QString text = EditName(change.kind);
     if (change.kind == CWfDesignerView::EditKind::Command && !change.name.empty())
         text = QString::fromStdU16String(change.name);
-    m_history->Record(change, text);
-    if (change.kind == CWfDesignerView::EditKind::Command) ShowCommandAnswer();
+    const bool command = change.kind == CWfDesignerView::EditKind::Command;
+    m_history->Record(std::move(change), text);
+    if (command) ShowCommandAnswer();
     DocumentEdited();
 }
 

@@ -124,7 +124,7 @@ private:
     void RemoveRecovery();
     std::unique_ptr<CWFItemObject> ItemFor(CDrawObject& element);
     // The designer described a complete edit: one step of the history.
-    void OnDesignerEdit(const CWfEditChange& change);
+    void OnDesignerEdit(CWfEditChange&& change);
     // A menu procedure's answer: its "message" in the status bar, and in
     // the problems dock when "__result__" is false.
     void ShowCommandAnswer();
