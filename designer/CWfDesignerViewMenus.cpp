@@ -111,13 +111,19 @@ void CWfDesignerView::OnCommandUi(UINT id) {
     const unsigned revision = m_nEditRevision;
     // A procedure may change the element even when it then fails: an edit
     // named after the menu item whenever the record changed.
-    DoEdit(EditKind::Command, [&] {
-        m_edit->name = it->second->GetPropertyStringValue(u"Caption").second;
-        NoteChanging(selected);
+    const auto run = [&] {
         r = m_executor.Execute(name, selected, *args);
-    });
-    m_nLastCommandResult = r;
-    m_lastCommandAnswer = std::move(args);
+        // The answer is the last one before the edit is described, so that
+        // the host shows its message with the step.
+        m_nLastCommandResult = r;
+        m_lastCommandAnswer = std::move(args);
+    };
+    if (!DoEdit(EditKind::Command, [&] {
+            m_edit->name = it->second->GetPropertyStringValue(u"Caption").second;
+            NoteChanging(selected);
+            run();
+        }))
+        run();  // a view without a route: the procedure runs all the same
     // It may have renamed or restyled the element.
     if (revision != m_nEditRevision) RedrawElement(selected);
     if (!Ran(r)) return;

@@ -19,12 +19,14 @@
 #include "CPropertiesDock.h"
 #include "CStudioActions.h"
 #include "CStudioHistory.h"
+#include "CStudioStatusBar.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CWFItemPropertyBase.h"
 #include "model/CDrawLine.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
 #include "platform/CEdit.h"
+#include "platform/CMenu.h"
 #include "platform/CString.h"
 #include "platform/qt/CQtPropertyListWidget.h"
 #include "platform/qt/CQtServices.h"
@@ -455,4 +457,39 @@ TEST(StudioEdit, ReadOnlyTurnsEveryEditOffAndTheCanvasKeepsItsOwnKeys) {
     StudioFixture::Settle();
     EXPECT_EQ(w.RouteDocument(), locked) << "nothing changed while read-only";
     EXPECT_EQ(w.History()->Stack().count(), steps);
+}
+
+// A context-menu command run where the menus show (read-only, the browse
+// mode) that changes a record is a step named after its item, undone and
+// done again with the rest; its message shows in the status bar.
+TEST(StudioEdit, AMenuCommandThatChangesARecordIsAStepNamedAfterItsItem) {
+    StudioFixture f;
+    // The bundled menus and their procedures, read when the window is made.
+    for (const char* file : {"WFStationBody.json", "WFContextMenu.json"})
+        fs::copy_file(wftest::SourceDir() / "config/ProductLine" / file, f / "ProductLine" / file);
+    CStudioWindow& w = f.Open();
+    ASSERT_TRUE(w.OpenFile(Q(kSample)));
+    CWfDesignerView* view = w.Canvas()->View();
+    CDrawObject* first = Nodes(w).front();
+    w.SetReadOnly(true);
+    CMenu* menu = nullptr;
+    ASSERT_EQ(view->CreateMenu(0, menu), 0);
+    delete menu;
+    int id = 0;
+    ASSERT_TRUE(view->GetExistCommandID(u"MarkInspected", id));
+    view->SetFocusOne(first);
+    view->OnCommandUi(static_cast<UINT>(id));
+    StudioFixture::Settle();
+    ASSERT_TRUE(first->GetPropertyBoolValue(u"inspected").second);
+    QUndoStack& stack = w.History()->Stack();
+    ASSERT_EQ(stack.count(), 1);
+    EXPECT_EQ(stack.text(0), "标记为已检验");
+    EXPECT_TRUE(w.Status()->currentMessage().contains("已标记为已检验"));
+    EXPECT_TRUE(w.IsModified());
+
+    w.SetReadOnly(false);
+    Trigger(w, CStudioActions::Undo);
+    EXPECT_FALSE(first->IsExist(u"inspected"));
+    Trigger(w, CStudioActions::Redo);
+    EXPECT_TRUE(first->GetPropertyBoolValue(u"inspected").second);
 }
