@@ -321,20 +321,37 @@ TEST_F(EditDoor, TheDescriptionsTakeEveryKindBackAndDoItAgainToTheExactDocuments
 
 TEST_F(EditDoor, DeletingNodesLinesAndBothLeavesPaintingNothingFreed) {
     // Run under the sanitizer build, where a freed element read by the
-    // painter's next frame aborts the test.
-    const std::vector<std::vector<const char16_t*>> selections = {
-        {u"11"}, {u"L21"}, {u"L20", u"12"}, {u"10", u"L20", u"L21"}};
-    for (const auto& ids : selections) {
-        ASSERT_EQ(Load(kRoute), 0);
+    // painter's next frame (its look-ahead over the entries among them)
+    // aborts the test. The sample route has entries enough to look ahead.
+    const std::u16string sample =
+        platform::FromUtf8(wftest::ReadFile(wftest::SourceDir() / "examples/sample-route.json"));
+    // A line, a node (with its lines), and a line with a node it does not touch.
+    const auto pick = [this](bool line, int nth) {
+        for (CDrawObject* e : view->GetProcess()->GetAllElements())
+            if ((AsLine(e) != nullptr) == line && nth-- == 0) return e;
+        return static_cast<CDrawObject*>(nullptr);
+    };
+    const std::vector<std::vector<std::pair<bool, int>>> selections = {
+        {{true, 0}}, {{false, 0}}, {{true, 3}, {false, 9}}, {{false, 2}, {true, 12}, {false, 5}}};
+    for (const auto& chosen : selections) {
+        ASSERT_EQ(LoadInto(*view, sample), 0);
+        view->ScrollToDevice({0, 0});
         Paint();
         const std::size_t before = view->GetProcess()->GetAllElements().size();
-        Select(ids);
+        view->ClearSelection();
+        std::vector<std::u16string> ids;
+        for (auto [line, nth] : chosen) {
+            CDrawObject* e = pick(line, nth);
+            ASSERT_NE(e, nullptr);
+            ids.push_back(e->GetID());
+            view->AddToSelection(e);
+        }
         view->SetFocus();
         system.KeyPress(VK_DELETE);
         Paint();
         EXPECT_LT(view->GetProcess()->GetAllElements().size(), before);
         EXPECT_TRUE(view->GetSelection().empty());
-        for (const char16_t* id : ids) EXPECT_EQ(Find(id), nullptr);
+        for (const std::u16string& id : ids) EXPECT_EQ(Find(id.c_str()), nullptr);
     }
 }
 
