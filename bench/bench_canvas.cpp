@@ -75,8 +75,10 @@ void BM_DesignerColdFrame(benchmark::State& state) {
     Case& c = RouteOf(static_cast<int>(state.range(0)));
     c.frame->Place(ScaleOf(state), state.range(2) != 0);
     c.frame->Paint();
+    const CDrawProcess::ElementList& all = c.frame->View().GetProcess()->GetAllElements();
+    const std::vector<CDrawObject*> elements(all.begin(), all.end());
     for (auto _ : state) {
-        c.frame->View().ForgetAllElements();
+        c.frame->View().ForgetElements(elements);
         c.frame->Paint();
     }
     const CWfVisiblePainter& painter = c.frame->View().GetPainter();

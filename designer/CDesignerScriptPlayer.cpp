@@ -45,7 +45,7 @@ CDesignerScriptPlayer::~CDesignerScriptPlayer() {
 }
 
 LONG CDesignerScriptPlayer::LoadRouteFile(const std::u16string& path) {
-    m_view->ForgetAllElements();
+    m_view->ReplaceRoute({});
     CJsonObject unused;
     const LONG code = C3DWfDataAdapter(m_view->GetProcess()).LoadWFFromFile(path, unused);
     AfterLoad();
@@ -53,7 +53,7 @@ LONG CDesignerScriptPlayer::LoadRouteFile(const std::u16string& path) {
 }
 
 LONG CDesignerScriptPlayer::LoadRouteText(const std::u16string& text) {
-    m_view->ForgetAllElements();
+    m_view->ReplaceRoute({});
     CJsonObject unused;
     const LONG code = C3DWfDataAdapter(m_view->GetProcess()).LoadWFFromString(text, unused);
     AfterLoad();

@@ -11,10 +11,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "adapters/CWFCustomProcedureExecutor.h"
 #include "designer/CWFContextMenuConfig.h"
+#include "designer/CWfEditChange.h"
 #include "designer/CWfVisiblePainter.h"
 #include "designer/CZoomView.h"
 #include "items/CWFItemObject.h"
@@ -28,6 +30,7 @@ class CJsonObject;
 class CMenu;
 class CGeneralObject;
 class CDrawLine;
+class CWFItemPropertyBase;
 
 // Sent to the owner window when the selection changed: wParam the view,
 // lParam a const std::list<CDrawObject*>* of the newly selected elements,
@@ -82,12 +85,11 @@ public:
     // then shows, has that size.
     void SetClientSize(CSize client);
 
-    // What painting keeps of the element is dropped: call before the
-    // container frees it, or after its name, font or pen changed.
-    void ForgetDrawn(const CDrawObject* element) { m_painter.Forget(element); }
-    void ForgetDrawn(const std::vector<const CDrawObject*>& elements) {
-        m_painter.Forget(elements);
-    }
+    // The element stays but draws differently (its name, font, pen or
+    // routing changed outside the view): painted anew, a node with its
+    // lines, at the next paint (the caller repaints when it wants it now).
+    // A pointer the route does not hold is ignored.
+    void RedrawElement(const void* element);
     // What the last paint drew, for measurements.
     const CWfVisiblePainter& GetPainter() const { return m_painter; }
 
@@ -147,32 +149,54 @@ public:
     HWND GetMessageOwnerWnd() const { return m_hOwnerWnd; }
 
     // The one place that forgets elements about to be freed: the selection,
-    // the gesture and painting drop them (a node takes its lines along).
+    // the gesture, the name box and painting drop them (a node takes its
+    // lines along). Every path that frees elements calls it first.
     void ForgetElements(const std::vector<CDrawObject*>& elements);
-    // Forgets every element (before a load empties the container).
-    void ForgetAllElements();
 
-    // Every change of the route goes through here, so that one edit is one
-    // step a history can record. The revision counts the edits; the edits of
-    // one left-button gesture share a gesture number.
-    // Command: a context-menu command whose procedure changed the element;
-    // Rename: the name editor's answer was taken.
-    enum class EditKind { Place, Connect, Move, Delete, Align, Paste, Command, Rename };
-    void DoEdit(EditKind kind, const std::function<void()>& change);
-    // Told after every edit with its kind and gesture number, for a host
-    // that keeps a history (it decides when a gesture's edits are one step).
-    using EditObserver = std::function<void(EditKind kind, unsigned gesture)>;
+    // ---- The door of every edit (CWfDesignerViewDoor.cpp) ----
+    using EditKind = CWfEditChange::Kind;
+    // Whether the view mode lets an edit of the kind through: editing only
+    // in WFVM_EDIT; menu procedures and replacing the route everywhere.
+    bool EditAllowed(EditKind kind) const;
+    // Every change of the route goes through here. False, with change not
+    // called, when the mode refuses the kind. The change reports what it
+    // touches through NoteChanging (before changing an element), NoteAdded
+    // and RemoveFromRoute; when it is complete the observer receives one
+    // description. The mouse steps of one drag (Move, GroupMove while the
+    // left button is down) are one edit, described at the release. A change
+    // that raises is no edit: what it touched gets its record back.
+    bool DoEdit(EditKind kind, const std::function<void()>& change);
+    void NoteChanging(CDrawObject* element);
+    void NoteAdded(CDrawObject* element);
+    // Notes the elements and every line of the nodes among them, in one
+    // walk of the route (the lines follow their nodes).
+    void NoteWithLines(const std::vector<CDrawObject*>& elements);
+    // Frees the elements, a node with its lines, in one walk of the route,
+    // after forgetting them; inside an edit their records are kept.
+    void RemoveFromRoute(const std::vector<CDrawObject*>& elements);
+    // The edit of a gesture still going on (null when none): what it has
+    // changed so far is described at its end.
+    bool IsEditGoing() const { return m_edit != nullptr; }
+    // The description is the observer's to keep (moved to it).
+    using EditObserver = std::function<void(CWfEditChange&& change)>;
     void SetEditObserver(EditObserver observer) { m_editObserver = std::move(observer); }
+    // Counts the edits described (a replaced route among them).
     unsigned GetEditRevision() const { return m_nEditRevision; }
-    // The edits as steps: the edits of one kind within one gesture (every
-    // mouse step of a drag) fold into one step. The latest kMaxEditSteps.
-    struct EditStep {
-        EditKind kind;
-        unsigned gesture;
-        unsigned edits;
-    };
-    static constexpr std::size_t kMaxEditSteps = 4096;
-    const std::deque<EditStep>& GetEditSteps() const { return m_editSteps; }
+    // The one way the whole route is replaced (new, open, recovery, the
+    // edit view's open, CreateFromFile): load fills an empty container of
+    // its own; on success (a code >= 0) the selection, the gesture, the
+    // name box and what painting keeps are forgotten once, the loaded
+    // elements take the old ones' place, the serial is set after them and
+    // a Replace is described. On failure nothing changed. Linear in both
+    // routes.
+    LONG ReplaceRoute(const std::function<LONG(CDrawProcess& trial)>& load);
+    // Takes a described edit back (undo) or does it again; false, with the
+    // route as far as it got, when the route is not the one the
+    // description was made on, or the mode refuses the kind.
+    bool ApplyChange(const CWfEditChange& change, bool undo);
+    // A property page's save as one edit: kEditRefused unless editing, the
+    // page's coded failure with the element as it was, else 0.
+    LONG SavePage(CWFItemPropertyBase& page);
 
     // Selection operations (CWfDesignerViewEdit.cpp, ...Clipboard.cpp).
     void Align(int mode);
@@ -181,6 +205,8 @@ public:
     void LocateNodeByID(const std::u16string& id);
     int IsObjUsing(CGeneralObject* object);
     void OnEditCopy();
+    // Copies the selection, then deletes it, as one edit.
+    void OnEditCut();
     void OnEditPaste();
     // What a copy takes: the selected nodes and the lines between them.
     std::list<CDrawObject*> CopiedElements() const;
@@ -374,8 +400,17 @@ protected:
     int m_nWheelZoomRest = 0;
     unsigned m_nEditRevision = 0;
     unsigned m_nGesture = 0;  // counts left presses
-    std::deque<EditStep> m_editSteps;
     EditObserver m_editObserver;
+    // The edit in progress: what it touches, its records before, what it
+    // added; kept until it is complete.
+    std::unique_ptr<CWfEditChange> m_edit;
+    unsigned m_editGesture = 0;
+    std::vector<CDrawObject*> m_editChanged;  // before[i] is m_editChanged[i]'s
+    std::vector<CDrawObject*> m_editAdded;
+    std::unordered_set<const CDrawObject*> m_editNoted;
+    // The element the name box was opened for, and its record then.
+    CDrawObject* m_pNameBoxElement = nullptr;
+    std::string m_strNameBoxBefore;
     // The content last pasted and how many times in a row, for the offset.
     std::string m_strLastPasted;
     int m_nPasteCount = 0;
@@ -383,6 +418,22 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The door's parts (CWfDesignerViewDoor.cpp).
+    void EndEdit();
+    void DropEdit();
+    // Notes an element changed already, with its record from before.
+    void NoteChangedFrom(CDrawObject* element, std::string before);
+    void ForgetDoomed(const std::unordered_set<const CDrawObject*>& doomed);
+    std::unordered_set<const CDrawObject*> WithTheirLines(
+        const std::vector<CDrawObject*>& elements) const;
+    // Everything the view keeps about elements, before the route is replaced.
+    void ForgetEverything();
+    bool ElementsAt(const std::vector<CWfEditChange::Record>& records,
+                    std::vector<CDrawObject*>& out) const;
+    void PutBack(const std::vector<CWfEditChange::Record>& records);
+    // Deletes the selection as an edit of the kind (Delete, Cut).
+    void DeleteSelection(EditKind kind);
+
     // The parts of the press, move and release handlers, one per gesture.
     bool PlaceNodeAt(CPoint logical);
     void PreviewLineDrag(CPoint logical, CPoint client);

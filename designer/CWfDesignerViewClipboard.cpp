@@ -96,7 +96,15 @@ void CWfDesignerView::OnEditCopy() {
     SerializeToClipboard(kFormat, elements);
 }
 
+void CWfDesignerView::OnEditCut() {
+    if (!EditAllowed(EditKind::Cut) || m_selection.empty()) return;
+    OnEditCopy();
+    DeleteSelection(EditKind::Cut);
+    m_bMultiMove = 0;
+}
+
 void CWfDesignerView::OnEditPaste() {
+    if (!EditAllowed(EditKind::Paste)) return;
     ClearSelection();
     std::list<CDrawObject*> elements;
     SerializeFromClipboard(kFormat, elements);
@@ -104,8 +112,12 @@ void CWfDesignerView::OnEditPaste() {
         DoEdit(EditKind::Paste, [&] {
             for (CDrawObject* element : elements) {
                 element->SetBelongedProcess(m_pProcess);
-                m_pProcess->AddElement(element);
-                AddToSelection(element);
+                m_pProcess->AppendNewElement(element);
+                NoteAdded(element);
+                // Each pasted element is new: the selection takes it
+                // without asking whether it holds it already.
+                element->SetCurSelected(1);
+                m_selection.push_front(element);
             }
         });
         SelectionChanged(m_selection);

@@ -51,10 +51,9 @@ GenericValue2 RecordArray(const std::list<T*>& records, GenericAllocator2& alloc
 
 LONG CWfDesignerView::CreateFromFile(const CString& path) {
     if (!m_pProcess) return wf::kGenericFailure;
-    // The selection and the gesture must not keep what the container frees.
-    ForgetAllElements();
-    m_pProcess->RemoveAllElement();
-    const LONG code = wf::CodeOf([&] {
+    // Read into a container of its own, which replaces the route only when
+    // the whole document was read.
+    const LONG code = ReplaceRoute([&](CDrawProcess& trial) {
         CJsonObject document;
         document.CreateFromFile(path);
         // The document is dropped after the load: the records take their
@@ -70,10 +69,10 @@ LONG CWfDesignerView::CreateFromFile(const CString& path) {
             for (CJsonObject* record : records) {
                 auto node = std::make_unique<CDrawWorkNode>(JsonTake{storage, *record->GetValue()});
                 node->CreateFromObject();
-                node->SetBelongedProcess(m_pProcess);
+                node->SetBelongedProcess(&trial);
                 node->LoadImageW();
                 nodesById.Add(node.get());
-                m_pProcess->AppendNewElement(node.release());
+                trial.AppendNewElement(node.release());
             }
         }
         // Read only now, so that the nodes of a document without lines stay.
@@ -84,14 +83,12 @@ LONG CWfDesignerView::CreateFromFile(const CString& path) {
             line->CreateFromObject();
             // An absent end identifier matches no node, even one without "id".
             if (line->GetStoredStartID().empty() || line->GetStoredEndID().empty()) continue;
-            if (line->ParseWorkNodeFromID(nodesById)) m_pProcess->AppendNewElement(line.release());
+            if (line->ParseWorkNodeFromID(nodesById)) trial.AppendNewElement(line.release());
         }
         // New nodes are numbered after the loaded ones, as after the adapter's load.
-        m_pProcess->InitSerialNo();
-        InitIDBase();
+        trial.InitSerialNo();
         return wf::kOk;
     });
-    Invalidate(false);
     return code;
 }
 
@@ -214,8 +211,24 @@ void CWfDesignerView::SendCreateItemMessage(const CJsonObject& json) {
 LRESULT CWfDesignerView::OnEditOK(WPARAM, LPARAM lParam) {
     auto* element = reinterpret_cast<CDrawObject*>(lParam);
     if (!element) return 0;
-    // The new name is drawn anew; taking it is one edit.
-    DoEdit(EditKind::Rename, [&] { ForgetDrawn(element); });
+    // The box renamed the element already: its record from when the box
+    // opened is the one before. A box the mode does not allow editing
+    // through gives the old name back.
+    const bool known = element == m_pNameBoxElement;
+    std::string before = known ? std::move(m_strNameBoxBefore) : std::string();
+    m_pNameBoxElement = nullptr;
+    if (!EditAllowed(EditKind::Rename)) {
+        if (known) {
+            element->CreateFromUtf8(before);
+            element->CreateFromObject();
+        }
+        RedrawElement(element);
+        return 0;
+    }
+    DoEdit(EditKind::Rename, [&] {
+        if (known) NoteChangedFrom(element, std::move(before));
+    });
+    RedrawElement(element);
     element->SetBoolValue(u"__updateeditview__", true);
     const HWND self = GetSafeHwnd();
     SelectionChanged({element});
@@ -230,6 +243,10 @@ LRESULT CWfDesignerView::OnShowPropDlg(WPARAM, LPARAM lParam) {
     if (!element) return 0;
     CPoint cursor;
     GetCursorPos(&cursor);
+    // What a rename is told against, taken before the box can change it.
+    m_pNameBoxElement = element;
+    element->PrevSave();
+    m_strNameBoxBefore = element->ToJsonUtf8();
     CWFObjectNameEditDlg::Open(element, this, cursor, m_eViewMode != WFVM_EDIT);
     return 0;
 }

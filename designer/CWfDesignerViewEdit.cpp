@@ -30,6 +30,7 @@ void CWfDesignerView::Align(int mode) {
     const CSize size = nodes.front()->GetRect().Size();
     const std::int64_t gap = 2 * static_cast<std::int64_t>(size.cx);
     DoEdit(EditKind::Align, [&] {
+        NoteWithLines(std::vector<CDrawObject*>(nodes.begin() + 1, nodes.end()));
         for (size_t k = 1; k < nodes.size(); ++k) {
             const std::int64_t step =
                 static_cast<std::int64_t>(k) * ((mode == 0 ? size.cx : size.cy) + gap);
@@ -42,7 +43,10 @@ void CWfDesignerView::Align(int mode) {
     Invalidate(false);
 }
 
-void CWfDesignerView::DeleteSelectionObject() {
+void CWfDesignerView::DeleteSelectionObject() { DeleteSelection(EditKind::Delete); }
+
+void CWfDesignerView::DeleteSelection(EditKind kind) {
+    if (!EditAllowed(kind) || !m_pProcess) return;
     // 1. A line whose node is selected goes with its node.
     std::vector<CDrawObject*> doomed;
     for (CDrawObject* element : m_selection) {
@@ -50,11 +54,8 @@ void CWfDesignerView::DeleteSelectionObject() {
             if (IsInSelection(line->GetStartObj()) || IsInSelection(line->GetEndObj())) continue;
         doomed.push_back(element);
     }
-    // 2. In selection order; forgotten first, then freed.
-    ForgetElements(doomed);
-    DoEdit(EditKind::Delete, [&] {
-        for (CDrawObject* element : doomed) m_pProcess->DeleteElement(element);
-    });
+    // 2. Forgotten first, then freed, in one walk of the route.
+    DoEdit(kind, [&] { RemoveFromRoute(doomed); });
     // 3.
     m_selection.clear();
     // 4.

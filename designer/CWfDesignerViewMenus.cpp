@@ -106,18 +106,26 @@ void CWfDesignerView::OnCommandUi(UINT id) {
     if (it == m_cmdItems.end()) return;
     const std::u16string name = it->second->GetPropertyStringValue(u"Command").second;
     CDrawObject* selected = GetFocusOne();
-    const std::string before = selected ? selected->ToJsonUtf8() : std::string();
     auto args = std::make_unique<CJsonObject>();
-    const LONG r = m_executor.Execute(name, selected, *args);
-    m_nLastCommandResult = r;
-    m_lastCommandAnswer = std::move(args);
-    // A procedure may change the element even when it then fails. The change
-    // is made by then; the step only records it.
-    if (selected && selected->ToJsonUtf8() != before) {
-        DoEdit(EditKind::Command, [] {});
-        // It may have renamed or restyled the element.
-        ForgetDrawn(selected);
-    }
+    LONG r = 0;
+    const unsigned revision = m_nEditRevision;
+    // A procedure may change the element even when it then fails: an edit
+    // named after the menu item whenever the record changed.
+    const auto run = [&] {
+        r = m_executor.Execute(name, selected, *args);
+        // The answer is the last one before the edit is described, so that
+        // the host shows its message with the step.
+        m_nLastCommandResult = r;
+        m_lastCommandAnswer = std::move(args);
+    };
+    if (!DoEdit(EditKind::Command, [&] {
+            m_edit->name = it->second->GetPropertyStringValue(u"Caption").second;
+            NoteChanging(selected);
+            run();
+        }))
+        run();  // a view without a route: the procedure runs all the same
+    // It may have renamed or restyled the element.
+    if (revision != m_nEditRevision) RedrawElement(selected);
     if (!Ran(r)) return;
     if (m_lastCommandAnswer->GetPropertyBoolValue(u"__finished__").second && m_hWnd) RedrawWindow();
 }

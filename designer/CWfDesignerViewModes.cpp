@@ -1,8 +1,5 @@
-// The designer's modes: the active palette item, line and node mode, the
-// interaction flags and the gesture they describe, the one place that
-// forgets elements and the one door edits go through.
-#include <unordered_set>
-#include <vector>
+// The designer's modes: the active palette item, line and node mode, and
+// the interaction flags and the gesture they describe.
 
 #include "designer/CWfDesignerView.h"
 #include "model/CDrawProcess.h"
@@ -118,56 +115,3 @@ void CWfDesignerView::OnCancelSelected() {
 }
 
 void CWfDesignerView::Clean() { LeaveStickyLineOrClear(); }
-
-void CWfDesignerView::ForgetElements(const std::vector<CDrawObject*>& elements) {
-    if (elements.empty()) return;
-    std::unordered_set<const CDrawObject*> doomed(elements.begin(), elements.end());
-    // A node is freed with its lines; they are forgotten with it.
-    if (m_pProcess) {
-        for (CDrawObject* element : m_pProcess->GetAllElements())
-            if (const CDrawLine* line = AsLine(element))
-                if (doomed.count(line->GetStartObj()) || doomed.count(line->GetEndObj()))
-                    doomed.insert(element);
-    }
-    for (auto it = m_selection.begin(); it != m_selection.end();) {
-        if (doomed.count(*it)) {
-            (*it)->SetCurSelected(0);
-            it = m_selection.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (doomed.count(m_pMoveNode)) {
-        m_pMoveNode = nullptr;
-        m_bNodeMoveArmed = 0;
-    }
-    std::erase_if(m_moveLines,
-                  [&doomed](const CDrawLine* line) { return doomed.count(line) != 0; });
-    if (m_bNodePressed && m_pProcess && doomed.count(m_pProcess->FindObjByID(m_strPressNodeID)))
-        m_bNodePressed = 0;
-    for (const CDrawObject* element : doomed) ForgetDrawn(element);
-}
-
-void CWfDesignerView::ForgetAllElements() {
-    for (CDrawObject* element : m_selection) element->SetCurSelected(0);
-    m_selection.clear();
-    m_pMoveNode = nullptr;
-    m_moveLines.clear();
-    m_bNodeMoveArmed = 0;
-    m_bNodePressed = 0;
-    m_bMultiMove = 0;
-    m_painter.ForgetAll();
-}
-
-void CWfDesignerView::DoEdit(EditKind kind, const std::function<void()>& change) {
-    change();
-    ++m_nEditRevision;
-    if (m_editObserver) m_editObserver(kind, m_nGesture);
-    if (!m_editSteps.empty() && m_editSteps.back().kind == kind &&
-        m_editSteps.back().gesture == m_nGesture && kind == EditKind::Move) {
-        ++m_editSteps.back().edits;
-        return;
-    }
-    m_editSteps.push_back(EditStep{kind, m_nGesture, 1});
-    if (m_editSteps.size() > kMaxEditSteps) m_editSteps.pop_front();
-}

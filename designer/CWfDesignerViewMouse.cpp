@@ -91,14 +91,18 @@ void CWfDesignerView::ResetRubberPen() {
 
 bool CWfDesignerView::PlaceNodeAt(CPoint p) {
     ClearAllFlags();
-    if (!NextSerialFree()) return true;
+    if (!EditAllowed(EditKind::Place) || !NextSerialFree()) return true;
     CDrawWorkNode* node = nullptr;
     LONG result = 0;
-    DoEdit(EditKind::Place, [&] {
-        result = m_pProcess->CreateDrawWorkNode(&m_activeItem, m_activeItem.GetDefaultText(), p,
-                                                static_cast<UINT>(m_nNextSerial), node, CComBSTR());
-        if (result >= 0 && node) node->SetObjectType(m_activeItem.GetObjectTypeForView());
-    });
+    // Refused outside the editing mode: the press is spent all the same.
+    if (!DoEdit(EditKind::Place, [&] {
+            result =
+                m_pProcess->CreateDrawWorkNode(&m_activeItem, m_activeItem.GetDefaultText(), p,
+                                               static_cast<UINT>(m_nNextSerial), node, CComBSTR());
+            if (result >= 0 && node) node->SetObjectType(m_activeItem.GetObjectTypeForView());
+            NoteAdded(node);
+        }))
+        return true;
     if (result < 0) return true;
     if (!node) return false;
     UseSerial();
@@ -108,6 +112,8 @@ bool CWfDesignerView::PlaceNodeAt(CPoint p) {
 }
 
 void CWfDesignerView::OnLButtonDown(UINT, CPoint point) {
+    // A press starts a gesture: an edit of the last one is complete.
+    EndEdit();
     ++m_nGesture;
     // 1.
     m_bLButtonDown = 1;
@@ -241,11 +247,15 @@ void CWfDesignerView::MoveOneNode(CPoint p) {
         Invalidate();
         return;
     }
-    for (CDrawLine* line : m_moveLines) line->UnionPoint(m_dUnionTolerance);
-    if (p != g_ptLastPos) {
-        DoEdit(EditKind::Move, [&] { node->Move(g_ptLastPos, p); });
-        g_ptLastPos = p;
-    }
+    DoEdit(EditKind::Move, [&] {
+        NoteChanging(node);
+        for (CDrawLine* line : m_moveLines) {
+            NoteChanging(line);
+            line->UnionPoint(m_dUnionTolerance);
+        }
+        if (p != g_ptLastPos) node->Move(g_ptLastPos, p);
+    });
+    g_ptLastPos = p;
     Invalidate();
 }
 
@@ -255,7 +265,10 @@ void CWfDesignerView::MoveGroup(CPoint p) {
         Invalidate();
         return;
     }
-    DoEdit(EditKind::Move, [&] {
+    const bool first = !IsEditGoing();
+    DoEdit(EditKind::GroupMove, [&] {
+        // The selection and the lines of its nodes, noted at the first step.
+        if (first) NoteWithLines({m_selection.begin(), m_selection.end()});
         for (CDrawObject* element : m_selection) {
             if (AsWorkNode(element)) {
                 element->Move(g_ptLastPos, p);
@@ -314,7 +327,7 @@ void CWfDesignerView::FinishLine(CDrawObject* target) {
         return;
     }
     CDrawObject* start = m_pProcess->FindObjByID(m_strPressNodeID);
-    if (!NextSerialFree()) {
+    if (!EditAllowed(EditKind::Connect) || !NextSerialFree()) {
         Invalidate();
         return;
     }
@@ -332,6 +345,7 @@ void CWfDesignerView::FinishLine(CDrawObject* target) {
         line->SetDrawLineType(
             static_cast<CDrawLine::WFLineDrawType>(m_activeItem.GetLongValue(u"DrawLineType")));
         m_pProcess->AddElement(line);
+        NoteAdded(line);
     });
     if (result < 0) return;
     if (!line) {
@@ -394,9 +408,10 @@ void CWfDesignerView::OnLButtonUp(UINT, CPoint point) {
         // Only the editing mode commits the bent route, as every other
         // editing gesture; elsewhere the preview is dropped.
         if (CDrawLine* line = AsLine(GetFocusOne());
-            line && m_eViewMode == WFVM_EDIT && m_posLinePoint >= 0 &&
+            line && m_posLinePoint >= 0 &&
             m_posLinePoint < static_cast<int>(line->GetListPoint()->size())) {
-            DoEdit(EditKind::Move, [&] {
+            DoEdit(EditKind::Bend, [&] {
+                NoteChanging(line);
                 (*line->GetListPoint())[static_cast<size_t>(m_posLinePoint)] = p;
                 line->UnionPoint(m_dUnionTolerance);
                 line->HoldRoute();  // the corner stays where it was released
@@ -408,13 +423,17 @@ void CWfDesignerView::OnLButtonUp(UINT, CPoint point) {
         break;
     case Gesture::Band: FinishBand(p); break;        // 5.
     case Gesture::NodeMove: ClearAllFlags(); break;  // 6. The node moved during the drag.
-    case Gesture::GroupMove:                         // 7.
-        for (CDrawObject* element : m_selection) {
-            if (CDrawLine* line = AsLine(element)) {
-                line->UnionPoint(m_dUnionTolerance);
-                line->GetListMovePoint()->clear();
+    case Gesture::GroupMove:  // 7. The union is the drag's last step.
+        DoEdit(EditKind::GroupMove, [&] {
+            for (CDrawObject* element : m_selection) {
+                if (CDrawLine* line = AsLine(element)) {
+                    NoteChanging(line);
+                    line->UnionPoint(m_dUnionTolerance);
+                }
             }
-        }
+        });
+        for (CDrawObject* element : m_selection)
+            if (CDrawLine* line = AsLine(element)) line->GetListMovePoint()->clear();
         ClearSelection();
         m_bMultiMove = 0;
         break;
@@ -423,6 +442,8 @@ void CWfDesignerView::OnLButtonUp(UINT, CPoint point) {
         Invalidate();
         break;
     }
+    // The gesture is over: its edit, if any, is described now.
+    EndEdit();
 }
 
 // ---- right button, double click, cursor --------------------------------

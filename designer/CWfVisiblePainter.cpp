@@ -61,16 +61,31 @@ void CWfVisiblePainter::Prefetch(const Entry& entry, int stage) {
 }
 
 void CWfVisiblePainter::Forget(const CDrawObject* element) {
-    for (Entry& entry : m_entries)
-        if (entry.element == element) entry.valid = false;
+    // The index holds every entry of the last paint; an element added since
+    // has no entry to forget.
+    const auto it = element ? m_index.find(element) : m_index.end();
+    if (it == m_index.end()) return;
+    Entry& entry = m_entries[it->second];
+    // The element may be freed next: the entry keeps no pointer to it, so
+    // no later walk (prefetching a line's ends among them) reads it, and
+    // the next paint finds the container changed and aligns again.
+    entry.element = nullptr;
+    entry.node = nullptr;
+    entry.line = nullptr;
+    entry.valid = false;
+    m_index.erase(it);
+    m_linksChanged = true;
     m_stale = true;
 }
 
 void CWfVisiblePainter::Forget(const std::vector<const CDrawObject*>& elements) {
-    std::vector<const CDrawObject*> sorted(elements);
-    std::sort(sorted.begin(), sorted.end());
-    for (Entry& entry : m_entries)
-        if (std::binary_search(sorted.begin(), sorted.end(), entry.element)) entry.valid = false;
+    for (const CDrawObject* element : elements) Forget(element);
+}
+
+void CWfVisiblePainter::Refresh(const CDrawObject* element) {
+    const auto it = element ? m_index.find(element) : m_index.end();
+    if (it == m_index.end()) return;
+    m_entries[it->second].valid = false;
     m_stale = true;
 }
 
@@ -198,11 +213,22 @@ void CWfVisiblePainter::CheckAll(const CDrawProcess& process, CDC& metrics) {
     };
     if (m_sizes.size() != m_entries.size()) m_sizes.assign(m_entries.size(), CSize(0, 0));
 
+    const std::size_t kept = m_entries.size();
     for (bool aligned = false; !aligned;) {
         aligned = true;
         m_unsettled.clear();
         std::size_t i = 0;
         for (CDrawObject* element : elements) {
+            // Elements appended after the kept ones (a paste, a placed
+            // node) get entries of their own: no new alignment of all.
+            if (i == m_entries.size() && !moved && i >= kept) {
+                Entry fresh;
+                fresh.element = element;
+                fresh.node = AsWorkNode(element);
+                fresh.line = fresh.node ? nullptr : AsLine(element);
+                m_entries.push_back(std::move(fresh));
+                m_sizes.emplace_back(0, 0);
+            }
             if (i == m_entries.size() || m_entries[i].element != element) {
                 aligned = false;
                 break;
@@ -215,8 +241,10 @@ void CWfVisiblePainter::CheckAll(const CDrawProcess& process, CDC& metrics) {
             Entry& entry = m_entries[i];
             if (!IsCurrent(entry, element)) Measure(entry, element, metrics);
             if (!moved) Index(static_cast<std::uint32_t>(i));
-            if (entry.line && (entry.line->GetStartObj() != entry.startNode ||
-                               entry.line->GetEndObj() != entry.endNode))
+            // An appended entry is linked below, with the others' links kept.
+            if (entry.line && i < kept &&
+                (entry.line->GetStartObj() != entry.startNode ||
+                 entry.line->GetEndObj() != entry.endNode))
                 m_linksChanged = true;
             if (!entry.node && !(entry.line && entry.settled))
                 m_unsettled.push_back(static_cast<std::uint32_t>(i));
@@ -234,24 +262,31 @@ void CWfVisiblePainter::CheckAll(const CDrawProcess& process, CDC& metrics) {
             Index(i);
         }
     }
-    if (moved || m_linksChanged || m_index.size() != m_entries.size()) BuildLinks();
+    if (moved || m_linksChanged || m_index.size() > m_entries.size() || m_index.size() < kept) {
+        BuildLinks();
+    } else {
+        // Only appended entries are new: their links are added to the rest.
+        for (std::uint32_t i = static_cast<std::uint32_t>(m_index.size()); i < m_entries.size(); ++i)
+            Link(i);
+    }
 }
 
 void CWfVisiblePainter::BuildLinks() {
     m_index.clear();
     m_linesOf.clear();
     m_index.reserve(m_entries.size());
-    for (std::uint32_t i = 0; i < m_entries.size(); ++i) {
-        Entry& entry = m_entries[i];
-        m_index.emplace(entry.element, i);
-        if (!entry.line) continue;
-        entry.startNode = entry.line->GetStartObj();
-        entry.endNode = entry.line->GetEndObj();
-        if (entry.startNode) m_linesOf[entry.startNode].push_back(i);
-        if (entry.endNode && entry.endNode != entry.startNode)
-            m_linesOf[entry.endNode].push_back(i);
-    }
+    for (std::uint32_t i = 0; i < m_entries.size(); ++i) Link(i);
     m_linksChanged = false;
+}
+
+void CWfVisiblePainter::Link(std::uint32_t i) {
+    Entry& entry = m_entries[i];
+    m_index.emplace(entry.element, i);
+    if (!entry.line) return;
+    entry.startNode = entry.line->GetStartObj();
+    entry.endNode = entry.line->GetEndObj();
+    if (entry.startNode) m_linesOf[entry.startNode].push_back(i);
+    if (entry.endNode && entry.endNode != entry.startNode) m_linesOf[entry.endNode].push_back(i);
 }
 
 bool CWfVisiblePainter::CheckChanged(CDC& metrics) {

@@ -52,12 +52,15 @@ public:
     bool Paint(CDC& dc, CDrawProcess& process, CSize client, CPoint corner, CSize total,
                CSize& extent, const Overlay& overlay = {});
 
-    // What is kept of the element is dropped; it is measured again at the
-    // next paint. Call it before an element is deleted or after its drawn
-    // properties were edited.
+    // What is kept of the element is dropped, in time independent of the
+    // route's size; the painter keeps no pointer to it afterwards, so it
+    // may be freed. Call it before an element leaves the container.
     void Forget(const CDrawObject* element);
-    // Many at once, in one pass over what is kept.
     void Forget(const std::vector<const CDrawObject*>& elements);
+    // The element stays but draws differently (name, font, pen, routing):
+    // it is measured and drawn again at the next paint.
+    void Refresh(const CDrawObject* element);
+    // Everything kept is dropped at once (the whole route is replaced).
     void ForgetAll();
 
     // Elements drawn into pieces, and elements measured, by the last paint.
@@ -123,8 +126,9 @@ private:
     // log cannot tell which changed.
     bool CheckChanged(CDC& metrics);
     void CheckUnsettled(CDC& metrics);
-    // Finds entries by element, and a node's lines.
+    // Finds entries by element, and a node's lines; Link adds entry i.
     void BuildLinks();
+    void Link(std::uint32_t i);
     // Draws the visible elements of area piece by piece into the memory
     // context and copies each piece to dc.
     void PaintPieces(CDC& dc, CSize client, const CRect& area, const Overlay& overlay);

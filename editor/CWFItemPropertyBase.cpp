@@ -107,7 +107,15 @@ void CWFItemPropertyBase::CreateExtendProperties() {
     // whose "properties" has the wrong type leaves the element as it was.
     std::list<CWFItemObject::PropertyGroup> groups = m_pItem->GetAllProperties();
     GroupsGuard guard{&groups};
-    std::unique_ptr<CJsonObject> master = AcquireMaster(*m_pObject);
+    // Reading the rows writes nothing into the element: an absent
+    // "MasterObject" reads as an empty one, and only a save adds it.
+    std::unique_ptr<CJsonObject> master;
+    if (m_pObject->IsExist(kMasterObject)) {
+        master.reset(GetObjectValue<CJsonObject>(*m_pObject, kMasterObject));
+    } else {
+        master = std::make_unique<CJsonObject>();
+        master->CreateFrom(u"{}");
+    }
 
     // Rows of an earlier call that are still shown lose their descriptor
     // rather than point at a deleted one.

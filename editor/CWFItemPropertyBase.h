@@ -22,6 +22,8 @@ public:
     virtual void CreateFrom();
     // Writes name, description and font back; nothing for an empty element.
     virtual void Save();
+    // The element the page edits.
+    CGeneralObject* GetObject() const { return m_pObject; }
 
 protected:
     virtual bool IsValid();

@@ -1,5 +1,6 @@
 #include "editor/CWFItemPropertyDialog.h"
 
+#include "designer/CWfDesignerView.h"
 #include "foundation/CErrorInfoReporter.h"
 #include "foundation/CVantorException.h"
 #include "platform/WindowMessages.h"
@@ -44,11 +45,20 @@ CRect CWFItemPropertyDialog::GetGridRect() const {
 }
 
 void CWFItemPropertyDialog::OnOK() {
-    try {
-        m_pPage->Save();
-    } catch (const CVantorException& e) {
-        m_saveResult = e.GetCode();
-        CErrorInfoReporter::GetInstance()->ReportError(e.GetCode());
+    // Over a designer the save is one of its edits (refused unless it is
+    // editing, and painted anew); elsewhere the page saves itself.
+    if (auto* designer = dynamic_cast<CWfDesignerView*>(GetParent())) {
+        m_saveResult = designer->SavePage(*m_pPage);
+    } else {
+        try {
+            m_pPage->Save();
+            m_saveResult = 0;
+        } catch (const CVantorException& e) {
+            m_saveResult = e.GetCode();
+        }
+    }
+    if (m_saveResult < 0) {
+        CErrorInfoReporter::GetInstance()->ReportError(m_saveResult);
         return;
     }
     m_saveResult = 0;

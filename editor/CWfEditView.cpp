@@ -142,11 +142,13 @@ void CWfEditView::Open() {
                        kOpenFilter, nullptr);
     if (dialog.DoModal() != IDOK) return;
     const std::u16string path = dialog.GetPathName();
-    // The adapter frees the elements it replaces: the canvas lets go of them
-    // first.
-    m_pDesignView->ForgetAllElements();
+    // Read beside the route, which it replaces only when it was read whole:
+    // a file that is no route leaves the canvas as it was.
     CJsonObject document;
-    const LONG code = m_pAdaptor ? m_pAdaptor->LoadWFFromFile(path, document) : wf::kNoContainer;
+    const LONG code =
+        !m_pAdaptor ? wf::kNoContainer : m_pDesignView->ReplaceRoute([&](CDrawProcess& trial) {
+            return C3DWfDataAdapter(&trial).LoadWFFromFile(path, document);
+        });
     if (code < 0) {
         try {
             CErrorInfoReporter::GetInstance()->ReportError(code);
@@ -155,8 +157,6 @@ void CWfEditView::Open() {
         }
         return;
     }
-    m_pDesignView->InitIDBase();
-    m_pDesignView->Invalidate(false);
 }
 
 void CWfEditView::ExecAfterSelectionObjs(const std::list<CDrawObject*>&) {}
@@ -177,6 +177,10 @@ LONG CWfEditView::OnGroupTreeChanged(IQmPostMail* mail) {
 
 LONG CWfEditView::OnPropertyChanged(IQmPostMail* mail) {
     if (!mail || !mail->GetObjectParameter()) return 1;
-    if (m_pDesignView) m_pDesignView->RedrawWindow();
+    // The element draws differently now; what painting kept of it goes.
+    if (m_pDesignView) {
+        m_pDesignView->RedrawElement(mail->GetObjectParameter());
+        m_pDesignView->RedrawWindow();
+    }
     return 0;
 }

@@ -77,6 +77,10 @@ constexpr HRESULT kMenuNoCommandID =
 constexpr HRESULT kScriptTooManyEvents =
     MakeResult(0x85090001u);  // more events than one script plays
 
+// Editing the route.
+constexpr HRESULT kEditRefused =
+    MakeResult(0x850A0001u);  // the canvas is locked or browsed: its route is not edited
+
 // Nesting depth accepted when parsing JSON text: the parser (which does not
 // recurse) stops at the first level deeper, so the writer and the copies
 // (which do) never meet deeper values and cannot exhaust the stack.

@@ -83,6 +83,50 @@ CDrawProcess::ElementList CDrawProcess::ReleaseAllElements() {
     return released;
 }
 
+void CDrawProcess::DeleteElements(const std::unordered_set<const CDrawObject*>& doomed) {
+    wfmodel::NoteDrawChange();
+    if (doomed.empty()) return;
+    Contains(nullptr);  // indexes the elements appended as new
+    for (auto it = m_listElement.begin(); it != m_listElement.end();) {
+        if (!doomed.count(*it)) {
+            ++it;
+            continue;
+        }
+        m_members.erase(*it);
+        delete *it;
+        it = m_listElement.erase(it);
+    }
+}
+
+void CDrawProcess::InsertElements(const std::vector<std::pair<std::size_t, CDrawObject*>>& placed) {
+    wfmodel::NoteDrawChange();
+    Contains(nullptr);
+    auto it = m_listElement.begin();
+    std::size_t at = 0;
+    for (const auto& [place, element] : placed) {
+        while (at < place && it != m_listElement.end()) {
+            ++it;
+            ++at;
+        }
+        m_listElement.insert(it, element);
+        m_members.insert(element);
+        element->SetBelongedProcess(this);
+        ++at;
+    }
+}
+
+void CDrawProcess::Adopt(CDrawProcess& other) {
+    if (&other == this) return;
+    RemoveAllElement();
+    other.Contains(nullptr);
+    m_listElement.swap(other.m_listElement);
+    m_members.swap(other.m_members);
+    m_nOperationSerial = other.m_nOperationSerial;
+    m_nStepSerial = other.m_nStepSerial;
+    other.m_nOperationSerial = other.m_nStepSerial = 0;
+    for (CDrawObject* e : m_listElement) e->SetBelongedProcess(this);
+}
+
 CDrawObject* CDrawProcess::FindObjByID(const std::u16string& id) const {
     for (CDrawObject* e : m_listElement) {
         if (e->GetID() == id) return e;

@@ -6,6 +6,8 @@
 #include <list>
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "foundation/CStringHelper.h"
 #include "model/CDrawLine.h"
@@ -34,6 +36,15 @@ public:
     // the container empty (a fragment read into a scratch container moves
     // into the designer's this way).
     ElementList ReleaseAllElements();
+    // Frees the elements of the set in one walk of the list (no lines are
+    // added to it: the caller names every element that goes).
+    void DeleteElements(const std::unordered_set<const CDrawObject*>& doomed);
+    // Puts elements no container holds at their places, given ascending:
+    // each place counts the elements before it once all are in.
+    void InsertElements(const std::vector<std::pair<std::size_t, CDrawObject*>>& placed);
+    // Takes every element and the serial counters of the other container,
+    // which is left empty; what this one held is freed first.
+    void Adopt(CDrawProcess& other);
     // First element in list order whose "id" equals the text; null if none.
     CDrawObject* FindObjByID(const std::u16string& id) const;
 

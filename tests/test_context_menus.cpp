@@ -203,6 +203,8 @@ TEST_F(ContextMenus, BundledCommandsRunOnTheSelectedElementAndMarkingRedraws) {
 
     int paints = view.paints;
     const unsigned revision = view.GetEditRevision();
+    std::vector<CWfEditChange> told;
+    view.SetEditObserver([&](const CWfEditChange& c) { told.push_back(c); });
     Show(0, "查看记录");
     EXPECT_EQ(view.GetEditRevision(), revision) << "a command that changes nothing is no edit";
     EXPECT_EQ(view.GetLastCommandResult(), wf::kOk);
@@ -214,8 +216,11 @@ TEST_F(ContextMenus, BundledCommandsRunOnTheSelectedElementAndMarkingRedraws) {
     Show(0, "标记为已检验");
     EXPECT_TRUE(node->GetPropertyBoolValue(u"inspected").second);
     EXPECT_EQ(view.GetEditRevision(), revision + 1);
-    ASSERT_FALSE(view.GetEditSteps().empty());
-    EXPECT_EQ(view.GetEditSteps().back().kind, CWfDesignerView::EditKind::Command);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, CWfDesignerView::EditKind::Command);
+    EXPECT_EQ(told[0].name, u"标记为已检验") << "named after the menu item";
+    ASSERT_EQ(told[0].after.size(), 1u);
+    EXPECT_NE(told[0].after[0].text.find("inspected"), std::string::npos);
     EXPECT_GT(view.paints, paints);
     // Once inspected, the item no longer applies.
     EXPECT_EQ(Show(0)[3], (Shown{"标记为已检验", kFirst + 2, false}));

@@ -131,9 +131,15 @@ TEST_F(DesignerDocuments, LoadDropsLinesToUnknownNodesAndKeepsNodesWhenLinesAreM
     EXPECT_EQ(Load(wftest::RouteText("O1 O2", "1>2 2>9")), wf::kOk);
     EXPECT_EQ(Ids(), (std::vector<std::u16string>{u"1", u"2", u"L1"}));
 
-    // A second load replaces everything, the selection included.
+    // A second load that fails half-way replaces nothing, the selection
+    // and the serial included; one that loads replaces everything.
     view.SetFocusOne(view.GetCurProcess()->GetAllElements().front());
+    const int serial = view.GetNextSerial();
     EXPECT_EQ(Load(R"({"WorkNodes":[{"id":"5"},{"id":"6"}]})"), wf::kJsonMemberAbsent);
+    EXPECT_EQ(Ids(), (std::vector<std::u16string>{u"1", u"2", u"L1"}));
+    EXPECT_EQ(view.GetSelection().size(), 1u);
+    EXPECT_EQ(view.GetNextSerial(), serial);
+    EXPECT_EQ(Load(R"({"WorkNodes":[{"id":"5"},{"id":"6"}],"WorkLines":[]})"), wf::kOk);
     EXPECT_EQ(Ids(), (std::vector<std::u16string>{u"5", u"6"}));
     EXPECT_TRUE(view.GetSelection().empty());
 }
@@ -244,7 +250,7 @@ TEST_F(DesignerPlacing, AnIdentifierInUseIsNeverHandedOutAndASpentSerialRefuses)
     }
 }
 
-TEST_F(DesignerDocuments, BadFilesGiveTheirCodeAndAnEmptyCanvas) {
+TEST_F(DesignerDocuments, BadFilesGiveTheirCodeAndLeaveTheRouteAsItWas) {
     fs::create_directory(dir / "folder.json");
     { std::ofstream big(dir / "big.json"); }
     fs::resize_file(dir / "big.json", static_cast<std::uintmax_t>(wf::kMaxJsonFileSize) + 1);
@@ -257,14 +263,15 @@ TEST_F(DesignerDocuments, BadFilesGiveTheirCodeAndAnEmptyCanvas) {
         LONG code;
         size_t elementsLeft;
     };
+    // A file that does not load leaves the route that was there whole.
     const Case cases[] = {
-        {"text.json", wf::kJsonParseError, 0},
-        {"folder.json", wf::kJsonFileOpen, 0},
-        {"big.json", wf::kJsonFileTooLarge, 0},
-        {"types.json", wf::kJsonMemberWrongType, 0},
-        {"elements.json", wf::kJsonMemberWrongType, 0},
-        {"lines.json", wf::kJsonMemberWrongType, 1},  // the node before the bad member stays
-        {"missing.json", wf::kJsonFileOpen, 0},
+        {"text.json", wf::kJsonParseError, 3},
+        {"folder.json", wf::kJsonFileOpen, 3},
+        {"big.json", wf::kJsonFileTooLarge, 3},
+        {"types.json", wf::kJsonMemberWrongType, 3},
+        {"elements.json", wf::kJsonMemberWrongType, 3},
+        {"lines.json", wf::kJsonMemberWrongType, 3},
+        {"missing.json", wf::kJsonFileOpen, 3},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(Load(wftest::RouteText("O1 O2", "1>2"), "good.json"), wf::kOk);

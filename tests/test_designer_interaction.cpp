@@ -536,15 +536,23 @@ TEST_F(DesignerWindow, APressConfinesTheMouseToTheClientAreaUntilTheRelease) {
     EXPECT_TRUE(system.ClipHistory().back().IsRectEmpty()) << "released with the button";
 }
 
-TEST_F(DesignerWindow, EveryDragStepOfOneGestureIsOneEditStep) {
+TEST_F(DesignerWindow, EveryDragStepOfOneGestureIsOneDescribedEdit) {
+    std::vector<CWfEditChange> told;
+    view.SetEditObserver([&](const CWfEditChange& c) { told.push_back(c); });
     system.LButtonDown(view, {150, 130});
     for (int i = 1; i <= 5; ++i) system.MouseMove(view, {150 + i, 130});
+    EXPECT_TRUE(told.empty()) << "nothing is told while the drag goes on";
+    EXPECT_TRUE(view.IsEditGoing());
     system.LButtonUp(view, {155, 130});
     system.LButtonDown(view, {160, 130});
     system.MouseMove(view, {170, 130});
     system.LButtonUp(view, {170, 130});
-    EXPECT_EQ(view.GetEditRevision(), 6u);
-    ASSERT_EQ(view.GetEditSteps().size(), 2u) << "two drags, two steps";
-    EXPECT_EQ(view.GetEditSteps()[0].edits, 5u);
+    EXPECT_EQ(view.GetEditRevision(), 2u);
+    ASSERT_EQ(told.size(), 2u) << "two drags, two edits";
+    EXPECT_EQ(told[0].kind, CWfDesignerView::EditKind::Move);
+    ASSERT_EQ(told[0].after.size(), 1u) << "the node, its record before the first step";
+    EXPECT_FALSE(told[0].gestureGoing);
+    EXPECT_NE(told[0].before[0].text, told[0].after[0].text);
+    EXPECT_EQ(told[0].after[0].id, node->GetID());
     EXPECT_EQ(node->GetLocation(), CPoint(115, 100));
 }

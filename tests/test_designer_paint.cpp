@@ -126,8 +126,7 @@ TEST_F(DesignerPaint, TheCanvasGrowsToTheDrawingAndNeverShrinks) {
     view.SetZoomSizes({2000, 800});
     Repaint();
     EXPECT_EQ(view.GetTotalSize(), CSize(2000, 900));
-    view.GetProcess()->RemoveAllElement();
-    view.ForgetDrawn(nullptr);
+    view.ReplaceRoute({});
     Repaint();
     EXPECT_EQ(view.GetTotalSize(), CSize(2000, 900));
 }

@@ -198,8 +198,7 @@ TEST_F(NameEditHeadless, AnEditorWhoseElementWasFreedCommitsNothing) {
     view.OnShowPropDlg(0, reinterpret_cast<LPARAM>(node));
     ASSERT_EQ(script.edits.GetAsked().size(), 1u);
     ASSERT_TRUE(CWnd::IsWindow(script.edits.GetAsked()[0].box)) << "still open";
-    view.ForgetAllElements();
-    view.GetProcess()->RemoveAllElement();
+    view.ReplaceRoute({});
     view.SetFocus();
     EXPECT_EQ(view.edits, 0);
     EXPECT_FALSE(CWnd::IsWindow(script.edits.GetAsked()[0].box));

@@ -59,7 +59,9 @@ TEST(StudioDrafts, ARefusedRouteSavedAsADraftReopensAsItWasAndOnceValidSavesTheO
     for (CDrawObject* e : Process(w).GetAllElements())
         if (!line && AsLine(e)) line = e;
     ASSERT_TRUE(w.GoToElement(QString::fromStdU16String(line->GetID())));
-    Key(w, Qt::Key_Delete);
+    // Delete is the canvas's own key: it goes to the canvas, as after a click on the line.
+    QTest::keyClick(w.Canvas()->Viewport(), Qt::Key_Delete);
+    StudioFixture::Settle();
     ASSERT_EQ(Process(w).GetAllElements().size(), 42u);
     const CWfDraft::Records onCanvas = CWfDraft::Capture(Process(w));
     f.draftAnswer = CDraftDialog::kSaveDraft;

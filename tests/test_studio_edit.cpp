@@ -19,12 +19,14 @@
 #include "CPropertiesDock.h"
 #include "CStudioActions.h"
 #include "CStudioHistory.h"
+#include "CStudioStatusBar.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CWFItemPropertyBase.h"
 #include "model/CDrawLine.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
 #include "platform/CEdit.h"
+#include "platform/CMenu.h"
 #include "platform/CString.h"
 #include "platform/qt/CQtPropertyListWidget.h"
 #include "platform/qt/CQtServices.h"
@@ -353,4 +355,141 @@ TEST(StudioEdit, CtrlZInThePropertyGridUndoesTheTypingNotACanvasEdit) {
     EXPECT_NE(editor->text(), before + "XY") << "Ctrl+Z undid the typing";
     EXPECT_EQ(w.History()->Stack().count(), steps);
     EXPECT_EQ(Nodes(w).size(), 1u) << "the placed node is still there";
+}
+
+// A replaced route forgets the selection with it: Delete afterwards has
+// nothing freed to reach (the sanitizer build reads no freed element).
+TEST(StudioEdit, ASelectionBeforeNewOpenOrRecoveryIsForgottenWithTheRoute) {
+    StudioFixture f;
+    const auto selectFirst = [](CStudioWindow& w) {
+        CWfDesignerView* view = w.Canvas()->View();
+        view->SetFocusOne(view->GetProcess()->GetAllElements().front());
+        ASSERT_EQ(view->GetSelection().size(), 1u);
+    };
+    const auto deleteIsHarmless = [](CStudioWindow& w, std::size_t elements) {
+        w.Canvas()->View()->OnDeleteObj();
+        w.Canvas()->Command(u"cmd_wfedit_del");
+        StudioFixture::Settle();
+        EXPECT_TRUE(w.Canvas()->View()->GetSelection().empty());
+        EXPECT_EQ(w.Canvas()->View()->GetProcess()->GetAllElements().size(), elements);
+    };
+    CStudioWindow& w = f.Open();
+    ASSERT_TRUE(w.OpenFile(Q(kSample)));
+    selectFirst(w);
+    ASSERT_TRUE(w.NewRoute());
+    deleteIsHarmless(w, 0);
+
+    ASSERT_TRUE(w.OpenFile(Q(kSample)));
+    selectFirst(w);
+    ASSERT_TRUE(w.OpenFile(Q(kSample)));
+    deleteIsHarmless(w, 43);
+
+    // Unsaved work, then a window that takes it up over a route it shows.
+    selectFirst(w);
+    w.Canvas()->View()->OnDeleteObj();
+    ASSERT_TRUE(w.IsModified());
+    ASSERT_TRUE(w.WriteRecovery());
+    const std::string recovery = ReadFile(f / "recovery.json");
+    CStudioWindow& next = f.Open();
+    ASSERT_TRUE(next.OpenFile(Q(kSample)));  // a clean route: no recovery file left
+    wftest::WriteFile(f / "recovery.json", recovery);
+    selectFirst(next);
+    ASSERT_TRUE(next.OfferRecovery());
+    deleteIsHarmless(next, 41);
+}
+
+TEST(StudioEdit, AFileThatIsNoRouteLeavesTheCanvasItsSelectionAndItsSerial) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    ASSERT_TRUE(w.OpenFile(Q(kSample)));
+    CWfDesignerView* view = w.Canvas()->View();
+    view->SetFocusOne(view->GetProcess()->GetAllElements().front());
+    const std::string before = w.RouteDocument();
+    const int serial = view->GetNextSerial();
+    const fs::path bad = f.OpenRoute("bad.json", R"({"WorkNodes":[{"id":"1"},7]})");
+    EXPECT_FALSE(w.OpenFile(Q(bad)));
+    EXPECT_EQ(w.RouteDocument(), before);
+    EXPECT_EQ(view->GetSelection().size(), 1u);
+    EXPECT_EQ(view->GetNextSerial(), serial);
+}
+
+TEST(StudioEdit, ReadOnlyTurnsEveryEditOffAndTheCanvasKeepsItsOwnKeys) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    ASSERT_TRUE(w.OpenFile(Q(kSample)));
+    CWfDesignerView* view = w.Canvas()->View();
+    QWidget* viewport = Viewport(w);
+    // Ctrl+E on the canvas aligns the selection in a column (no export).
+    std::vector<CDrawObject*> nodes = Nodes(w);
+    view->ClearSelection();
+    view->AddToSelection(nodes[1]);
+    view->AddToSelection(nodes[0]);
+    viewport->setFocus();
+    const std::string before = w.RouteDocument();
+    QTest::keyClick(viewport, Qt::Key_E, Qt::ControlModifier);
+    StudioFixture::Settle();
+    EXPECT_NE(w.RouteDocument(), before) << "aligned";
+    EXPECT_EQ(nodes[1]->GetRect().left, nodes[0]->GetRect().left) << "in a column";
+    for (CStudioActions::Id id : {CStudioActions::Delete, CStudioActions::AlignRow,
+                                  CStudioActions::ExportPng, CStudioActions::Undo})
+        for (const char* key : {"Ctrl+D", "Ctrl+E", "Del", "Esc"})
+            EXPECT_FALSE(w.Actions()->Get(id)->shortcuts().contains(QKeySequence(key)))
+                << w.Actions()->Get(id)->text().toStdString() << " takes " << key;
+
+    w.Actions()->Get(CStudioActions::ReadOnly)->trigger();
+    StudioFixture::Settle();
+    for (CStudioActions::Id id :
+         {CStudioActions::Cut, CStudioActions::Paste, CStudioActions::Delete,
+          CStudioActions::AlignRow, CStudioActions::AlignColumn, CStudioActions::Undo,
+          CStudioActions::InsertOperation, CStudioActions::InsertLine})
+        EXPECT_FALSE(w.Actions()->Get(id)->isEnabled()) << w.Actions()->Get(id)->text().toStdString();
+    w.GoToElement(QString::fromStdU16String(nodes[0]->GetID()));
+    EXPECT_FALSE(w.Properties()->Apply().isEmpty()) << "应用 refused";
+    const std::string locked = w.RouteDocument();
+    const int steps = w.History()->Stack().count();
+    viewport->setFocus();
+    view->SetFocusOne(nodes[0]);
+    QTest::keyClick(viewport, Qt::Key_Delete);
+    QTest::keyClick(viewport, Qt::Key_D, Qt::ControlModifier);
+    view->OnEditCut();
+    view->OnEditPaste();
+    w.Actions()->Get(CStudioActions::Undo)->trigger();
+    StudioFixture::Settle();
+    EXPECT_EQ(w.RouteDocument(), locked) << "nothing changed while read-only";
+    EXPECT_EQ(w.History()->Stack().count(), steps);
+}
+
+// A context-menu command run where the menus show (read-only, the browse
+// mode) that changes a record is a step named after its item, undone and
+// done again with the rest; its message shows in the status bar.
+TEST(StudioEdit, AMenuCommandThatChangesARecordIsAStepNamedAfterItsItem) {
+    StudioFixture f;
+    // The bundled menus and their procedures, read when the window is made.
+    for (const char* file : {"WFStationBody.json", "WFContextMenu.json"})
+        fs::copy_file(wftest::SourceDir() / "config/ProductLine" / file, f / "ProductLine" / file);
+    CStudioWindow& w = f.Open();
+    ASSERT_TRUE(w.OpenFile(Q(kSample)));
+    CWfDesignerView* view = w.Canvas()->View();
+    CDrawObject* first = Nodes(w).front();
+    w.SetReadOnly(true);
+    CMenu* menu = nullptr;
+    ASSERT_EQ(view->CreateMenu(0, menu), 0);
+    delete menu;
+    int id = 0;
+    ASSERT_TRUE(view->GetExistCommandID(u"MarkInspected", id));
+    view->SetFocusOne(first);
+    view->OnCommandUi(static_cast<UINT>(id));
+    StudioFixture::Settle();
+    ASSERT_TRUE(first->GetPropertyBoolValue(u"inspected").second);
+    QUndoStack& stack = w.History()->Stack();
+    ASSERT_EQ(stack.count(), 1);
+    EXPECT_EQ(stack.text(0), "标记为已检验");
+    EXPECT_TRUE(w.Status()->currentMessage().contains("已标记为已检验"));
+    EXPECT_TRUE(w.IsModified());
+
+    w.SetReadOnly(false);
+    Trigger(w, CStudioActions::Undo);
+    EXPECT_FALSE(first->IsExist(u"inspected"));
+    Trigger(w, CStudioActions::Redo);
+    EXPECT_TRUE(first->GetPropertyBoolValue(u"inspected").second);
 }

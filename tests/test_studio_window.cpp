@@ -18,6 +18,7 @@
 #include "CProblemsDock.h"
 #include "CPropertiesDock.h"
 #include "CStudioActions.h"
+#include "CStudioHistory.h"
 #include "CStudioStatusBar.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CWfEditView.h"
@@ -225,21 +226,30 @@ TEST(StudioWindow, OrderBadgesNumberTheNodesInProductLineOrderOverTheCanvas) {
     EXPECT_EQ(view->GetClientPixel(CPoint(at.x(), at.y())) & 0xFFFFFFu, 0xFFFFFFu);
 }
 
-TEST(StudioWindow, AnEditCommittedDuringAGestureIsCheckedWhenTheButtonComesUp) {
+TEST(StudioWindow, ADragIsCheckedWhenTheDesignerDescribesItAtTheRelease) {
     StudioFixture f;
     CStudioWindow& w = f.Open();
     ASSERT_TRUE(w.OpenFile(Q(kSample)));
     ASSERT_EQ(w.Status()->ValidationText(), "路线有效");
     QWidget* viewport = w.Canvas()->Viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
-    // A node of an object type the route grammar does not know.
-    CDrawObject* first = w.Canvas()->View()->GetProcess()->GetAllElements().front();
+    CWfDesignerView* view = w.Canvas()->View();
+    CDrawObject* first = view->GetProcess()->GetAllElements().front();
+    CPoint c = first->GetRect().CenterPoint();
+    view->ViewLPtoDP(&c);
+    const QPoint at(c.x, c.y);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    // A node of an object type the route grammar does not know, dragged.
     first->SetLongValue(u"__objecttype__", 7);
-    w.DocumentEdited();
+    QTest::mouseMove(viewport, at + QPoint(6, 4));
+    QTest::mouseMove(viewport, at + QPoint(12, 8));
     StudioFixture::Settle();
-    EXPECT_EQ(w.Status()->ValidationText(), "路线有效") << "no check while the button is down";
+    EXPECT_TRUE(view->IsEditGoing());
+    EXPECT_EQ(w.Status()->ValidationText(), "路线有效") << "no check while the drag goes on";
+    EXPECT_FALSE(w.History()->Stack().canUndo()) << "nor a step";
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at + QPoint(12, 8));
+    StudioFixture::Settle();
+    EXPECT_EQ(w.History()->Stack().count(), 1) << "the drag is one step";
     EXPECT_TRUE(w.IsModified());
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     EXPECT_TRUE(w.Status()->ValidationText().startsWith("路线无效"));
     QTreeWidget* rows = w.Problems()->Tree();
     ASSERT_EQ(rows->topLevelItemCount(), 1);

@@ -105,13 +105,6 @@ bool CCanvasHost::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Wheel:
             if (onViewChanged) onViewChanged();
             break;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease: {
-            const bool wasDown = m_buttonsDown != 0;
-            m_buttonsDown = static_cast<int>(static_cast<QMouseEvent*>(event)->buttons());
-            if (wasDown && !m_buttonsDown && onGestureEnded) onGestureEnded();
-            break;
-        }
         default: break;
         }
     } else if (event->type() == QEvent::Wheel && onViewChanged) {

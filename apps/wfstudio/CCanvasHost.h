@@ -41,14 +41,9 @@ public:
     // can drop out of the scaled copy.)
     void ShowFromOrigin();
 
-    // A mouse button is down on the canvas: a gesture is under way.
-    bool GestureInProgress() const { return m_buttonsDown != 0; }
-
     std::function<void()> onSelectionChanged;
     // The edit view's save produced this document (valid during the call).
     std::function<void(const CJsonObject&)> onRouteReady;
-    // The last button came up.
-    std::function<void()> onGestureEnded;
     // The pointer's logical position over the canvas.
     std::function<void(CPoint)> onPointerMoved;
     // After a wheel turn or a bar moved: the scale or the visible part changed.
@@ -65,5 +60,4 @@ private:
     CWfDesignerView* m_view = nullptr;
     QWidget* m_viewport = nullptr;
     COrderBadges* m_badges = nullptr;
-    int m_buttonsDown = 0;
 };

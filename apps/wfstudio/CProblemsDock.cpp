@@ -52,8 +52,18 @@ QTreeWidgetItem* CProblemsDock::AddRow(QTreeWidget* tree, const CRouteProblem& p
     return row;
 }
 
+void CProblemsDock::SetCommandFailure(const QString& message) {
+    m_commandFailure = message;
+    Render();
+}
+
 void CProblemsDock::Render() {
     m_tree->clear();
+    if (!m_commandFailure.isEmpty()) {
+        auto* row = new QTreeWidgetItem(m_tree, {QString(), tr("菜单命令：%1").arg(m_commandFailure),
+                                                 QString()});
+        row->setToolTip(1, m_commandFailure);
+    }
     // A save's failure names the element the check found first for its code
     // (the save stops at that one); the position the error services carry is
     // the program's, of no use to a planner.

@@ -21,6 +21,9 @@ public:
 
     void SetProblems(const std::vector<CRouteProblem>& problems);
     void SetSaveFailures(const std::vector<CHostError>& failures);
+    // A menu procedure answered "__result__" false: its message is listed
+    // until the next one (empty: none).
+    void SetCommandFailure(const QString& message);
     QTreeWidget* Tree() const { return m_tree; }
 
     // The columns and rows of a list of problems (the draft dialog's too).
@@ -36,4 +39,5 @@ private:
     QTreeWidget* m_tree;
     std::vector<CRouteProblem> m_problems;
     std::vector<CHostError> m_saveFailures;
+    QString m_commandFailure;
 };

@@ -77,17 +77,34 @@ void CPropertiesDock::ShowElement(CDrawObject* element) {
         m_stack->setCurrentWidget(m_none);
         m_title->setText(tr("未选中元素"));
     }
-    m_apply->setEnabled(m_element != nullptr);
+    EnableButtons();
+}
+
+void CPropertiesDock::EnableButtons() {
+    m_apply->setEnabled(m_element != nullptr && !m_readOnly);
     m_revert->setEnabled(m_element != nullptr);
+}
+
+void CPropertiesDock::SetReadOnly(bool readOnly) {
+    m_readOnly = readOnly;
+    EnableButtons();
 }
 
 QString CPropertiesDock::Apply() {
     if (!m_element || !m_page) return tr("未选中元素");
-    try {
-        m_page->Save();
-    } catch (const CVantorException& e) {
-        const QString message =
-            QString::fromStdString(CRouteFile::MessageOf(e.GetCode(), e.what()));
+    if (m_readOnly) return tr("只读：不能修改属性");
+    QString message;
+    if (m_saver) {
+        if (const long code = m_saver(*m_page); code < 0)
+            message = QString::fromStdString(CRouteFile::MessageOf(code));
+    } else {
+        try {
+            m_page->Save();
+        } catch (const CVantorException& e) {
+            message = QString::fromStdString(CRouteFile::MessageOf(e.GetCode(), e.what()));
+        }
+    }
+    if (!message.isEmpty()) {
         emit failed(message);
         return message;
     }

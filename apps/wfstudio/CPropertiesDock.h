@@ -34,6 +34,13 @@ public:
     CWFItemPropertyBase* Page() const { return m_page.get(); }
     CQtPropertyListWidget* Grid() const { return m_grid; }
 
+    // How Apply saves the page (the designer's door); without one the page
+    // saves itself. A code < 0 is the failure.
+    using Saver = std::function<long(CWFItemPropertyBase& page)>;
+    void SetSaver(Saver saver) { m_saver = std::move(saver); }
+    // Read-only: 应用 is disabled and Apply saves nothing.
+    void SetReadOnly(bool readOnly);
+
     // Empty on success, else the failure's message (the element unchanged).
     QString Apply();
     void Revert();
@@ -44,6 +51,10 @@ signals:
     void failed(const QString& message);
 
 private:
+    void EnableButtons();
+    Saver m_saver;
+    bool m_readOnly = false;
+
     ItemFor m_itemFor;
     CDrawObject* m_element = nullptr;
     std::unique_ptr<CWFItemObject> m_item;

@@ -51,14 +51,10 @@ CRouteFile::Result CRouteFile::CheckPath(const std::string& path) {
     return {};
 }
 
-CRouteFile::Result CRouteFile::Open(const std::string& path, CDrawProcess& process,
-                                    const std::function<void()>& beforeReplace) {
+CRouteFile::Result CRouteFile::Open(const std::string& path, CDrawProcess& trial) {
     if (Result checked = CheckPath(path); !checked.ok()) return checked;
     const std::u16string wide = platform::FromUtf8(path);
-    // A trial load into a container of its own: a file that does not load
-    // leaves the planner's route as it is.
     {
-        CDrawProcess trial;
         C3DWfDataAdapter adapter(&trial);
         CJsonObject unused;
         if (const LONG code = adapter.LoadWFFromFile(wide, unused); code != 0)
@@ -70,11 +66,6 @@ CRouteFile::Result CRouteFile::Open(const std::string& path, CDrawProcess& proce
     } catch (const CVantorException& e) {
         return {e.GetCode(), MessageOf(e.GetCode(), e.what())};
     }
-    beforeReplace();
-    C3DWfDataAdapter adapter(&process);
-    CJsonObject unused;
-    if (const LONG code = adapter.LoadWFFromFile(wide, unused); code != 0)
-        return {code, "打开期间文件被改动（" + MessageOf(code) + "）：" + path};
     KeepMembersOf(document);
     m_document.RemoveMember(kSourceMember);
     return {};

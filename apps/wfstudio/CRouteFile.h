@@ -3,9 +3,9 @@
 // container, saving the ordered document the data adapter writes, and the
 // recovery copy of work not yet saved.
 //
-// Opening never costs what the window holds: a file is first loaded into a
-// container of its own, and only a file that loads there replaces the
-// designer's elements. Saving keeps the opened document's other root
+// Opening never costs what the window holds: a file is loaded into a
+// container of its own, which the designer's one replacing path swaps in
+// only when the file loaded there. Saving keeps the opened document's other root
 // members (name, version, product) and replaces "WorkNodes" and "WorkLines"
 // with the ordered ones; nothing is written when the route fails
 // validation, unless it is written as a draft (adapters/CWfDraft.h): the
@@ -27,12 +27,10 @@ public:
         bool ok() const { return code == 0; }
     };
 
-    // Loads path into process. On failure process is untouched and the
-    // message says what is wrong with the file (missing, a folder, not a
-    // route). beforeReplace runs once the file is known to load, right
-    // before the elements are replaced (the view forgets what it drew).
-    Result Open(const std::string& path, CDrawProcess& process,
-                const std::function<void()>& beforeReplace);
+    // Loads path into trial, an empty container. On failure the message
+    // says what is wrong with the file (missing, a folder, not a route) and
+    // the opened document stays the one before.
+    Result Open(const std::string& path, CDrawProcess& trial);
 
     // Writes the ordered document a save produced ("WorkNodes" and
     // "WorkLines") to path, inside the opened document's other root members.

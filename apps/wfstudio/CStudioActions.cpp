@@ -41,9 +41,19 @@ QAction* CStudioActions::Make(Id id, const QString& text, const QKeySequence& ke
 }
 
 QAction* CStudioActions::HistoryAction(Id id, const QKeySequence& key, const QString& icon) {
+    // Own actions rather than the stack's, which the stack would enable
+    // again while the route is read-only.
     QUndoStack& stack = m_window.History()->Stack();
-    QAction* action = id == Undo ? stack.createUndoAction(&m_window, tr("撤销"))
-                                 : stack.createRedoAction(&m_window, tr("重做"));
+    auto* action = new QAction(id == Undo ? tr("撤销") : tr("重做"), &m_window);
+    connect(action, &QAction::triggered, &m_window, [this, id, &stack] {
+        if (!m_editing) return;
+        if (id == Undo) stack.undo();
+        else stack.redo();
+    });
+    connect(&stack, &QUndoStack::indexChanged, this, [this] { UpdateHistoryActions(); });
+    connect(&stack, &QUndoStack::canUndoChanged, this, [this] { UpdateHistoryActions(); });
+    connect(&stack, &QUndoStack::canRedoChanged, this, [this] { UpdateHistoryActions(); });
+    action->setEnabled(false);
     action->setShortcut(key);
     action->setIcon(QIcon::fromTheme(icon));
     m_actions[id] = action;
@@ -62,7 +72,7 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     file->addAction(Make(SaveAs, tr("另存为(&A)..."), QKeySequence::SaveAs, "document-save-as"));
     file->addSeparator();
     QMenu* exports = file->addMenu(tr("导出(&E)"));
-    exports->addAction(Make(ExportPng, tr("PNG 图片..."), QKeySequence(QStringLiteral("Ctrl+E"))));
+    exports->addAction(Make(ExportPng, tr("PNG 图片..."), QKeySequence(QStringLiteral("Ctrl+Shift+E"))));
     exports->addAction(Make(ExportSvg, tr("SVG 图形..."), {}));
     exports->addAction(Make(ExportPdf, tr("PDF 文档..."), {}));
     file->addAction(Make(Print, tr("打印(&P)..."), QKeySequence::Print, "document-print"));
@@ -77,7 +87,7 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     edit->addAction(Make(Cut, tr("剪切(&T)"), QKeySequence::Cut, "edit-cut"));
     edit->addAction(Make(Copy, tr("复制(&C)"), QKeySequence::Copy, "edit-copy"));
     edit->addAction(Make(Paste, tr("粘贴(&P)"), QKeySequence::Paste, "edit-paste"));
-    edit->addAction(Make(Delete, tr("删除(&D)"), QKeySequence::Delete, "edit-delete"));
+    edit->addAction(Make(Delete, tr("删除(&D)"), QKeySequence(), "edit-delete"));
     edit->addSeparator();
     edit->addAction(Make(AlignRow, tr("排成一行(&R)"), QKeySequence(QStringLiteral("Ctrl+Shift+R"))));
     edit->addAction(Make(AlignColumn, tr("排成一列(&L)"), QKeySequence(QStringLiteral("Ctrl+Shift+L"))));
@@ -134,7 +144,7 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     on(PrintPreview, [view] { view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0); });
     on(Quit, [this] { m_window.close(); });
     // Read-only is the edit view's browse mode, where the context menus show.
-    on(ReadOnly, [this](bool locked) { m_window.Canvas()->EditView()->SetReadonly(locked); });
+    on(ReadOnly, [this](bool locked) { m_window.SetReadOnly(locked); });
     on(Cut, [this] { m_window.OnCut(); });
     on(Copy, [view] { view->OnEditCopy(); });
     on(Paste, [view] { view->OnEditPaste(); });
@@ -162,6 +172,24 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     });
     on(ZoomBox, [view] { view->SetZoomMode(CZoomView::ZM_IN); });
     on(Badges, [this](bool shown) { m_window.SetBadgesShown(shown); });
+}
+
+void CStudioActions::UpdateHistoryActions() {
+    QUndoStack& stack = m_window.History()->Stack();
+    QAction* undo = Get(Undo);
+    QAction* redo = Get(Redo);
+    undo->setEnabled(m_editing && stack.canUndo());
+    redo->setEnabled(m_editing && stack.canRedo());
+    undo->setText(stack.canUndo() ? tr("撤销 %1").arg(stack.undoText()) : tr("撤销"));
+    redo->setText(stack.canRedo() ? tr("重做 %1").arg(stack.redoText()) : tr("重做"));
+}
+
+void CStudioActions::SetEditingEnabled(bool enabled) {
+    m_editing = enabled;
+    for (Id id : {Cut, Paste, Delete, AlignRow, AlignColumn, InsertOperation, InsertStep,
+                  InsertLine})
+        Get(id)->setEnabled(enabled);
+    UpdateHistoryActions();
 }
 
 void CStudioActions::ShowRecent(const QStringList& files) {

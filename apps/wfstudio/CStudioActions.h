@@ -51,13 +51,19 @@ public:
     void ShowRecent(const QStringList& files);
     QMenu* RecentMenu() const { return m_recent; }
     QMenu* ViewMenu() const { return m_view; }
+    // Read-only turns every action that edits the route off (undo and redo
+    // among them) and back on.
+    void SetEditingEnabled(bool enabled);
 
 private:
     QAction* Make(Id id, const QString& text, const QKeySequence& key, const QString& icon = {});
     // Undo and Redo come from the history's stack, named after their steps.
     QAction* HistoryAction(Id id, const QKeySequence& key, const QString& icon);
 
+    void UpdateHistoryActions();
+
     CStudioWindow& m_window;
+    bool m_editing = true;
     std::map<Id, QAction*> m_actions;
     QMenu* m_recent = nullptr;
     QMenu* m_view = nullptr;

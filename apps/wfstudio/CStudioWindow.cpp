@@ -49,11 +49,16 @@ QString EditName(CWfDesignerView::EditKind kind) {
     case K::Place: return QObject::tr("放置");
     case K::Connect: return QObject::tr("连接");
     case K::Move: return QObject::tr("移动");
+    case K::GroupMove: return QObject::tr("移动选中的元素");
+    case K::Bend: return QObject::tr("弯折连线");
     case K::Delete: return QObject::tr("删除");
+    case K::Cut: return QObject::tr("剪切");
     case K::Align: return QObject::tr("对齐");
     case K::Paste: return QObject::tr("粘贴");
     case K::Command: return QObject::tr("菜单命令");
     case K::Rename: return QObject::tr("重命名");
+    case K::Property: return QObject::tr("属性");
+    case K::Replace: return QObject::tr("替换路线");
     }
     return QObject::tr("编辑");
 }
@@ -97,23 +102,13 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     addDockWidget(Qt::BottomDockWidgetArea, m_problems);
     m_status = new CStudioStatusBar(this);
     setStatusBar(m_status);
-    // Every edit of the designer is told here; it becomes one step of the
-    // history once its gesture is over (the commit runs after the events
-    // queued now, so the release that ends a drag is handled first).
-    CStudioHistory::Hooks hooks;
-    hooks.capture = [this] { return CRouteRecords::Capture(*m_canvas->View()->GetProcess()); };
-    hooks.rebuild = [this](const std::string& document) { RestoreRoute(document); };
-    hooks.update = [this](const CRouteRecords::Changes& changes) {
-        return RestoreRecords(changes);
-    };
-    m_history = new CStudioHistory(std::move(hooks), this);
+    // Every edit the designer describes becomes one step of the history.
+    m_history = new CStudioHistory(
+        [this](const CWfEditChange& change, bool undo) { return ApplyStep(change, undo); }, this);
     connect(&m_history->Stack(), &QUndoStack::cleanChanged, this,
             [this](bool clean) { SetModified(!clean); });
-    m_canvas->View()->SetEditObserver([this](CWfDesignerView::EditKind kind, unsigned gesture) {
-        OnDesignerEdit(kind, gesture);
-    });
-    m_commit.setSingleShot(true);
-    connect(&m_commit, &QTimer::timeout, this, [this] { CommitDesignerEdit(); });
+    m_canvas->View()->SetEditObserver(
+        [this](CWfEditChange&& change) { OnDesignerEdit(std::move(change)); });
     m_actions = new CStudioActions(*this);
     for (QDockWidget* d :
          {static_cast<QDockWidget*>(m_palette), static_cast<QDockWidget*>(m_properties),
@@ -129,11 +124,11 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
                     tr("当前图元：%1").arg(QString::fromStdU16String(item.GetDefaultText())),
                     3000);
             });
-    connect(m_properties, &CPropertiesDock::applied, this, [this](CDrawObject* e) {
-        m_canvas->View()->ForgetDrawn(e);
-        m_canvas->Redraw();
-        DocumentEdited(tr("属性"));
-    });
+    // The page saves through the designer's door: the step comes from its description.
+    m_properties->SetSaver(
+        [this](CWFItemPropertyBase& page) { return m_canvas->View()->SavePage(page); });
+    connect(m_properties, &CPropertiesDock::applied, this,
+            [this](CDrawObject*) { m_canvas->Redraw(); });
     connect(m_properties, &CPropertiesDock::failed, this,
             [this](const QString& message) { m_prompts.warn(tr("属性"), message); });
     connect(m_problems, &CProblemsDock::elementActivated, this,
@@ -159,12 +154,8 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     m_autosave.start();
     m_validation.setSingleShot(true);
     connect(&m_validation, &QTimer::timeout, this, [this] {
-        if (!m_canvas->GestureInProgress()) Validate();
+        if (!m_canvas->View()->IsLButtonDown()) Validate();
     });
-    m_canvas->onGestureEnded = [this] {
-        if (m_editPending) m_commit.start(0);
-        else if (m_validationDue) Validate();
-    };
 
     resize(1200, 800);
     resizeDocks({m_problems}, {140}, Qt::Vertical);
@@ -180,42 +171,61 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
             10000);
 }
 
+CRouteFile::Result CStudioWindow::OpenInto(CRouteFile& file, const std::string& path) {
+    CRouteFile::Result r;
+    ReplaceRoute([&](CDrawProcess& trial) -> LONG {
+        r = file.Open(path, trial);
+        return r.ok() ? wf::kOk : r.code < 0 ? r.code : wf::kGenericFailure;
+    });
+    return r;
+}
+
 CStudioWindow::~CStudioWindow() {
     // A copy under way is taken whole: the work it holds is not lost.
     m_capture->Finish();
     // The stack, cleared as it goes, must not reach a window half gone.
     disconnect(&m_history->Stack(), nullptr, this, nullptr);
+    disconnect(&m_history->Stack(), nullptr, m_actions, nullptr);
     m_canvas->View()->SetEditObserver(nullptr);
     IErrorServices::Install(m_previousErrors);
 }
 
-void CStudioWindow::OnDesignerEdit(CWfDesignerView::EditKind kind, unsigned gesture) {
-    m_editPending = true;
-    m_pendingKind = kind;
-    m_pendingGesture = gesture;
-    if (!m_canvas->GestureInProgress()) m_commit.start(0);
+void CStudioWindow::OnDesignerEdit(CWfEditChange&& change) {
+    // A replaced route starts its history where its caller says.
+    if (change.kind == CWfDesignerView::EditKind::Replace) return;
+    QString text = EditName(change.kind);
+    if (change.kind == CWfDesignerView::EditKind::Command && !change.name.empty())
+        text = QString::fromStdU16String(change.name);
+    const bool command = change.kind == CWfDesignerView::EditKind::Command;
+    m_history->Record(std::move(change), text);
+    if (command) ShowCommandAnswer();
+    DocumentEdited();
 }
 
-void CStudioWindow::CommitDesignerEdit() {
-    if (!m_editPending || m_canvas->GestureInProgress()) return;
-    m_editPending = false;
-    // The mouse steps of one drag are one step, also if a commit fell inside it.
-    const bool move = m_pendingKind == CWfDesignerView::EditKind::Move;
-    DocumentEdited(EditName(m_pendingKind),
-                   move ? static_cast<int>(m_pendingGesture & 0x7fffffff) : -1);
+void CStudioWindow::ShowCommandAnswer() {
+    const CJsonObject& answer = m_canvas->View()->GetLastCommandAnswer();
+    const QString message =
+        QString::fromStdU16String(answer.GetPropertyStringValue(u"message").second);
+    if (!message.isEmpty()) m_status->showMessage(message, 5000);
+    const auto result = answer.GetPropertyBoolValue(u"__result__");
+    if (answer.IsExist(u"__result__") && !result.second) m_problems->SetCommandFailure(message);
 }
 
 std::string CStudioWindow::RouteDocument() {
     return m_file.FlatDocument(*m_canvas->View()->GetProcess(), "");
 }
 
-bool CStudioWindow::RestoreRecords(const CRouteRecords::Changes& changes) {
+bool CStudioWindow::ApplyStep(const CWfEditChange& change, bool undo) {
     CWfDesignerView* view = m_canvas->View();
-    const std::vector<CDrawObject*> changed = CRouteRecords::Apply(*view->GetProcess(), changes);
-    view->ForgetDrawn(std::vector<const CDrawObject*>(changed.begin(), changed.end()));
-    if (m_properties->Element()) m_properties->ShowElement(m_properties->Element());
+    // The page may show an element the step frees.
+    m_properties->Clear();
+    const bool ok = view->ApplyChange(change, undo);
+    if (!ok)
+        m_prompts.warn(undo ? tr("撤销") : tr("重做"),
+                       tr("路线已不是这一步所改的路线，历史记录已清空。"));
+    m_properties->ShowElement(view->GetFocusOne());
     AfterRestore();
-    return !changed.empty();
+    return ok;
 }
 
 void CStudioWindow::AfterRestore() {
@@ -225,18 +235,13 @@ void CStudioWindow::AfterRestore() {
     ScheduleValidation();
 }
 
-void CStudioWindow::RestoreRoute(const std::string& document) {
-    CWfDesignerView* view = m_canvas->View();
-    ForgetAllDrawn();
-    view->ForgetAllElements();
-    C3DWfDataAdapter adapter(view->GetProcess());
-    CJsonObject unused;
-    if (const LONG code = adapter.LoadWFFromString(platform::FromUtf8(document), unused); code != 0)
-        m_prompts.warn(tr("撤销"), tr("无法恢复路线。\n%1")
-                                       .arg(QString::fromStdString(CRouteFile::MessageOf(code))));
-    CWfCanvasPainter::SettleRoutes(*view->GetProcess());
-    view->InitIDBase();
-    AfterRestore();
+LONG CStudioWindow::ReplaceRoute(const std::function<LONG(CDrawProcess&)>& load) {
+    // The element the page shows may be freed with the route it belongs to.
+    CDrawObject* shown = m_properties->Element();
+    m_properties->Clear();
+    const LONG code = m_canvas->View()->ReplaceRoute(load);
+    if (code < 0) m_properties->ShowElement(shown);
+    return code;
 }
 
 std::unique_ptr<CWFItemObject> CStudioWindow::ItemFor(CDrawObject& element) {
@@ -290,9 +295,13 @@ void CStudioWindow::SetModified(bool modified) {
     if (!modified) RemoveRecovery();
 }
 
-void CStudioWindow::OnCut() {
-    m_canvas->View()->OnEditCopy();
-    m_canvas->Command(u"cmd_wfedit_del");
+void CStudioWindow::OnCut() { m_canvas->View()->OnEditCut(); }
+
+void CStudioWindow::SetReadOnly(bool readOnly) {
+    m_readOnly = readOnly;
+    m_canvas->EditView()->SetReadonly(readOnly);
+    m_actions->SetEditingEnabled(!readOnly);
+    m_properties->SetReadOnly(readOnly);
 }
 
 void CStudioWindow::RefreshStatus() {
@@ -305,11 +314,10 @@ void CStudioWindow::ScheduleValidation() {
     // never waits on it; otherwise it runs once the events queued now are
     // handled, however many edits they commit.
     m_validationDue = true;
-    if (!m_canvas->GestureInProgress()) m_validation.start(0);
+    if (!m_canvas->View()->IsLButtonDown()) m_validation.start(0);
 }
 
-void CStudioWindow::DocumentEdited(const QString& what, int mergeKey) {
-    m_history->Commit(what.isEmpty() ? tr("编辑") : what, mergeKey);
+void CStudioWindow::DocumentEdited() {
     RefreshStatus();
     m_canvas->Badges()->update();
     ScheduleValidation();
@@ -328,15 +336,6 @@ long CStudioWindow::Validate() {
     return code;
 }
 
-void CStudioWindow::ForgetAllDrawn() {
-    m_properties->Clear();
-    for (CDrawObject* e : m_canvas->View()->GetProcess()->GetAllElements())
-        m_canvas->View()->ForgetDrawn(e);
-    // The selection and the gesture hold elements too: a route opened over
-    // a selected element must not leave the designer pointing at it.
-    m_canvas->View()->ForgetAllElements();
-}
-
 bool CStudioWindow::MaybeSave() {
     if (!IsModified() || m_discardOnOpen) return true;
     const int answer = m_prompts.askSave(tr("路线有未保存的修改，是否保存？"));
@@ -346,8 +345,7 @@ bool CStudioWindow::MaybeSave() {
 
 bool CStudioWindow::NewRoute() {
     if (!MaybeSave()) return false;
-    ForgetAllDrawn();
-    m_canvas->View()->GetProcess()->RemoveAllElement();
+    ReplaceRoute({});
     m_file.Reset();
     SetFile(QString());
     m_history->Reset();
@@ -361,8 +359,7 @@ bool CStudioWindow::NewRoute() {
 bool CStudioWindow::OpenFile(const QString& path) {
     if (!MaybeSave()) return false;
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const CRouteFile::Result r =
-        m_file.Open(U8(absolute), *m_canvas->View()->GetProcess(), [this] { ForgetAllDrawn(); });
+    const CRouteFile::Result r = OpenInto(m_file, U8(absolute));
     if (!r.ok()) {
         m_prompts.warn(
             tr("打开"),
@@ -372,7 +369,6 @@ bool CStudioWindow::OpenFile(const QString& path) {
     // Lines settle their routes over the first paints; settled at once,
     // the route shows and saves the same however often it was painted.
     CWfCanvasPainter::SettleRoutes(*m_canvas->View()->GetProcess());
-    m_canvas->View()->InitIDBase();
     SetFile(absolute);
     AddRecent(absolute);
     m_canvas->ShowFromOrigin();
@@ -550,8 +546,7 @@ bool CStudioWindow::TakeUpRecovery(CRecoveryStore::Orphan& copy) {
         CRecoveryStore::KeepAside(copy);
         return false;
     }
-    const CRouteFile::Result r = m_file.Open(U8(copy.path), *m_canvas->View()->GetProcess(),
-                                             [this] { ForgetAllDrawn(); });
+    const CRouteFile::Result r = OpenInto(m_file, U8(copy.path));
     const QString kept = CRecoveryStore::KeepAside(copy);
     if (!r.ok()) {
         m_prompts.warn(tr("恢复"), tr("无法读取恢复文件，已将它保留为 %1。\n%2")
@@ -559,7 +554,6 @@ bool CStudioWindow::TakeUpRecovery(CRecoveryStore::Orphan& copy) {
         return false;
     }
     CWfCanvasPainter::SettleRoutes(*m_canvas->View()->GetProcess());
-    m_canvas->View()->InitIDBase();
     SetFile(QFileInfo(source).isFile() ? source : QString());
     // The recovered work is unsaved: no state of the history is clean.
     m_history->Reset();
@@ -575,7 +569,7 @@ bool CStudioWindow::TakeUpRecovery(CRecoveryStore::Orphan& copy) {
 void CStudioWindow::OfferReload() {
     if (!m_watch->ChangedOnDisk()) return;
     // Not in the middle of a gesture or of another question: a moment later.
-    if (m_canvas->GestureInProgress() || QApplication::activeModalWidget() ||
+    if (m_canvas->View()->IsLButtonDown() || QApplication::activeModalWidget() ||
         QApplication::activePopupWidget()) {
         m_reloadLater.start();
         return;

@@ -18,7 +18,6 @@
 #include "CRecoveryStore.h"
 #include "CStudioPrompts.h"
 #include "CRouteFile.h"
-#include "CRouteRecords.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CRecordingErrorServices.h"
 #include "items/CWFStationItemHelper.h"
@@ -27,6 +26,7 @@ class QSettings;
 class CAutosaveCapture;
 class CCanvasHost;
 class CDrawObject;
+class CDrawProcess;
 class CFlashMarker;
 class CPaletteDock;
 class CProblemsDock;
@@ -71,10 +71,13 @@ public:
     bool Export(const QString& path, double scale = 1.0);
     void SetBadgesShown(bool shown);
 
-    // The route changed (an edit was committed): one step of the history
-    // named what, counts, and a validation once no mouse button is down.
-    // mergeKey: see CStudioHistory::Commit.
-    void DocumentEdited(const QString& what = QString(), int mergeKey = -1);
+    // The route changed: the counts, the badges, and a validation once no
+    // mouse button is down.
+    void DocumentEdited();
+    // 只读: every editing action, undo and redo and the grid's 应用 are
+    // disabled, and the canvas refuses edits.
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const { return m_readOnly; }
     // The route's elements as a document (valid or not), as the history keeps them.
     std::string RouteDocument();
     // The validation run now; its result shows in the status bar and docks.
@@ -120,7 +123,11 @@ private:
     void RemoveRecent(const QString& path);
     void RefreshStatus();
     void ScheduleValidation();
-    void ForgetAllDrawn();
+    // The route replaced through the designer's one path; the properties
+    // let go of their element first. False (nothing changed) on failure.
+    LONG ReplaceRoute(const std::function<LONG(CDrawProcess&)>& load);
+    // A route file opened into the canvas through that path.
+    CRouteFile::Result OpenInto(CRouteFile& file, const std::string& path);
     void RemoveRecovery();
     bool TakeUpRecovery(CRecoveryStore::Orphan& copy);
     // A save the rules refused: the draft dialog's answer carried out.
@@ -128,11 +135,12 @@ private:
     // The file was written: the window's file, clean, in the recent list.
     void Saved(const QString& absolute, const QString& message);
     std::unique_ptr<CWFItemObject> ItemFor(CDrawObject& element);
-    // The designer told of an edit: it is committed once its gesture ended.
-    void OnDesignerEdit(CWfDesignerView::EditKind kind, unsigned gesture);
-    void CommitDesignerEdit();
-    void RestoreRoute(const std::string& document);
-    bool RestoreRecords(const CRouteRecords::Changes& changes);
+    // The designer described a complete edit: one step of the history.
+    void OnDesignerEdit(CWfEditChange&& change);
+    // A menu procedure's answer: its "message" in the status bar, and in
+    // the problems dock when "__result__" is false.
+    void ShowCommandAnswer();
+    bool ApplyStep(const CWfEditChange& change, bool undo);
     void AfterRestore();
     void OnRouteReady(const CJsonObject& document);
 
@@ -160,10 +168,7 @@ private:
     bool m_validationDue = false;
     CStudioHistory* m_history = nullptr;
     CFlashMarker* m_flash = nullptr;
-    QTimer m_commit;
-    bool m_editPending = false;
-    CWfDesignerView::EditKind m_pendingKind = CWfDesignerView::EditKind::Place;
-    unsigned m_pendingGesture = 0;
+    bool m_readOnly = false;
     // A save under way: where the document goes, and what writing it gave.
     QString m_saveTarget;
     bool m_saveProduced = false;

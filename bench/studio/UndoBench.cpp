@@ -1,12 +1,20 @@
-// Undo in wfstudio on a route of 10,000 elements. BM_UndoGroupMove: the
-// window opened on the route, a group of nodes moved as the designer moves
-// a selection (one committed edit), then undone; the undo is timed (the
-// document put back, the canvas told to repaint). Redo between the
-// iterations is not timed. Counters: x_goal is the slowest undo over the
-// goal of 50 ms; commit_ms the edit (the nodes it takes chosen) and its
-// commit into the history; held_kb what the history holds (the route's
-// records and the step); redraw_ms one repaint of the canvas alone, which
-// every undo includes.
+// The history of wfstudio on routes of 10,000 and 100,000 elements, built
+// on the designer's descriptions of its edits.
+//
+// BM_GroupMove/elements/nodes: a group of nodes moved through the
+// designer's door as one drag is (the nodes and their lines noted, moved,
+// described, recorded as one step); edit_ms is that whole edit, commit_ms
+// what follows the last change (the records after, the description, the
+// step pushed): what the release of a drag costs. The undo is timed (the records
+// put back, the canvas repainted, the counts shown); redo between the
+// iterations is not. BM_UndoDelete: one node deleted with its lines, the
+// undo timed. x_goal is the slowest undo over its goal (50 ms), commit_goal
+// the commit over its goal (2 ms at 10,000 elements, 20 ms at 100,000).
+// held_kb is what the history holds.
+//
+// BM_OpenOverLoaded: the route opened into an empty window and over the
+// same route already shown, in one run; over_empty is their ratio (goal at
+// most 1.2).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -30,15 +38,23 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 // Times the undo of the stack's one step on every iteration, redoing it
 // between them; the slowest undo in seconds.
 double TimeUndoRedo(benchmark::State& state, QUndoStack& stack) {
     double slowest = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        // The step put back and the canvas repainted; the validation the
+        // window schedules afterwards is not part of the undo.
+        const auto start = Clock::now();
         stack.undo();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = MsSince(start) / 1000.0;
+        QCoreApplication::processEvents();
         slowest = std::max(slowest, seconds);
         state.SetIterationTime(seconds);
         stack.redo();
@@ -47,62 +63,57 @@ double TimeUndoRedo(benchmark::State& state, QUndoStack& stack) {
     return slowest;
 }
 
-// The window opened on a generated route, one edit committed into its
-// history (timed), and its undo timed; `afterUndo` adds counters of its own.
+// When the last change of an edit was made: what follows until the edit
+// returns is its commit (the records after, the description, the step).
+Clock::time_point g_changed;
+
+// The window opened on a generated route, one edit made (timed whole, and
+// from its last change on), and its undo timed.
 void TimeOneStep(benchmark::State& state, const char* what,
-                 const std::function<void(CWfDesignerView&)>& edit,
-                 const std::function<void(CStudioWindow&)>& afterUndo = {}) {
-    const std::string route = wfbench::WriteStudioRoute(static_cast<int>(state.range(0)));
+                 const std::function<void(CWfDesignerView&)>& edit) {
+    const int elements = static_cast<int>(state.range(0));
+    const std::string route = wfbench::WriteStudioRoute(elements);
     CQtBinding binding;
     CStudioWindow window(binding, wfbench::StudioBenchOptions());
     window.show();
     window.OpenFile(QString::fromStdString(route));
     QCoreApplication::processEvents();
     CWfDesignerView* view = window.Canvas()->View();
-    const auto commitStart = std::chrono::steady_clock::now();
+    const auto editStart = Clock::now();
+    g_changed = editStart;
     edit(*view);
-    QCoreApplication::processEvents();  // the commit runs once the edit's events are done
-    const double commitMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - commitStart)
-            .count();
+    const double editMs = MsSince(editStart);
+    const double commitMs = MsSince(g_changed);
+    QCoreApplication::processEvents();
     QUndoStack& stack = window.History()->Stack();
     if (stack.count() != 1)
         state.SkipWithError(
             (std::string("the ") + what + " was not one step of the history").c_str());
     const double slowest = TimeUndoRedo(state, stack);
-    if (afterUndo) afterUndo(window);
     state.counters["x_goal"] = slowest / 0.050;
+    state.counters["edit_ms"] = editMs;
     state.counters["commit_ms"] = commitMs;
+    state.counters["commit_goal"] = commitMs / (elements > 10000 ? 20.0 : 2.0);
     state.counters["held_kb"] = static_cast<double>(window.History()->HeldBytes()) / 1024.0;
     window.History()->Reset();
     std::filesystem::remove(route);
 }
 
-constexpr int kGroup = 50;
-
-void BM_UndoGroupMove(benchmark::State& state) {
-    // The first kGroup nodes moved together, as one step of the history.
-    const auto moveGroup = [](CWfDesignerView& view) {
+void BM_GroupMove(benchmark::State& state) {
+    const std::size_t count = static_cast<std::size_t>(state.range(1));
+    TimeOneStep(state, "group move", [count](CWfDesignerView& view) {
         std::vector<CDrawObject*> group;
         for (CDrawObject* e : view.GetProcess()->GetAllElements())
-            if (AsWorkNode(e) && group.size() < kGroup) group.push_back(e);
-        view.DoEdit(CWfDesignerView::EditKind::Move, [&] {
+            if (AsWorkNode(e) && group.size() < count) group.push_back(e);
+        view.DoEdit(CWfDesignerView::EditKind::GroupMove, [&] {
+            // As a drag notes them at its first mouse step.
+            view.NoteWithLines(group);
             for (CDrawObject* n : group) n->Move(CPoint(0, 0), CPoint(30, 20));
+            g_changed = Clock::now();
         });
-    };
-    // The part of an undo that is the canvas painted again.
-    const auto redraw = [&state](CStudioWindow& window) {
-        const auto start = std::chrono::steady_clock::now();
-        window.Canvas()->Redraw();
-        state.counters["redraw_ms"] =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
-    };
-    TimeOneStep(state, "move", moveGroup, redraw);
+    });
 }
 
-// The undo of a delete, a step that holds the whole route: the route
-// loaded again from the step's document. No goal; x_goal against 50 ms too.
 void BM_UndoDelete(benchmark::State& state) {
     TimeOneStep(state, "delete", [](CWfDesignerView& view) {
         view.LocateNodeByID(u"1");
@@ -110,11 +121,58 @@ void BM_UndoDelete(benchmark::State& state) {
     });
 }
 
+void BM_OpenOverLoaded(benchmark::State& state) {
+    const std::string route = wfbench::WriteStudioRoute(static_cast<int>(state.range(0)));
+    const QString path = QString::fromStdString(route);
+    CQtBinding binding;
+    CStudioWindow empty(binding, wfbench::StudioBenchOptions());
+    CStudioWindow loaded(binding, wfbench::StudioBenchOptions());
+    empty.show();
+    loaded.show();
+    loaded.OpenFile(path);
+    QCoreApplication::processEvents();
+    double intoEmpty = 0, overLoaded = 0;
+    for (auto _ : state) {
+        empty.NewRoute();
+        QCoreApplication::processEvents();
+        auto start = Clock::now();
+        empty.OpenFile(path);
+        QCoreApplication::processEvents();
+        const double a = MsSince(start);
+        start = Clock::now();
+        loaded.OpenFile(path);
+        QCoreApplication::processEvents();
+        const double b = MsSince(start);
+        intoEmpty += a;
+        overLoaded += b;
+        state.SetIterationTime(b / 1000.0);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["into_empty_ms"] = intoEmpty / n;
+    state.counters["over_loaded_ms"] = overLoaded / n;
+    state.counters["over_empty"] = overLoaded / intoEmpty;
+    std::filesystem::remove(route);
+}
+
 }  // namespace
 
-BENCHMARK(BM_UndoDelete)->Arg(10000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoGroupMove)
-    ->Arg(10000)
+BENCHMARK(BM_GroupMove)
+    ->Args({10000, 50})
+    ->Args({10000, 1000})
+    ->Args({100000, 50})
+    ->Args({100000, 1000})
     ->UseManualTime()
     ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoDelete)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenOverLoaded)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

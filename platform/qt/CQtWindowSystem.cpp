@@ -8,6 +8,7 @@
 #include "platform/CScrollView.h"
 #include "platform/CWnd.h"
 #include "platform/qt/CQtWindowWidget.h"
+#include "platform/qt/QtEventTranslation.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/QtWindowConvert.h"
 
@@ -134,6 +135,9 @@ void CQtWindowSystem::WindowInvalidated(CWnd& wnd) {
 }
 
 void CQtWindowSystem::SurfaceChanged(CWnd& wnd, const CRect& client) {
+    // Drawn from inside the window's own paint event: that event copies
+    // the surface out, and another request would paint the frame twice.
+    if (wnd.GetSafeHwnd() == wfqtwin::PaintingWindow()) return;
     if (QWidget* w = GetClientWidget(wnd.GetSafeHwnd())) w->update(wfqtwin::ToQt(client));
 }
 

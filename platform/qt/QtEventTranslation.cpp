@@ -122,6 +122,14 @@ void TranslateKey(HWND hwnd, QKeyEvent* event) {
     }
 }
 
+namespace {
+
+HWND g_painting = nullptr;
+
+}  // namespace
+
+HWND PaintingWindow() { return g_painting; }
+
 void PaintSurface(HWND hwnd, QWidget* target, QPaintEvent* event) {
     CWnd* wnd = CWnd::FromHandle(hwnd);
     QPainter painter(target);
@@ -129,7 +137,17 @@ void PaintSurface(HWND hwnd, QWidget* target, QPaintEvent* event) {
         painter.fillRect(event->rect(), Qt::white);
         return;
     }
-    wnd->UpdateWindow();
+    {
+        // The layer paints its invalid part into the backing surface now;
+        // the surface's change is shown by this event, not by another.
+        const HWND outer = g_painting;
+        g_painting = hwnd;
+        struct Restore {
+            HWND was;
+            ~Restore() { g_painting = was; }
+        } restore{outer};
+        wnd->UpdateWindow();
+    }
     auto* surface = dynamic_cast<CQtDC*>(wnd->GetBackingSurface());
     if (!CWnd::IsWindow(hwnd) || !surface || !surface->IsValid()) {
         painter.fillRect(event->rect(), Qt::white);

@@ -26,5 +26,8 @@ void TranslateKey(HWND hwnd, QKeyEvent* event);
 // Paints what is invalid into the window's backing surface, then shows
 // the surface on target.
 void PaintSurface(HWND hwnd, QWidget* target, QPaintEvent* event);
+// The window whose paint event is running (null outside one): what its
+// painting draws is shown by that same event, so it asks for no other.
+HWND PaintingWindow();
 
 }  // namespace wfqtwin
