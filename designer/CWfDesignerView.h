@@ -278,6 +278,10 @@ public:
     // The serial was handed out: the next one follows, and handing out
     // 2147483647 spends the serial instead of wrapping it.
     void UseSerial();
+    // Whether count serials in a row, from the next one, are free and within
+    // the range (a paste takes one per element): as NextSerialFree, with the
+    // coded message box when they are not.
+    bool SerialsFree(std::size_t count);
     std::list<CDrawObject*> GetAllOperations();
     void GetSerialNodes(std::list<CDrawWorkNode*>& out);
     // 0x80004005, nothing changed, when the count differs from the nodes'.

@@ -146,6 +146,11 @@ void CWfDesignerView::SerializeFromClipboard(std::u16string format,
     if (!clipboard.GetData(format, &text) && !clipboard.GetData(kClipboardPlainText, &text)) return;
     std::list<CDrawObject*> pasted = ReadFragment(text);
     if (pasted.empty()) return;
+    // Every pasted element takes a fresh identifier, or nothing is pasted.
+    if (!SerialsFree(pasted.size())) {
+        for (CDrawObject* element : pasted) delete element;
+        return;
+    }
 
     // Each paste of the same content lands a further step right and down.
     m_nPasteCount = text == m_strLastPasted ? m_nPasteCount + 1 : 1;
@@ -161,14 +166,16 @@ void CWfDesignerView::SerializeFromClipboard(std::u16string format,
     // ends through the nodes it is attached to, so it follows them.
     for (CDrawObject* element : pasted) {
         if (CDrawWorkNode* node = AsWorkNode(element)) {
-            node->SetID(platform::FromUtf8(std::to_string(m_nNextSerial++)));
+            node->SetID(platform::FromUtf8(std::to_string(m_nNextSerial)));
+            UseSerial();
             node->SetSpecialID(CStringHelper::CreateUUIDString());
             node->Move(CPoint(0, 0), d);
         }
     }
     for (CDrawObject* element : pasted) {
         if (CDrawLine* line = AsLine(element)) {
-            line->SetID(platform::FromUtf8(std::to_string(m_nNextSerial++)));
+            line->SetID(platform::FromUtf8(std::to_string(m_nNextSerial)));
+            UseSerial();
             for (CPoint& p : *line->GetListPoint()) p += d;
         }
     }

@@ -3,6 +3,7 @@
 // its objects to, and the messages exchanged with the owner window, the
 // parent window and the name editor.
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <unordered_set>
@@ -142,6 +143,22 @@ bool CWfDesignerView::NextSerialFree() {
     };
     if (!m_bSerialSpent && inUse()) InitIDBase();
     if (!m_bSerialSpent) return true;
+    CErrorInfoReporter::GetInstance()->ReportError(wf::kWfSerialSpent);
+    return false;
+}
+
+bool CWfDesignerView::SerialsFree(std::size_t count) {
+    if (count == 0) return true;
+    if (!NextSerialFree()) return false;
+    // The serial handed out last lies above every identifier unless it was
+    // set back by hand; then the whole run moves past them.
+    LONG largest = 0;
+    for (const CDrawObject* element : m_pProcess->GetAllElements())
+        largest = std::max(largest, CStringHelper::LeadingInteger(element->GetID()));
+    if (largest >= m_nNextSerial) InitIDBase();
+    const auto room = static_cast<std::uint64_t>(std::numeric_limits<int>::max()) -
+                      static_cast<std::uint64_t>(m_nNextSerial);
+    if (!m_bSerialSpent && count - 1 <= room) return true;
     CErrorInfoReporter::GetInstance()->ReportError(wf::kWfSerialSpent);
     return false;
 }

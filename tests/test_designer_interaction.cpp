@@ -404,6 +404,34 @@ TEST(DesignerClipboard, ACopiedRoutePastedBackValidatesWithFreshIdentifiers) {
     EXPECT_EQ(C3DWfDataAdapter(session.player.View()->GetProcess()).ValidateWF(saved), 0);
 }
 
+// A paste takes a fresh identifier for each element it brings, or nothing at
+// all: near the top of the range the serials left must cover the whole copy.
+TEST(DesignerClipboard, APasteNeverRunsPastTheLastIdentifier) {
+    std::u16string route = kRoute;
+    const std::u16string from = uR"("id":"12")", to = uR"("id":"2147483644")";
+    route.replace(route.find(from), from.size(), to);
+    route.replace(route.find(uR"("EndID":"12")"), 12, uR"("EndID":"2147483644")");
+    struct Case {
+        std::string select;   // events before the copy
+        std::string created;  // the identifiers the paste hands out
+    } cases[] = {
+        // One node: 2147483645 is free.
+        {R"({"press":[350,230]},{"release":[350,230]})", R"(["2147483645"])"},
+        // Three nodes and two lines need five identifiers; three are left.
+        {kBandAll, "[]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.select);
+        Session session(route);
+        session.Play(c.select + R"(,{"copy":true},{"paste":true})");
+        std::string pasted = "[";
+        for (int i = 5; session.Field("/elements/" + std::to_string(i) + "/id") != "<absent>"; ++i)
+            pasted += (pasted.size() > 1 ? "," : "") + session.Field("/elements/" + std::to_string(i) + "/id");
+        EXPECT_EQ(pasted + "]", c.created);
+        EXPECT_EQ(session.Field("/message_boxes/0") != "<absent>", c.created == "[]");
+    }
+}
+
 TEST(DesignerClipboard, TextThatIsNoFragmentChangesNothing) {
     for (const char* text :
          {"not json", R"({"WorkNodes":[]})", R"({"WorkNodes":[],"WorkLines":[]})", "[1,2]"}) {

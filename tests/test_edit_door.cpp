@@ -280,20 +280,17 @@ TEST_F(EditDoor, TheDescriptionsTakeEveryKindBackAndDoItAgainToTheExactDocuments
         Paint();
         ASSERT_EQ(told.size(), count + 1) << "one edit";
         docs.push_back(Document());
-        // Painting routes a bent line from its ends again (a released corner
-        // does not stay yet), so only the description shows the bend.
-        if (std::string(path.name) != "bend") ASSERT_NE(docs.back(), docs[docs.size() - 2]);
+        ASSERT_NE(docs.back(), docs[docs.size() - 2]) << path.name;
     }
     ASSERT_EQ(told.size(), docs.size() - 1);
-    // Records compared as the steps leave them (a line made again from its
-    // record may settle along another route than the one it had, when
-    // painted; the studio's tests paint between the steps).
+    // Taken back, each step leaves the document it started from.
     for (std::size_t i = told.size(); i > 0; --i) {
         ASSERT_TRUE(view->ApplyChange(told[i - 1], true)) << "undo " << i;
         ASSERT_EQ(Document(), docs[i - 1]) << "undo to " << i - 1;
     }
-    // Done again, each step leaves what it describes: its added elements
-    // and its changed ones with their records after, at their places.
+    // Done again, each step leaves what it describes (its added elements and
+    // its changed ones with their records after, at their places) and, once
+    // painted, the document it left the first time.
     for (std::size_t i = 0; i < told.size(); ++i) {
         ASSERT_TRUE(view->ApplyChange(told[i], false)) << "redo " << i;
         std::vector<std::string> records;
@@ -308,6 +305,7 @@ TEST_F(EditDoor, TheDescriptionsTakeEveryKindBackAndDoItAgainToTheExactDocuments
             }
         for (const CWfEditChange::Record& r : told[i].removed) EXPECT_EQ(Find(r.id.c_str()), nullptr);
         Paint();
+        EXPECT_EQ(Document(), docs[i + 1]) << "redo to " << i + 1;
     }
     EXPECT_EQ(view->GetProcess()->GetAllElements().size(), 3u)
         << "the route of the last step: 10, the node placed and the node pasted";
