@@ -44,14 +44,15 @@ CWfVisiblePainter::CWfVisiblePainter() = default;
 CWfVisiblePainter::~CWfVisiblePainter() = default;
 
 void CWfVisiblePainter::Prefetch(const Entry& entry, int stage) {
+    // A forgotten entry holds no element: nothing to bring in, and no
+    // address to offset.
+    if (!entry.element) return;
     if (stage == 0) {
         __builtin_prefetch(entry.element);
         __builtin_prefetch(reinterpret_cast<const char*>(entry.element) + 64);
         __builtin_prefetch(reinterpret_cast<const char*>(entry.element) + 128);
         __builtin_prefetch(entry.route.data());
     } else if (entry.line && entry.valid) {
-        // A forgotten entry's line may be freed already: its ends are not
-        // read (a prefetch of an address is harmless, reading it is not).
         __builtin_prefetch(entry.line->GetStartObj());
         __builtin_prefetch(reinterpret_cast<const char*>(entry.line->GetStartObj()) + 64);
         __builtin_prefetch(entry.line->GetEndObj());
