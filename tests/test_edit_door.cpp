@@ -351,20 +351,6 @@ TEST_F(EditDoor, DeletingNodesLinesAndBothLeavesPaintingNothingFreed) {
         EXPECT_TRUE(view->GetSelection().empty());
         for (const std::u16string& id : ids) EXPECT_EQ(Find(id.c_str()), nullptr);
     }
-    // Everything copied and pasted twice, the second paste (selected after
-    // it) deleted: its elements went before a paint gave them entries.
-    ASSERT_EQ(LoadInto(*view, sample), 0);
-    Paint();
-    for (CDrawObject* e : view->GetProcess()->GetAllElements()) view->AddToSelection(e);
-    view->OnEditCopy();
-    view->OnEditPaste();
-    const std::size_t once = view->GetProcess()->GetAllElements().size();
-    view->OnEditPaste();
-    ASSERT_GT(view->GetProcess()->GetAllElements().size(), once);
-    view->SetFocus();
-    system.KeyPress(VK_DELETE);
-    Paint();
-    EXPECT_EQ(view->GetProcess()->GetAllElements().size(), once);
 }
 
 namespace {

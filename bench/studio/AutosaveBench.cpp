@@ -49,6 +49,7 @@ void BM_AutosaveStall(benchmark::State& state) {
     view->DoEdit(CWfDesignerView::EditKind::Move, [&] {
         for (CDrawObject* e : view->GetProcess()->GetAllElements())
             if (AsWorkNode(e)) {
+                view->NoteChanging(e);
                 e->Move(CPoint(0, 0), CPoint(10, 10));
                 break;
             }
@@ -95,8 +96,9 @@ void BM_AutosaveStall(benchmark::State& state) {
     state.counters["ask_ms"] = ask;
     state.counters["turns"] = window.Capture()->Turns();
     state.counters["written_ms"] = written;
-    state.counters["copy_mb"] =
-        static_cast<double>(std::filesystem::file_size(window.RecoveryPath().toStdString())) / 1e6;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(window.RecoveryPath().toStdString(), ec);
+    state.counters["copy_mb"] = ec ? 0.0 : static_cast<double>(size) / 1e6;
     window.History()->Reset();
     std::filesystem::remove(route);
 }
