@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <rapidjson/internal/dtoa.h>
@@ -267,13 +268,21 @@ private:
 };
 
 // The output: bytes collect in a buffer that goes to the consumer whenever
-// it is full, and at the end.
+// it is full, and at the end. The buffer is left uninitialised and no larger
+// than the text needs: one record's text is a few hundred bytes, and an edit
+// writes thousands of them, each with a stream of its own.
 class ChunkStream {
 public:
     static constexpr size_t kChunk = 64 * 1024;
+    static constexpr size_t kSmallestChunk = 256;
 
-    explicit ChunkStream(const std::function<bool(std::string_view)>& consumer)
-        : m_consumer(consumer), m_buffer(kChunk), m_next(m_buffer.data()), m_end(m_next + kChunk) {}
+    explicit ChunkStream(const std::function<bool(std::string_view)>& consumer,
+                         size_t expected = kChunk)
+        : m_consumer(consumer),
+          m_size(std::clamp(expected, kSmallestChunk, kChunk)),
+          m_buffer(new char[m_size]),
+          m_next(m_buffer.get()),
+          m_end(m_next + m_size) {}
 
     void Put(char c) {
         if (m_next == m_end) Drain();
@@ -311,13 +320,14 @@ public:
 
 private:
     void Drain() {
-        const size_t n = static_cast<size_t>(m_next - m_buffer.data());
-        if (n > 0 && m_ok) m_ok = m_consumer(std::string_view(m_buffer.data(), n));
-        m_next = m_buffer.data();
+        const size_t n = static_cast<size_t>(m_next - m_buffer.get());
+        if (n > 0 && m_ok) m_ok = m_consumer(std::string_view(m_buffer.get(), n));
+        m_next = m_buffer.get();
     }
 
     const std::function<bool(std::string_view)>& m_consumer;
-    std::vector<char> m_buffer;
+    size_t m_size;
+    std::unique_ptr<char[]> m_buffer;
     char* m_next;
     char* m_end;
     bool m_ok = true;
@@ -491,7 +501,7 @@ std::string WriteText(const GenericValue2& value, bool pretty, size_t reserve) {
         text.append(chunk);
         return true;
     };
-    ChunkStream stream(append);
+    ChunkStream stream(append, reserve);
     Write(value, pretty, stream);
     return text;
 }
