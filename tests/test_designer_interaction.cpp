@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "adapters/C3DWfDataAdapter.h"
-#include "designer/CDesignerScriptPlayer.h"
+#include "replay/CDesignerScriptPlayer.h"
 #include "designer/CWfDesignerView.h"
 #include "designer/DesignerCursors.h"
 #include "model/CDrawProcess.h"

@@ -18,6 +18,7 @@
 #include "foundation/CJsonObject.h"
 #include "foundation/ErrorCodes.h"
 #include "model/CDrawProcess.h"
+#include "platform/AtomicFile.h"
 #include "platform/CString.h"
 #include "platform/headless/CHeadlessWindowSystem.h"
 #include "platform/qt/CQtDC.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "designer/CDesignerScriptPlayer.h"
+#include "replay/CDesignerScriptPlayer.h"
 #include "designer/CWfDesignerView.h"
-#include "editor/CWFObjectNameEditDlg.h"
+#include "designer/CWFObjectNameEditDlg.h"
 #include "foundation/JsonMemberAccess.h"
 #include "platform/CDC.h"
 #include "platform/IMessageBox.h"

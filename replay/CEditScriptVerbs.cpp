@@ -1,4 +1,4 @@
-#include "editor/CEditScriptVerbs.h"
+#include "replay/CEditScriptVerbs.h"
 
 
 #include <ctime>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "adapters/C3DWfDataAdapter.h"
-#include "designer/CDesignerScriptPlayer.h"
+#include "replay/CDesignerScriptPlayer.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CRecordingErrorServices.h"
 #include "editor/CWfEditView.h"
