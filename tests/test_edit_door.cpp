@@ -282,7 +282,9 @@ TEST_F(EditDoor, TheDescriptionsTakeEveryKindBackAndDoItAgainToTheExactDocuments
         docs.push_back(Document());
         // Painting routes a bent line from its ends again (a released corner
         // does not stay yet), so only the description shows the bend.
-        if (std::string(path.name) != "bend") ASSERT_NE(docs.back(), docs[docs.size() - 2]);
+        if (std::string(path.name) != "bend") {
+            ASSERT_NE(docs.back(), docs[docs.size() - 2]);
+        }
     }
     ASSERT_EQ(told.size(), docs.size() - 1);
     // Records compared as the steps leave them (a line made again from its
