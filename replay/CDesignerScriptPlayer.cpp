@@ -21,7 +21,7 @@
 #include "platform/headless/CHeadlessServices.h"
 #include "platform/headless/CHeadlessWindowSystem.h"
 
-using namespace script_detail;
+using namespace wfreplay;
 
 BEGIN_MESSAGE_MAP(CDesignerScriptPlayer::CScriptDesignerView, CWfDesignerView)
 ON_MESSAGE(WM_WF_NAME_EDITED, OnNameEdited)

@@ -9,7 +9,7 @@
 #include "platform/CMenu.h"
 #include "replay/CDesignerScriptPlayerParts.h"
 
-using namespace script_detail;
+using namespace wfreplay;
 
 namespace {
 

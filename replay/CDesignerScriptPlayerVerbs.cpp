@@ -9,7 +9,7 @@
 #include "items/CWFItemObject.h"
 #include "platform/headless/CHeadlessWindowSystem.h"
 
-using namespace script_detail;
+using namespace wfreplay;
 
 namespace {
 

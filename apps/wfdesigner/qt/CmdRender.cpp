@@ -24,6 +24,8 @@
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/QtSurface.h"
 
+namespace zoom_math = wfdesigner::zoom_math;
+
 namespace {
 
 struct RenderOptions {
@@ -149,7 +151,7 @@ const wfcli::CommandRegistrar kRegistrar(50, [](CLI::App& app) {
     cmd->add_option("--select", options->select,
                     "Show the element with this id as selected (repeatable)");
     cmd->add_option("--scale", options->scale, "Zoom scale, 0.25 to 5 (default 1)")
-        ->check(CLI::Range(ZoomMath::kMinScale, ZoomMath::kMaxScale));
+        ->check(CLI::Range(zoom_math::kMinScale, zoom_math::kMaxScale));
     cmd->add_option("--size", options->size,
                     "Client size of the window, WxH (default: the whole drawing)");
     cmd->add_option("--scroll", options->scroll,
