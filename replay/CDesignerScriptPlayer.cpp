@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "adapters/C3DWfDataAdapter.h"
-#include "replay/CDesignerScriptPlayerParts.h"
 #include "designer/CWfCanvasPainter.h"
 #include "designer/CWfDesignerView.h"
 #include "foundation/CVantorException.h"
@@ -20,6 +19,7 @@
 #include "platform/WindowMessages.h"
 #include "platform/headless/CHeadlessServices.h"
 #include "platform/headless/CHeadlessWindowSystem.h"
+#include "replay/CDesignerScriptPlayerParts.h"
 
 using namespace wfreplay;
 

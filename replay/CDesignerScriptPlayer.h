@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "foundation/CJsonObject.h"
-#include "platform/headless/CHeadlessPrintService.h"
 #include "platform/CString.h"
 #include "platform/Geometry.h"
 #include "platform/Types.h"
+#include "platform/headless/CHeadlessPrintService.h"
 
 class C3DWfDataAdapter;
 class CHeadlessWindowSystem;

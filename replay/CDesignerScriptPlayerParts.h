@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "replay/CDesignerScriptPlayer.h"
-#include "designer/CWfDesignerView.h"
 #include "designer/CWFObjectNameEditDlg.h"
+#include "designer/CWfDesignerView.h"
 #include "foundation/JsonMemberAccess.h"
 #include "platform/CDC.h"
 #include "platform/IMessageBox.h"
@@ -22,6 +21,7 @@
 #include "platform/headless/CHeadlessInlineEdit.h"
 #include "platform/headless/CHeadlessPrintService.h"
 #include "platform/headless/CHeadlessServices.h"
+#include "replay/CDesignerScriptPlayer.h"
 
 namespace wfreplay {
 

@@ -4,10 +4,10 @@
 #include <map>
 #include <string>
 
-#include "replay/CDesignerScriptPlayerParts.h"
 #include "foundation/JsonTextWriter.h"
 #include "items/CWFItemObject.h"
 #include "platform/headless/CHeadlessWindowSystem.h"
+#include "replay/CDesignerScriptPlayerParts.h"
 
 using namespace wfreplay;
 
