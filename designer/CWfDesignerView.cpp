@@ -11,6 +11,9 @@
 #include "platform/CString.h"
 #include "platform/WindowMessages.h"
 
+namespace zoom_math = wfdesigner::zoom_math;
+namespace cursors = wfdesigner::cursors;
+
 IMPLEMENT_DYNCREATE(CWfDesignerView, CZoomView)
 
 CPoint g_ptLastPos;
@@ -19,16 +22,16 @@ namespace {
 
 // The cursor pictures are registered before the first view loads them.
 UINT Registered(UINT id) {
-    DesignerCursors::Register();
+    cursors::Register();
     return id;
 }
 
 }  // namespace
 
 CWfDesignerView::CWfDesignerView()
-    : m_hCursorNode(LoadCursorResource(Registered(DesignerCursors::kNode))),
-      m_hCursorNodeAlt(LoadCursorResource(DesignerCursors::kNodeAlt)),
-      m_hCursorLine(LoadCursorResource(DesignerCursors::kLine)),
+    : m_hCursorNode(LoadCursorResource(Registered(cursors::kNode))),
+      m_hCursorNodeAlt(LoadCursorResource(cursors::kNodeAlt)),
+      m_hCursorLine(LoadCursorResource(cursors::kLine)),
       m_pProcess(new CDrawProcess) {
     m_nScrollPosX = 0;
     m_nScrollPosY = 0;
@@ -132,7 +135,7 @@ void CWfDesignerView::OnDraw(CDC* dc) {
     CRect client;
     GetClientRect(&client);
     const CPoint corner =
-        ZoomMath::VisibleCorner(client.Size(), m_fZoomScale, CPoint(m_nScrollPosX, m_nScrollPosY));
+        zoom_math::VisibleCorner(client.Size(), m_fZoomScale, CPoint(m_nScrollPosX, m_nScrollPosY));
     // A printed page shows what the context's whole surface maps to.
     const CSize shown = dc->IsPrinting() ? dc->GetSurfaceSize() : client.Size();
     CSize extent;

@@ -18,6 +18,7 @@
 #include "designer/CWFContextMenuConfig.h"
 #include "designer/CWfEditChange.h"
 #include "designer/CWfVisiblePainter.h"
+#include "designer/DesignerMessages.h"
 #include "designer/CZoomView.h"
 #include "items/CWFItemObject.h"
 #include "items/CWFStationItemHelper.h"
@@ -32,10 +33,6 @@ class CGeneralObject;
 class CDrawLine;
 class CWFItemPropertyBase;
 
-// Sent to the owner window when the selection changed: wParam the view,
-// lParam a const std::list<CDrawObject*>* of the newly selected elements,
-// valid only during the call.
-constexpr UINT WM_WF_SELECTION_CHANGED = WM_USER + 927;
 // Edit-menu commands the view handles.
 constexpr UINT ID_EDIT_COPY = 57634;
 constexpr UINT ID_EDIT_PASTE = 57637;
@@ -256,9 +253,9 @@ public:
     // window and the name editor. Operations returning a code turn a coded
     // failure into its code and leave the canvas as far as they got.
     //
-    // Sent to the parent window when a saved route document is ready:
-    // wParam the view, lParam a const CJsonObject* valid only during the call.
-    static constexpr UINT kRouteReadyMessage = WM_USER + 928;
+    // Sent to the parent window when a saved route document is ready
+    // (DesignerMessages.h).
+    static constexpr UINT kRouteReadyMessage = WM_WF_ROUTE_READY;
     // Loads "WorkNodes", then "WorkLines" (a line naming an unknown node is
     // dropped); the canvas and the selection are emptied first.
     LONG CreateFromFile(const CString& path);

@@ -10,7 +10,7 @@
 
 #include "adapters/CWFProductLineFileParser.h"
 #include "designer/CWfDesignerView.h"
-#include "editor/CWFObjectNameEditDlg.h"
+#include "designer/CWFObjectNameEditDlg.h"
 #include "foundation/CErrorInfoReporter.h"
 #include "foundation/CStringHelper.h"
 #include "foundation/ErrorCodes.h"

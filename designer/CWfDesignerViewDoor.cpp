@@ -10,7 +10,7 @@
 #include <unordered_set>
 
 #include "designer/CWfDesignerView.h"
-#include "editor/CWFItemPropertyBase.h"
+#include "designer/CWFItemPropertyBase.h"
 #include "foundation/ErrorCodes.h"
 #include "foundation/FailureCode.h"
 #include "model/CDrawProcess.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "designer/CWfDesignerView.h"
-#include "editor/CWFObjectNameEditDlg.h"
+#include "designer/CWFObjectNameEditDlg.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
 #include "platform/SafeInt.h"

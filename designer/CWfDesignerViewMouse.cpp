@@ -11,6 +11,8 @@
 #include "platform/CString.h"
 #include "platform/IMessageBox.h"
 
+namespace gesture_math = wfdesigner::gesture_math;
+
 namespace {
 
 // The text shown when a line would repeat a relation between two nodes.
@@ -51,12 +53,12 @@ private:
     bool Rule1(const CDrawWorkNode& node) const {
         CRect r = node.GetRect();
         r.OffsetRect(m_d);
-        return GestureMath::InsideExtent(r, m_extent);
+        return gesture_math::InsideExtent(r, m_extent);
     }
     bool Rule2(CDrawLine& line) const {
         for (int index : *line.GetListMovePoint()) {
             if (!Moves(line, index)) continue;
-            if (!GestureMath::InsideShrunkExtent(
+            if (!gesture_math::InsideShrunkExtent(
                     (*line.GetListPoint())[static_cast<size_t>(index)] + m_d, m_extent))
                 return false;
         }
@@ -198,8 +200,8 @@ void CWfDesignerView::PreviewLineDrag(CPoint p, CPoint client) {
     const int pos = line->GetHitPointPos();
     if (pos < 0 || pos >= static_cast<int>(points.size())) return;
     const size_t at = static_cast<size_t>(pos);
-    const CPoint startB = GestureMath::BoundaryPoint(line->GetStartRect(), p);
-    const CPoint endB = GestureMath::BoundaryPoint(line->GetEndRect(), p);
+    const CPoint startB = gesture_math::BoundaryPoint(line->GetStartRect(), p);
+    const CPoint endB = gesture_math::BoundaryPoint(line->GetEndRect(), p);
     if (points.size() == 2) {
         line->GetStartDrag() = p;
         line->GetEndDrag() = p;
@@ -243,7 +245,7 @@ void CWfDesignerView::MoveOneNode(CPoint p) {
     CRect moved = node->GetRect();
     moved.OffsetRect(d);
     // At the edge the node waits where it is until the mouse comes back.
-    if (!GestureMath::InsideExtent(moved, m_ptDrawExtent)) {
+    if (!gesture_math::InsideExtent(moved, m_ptDrawExtent)) {
         Invalidate();
         return;
     }
@@ -367,7 +369,7 @@ void CWfDesignerView::FinishBand(CPoint p) {
         return;
     }
     ClearSelection();
-    const CRect band = GestureMath::BandRect(m_ptBandStart, m_ptBandEnd);
+    const CRect band = gesture_math::BandRect(m_ptBandStart, m_ptBandEnd);
     m_ptBandStart = CPoint();
     m_ptBandEnd = CPoint();
     for (CDrawObject* element : m_pProcess->GetAllElements()) {
@@ -381,7 +383,7 @@ void CWfDesignerView::FinishBand(CPoint p) {
                 AddToSelection(line);
                 moving.insert(moving.begin(), static_cast<int>(i));
             }
-        } else if (GestureMath::Intersects(element->GetRect(), band)) {
+        } else if (gesture_math::Intersects(element->GetRect(), band)) {
             AddToSelection(element);
         }
     }

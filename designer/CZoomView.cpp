@@ -9,6 +9,9 @@
 #include "platform/CWindowDC.h"
 #include "platform/WindowMessages.h"
 
+namespace zoom_math = wfdesigner::zoom_math;
+namespace zoom_cursors = wfdesigner::zoom_cursors;
+
 IMPLEMENT_DYNCREATE(CZoomView, CScrollView)
 
 namespace {
@@ -30,9 +33,9 @@ CSize ToDevice(int mapMode, CSize size) {
 }  // namespace
 
 CZoomView::CZoomView()
-    : m_hCursorRect(MakeCursor(ZoomCursors::ZoomRect())),
-      m_hCursorZoomIn(MakeCursor(ZoomCursors::ZoomIn())),
-      m_hCursorZoomOut(MakeCursor(ZoomCursors::ZoomOut())) {}
+    : m_hCursorRect(MakeCursor(zoom_cursors::ZoomRect())),
+      m_hCursorZoomIn(MakeCursor(zoom_cursors::ZoomIn())),
+      m_hCursorZoomOut(MakeCursor(zoom_cursors::ZoomOut())) {}
 
 CZoomView::~CZoomView() {
     for (HCURSOR cursor : {m_hCursorRect, m_hCursorZoomIn, m_hCursorZoomOut})
@@ -73,7 +76,7 @@ void CZoomView::SetZoomSizes(const CSize& total, const CSize& page, const CSize&
     m_nMapMode = MM_ANISOTROPIC;
     m_totalLog = total;
     m_sizeOrigTotalDev = ToDevice(m_nMapMode, total);
-    m_totalDev = ZoomMath::ScaleSize(m_sizeOrigTotalDev, m_fZoomScale);
+    m_totalDev = zoom_math::ScaleSize(m_sizeOrigTotalDev, m_fZoomScale);
     m_sizeOrigPageDev = page;
     m_sizeOrigLineDev = line;
     CalcBars();
@@ -83,7 +86,7 @@ void CZoomView::SetZoomSizes(const CSize& total, const CSize& page, const CSize&
 void CZoomView::CalcBars() {
     m_pageDev = ToDevice(m_nMapMode, m_sizeOrigPageDev);
     m_lineDev = ToDevice(m_nMapMode, m_sizeOrigLineDev);
-    ZoomMath::BarSteps(m_totalDev, m_pageDev, m_lineDev);
+    zoom_math::BarSteps(m_totalDev, m_pageDev, m_lineDev);
     if (GetSafeHwnd()) {
         UpdateBars();
         Invalidate(true);
@@ -91,18 +94,18 @@ void CZoomView::CalcBars() {
 }
 
 int CZoomView::DoZoomIn(CRect& rect) {
-    if (m_fZoomScale == ZoomMath::kMaxScale && m_eZoomMode != ZM_RECT) return 0;
+    if (m_fZoomScale == zoom_math::kMaxScale && m_eZoomMode != ZM_RECT) return 0;
     CRect box = rect;
     NormalizeRect(box);
     CPoint centre = box.CenterPoint();
     CPoint corners[2] = {box.TopLeft(), box.BottomRight()};
     ViewLPtoDP(corners, 2);
-    if (ZoomMath::IsSmallBox(CRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y)))
-        return DoZoomIn(&centre, ZoomMath::kStepFactor);
+    if (zoom_math::IsSmallBox(CRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y)))
+        return DoZoomIn(&centre, zoom_math::kStepFactor);
     CRect client;
     GetClientRect(&client);
-    m_fZoomScale = ZoomMath::BoxScale(client, box);
-    m_totalDev = ZoomMath::ScaleSize(m_sizeOrigTotalDev, m_fZoomScale);
+    m_fZoomScale = zoom_math::BoxScale(client, box);
+    m_totalDev = zoom_math::ScaleSize(m_sizeOrigTotalDev, m_fZoomScale);
     CalcBars();
     CenterOnLogicalPoint(centre);
     NotifyZoom();
@@ -111,8 +114,8 @@ int CZoomView::DoZoomIn(CRect& rect) {
 
 int CZoomView::DoZoomIn(CPoint* point, float factor) {
     const CPoint anchor = point ? *point : GetLogicalCenterPoint();
-    m_fZoomScale = ZoomMath::StepScale(m_fZoomScale, factor, ZoomMath::Direction::In);
-    m_totalDev = ZoomMath::ScaleSize(m_sizeOrigTotalDev, m_fZoomScale);
+    m_fZoomScale = zoom_math::StepScale(m_fZoomScale, factor, zoom_math::Direction::In);
+    m_totalDev = zoom_math::ScaleSize(m_sizeOrigTotalDev, m_fZoomScale);
     CalcBars();
     if (m_bCenter) CenterOnLogicalPoint(anchor);
     else AdjustByClickedPos(anchor);
@@ -122,10 +125,10 @@ int CZoomView::DoZoomIn(CPoint* point, float factor) {
 }
 
 int CZoomView::DoZoomOut(CPoint* point, float factor) {
-    if (ZoomMath::StepRefused(m_fZoomScale, ZoomMath::Direction::Out)) return 0;
+    if (zoom_math::StepRefused(m_fZoomScale, zoom_math::Direction::Out)) return 0;
     const CPoint anchor = point ? *point : GetLogicalCenterPoint();
-    m_fZoomScale = ZoomMath::StepScale(m_fZoomScale, factor, ZoomMath::Direction::Out);
-    m_totalDev = ZoomMath::ScaleSize(m_sizeOrigTotalDev, m_fZoomScale);
+    m_fZoomScale = zoom_math::StepScale(m_fZoomScale, factor, zoom_math::Direction::Out);
+    m_totalDev = zoom_math::ScaleSize(m_sizeOrigTotalDev, m_fZoomScale);
     CalcBars();
     if (m_bCenter) CenterOnLogicalPoint(anchor);
     else AdjustByClickedPos(anchor);
@@ -138,8 +141,8 @@ int CZoomView::DoZoomFull(CPoint) {
     GetTrueClientSize(client, bars);
     // A window or canvas without area has no scale that fits; the view
     // keeps the one it has rather than a zero or not-a-number scale.
-    ZoomMath::Fit fit;
-    if (ZoomMath::FitToClient(m_totalLog, client, m_sizeOrigTotalDev, fit)) {
+    zoom_math::Fit fit;
+    if (zoom_math::FitToClient(m_totalLog, client, m_sizeOrigTotalDev, fit)) {
         m_totalDev = fit.totalDev;
         m_fZoomScale = fit.scale;
     }
@@ -186,10 +189,10 @@ void CZoomView::CenterOnLogicalPoint(CPoint p) {
 
 void CZoomView::AdjustByClickedPos(CPoint p) {
     const DWORD style = GetStyle();
-    const int x = ZoomMath::AdjustAxis(m_fZoomScale, m_ptClickDev.x, p.x, (style & WS_HSCROLL) != 0,
-                                       GetScrollLimit(SB_HORZ));
-    const int y = ZoomMath::AdjustAxis(m_fZoomScale, m_ptClickDev.y, p.y, (style & WS_VSCROLL) != 0,
-                                       GetScrollLimit(SB_VERT));
+    const int x = zoom_math::AdjustAxis(m_fZoomScale, m_ptClickDev.x, p.x,
+                                        (style & WS_HSCROLL) != 0, GetScrollLimit(SB_HORZ));
+    const int y = zoom_math::AdjustAxis(m_fZoomScale, m_ptClickDev.y, p.y,
+                                        (style & WS_VSCROLL) != 0, GetScrollLimit(SB_VERT));
     SetScrollPos(SB_HORZ, x, true);
     SetScrollPos(SB_VERT, y, true);
     m_nScrollPosX = x;
@@ -206,7 +209,7 @@ CPoint CZoomView::GetLogicalCenterPoint() {
 }
 
 void CZoomView::PersistRatio(const CSize& orig, CSize& dest, CPoint& remainder) {
-    ZoomMath::PersistRatio(orig, dest, remainder);
+    zoom_math::PersistRatio(orig, dest, remainder);
 }
 
 void CZoomView::ViewDPtoLP(CPoint* points, int count) {
@@ -292,7 +295,7 @@ void CZoomView::OnLButtonUp(UINT flags, CPoint point) {
     } else if (m_eZoomMode == ZM_OUT) {
         CPoint p = point;
         ViewDPtoLP(&p);
-        DoZoomOut(&p, ZoomMath::kStepFactor);
+        DoZoomOut(&p, zoom_math::kStepFactor);
     }
 }
 
@@ -319,7 +322,7 @@ bool CZoomView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
 
 void CZoomView::OnSize(UINT type, int cx, int cy) {
     CScrollView::OnSize(type, cx, cy);
-    const CSize grown = ZoomMath::GrowForClient(m_totalLog, cx, cy);
+    const CSize grown = zoom_math::GrowForClient(m_totalLog, cx, cy);
     if (grown == m_totalLog) return;
     SetZoomSizes(grown);
 }

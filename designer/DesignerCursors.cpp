@@ -7,6 +7,8 @@
 
 #include "platform/CCursor.h"
 
+namespace cursors = wfdesigner::cursors;
+
 namespace {
 
 constexpr int kSide = 32;
@@ -78,7 +80,7 @@ private:
 
 // An arrow from the node up to the hot spot, with its two barbs.
 void NodeArrow(CStrokePicture& picture) {
-    const CPoint tip = DesignerCursors::kNodeHotSpot;
+    const CPoint tip = cursors::kNodeHotSpot;
     picture.Stroke({14, 19}, tip);
     picture.Stroke(tip, {tip.x - 7, tip.y});
     picture.Stroke(tip, {tip.x, tip.y + 7});
@@ -86,7 +88,7 @@ void NodeArrow(CStrokePicture& picture) {
 
 }  // namespace
 
-namespace DesignerCursors {
+namespace wfdesigner::cursors {
 
 CBitmap NodePicture() {
     CStrokePicture picture;
@@ -127,4 +129,4 @@ void Register() {
     });
 }
 
-}  // namespace DesignerCursors
+}  // namespace wfdesigner::cursors

@@ -10,7 +10,7 @@
 #include "platform/Geometry.h"
 #include "platform/Types.h"
 
-namespace DesignerCursors {
+namespace wfdesigner::cursors {
 
 constexpr UINT kLine = 21015;
 constexpr UINT kNode = 21016;
@@ -26,4 +26,4 @@ CBitmap LinePicture();
 // Registers the three cursors once; later calls do nothing.
 void Register();
 
-}  // namespace DesignerCursors
+}  // namespace wfdesigner::cursors

@@ -5,7 +5,7 @@
 
 #include "platform/SafeInt.h"
 
-namespace GestureMath {
+namespace wfdesigner::gesture_math {
 
 CPoint BoundaryPoint(const CRect& r, CPoint p) {
     const CPoint c = r.CenterPoint();
@@ -51,4 +51,4 @@ bool InsideShrunkExtent(CPoint p, CPoint extent) {
            static_cast<std::int64_t>(p.y) < static_cast<std::int64_t>(extent.y) - 2;
 }
 
-}  // namespace GestureMath
+}  // namespace wfdesigner::gesture_math

@@ -5,7 +5,7 @@
 // keep to.
 #include "platform/Geometry.h"
 
-namespace GestureMath {
+namespace wfdesigner::gesture_math {
 
 // The point where the ray from the centre of r towards p leaves r. Quotients
 // are computed in double precision and truncated toward zero.
@@ -27,4 +27,4 @@ bool InsideExtent(const CRect& r, CPoint extent);
 // 2 <= x < extent.x - 2 and 2 <= y < extent.y - 2.
 bool InsideShrunkExtent(CPoint p, CPoint extent);
 
-}  // namespace GestureMath
+}  // namespace wfdesigner::gesture_math

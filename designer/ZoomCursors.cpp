@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace zoom_cursors = wfdesigner::zoom_cursors;
+
 namespace {
 
 constexpr std::uint32_t kClear = 0x00000000u;
@@ -17,14 +19,14 @@ constexpr int kLensX = 12, kLensY = 12, kLensRadius = 9;
 class CCanvas {
 public:
     CCanvas() : m_data(std::make_shared<CBitmapData>()) {
-        m_data->width = ZoomCursors::kSize;
-        m_data->height = ZoomCursors::kSize;
-        m_data->pixels.assign(static_cast<std::size_t>(ZoomCursors::kSize) * ZoomCursors::kSize,
+        m_data->width = zoom_cursors::kSize;
+        m_data->height = zoom_cursors::kSize;
+        m_data->pixels.assign(static_cast<std::size_t>(zoom_cursors::kSize) * zoom_cursors::kSize,
                               kClear);
     }
     void Set(int x, int y, std::uint32_t c) {
-        if (x >= 0 && y >= 0 && x < ZoomCursors::kSize && y < ZoomCursors::kSize)
-            m_data->pixels[static_cast<std::size_t>(y) * ZoomCursors::kSize + x] = c;
+        if (x >= 0 && y >= 0 && x < zoom_cursors::kSize && y < zoom_cursors::kSize)
+            m_data->pixels[static_cast<std::size_t>(y) * zoom_cursors::kSize + x] = c;
     }
     void Fill(int l, int t, int r, int b, std::uint32_t c) {
         for (int y = t; y < b; ++y)
@@ -40,8 +42,8 @@ private:
 // right; sign draws the plus or minus inside.
 CCursorImage Magnifier(bool plus) {
     CCanvas c;
-    for (int y = 0; y < ZoomCursors::kSize; ++y)
-        for (int x = 0; x < ZoomCursors::kSize; ++x) {
+    for (int y = 0; y < zoom_cursors::kSize; ++y)
+        for (int x = 0; x < zoom_cursors::kSize; ++x) {
             const int dx = x - kLensX, dy = y - kLensY;
             const int d2 = dx * dx + dy * dy;
             if (d2 <= kLensRadius * kLensRadius)
@@ -58,7 +60,7 @@ CCursorImage Magnifier(bool plus) {
 
 }  // namespace
 
-namespace ZoomCursors {
+namespace wfdesigner::zoom_cursors {
 
 CCursorImage ZoomIn() { return Magnifier(true); }
 
@@ -89,4 +91,4 @@ CCursorImage ZoomRect() {
     return {c.Take(), CPoint(kCentre, kCentre)};
 }
 
-}  // namespace ZoomCursors
+}  // namespace wfdesigner::zoom_cursors

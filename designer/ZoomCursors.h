@@ -11,7 +11,7 @@ struct CCursorImage {
     CPoint hotSpot;  // the pixel that points
 };
 
-namespace ZoomCursors {
+namespace wfdesigner::zoom_cursors {
 
 constexpr int kSize = 32;
 
@@ -19,4 +19,4 @@ CCursorImage ZoomIn();
 CCursorImage ZoomOut();
 CCursorImage ZoomRect();
 
-}  // namespace ZoomCursors
+}  // namespace wfdesigner::zoom_cursors

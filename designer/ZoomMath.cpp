@@ -10,7 +10,7 @@
 using platform::Clamp32;
 using platform::Trunc32;
 
-namespace ZoomMath {
+namespace wfdesigner::zoom_math {
 
 namespace {
 
@@ -113,4 +113,4 @@ CSize GrowForClient(CSize total, int clientWidth, int clientHeight) {
             std::max(total.cy, Clamp32(std::int64_t{clientHeight} + kCanvasMargin))};
 }
 
-}  // namespace ZoomMath
+}  // namespace wfdesigner::zoom_math

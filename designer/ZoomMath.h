@@ -6,7 +6,7 @@
 // value outside the 32-bit range clamped and a non-number taken as 0.
 #include "platform/Geometry.h"
 
-namespace ZoomMath {
+namespace wfdesigner::zoom_math {
 
 constexpr float kMinScale = 0.25f;
 constexpr float kMaxScale = 5.0f;
@@ -70,4 +70,4 @@ CPoint VisibleCorner(CSize client, float scale, CPoint scroll);
 // on each axis, never smaller than it was.
 CSize GrowForClient(CSize total, int clientWidth, int clientHeight);
 
-}  // namespace ZoomMath
+}  // namespace wfdesigner::zoom_math

@@ -8,7 +8,7 @@
 // saves the page and closes the dialog; when Save raises a coded failure,
 // its message is shown through the error reporter and the dialog stays
 // open, the element unchanged.
-#include "editor/CWFItemPropertyBase.h"
+#include "designer/CWFItemPropertyBase.h"
 #include "platform/CDialog.h"
 #include "platform/DialogTemplate.h"
 

@@ -4,7 +4,7 @@
 // groups.
 #include <string>
 
-#include "editor/CWFItemPropertyBase.h"
+#include "designer/CWFItemPropertyBase.h"
 #include "platform/Types.h"
 
 class CWFItemPropertyForWorkLine : public CWFItemPropertyBase {

@@ -1,7 +1,7 @@
 #pragma once
 // The property page of a work node: the basic rows, where the caption is
 // drawn ("字体位置", row 3 of the basic group), then the extended groups.
-#include "editor/CWFItemPropertyBase.h"
+#include "designer/CWFItemPropertyBase.h"
 
 class CWFItemPropertyForWorkNode : public CWFItemPropertyBase {
 public:

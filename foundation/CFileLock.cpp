@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "foundation/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 bool CFileLock::Acquire(const std::string& path, std::string* error) {
     return Lock(path, true, nullptr, error);

@@ -14,7 +14,7 @@
 #include <new>
 #include <vector>
 
-#include "foundation/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
 #include "foundation/JsonDeepCopy.h"

@@ -13,7 +13,7 @@
 // folder) gives kJsonFileOpen at once, without waiting for a writer. SaveToFile
 // raises kJsonFileWrite, or kJsonFileNotRegular for a path taken by something
 // other than a file, and never leaves a half-written file behind (see
-// foundation/AtomicFile.h).
+// platform/AtomicFile.h).
 #include <functional>
 #include <initializer_list>
 #include <list>

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <vector>
 
-#include "foundation/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 namespace wf {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "designer/CDesignerScriptPlayer.h"
+#include "replay/CDesignerScriptPlayer.h"
 #include "designer/CWfDesignerView.h"
 #include "foundation/ErrorCodes.h"
 #include "foundation/JsonTextReader.h"

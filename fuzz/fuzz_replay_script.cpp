@@ -15,7 +15,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "designer/CDesignerScriptPlayer.h"
+#include "replay/CDesignerScriptPlayer.h"
 #include "foundation/ErrorCodes.h"
 #include "foundation/JsonTextReader.h"
 #include "platform/CView.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "platform/AtomicFile.h"
 #include "platform/CBoundsDC.h"
 #include "platform/CDC.h"
 #include "platform/qt/CQtDC.h"

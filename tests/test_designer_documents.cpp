@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "designer/CWfDesignerView.h"
-#include "editor/CWFObjectNameEditDlg.h"
+#include "designer/CWFObjectNameEditDlg.h"
 #include "foundation/CErrorInfoReporter.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"

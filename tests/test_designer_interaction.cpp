@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "adapters/C3DWfDataAdapter.h"
-#include "designer/CDesignerScriptPlayer.h"
+#include "replay/CDesignerScriptPlayer.h"
 #include "designer/CWfDesignerView.h"
 #include "designer/DesignerCursors.h"
 #include "model/CDrawProcess.h"
@@ -20,6 +20,8 @@
 #include "platform/IClipboard.h"
 #include "platform/headless/CHeadlessWindowSystem.h"
 #include "platform/qt/QtSurface.h"
+
+namespace cursors = wfdesigner::cursors;
 
 namespace {
 
@@ -110,11 +112,11 @@ const std::vector<ScriptCase>& Cases() {
           {"/selection", R"(["14"])"},
           {"/notifications/0/ids", R"(["13"])"},
           {"/notifications/1/ids", R"(["14"])"},
-          {"/gesture/cursor", std::to_string(DesignerCursors::kNode)}}},
+          {"/gesture/cursor", std::to_string(cursors::kNode)}}},
         {"a step item places a node of its object type under the other cursor",
          R"({"item":"step"},{"press":[500,500]},{"release":[500,500]})",
          {{"/elements/5/__objecttype__", "1"},
-          {"/gesture/cursor", std::to_string(DesignerCursors::kNodeAlt)}}},
+          {"/gesture/cursor", std::to_string(cursors::kNodeAlt)}}},
         {"escape drops the active item",
          R"({"item":"node"},{"key":"Escape"},{"press":[500,500]},{"release":[500,500]})",
          {{"/elements/5", "<absent>"}, {"/gesture/cursor", std::to_string(IDC_ARROW)}}},
@@ -136,7 +138,7 @@ const std::vector<ScriptCase>& Cases() {
           {"/selection", R"(["13"])"},
           {"/notifications/1/ids", R"(["13"])"},
           {"/gesture/line_mode", "1"},
-          {"/gesture/cursor", std::to_string(DesignerCursors::kLine)}}},
+          {"/gesture/cursor", std::to_string(cursors::kLine)}}},
         {"the rubber line runs from the pressed node's centre to the mouse",
          R"({"item":"line"},{"press":[100,70]},{"move":[200,150]})",
          {{"/gesture/state", R"("line_rubber")"},
@@ -460,13 +462,13 @@ TEST(DesignerClipboard, CopyWritesTheFragmentAsPlainTextToo) {
 }
 
 TEST(DesignerCursors, HotSpotsAsRegistered) {
-    DesignerCursors::Register();
+    cursors::Register();
     const struct {
         UINT id;
         CPoint hotSpot;
-    } cursors[] = {{DesignerCursors::kLine, {5, 5}},
-                   {DesignerCursors::kNode, {30, 3}},
-                   {DesignerCursors::kNodeAlt, {30, 3}}};
+    } cursors[] = {{cursors::kLine, {5, 5}},
+                   {cursors::kNode, {30, 3}},
+                   {cursors::kNodeAlt, {30, 3}}};
     for (const auto& c : cursors) {
         CursorImage image;
         ASSERT_TRUE(GetCursorImage(LoadCursorResource(c.id), &image)) << c.id;

@@ -22,7 +22,7 @@
 
 #include "adapters/C3DWfDataAdapter.h"
 #include "adapters/CWFCustomProcedureExecutor.h"
-#include "foundation/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "foundation/CJsonObject.h"
 #include "foundation/CLog.h"
 #include "foundation/CVantorException.h"

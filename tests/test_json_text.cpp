@@ -15,7 +15,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "foundation/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "foundation/CJsonObject.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "designer/CWfDesignerView.h"
-#include "editor/CWFObjectNameEditDlg.h"
+#include "designer/CWFObjectNameEditDlg.h"
 #include "model/CDrawProcess.h"
 #include "platform/CEdit.h"
 #include "platform/headless/CHeadlessInlineEdit.h"

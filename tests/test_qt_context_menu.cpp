@@ -16,6 +16,7 @@
 #include "platform/qt/CQtServices.h"
 #include "platform/qt/CQtWindowSystem.h"
 #include "support/TestSupport.h"
+#include "support/PumpUntilIdle.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(QtContextMenu, TheBundledNodeMenuIsAQMenuAndItsChoiceRuns) {
                                   QStringLiteral("统计工步")}));
     EXPECT_EQ(chosen, static_cast<UINT>(CWfDesignerView::kFirstCommandID + 2));
     EXPECT_FALSE(node->IsExist(u"inspected")) << "the command is posted, not run inside the menu";
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    wftest::PumpUntilIdle();
     EXPECT_TRUE(node->GetPropertyBoolValue(u"inspected").second);
     view.DestroyWindow();
 }

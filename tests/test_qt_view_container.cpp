@@ -25,6 +25,7 @@
 #include "platform/qt/CQtServices.h"
 #include "platform/qt/CQtWindowSystem.h"
 #include "support/TestSupport.h"
+#include "support/PumpUntilIdle.h"
 
 TEST(QtViewContainer, TheDialogShowsTheWholeRouteInTheDesignerView) {
     ASSERT_TRUE(CQtWindowSystem::EnsureApplication());
@@ -47,7 +48,7 @@ TEST(QtViewContainer, TheDialogShowsTheWholeRouteInTheDesignerView) {
     dlg.SetCaption(u"工艺路线");
     bool inspected = false;
     QTimer::singleShot(0, qApp, [&] {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        wftest::PumpUntilIdle();
         inspected = true;
         QWidget* top = binding.Windows().GetWidget(dlg.GetSafeHwnd());
         ASSERT_NE(top, nullptr);
@@ -97,7 +98,7 @@ TEST(QtViewContainer, TheDialogShowsTheWholeRouteInTheDesignerView) {
         EXPECT_GT(blue, 300);
         if (const char* path = std::getenv("WFDESIGNER_SCREEN_SHOT")) {
             top->raise();
-            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            wftest::PumpUntilIdle();
             EXPECT_TRUE(
                 QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(path)));
         }

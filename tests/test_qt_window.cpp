@@ -28,6 +28,7 @@
 #include "platform/CScrollView.h"
 #include "platform/qt/CQtServices.h"
 #include "support/TestSupport.h"
+#include "support/PumpUntilIdle.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b); }
 QRgb PixelAt(QWidget* w, int x, int y) { return w->grab().toImage().pixel(x, y) | 0xFF000000u; }
 
 void Settle() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    wftest::PumpUntilIdle();
 }
 
 TEST(QtWindow, ScrollViewShowsItsSurfaceAndTakesRealEvents) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "designer/CDesignerScriptPlayer.h"
+#include "replay/CDesignerScriptPlayer.h"
 #include "platform/headless/CHeadlessWindowSystem.h"
 #include "platform/qt/QtSurface.h"
 #include "support/TestSupport.h"

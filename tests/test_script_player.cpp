@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "designer/CDesignerScriptPlayer.h"
+#include "replay/CDesignerScriptPlayer.h"
 #include "foundation/ErrorCodes.h"
 #include "foundation/RaiseException.h"
 #include "platform/headless/CHeadlessWindowSystem.h"

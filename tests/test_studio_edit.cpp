@@ -21,7 +21,7 @@
 #include "CStudioHistory.h"
 #include "CStudioStatusBar.h"
 #include "designer/CWfDesignerView.h"
-#include "editor/CWFItemPropertyBase.h"
+#include "designer/CWFItemPropertyBase.h"
 #include "model/CDrawLine.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"

@@ -21,7 +21,7 @@
 #include "CStudioStatusBar.h"
 #include "adapters/C3DWfDataAdapter.h"
 #include "designer/CWfDesignerView.h"
-#include "editor/CWFItemPropertyBase.h"
+#include "designer/CWFItemPropertyBase.h"
 #include "model/CDrawProcess.h"
 #include "platform/CDC.h"
 #include "platform/CString.h"

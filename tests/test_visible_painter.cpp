@@ -17,6 +17,8 @@
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
 
+namespace zoom_math = wfdesigner::zoom_math;
+
 namespace {
 
 // A route that crosses pieces everywhere: a grid of nodes with captions
@@ -73,7 +75,7 @@ struct Window {
         dc = std::make_unique<CQtDC>(image);
         dc->SetMapMode(MM_ANISOTROPIC);
         dc->SetWindowExt(total);
-        dc->SetViewportExt(ZoomMath::ScaleSize(total, scale));
+        dc->SetViewportExt(zoom_math::ScaleSize(total, scale));
         dc->SetViewportOrg(CPoint(-scroll.x, -scroll.y));
     }
 };
@@ -181,7 +183,7 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
     const auto [scale, scrolled] = GetParam();
     const CSize client(410, 290);
     const CSize total(1700, 1200);
-    const CSize dev = ZoomMath::ScaleSize(total, scale);
+    const CSize dev = zoom_math::ScaleSize(total, scale);
     const CPoint scroll = scrolled ? CPoint(std::max(0, dev.cx - client.cx) * 3 / 5 + 1,
                                             std::max(0, dev.cy - client.cy) * 2 / 3 + 1)
                                    : CPoint(0, 0);
@@ -189,7 +191,7 @@ TEST_P(VisiblePainter, EqualsTheWholePictureCopiedThroughTheMapping) {
     BuildRoute(whole);
     BuildRoute(visible);
     CWfVisiblePainter painter;
-    const CPoint corner = ZoomMath::VisibleCorner(client, scale, scroll);
+    const CPoint corner = zoom_math::VisibleCorner(client, scale, scroll);
     // Three paints: routes settle one step per paint in both. Before the
     // fourth the container changes: a node goes with its lines, another
     // element moves to the top. Then the edits of the table, one before
@@ -361,7 +363,7 @@ TEST_P(FoldedFrames, ElementsWhoseInksMeetShowAsTheWholePicture) {
     BuildOverlaps(whole);
     BuildOverlaps(folded);
     CWfVisiblePainter painter;
-    const CPoint corner = ZoomMath::VisibleCorner(client, scale, scroll);
+    const CPoint corner = zoom_math::VisibleCorner(client, scale, scroll);
     auto moveB = [](CDrawProcess& p) { NthNode(p, 1)->SetRect(CRect(121, 104, 157, 140)); };
     auto rename = [](CDrawProcess& p) { NthNode(p, 2)->SetName(u"丙丙丙丙"); };
     for (int paint = 0; paint < 8; ++paint) {
@@ -430,7 +432,7 @@ TEST_F(FoldedFrames, OverItsBudgetThePainterDrawsWhatItRefusesAndKeepsTheWholePi
     for (std::size_t paint = 0; paint < std::size(scrolls); ++paint) {
         const CPoint scroll = scrolls[paint];
         SCOPED_TRACE(testing::Message() << "paint " << paint);
-        const CPoint corner = ZoomMath::VisibleCorner(client, scale, scroll);
+        const CPoint corner = zoom_math::VisibleCorner(client, scale, scroll);
         Window expected(client, total, scale, scroll), roomy(client, total, scale, scroll),
             actual(client, total, scale, scroll);
         CSize extent;
@@ -499,7 +501,7 @@ TEST_F(FoldedFrames, RandomRoutesShowAsTheWholePicture) {
         build(whole);
         build(folded);
         CWfVisiblePainter painter;
-        const CPoint corner = ZoomMath::VisibleCorner(client, scale, scroll);
+        const CPoint corner = zoom_math::VisibleCorner(client, scale, scroll);
         for (int paint = 0; paint < 4; ++paint) {
             SCOPED_TRACE(testing::Message() << "paint " << paint);
             if (paint == 3) {

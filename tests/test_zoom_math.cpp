@@ -2,7 +2,7 @@
 
 #include "designer/ZoomMath.h"
 
-using namespace ZoomMath;
+using namespace wfdesigner::zoom_math;
 
 TEST(ZoomMath, DeviceSizeAndScrollSteps) {
     struct Case {

@@ -13,6 +13,8 @@
 #include "platform/headless/CHeadlessWindowSystem.h"
 #include "platform/qt/QtSurface.h"
 
+namespace zoom_cursors = wfdesigner::zoom_cursors;
+
 namespace {
 
 // The zoom view with its state in reach and a picture that shows where
@@ -279,16 +281,16 @@ TEST_F(ZoomView, CursorsFollowTheModeInTheClientAreaOnly) {
         CZoomView::ZoomMode_ mode;
         CCursorImage picture;
     };
-    const Case cases[] = {{CZoomView::ZM_IN, ZoomCursors::ZoomIn()},
-                          {CZoomView::ZM_OUT, ZoomCursors::ZoomOut()},
-                          {CZoomView::ZM_RECT, ZoomCursors::ZoomRect()}};
+    const Case cases[] = {{CZoomView::ZM_IN, zoom_cursors::ZoomIn()},
+                          {CZoomView::ZM_OUT, zoom_cursors::ZoomOut()},
+                          {CZoomView::ZM_RECT, zoom_cursors::ZoomRect()}};
     for (const Case& c : cases) {
         view.SetZoomMode(c.mode);
         CursorImage shown;
         ASSERT_TRUE(GetCursorImage(CWnd::GetCursor(), &shown));
         EXPECT_EQ(shown.hotSpot, c.picture.hotSpot);
         EXPECT_EQ(
-            shown.image.GetBits()[shown.hotSpot.y * ZoomCursors::kSize + shown.hotSpot.x] >> 24,
+            shown.image.GetBits()[shown.hotSpot.y * zoom_cursors::kSize + shown.hotSpot.x] >> 24,
             0xFFu)
             << "the hot spot is an opaque pixel";
         // Setting the same mode again does not touch the cursor.
@@ -301,8 +303,8 @@ TEST_F(ZoomView, CursorsFollowTheModeInTheClientAreaOnly) {
     view.SetZoomMode(CZoomView::ZM_OFF);
     EXPECT_EQ(GetSystemCursorId(CWnd::GetCursor()), static_cast<UINT>(IDC_ARROW));
     // The three pictures differ.
-    const CCursorImage in = ZoomCursors::ZoomIn(), out = ZoomCursors::ZoomOut(),
-                       rect = ZoomCursors::ZoomRect();
+    const CCursorImage in = zoom_cursors::ZoomIn(), out = zoom_cursors::ZoomOut(),
+                       rect = zoom_cursors::ZoomRect();
     EXPECT_NE(in.picture.GetData()->pixels, out.picture.GetData()->pixels);
     EXPECT_NE(in.picture.GetData()->pixels, rect.picture.GetData()->pixels);
 }

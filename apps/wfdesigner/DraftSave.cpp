@@ -11,7 +11,7 @@
 #include "adapters/C3DWfDataAdapter.h"
 #include "adapters/CWfDraft.h"
 #include "adapters/CWfRouteCheck.h"
-#include "foundation/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "foundation/ErrorCodes.h"
 #include "foundation/FailureCode.h"
 #include "model/CDrawObject.h"

@@ -9,7 +9,7 @@
 
 #include <atomic>
 
-#include "foundation/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "foundation/CVantorException.h"
 
 namespace {

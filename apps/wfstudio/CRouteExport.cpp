@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "designer/CWfDesignerView.h"
-#include "foundation/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/CView.h"
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/QtPdfPage.h"

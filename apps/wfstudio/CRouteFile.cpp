@@ -6,7 +6,7 @@
 
 #include "adapters/C3DWfDataAdapter.h"
 #include "adapters/CWfDraft.h"
-#include "foundation/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "foundation/CErrorInfoReporter.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"

@@ -30,7 +30,7 @@
 #include "designer/CWfCanvasPainter.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CWfEditView.h"
-#include "foundation/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "foundation/ErrorCodes.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"

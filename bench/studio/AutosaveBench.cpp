@@ -23,7 +23,7 @@
 #include "CStudioHistory.h"
 #include "CStudioWindow.h"
 #include "designer/CWfDesignerView.h"
-#include "foundation/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
 #include "platform/qt/CQtServices.h"

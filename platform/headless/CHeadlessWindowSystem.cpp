@@ -1,9 +1,8 @@
 #include "platform/headless/CHeadlessWindowSystem.h"
 
-#include <mutex>
-
 #include "platform/CDC.h"
 #include "platform/CWnd.h"
+#include "platform/DefaultSurface.h"
 #include "platform/IMessageBox.h"
 #include "platform/InputRouting.h"
 #include "platform/KeyState.h"
@@ -12,12 +11,6 @@
 namespace {
 
 CServiceSlot<IWindowSystem> g_installed;
-
-std::mutex g_factoryMutex;
-CHeadlessWindowSystem::SurfaceFactory& DefaultFactory() {
-    static CHeadlessWindowSystem::SurfaceFactory factory;
-    return factory;
-}
 
 }  // namespace
 
@@ -32,23 +25,13 @@ CHeadlessWindowSystem& CHeadlessWindowSystem::Default() {
     return system;
 }
 
-void CHeadlessWindowSystem::SetDefaultSurfaceFactory(SurfaceFactory factory) {
-    std::lock_guard<std::mutex> lock(g_factoryMutex);
-    DefaultFactory() = std::move(factory);
-}
-
 CHeadlessWindowSystem::CHeadlessWindowSystem(SurfaceFactory factory)
     : m_factory(std::move(factory)) {}
 
 std::unique_ptr<CDC> CHeadlessWindowSystem::CreateSurface(CSize size) {
     if (size.cx <= 0 || size.cy <= 0) return nullptr;
     if (m_factory) return m_factory(size);
-    SurfaceFactory factory;
-    {
-        std::lock_guard<std::mutex> lock(g_factoryMutex);
-        factory = DefaultFactory();
-    }
-    return factory ? factory(size) : nullptr;
+    return MakeDefaultSurface(size);
 }
 
 void CHeadlessWindowSystem::WindowInvalidated(CWnd&) { ++m_paintRequests; }

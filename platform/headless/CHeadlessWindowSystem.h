@@ -18,12 +18,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/DefaultSurface.h"
 #include "platform/IWindowSystem.h"
 
 class CHeadlessWindowSystem : public IWindowSystem {
 public:
-    using SurfaceFactory = std::function<std::unique_ptr<CDC>(CSize)>;
-
+    // Without a factory the system paints on the default surface
+    // (platform/DefaultSurface.h).
     explicit CHeadlessWindowSystem(SurfaceFactory factory = {});
 
     std::unique_ptr<CDC> CreateSurface(CSize size) override;
@@ -62,8 +63,6 @@ public:
 
     // Used by windows while no other system is installed.
     static CHeadlessWindowSystem& Default();
-    // The factory of every headless system built without one.
-    static void SetDefaultSurfaceFactory(SurfaceFactory factory);
 
 private:
     void Mouse(CWnd& wnd, UINT message, CPoint client, UINT flags, short delta = 0);

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/AtomicFile.h"
 #include "platform/qt/QtConvert.h"
 
 namespace {

@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "foundation/AtomicFile.h"
 #include "platform/CDC.h"
 
 class QImage;
 class QPaintDevice;
+namespace wf {
+enum class WriteStatus;
+}
 
 class CQtDC : public CDC {
 public:
@@ -31,7 +33,7 @@ public:
     const QImage& GetImage() const;
 
     // Writes the surface as a PNG file with the library's file writer
-    // (foundation/AtomicFile.h): a failed write leaves no partial file, and a
+    // (platform/AtomicFile.h): a failed write leaves no partial file, and a
     // link at path is replaced, not followed, and a path taken by something
     // other than a file is refused. On failure *error says why.
     wf::WriteStatus SavePng(const std::string& path, std::string* error = nullptr) const;

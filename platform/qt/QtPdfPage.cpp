@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "foundation/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/CView.h"
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/QtWindowConvert.h"

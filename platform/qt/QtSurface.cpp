@@ -1,6 +1,6 @@
 #include "platform/qt/QtSurface.h"
 
-#include "platform/headless/CHeadlessWindowSystem.h"
+#include "platform/DefaultSurface.h"
 #include "platform/qt/CQtDC.h"
 
 std::unique_ptr<CDC> MakeQtSurface(CSize size) {
@@ -13,7 +13,7 @@ std::unique_ptr<CDC> MakeQtSurface(CSize size) {
 namespace {
 
 const bool g_registered = [] {
-    CHeadlessWindowSystem::SetDefaultSurfaceFactory(&MakeQtSurface);
+    SetDefaultSurfaceFactory(&MakeQtSurface);
     return true;
 }();
 

@@ -1,6 +1,6 @@
 #pragma once
 // The Qt raster context as the backing surface of windows. Loading this
-// library makes it the default surface of headless window systems, so a
+// library makes it the default surface of window systems built without one, so a
 // program linked with the Qt binding gets pixels without setting anything.
 #include <memory>
 

@@ -1,6 +1,7 @@
 # The route notation shared by the adapter and command-line tests; the
 # command-line tests run the built tool.
-foreach(t test_data_adapter test_route_commands test_designer_documents test_edit_view test_route_check)
+foreach(t test_data_adapter_load test_data_adapter_rules test_data_adapter_walks
+    test_data_adapter_save test_route_commands test_designer_documents test_edit_view test_route_check)
   if(TARGET ${t})
     target_sources(${t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/RouteFixture.cpp)
   endif()

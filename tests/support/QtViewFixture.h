@@ -16,6 +16,7 @@
 #include "model/CDrawProcess.h"
 #include "platform/qt/CQtServices.h"
 #include "platform/qt/CQtWindowSystem.h"
+#include "support/PumpUntilIdle.h"
 
 namespace wftest {
 
@@ -64,7 +65,7 @@ protected:
     }
 
     static void Settle() {
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        wftest::PumpUntilIdle();
     }
     void Mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
         QMouseEvent event(type, at, viewport->mapToGlobal(at),

@@ -1,4 +1,5 @@
 #include "support/StudioFixture.h"
+#include "support/PumpUntilIdle.h"
 
 #include <QCoreApplication>
 
@@ -20,7 +21,7 @@ StudioFixture::~StudioFixture() {
 }
 
 void StudioFixture::Settle() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    wftest::PumpUntilIdle();
 }
 
 CStudioWindow& StudioFixture::Open(int autosaveMs) {

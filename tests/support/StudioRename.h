@@ -7,7 +7,7 @@
 #include "CPropertiesDock.h"
 #include "CStudioWindow.h"
 #include "designer/CWfDesignerView.h"
-#include "editor/CWFItemPropertyBase.h"
+#include "designer/CWFItemPropertyBase.h"
 #include "model/CDrawProcess.h"
 
 namespace wftest {

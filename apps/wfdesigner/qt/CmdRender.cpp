@@ -18,10 +18,13 @@
 #include "foundation/CJsonObject.h"
 #include "foundation/ErrorCodes.h"
 #include "model/CDrawProcess.h"
+#include "platform/AtomicFile.h"
 #include "platform/CString.h"
 #include "platform/headless/CHeadlessWindowSystem.h"
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/QtSurface.h"
+
+namespace zoom_math = wfdesigner::zoom_math;
 
 namespace {
 
@@ -49,87 +52,95 @@ std::optional<CSize> ParsePair(const std::string& text, char sep, long lo, long 
     return CSize(static_cast<int>(v[0]), static_cast<int>(v[1]));
 }
 
-int RenderRoute(const RenderOptions& options) {
-    CQtDC::EnsureGuiApplication();
-    std::optional<CSize> size;
-    if (!options.size.empty() && !(size = ParsePair(options.size, 'x', 1, CDC::kMaxSurfaceSide))) {
+// The window's client size and scroll position asked for; 0, or 2 with the
+// reason on standard error.
+int ParseGeometry(const RenderOptions& options, std::optional<CSize>* size,
+                  std::optional<CSize>* scroll) {
+    if (!options.size.empty() &&
+        !(*size = ParsePair(options.size, 'x', 1, CDC::kMaxSurfaceSide))) {
         std::fprintf(stderr, "--size takes WxH, each 1 to %d\n", CDC::kMaxSurfaceSide);
         return 2;
     }
-    std::optional<CSize> scroll;
-    if (!options.scroll.empty() && !(scroll = ParsePair(options.scroll, ',', 0, 2147483647))) {
+    if (!options.scroll.empty() && !(*scroll = ParsePair(options.scroll, ',', 0, 2147483647))) {
         std::fprintf(stderr, "--scroll takes X,Y, each 0 or more\n");
         return 2;
     }
+    return 0;
+}
 
-    CHeadlessWindowSystem system(&MakeQtSurface);
-    CScopedWindowSystem scope(system);
-    auto* view = new CWfDesignerView;  // deletes itself with its window
-    CDrawProcess& process = *view->GetProcess();
+// Loads the route into the view's container and selects the elements asked
+// for; 0, or 1 once the failure is reported.
+int LoadAndSelect(CWfDesignerView& view, const RenderOptions& options) {
+    CDrawProcess& process = *view.GetProcess();
     LONG code = 0;
     {
         C3DWfDataAdapter adapter(&process);
         CJsonObject unused;
         code = adapter.LoadWFFromFile(platform::FromUtf8(options.route), unused);
     }
-    int status = 0;
     if (FAILED(code)) {
         wfcli::ReportFailure(code, {}, options.route);
-        status = 1;
+        return 1;
     }
     for (const std::string& id : options.select) {
-        if (status) break;
         CDrawObject* element = process.FindObjByID(platform::FromUtf8(id));
         if (!element) {
             std::fprintf(stderr, "no element with id %s\n", id.c_str());
-            status = 1;
-            break;
+            return 1;
         }
         element->SetCurSelected(1);
     }
-    if (status) {
-        delete view;
-        return status;
-    }
+    return 0;
+}
 
-    // Repaints of the canvas settle orthogonal lines; the picture shows them
-    // settled. The canvas is the extent of the drawing.
-    CWfCanvasPainter::SettleRoutes(process);
-    const CQtDC probe(CSize(1, 1));
-    const CSize extent = CWfCanvasPainter::MeasureExtent(probe, process, CSize(0, 0));
+// The client size of the picture: the one asked for, else the extent of the
+// drawing; nothing when it is past what a surface holds.
+std::optional<CSize> ClientSize(const std::optional<CSize>& size, CSize extent) {
     const CSize client = size ? *size : extent;
     if (client.cx > CDC::kMaxSurfaceSide || client.cy > CDC::kMaxSurfaceSide ||
         static_cast<long long>(client.cx) * client.cy > CDC::kMaxSurfacePixels) {
         std::fprintf(stderr, "the picture is too large to render (%d x %d)\n", client.cx,
                      client.cy);
-        delete view;
-        return 1;
+        return std::nullopt;
     }
-    view->Create(nullptr, nullptr, WS_VISIBLE, CRect(CPoint(0, 0), client), nullptr, 0);
-    view->SetZoomSizes(extent);
-    view->ZoomFromOriginal(options.scale);
-    view->SetClientSize(client);
+    return client;
+}
+
+// Creates the window at the client size, zooms and scrolls it as asked, and
+// lets it paint.
+void ShowInWindow(CWfDesignerView& view, CHeadlessWindowSystem& system, CSize client,
+                  CSize extent, float scale, const std::optional<CSize>& scroll) {
+    view.Create(nullptr, nullptr, WS_VISIBLE, CRect(CPoint(0, 0), client), nullptr, 0);
+    view.SetZoomSizes(extent);
+    view.ZoomFromOriginal(scale);
+    view.SetClientSize(client);
     // Zooming scrolled round its anchor; the window shows the position asked
     // for, the canvas origin by default.
-    view->ScrollToDevice(scroll ? CPoint(scroll->cx, scroll->cy) : CPoint(0, 0));
-    view->Invalidate(true);
+    view.ScrollToDevice(scroll ? CPoint(scroll->cx, scroll->cy) : CPoint(0, 0));
+    view.Invalidate(true);
     system.Pump();
+}
 
+// Writes what the window shows to the output and destroys the window (the
+// view and its container go with it); 0 with the summary line, or 1 once
+// the failure is reported.
+int WritePicture(CWfDesignerView* view, const RenderOptions& options, CSize client,
+                 bool describeView) {
     const auto* surface = dynamic_cast<const CQtDC*>(view->GetBackingSurface());
     std::string error;
     const wf::WriteStatus written =
         surface ? surface->SavePng(options.output, &error) : wf::WriteStatus::kFailed;
     const CPoint at(view->GetScrollPos(SB_HORZ), view->GetScrollPos(SB_VERT));
     const float scale = view->GetZoomScale();
-    const std::size_t elements = process.GetAllElements().size();
-    view->DestroyWindow();  // the view and its container go with the window
+    const std::size_t elements = view->GetProcess()->GetAllElements().size();
+    view->DestroyWindow();
     if (written != wf::WriteStatus::kWritten) {
         wfcli::ReportFailure(written == wf::WriteStatus::kNotRegularFile ? wf::kJsonFileNotRegular
                                                                          : wf::kJsonFileWrite,
                              error, options.output);
         return 1;
     }
-    if (size || scroll || scale != 1.0f)
+    if (describeView || scale != 1.0f)
         std::printf("%s: %d x %d at scale %g scrolled to %d,%d, %zu elements\n",
                     options.output.c_str(), client.cx, client.cy, static_cast<double>(scale), at.x,
                     at.y, elements);
@@ -137,6 +148,33 @@ int RenderRoute(const RenderOptions& options) {
         std::printf("%s: %d x %d, %zu elements\n", options.output.c_str(), client.cx, client.cy,
                     elements);
     return 0;
+}
+
+int RenderRoute(const RenderOptions& options) {
+    CQtDC::EnsureGuiApplication();
+    std::optional<CSize> size, scroll;
+    if (const int status = ParseGeometry(options, &size, &scroll)) return status;
+
+    CHeadlessWindowSystem system(&MakeQtSurface);
+    CScopedWindowSystem scope(system);
+    auto* view = new CWfDesignerView;  // deletes itself with its window
+    if (const int status = LoadAndSelect(*view, options)) {
+        delete view;
+        return status;
+    }
+    // Repaints of the canvas settle orthogonal lines; the picture shows them
+    // settled. The canvas is the extent of the drawing.
+    CDrawProcess& process = *view->GetProcess();
+    CWfCanvasPainter::SettleRoutes(process);
+    const CQtDC probe(CSize(1, 1));
+    const CSize extent = CWfCanvasPainter::MeasureExtent(probe, process, CSize(0, 0));
+    const std::optional<CSize> client = ClientSize(size, extent);
+    if (!client) {
+        delete view;
+        return 1;
+    }
+    ShowInWindow(*view, system, *client, extent, options.scale, scroll);
+    return WritePicture(view, options, *client, size || scroll);
 }
 
 const wfcli::CommandRegistrar kRegistrar(50, [](CLI::App& app) {
@@ -148,7 +186,7 @@ const wfcli::CommandRegistrar kRegistrar(50, [](CLI::App& app) {
     cmd->add_option("--select", options->select,
                     "Show the element with this id as selected (repeatable)");
     cmd->add_option("--scale", options->scale, "Zoom scale, 0.25 to 5 (default 1)")
-        ->check(CLI::Range(ZoomMath::kMinScale, ZoomMath::kMaxScale));
+        ->check(CLI::Range(zoom_math::kMinScale, zoom_math::kMaxScale));
     cmd->add_option("--size", options->size,
                     "Client size of the window, WxH (default: the whole drawing)");
     cmd->add_option("--scroll", options->scroll,

@@ -1,4 +1,4 @@
-#include "foundation/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>

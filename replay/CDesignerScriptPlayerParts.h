@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "designer/CDesignerScriptPlayer.h"
+#include "designer/CWFObjectNameEditDlg.h"
 #include "designer/CWfDesignerView.h"
-#include "editor/CWFObjectNameEditDlg.h"
 #include "foundation/JsonMemberAccess.h"
 #include "platform/CDC.h"
 #include "platform/IMessageBox.h"
@@ -22,8 +21,9 @@
 #include "platform/headless/CHeadlessInlineEdit.h"
 #include "platform/headless/CHeadlessPrintService.h"
 #include "platform/headless/CHeadlessServices.h"
+#include "replay/CDesignerScriptPlayer.h"
 
-namespace script_detail {
+namespace wfreplay {
 
 using Value = GenericValue2;
 
@@ -108,7 +108,7 @@ inline bool KeyOf(const std::string& name, UINT* vk) {
 
 inline std::string Utf8(const std::u16string& text) { return platform::ToUtf8(text); }
 
-}  // namespace script_detail
+}  // namespace wfreplay
 
 // The owner window, which is also the canvas's parent: it keeps every
 // selection-changed notification with the identifiers of the list, and
@@ -124,7 +124,7 @@ public:
             Notification n{message, {}};
             if (const auto* list = reinterpret_cast<const std::list<CDrawObject*>*>(lParam))
                 for (const CDrawObject* element : *list)
-                    n.ids.push_back(script_detail::Utf8(element->GetID()));
+                    n.ids.push_back(wfreplay::Utf8(element->GetID()));
             notifications.push_back(std::move(n));
             return 0;
         }
@@ -137,7 +137,7 @@ public:
                 CListAutoClean<CJsonObject> views(nodes);
                 for (const CJsonObject* node : nodes)
                     n.ids.push_back(
-                        script_detail::Utf8(node->GetPropertyStringValue(u"id").second));
+                        wfreplay::Utf8(node->GetPropertyStringValue(u"id").second));
             }
             notifications.push_back(std::move(n));
             return 0;
@@ -154,7 +154,7 @@ public:
     LRESULT OnNameEdited(WPARAM wParam, LPARAM lParam) {
         Notice n{WM_WF_NAME_EDITED, {}};
         if (const auto* element = reinterpret_cast<const CDrawObject*>(lParam))
-            n.ids.push_back(script_detail::Utf8(element->GetID()));
+            n.ids.push_back(wfreplay::Utf8(element->GetID()));
         m_notices.push_back(std::move(n));
         return OnEditOK(wParam, lParam);
     }

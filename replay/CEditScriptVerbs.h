@@ -1,6 +1,6 @@
 #pragma once
 // What an event script does with the edit view a host embeds, on top of
-// the designer's own verbs (designer/CDesignerScriptPlayer.h):
+// the designer's own verbs (replay/CDesignerScriptPlayer.h):
 //   {"command": "cmd_wfedit_save"}   runs a command of the edit view, as a
 //                                    host's toolbar sends it, on the
 //                                    player's canvas

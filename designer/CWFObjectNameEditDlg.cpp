@@ -1,4 +1,4 @@
-#include "editor/CWFObjectNameEditDlg.h"
+#include "designer/CWFObjectNameEditDlg.h"
 
 #include "designer/CWfDesignerView.h"
 #include "model/CDrawProcess.h"

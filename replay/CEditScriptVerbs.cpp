@@ -1,4 +1,4 @@
-#include "editor/CEditScriptVerbs.h"
+#include "replay/CEditScriptVerbs.h"
 
 
 #include <ctime>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "adapters/C3DWfDataAdapter.h"
-#include "designer/CDesignerScriptPlayer.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CRecordingErrorServices.h"
 #include "editor/CWfEditView.h"
@@ -17,6 +16,7 @@
 #include "foundation/ErrorCodes.h"
 #include "foundation/JsonTextReader.h"
 #include "foundation/JsonTextWriter.h"
+#include "replay/CDesignerScriptPlayer.h"
 
 namespace {
 

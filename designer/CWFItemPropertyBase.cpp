@@ -1,4 +1,4 @@
-#include "editor/CWFItemPropertyBase.h"
+#include "designer/CWFItemPropertyBase.h"
 
 #include <memory>
 #include <unordered_set>

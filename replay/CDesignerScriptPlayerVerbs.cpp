@@ -4,21 +4,38 @@
 #include <map>
 #include <string>
 
-#include "designer/CDesignerScriptPlayerParts.h"
 #include "foundation/JsonTextWriter.h"
 #include "items/CWFItemObject.h"
 #include "platform/headless/CHeadlessWindowSystem.h"
+#include "replay/CDesignerScriptPlayerParts.h"
 
-using namespace script_detail;
+using namespace wfreplay;
 
 namespace {
 
 constexpr double kMinZoomFactor = 1.0;
 constexpr double kMaxZoomFactor = 100.0;
 
+// The answer of a file or print dialog: a path, or null for cancel.
+bool IsPathOrNull(const Value& value, const char* refusal, std::string* error) {
+    if (value.IsString() || value.IsNull()) return true;
+    *error = refusal;
+    return false;
+}
+
 }  // namespace
 
 void CDesignerScriptPlayer::RegisterVerbs() {
+    RegisterInputVerbs();
+    RegisterZoomVerbs();
+    RegisterEditVerbs();
+    RegisterCommandVerbs();
+    AddVerb("answer", [this](const Value& e, bool run, std::string* error) {
+        return Answer(e, run, error);
+    });
+}
+
+void CDesignerScriptPlayer::RegisterInputVerbs() {
     // The mouse: every verb takes a client point; presses outside the
     // client area are delivered as they come, as a captured mouse would.
     using Button = void (CHeadlessWindowSystem::*)(CWnd&, CPoint, UINT);
@@ -77,6 +94,9 @@ void CDesignerScriptPlayer::RegisterVerbs() {
         if (run) m_view->SetClientSize(size);
         return true;
     });
+}
+
+void CDesignerScriptPlayer::RegisterZoomVerbs() {
     AddVerb("zoom", [this](const Value& e, bool run, std::string* error) {
         const Value& how = e["zoom"];
         const std::string kind = how.IsString() ? how.GetString() : "";
@@ -129,6 +149,10 @@ void CDesignerScriptPlayer::RegisterVerbs() {
         if (run) m_view->SetZoomMode(static_cast<CZoomView::ZoomMode_>(e["zoommode"].GetInt()));
         return true;
     });
+}
+
+// The view mode, the active palette item and the selection operations.
+void CDesignerScriptPlayer::RegisterEditVerbs() {
     AddVerb("mode", [this](const Value& e, bool run, std::string* error) {
         static const std::map<std::string, CWfDesignerView::WFViewMode> modes = {
             {"edit", CWfDesignerView::WFVM_EDIT},
@@ -183,6 +207,10 @@ void CDesignerScriptPlayer::RegisterVerbs() {
         if (run) m_view->LocateNodeByID(platform::FromUtf8(e["locate"].GetString()));
         return true;
     });
+}
+
+// The commands the canvas takes from a host's menus, and the owner window's end.
+void CDesignerScriptPlayer::RegisterCommandVerbs() {
     for (const auto& [name, command] :
          {std::pair<const char*, UINT>{"copy", ID_EDIT_COPY}, {"paste", ID_EDIT_PASTE}}) {
         const std::string verb = name;
@@ -225,81 +253,102 @@ void CDesignerScriptPlayer::RegisterVerbs() {
         if (run && CWnd::IsWindow(m_owner->GetSafeHwnd())) m_owner->DestroyWindow();
         return true;
     });
-    AddVerb("answer", [this](const Value& e, bool run, std::string* error) {
-        const Value& a = e["answer"];
-        const bool textWithEnd =
-            a.IsObject() && a.MemberCount() == 2 && a.HasMember("text") && a.HasMember("end");
-        if (!a.IsObject() || (a.MemberCount() != 1 && !textWithEnd)) {
-            *error =
-                "an answer is {\"box\": ...}, {\"file\": ...}, {\"menu\": caption or id}, "
-                "{\"print\": ...} or {\"text\": ...}";
-            return false;
-        }
-        const std::string kind = textWithEnd ? "text" : a.MemberBegin()->name.GetString();
-        const Value& value = textWithEnd ? a["text"] : a.MemberBegin()->value;
-        if (kind == "box") {
-            static const std::map<std::string, int> buttons = {
-                {"ok", IDOK}, {"cancel", IDCANCEL}, {"yes", IDYES}, {"no", IDNO}};
-            const auto it = value.IsString() ? buttons.find(value.GetString()) : buttons.end();
-            if (it == buttons.end()) {
-                *error = "a box answer is \"ok\", \"cancel\", \"yes\" or \"no\"";
-                return false;
-            }
-            if (run) m_services->box.answers.push_back(it->second);
-        } else if (kind == "file") {
-            if (!value.IsString() && !value.IsNull()) {
-                *error = "a file answer is a path, or null to cancel";
-                return false;
-            }
-            if (run) {
-                if (value.IsNull()) m_services->headless.files.QueueCancel();
-                else m_services->headless.files.QueuePath(platform::FromUtf8(value.GetString()));
-            }
-        } else if (kind == "print") {
-            if (!value.IsString() && !value.IsNull()) {
-                *error = "a print answer is the PDF file to print to, or null to cancel";
-                return false;
-            }
-            if (run) {
-                if (value.IsNull()) m_services->print.QueueCancel();
-                else m_services->print.QueuePath(std::string(value.GetString(), value.GetStringLength()));
-            }
-        } else if (kind == "menu") {
-            if (!value.IsUint() && !value.IsString()) {
-                *error =
-                    "a menu answer is an item's caption, or a command identifier (0 to dismiss)";
-                return false;
-            }
-            if (run && value.IsString())
-                m_services->headless.menu.QueueCaption(
-                    platform::FromUtf8(std::string(value.GetString(), value.GetStringLength())));
-            else if (run) m_services->headless.menu.QueueChoice(value.GetUint());
-        } else if (kind == "text") {
-            // {"text": "..."} or {"text": "...", "end": "Return" | "ctrl+Return" | "focusout" |
-            // "Escape"}: the next in-place box ends with that text, and then with that key or focus
-            // change (without "end" it stays open for the events that follow).
-            CHeadlessInlineEdit::End end = CHeadlessInlineEdit::End::None;
-            const auto endMember = a.FindMember("end");
-            if (!value.IsString() ||
-                (endMember != a.MemberEnd() &&
-                 (!endMember->value.IsString() ||
-                  !CHeadlessInlineEdit::ParseEnd(endMember->value.GetString(), &end)))) {
-                *error =
-                    "a text answer is a string, with \"end\" one of \"Return\", \"ctrl+Return\", "
-                    "\"focusout\", \"Escape\"";
-                return false;
-            }
-            if (run) {
-                m_textAnswers.push_back(platform::FromUtf8(value.GetString()));
-                m_services->inlineEdit.edits.QueueAnswer(
-                    {platform::FromUtf8(value.GetString()), end});
-            }
-        } else if (const auto it = m_answerKinds.find(kind); it != m_answerKinds.end()) {
-            return it->second(e, run, error);
-        } else {
-            *error = "unknown answer \"" + kind + "\"";
-            return false;
-        }
-        return true;
-    });
+}
+
+// {"answer": {KIND: VALUE}}, or {"answer": {"text": ..., "end": ...}}: queued
+// for the next dialog of that kind. The player's own kinds come first, then
+// those a host added.
+bool CDesignerScriptPlayer::Answer(const Value& e, bool run, std::string* error) {
+    using Kind = bool (CDesignerScriptPlayer::*)(const Value& answer, const Value& value, bool run,
+                                                 std::string* error);
+    static const std::map<std::string, Kind> kinds = {
+        {"box", &CDesignerScriptPlayer::AnswerBox},
+        {"file", &CDesignerScriptPlayer::AnswerFile},
+        {"print", &CDesignerScriptPlayer::AnswerPrint},
+        {"menu", &CDesignerScriptPlayer::AnswerMenu},
+        {"text", &CDesignerScriptPlayer::AnswerText}};
+    const Value& a = e["answer"];
+    const bool textWithEnd =
+        a.IsObject() && a.MemberCount() == 2 && a.HasMember("text") && a.HasMember("end");
+    if (!a.IsObject() || (a.MemberCount() != 1 && !textWithEnd)) {
+        *error =
+            "an answer is {\"box\": ...}, {\"file\": ...}, {\"menu\": caption or id}, "
+            "{\"print\": ...} or {\"text\": ...}";
+        return false;
+    }
+    const std::string kind = textWithEnd ? "text" : a.MemberBegin()->name.GetString();
+    const Value& value = textWithEnd ? a["text"] : a.MemberBegin()->value;
+    if (const auto it = kinds.find(kind); it != kinds.end())
+        return (this->*(it->second))(a, value, run, error);
+    if (const auto it = m_answerKinds.find(kind); it != m_answerKinds.end())
+        return it->second(e, run, error);
+    *error = "unknown answer \"" + kind + "\"";
+    return false;
+}
+
+bool CDesignerScriptPlayer::AnswerBox(const Value&, const Value& value, bool run,
+                                      std::string* error) {
+    static const std::map<std::string, int> buttons = {
+        {"ok", IDOK}, {"cancel", IDCANCEL}, {"yes", IDYES}, {"no", IDNO}};
+    const auto it = value.IsString() ? buttons.find(value.GetString()) : buttons.end();
+    if (it == buttons.end()) {
+        *error = "a box answer is \"ok\", \"cancel\", \"yes\" or \"no\"";
+        return false;
+    }
+    if (run) m_services->box.answers.push_back(it->second);
+    return true;
+}
+
+bool CDesignerScriptPlayer::AnswerFile(const Value&, const Value& value, bool run,
+                                       std::string* error) {
+    if (!IsPathOrNull(value, "a file answer is a path, or null to cancel", error)) return false;
+    if (run && value.IsNull()) m_services->headless.files.QueueCancel();
+    else if (run) m_services->headless.files.QueuePath(platform::FromUtf8(value.GetString()));
+    return true;
+}
+
+bool CDesignerScriptPlayer::AnswerPrint(const Value&, const Value& value, bool run,
+                                        std::string* error) {
+    if (!IsPathOrNull(value, "a print answer is the PDF file to print to, or null to cancel",
+                      error))
+        return false;
+    if (run && value.IsNull()) m_services->print.QueueCancel();
+    else if (run) m_services->print.QueuePath(std::string(value.GetString(), value.GetStringLength()));
+    return true;
+}
+
+bool CDesignerScriptPlayer::AnswerMenu(const Value&, const Value& value, bool run,
+                                       std::string* error) {
+    if (!value.IsUint() && !value.IsString()) {
+        *error = "a menu answer is an item's caption, or a command identifier (0 to dismiss)";
+        return false;
+    }
+    if (run && value.IsString())
+        m_services->headless.menu.QueueCaption(
+            platform::FromUtf8(std::string(value.GetString(), value.GetStringLength())));
+    else if (run) m_services->headless.menu.QueueChoice(value.GetUint());
+    return true;
+}
+
+// {"text": "..."} or {"text": "...", "end": "Return" | "ctrl+Return" | "focusout" |
+// "Escape"}: the next in-place box ends with that text, and then with that key or focus
+// change (without "end" it stays open for the events that follow).
+bool CDesignerScriptPlayer::AnswerText(const Value& a, const Value& value, bool run,
+                                       std::string* error) {
+    CHeadlessInlineEdit::End end = CHeadlessInlineEdit::End::None;
+    const auto endMember = a.FindMember("end");
+    if (!value.IsString() ||
+        (endMember != a.MemberEnd() &&
+         (!endMember->value.IsString() ||
+          !CHeadlessInlineEdit::ParseEnd(endMember->value.GetString(), &end)))) {
+        *error =
+            "a text answer is a string, with \"end\" one of \"Return\", \"ctrl+Return\", "
+            "\"focusout\", \"Escape\"";
+        return false;
+    }
+    if (run) {
+        m_textAnswers.push_back(platform::FromUtf8(value.GetString()));
+        m_services->inlineEdit.edits.QueueAnswer({platform::FromUtf8(value.GetString()), end});
+    }
+    return true;
 }

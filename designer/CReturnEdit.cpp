@@ -1,4 +1,4 @@
-#include "editor/CReturnEdit.h"
+#include "designer/CReturnEdit.h"
 
 #include "platform/KeyState.h"
 

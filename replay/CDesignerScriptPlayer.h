@@ -23,15 +23,17 @@
 #include <vector>
 
 #include "foundation/CJsonObject.h"
-#include "platform/headless/CHeadlessPrintService.h"
 #include "platform/CString.h"
 #include "platform/Geometry.h"
 #include "platform/Types.h"
+#include "platform/headless/CHeadlessPrintService.h"
 
+class C3DWfDataAdapter;
 class CHeadlessWindowSystem;
 class CWfDesignerView;
 class CWnd;
 class CDC;
+struct MenuItem;
 
 class CDesignerScriptPlayer {
 public:
@@ -102,12 +104,42 @@ private:
     class CScriptMessageBox;
     struct Services;
 
+    // The verbs by family: mouse and keys, zoom, editing, commands.
     void RegisterVerbs();
+    void RegisterInputVerbs();
+    void RegisterZoomVerbs();
+    void RegisterEditVerbs();
+    void RegisterCommandVerbs();
+    bool Answer(const GenericValue2& event, bool run, std::string* error);
+    bool AnswerBox(const GenericValue2& answer, const GenericValue2& value, bool run,
+                   std::string* error);
+    bool AnswerFile(const GenericValue2& answer, const GenericValue2& value, bool run,
+                    std::string* error);
+    bool AnswerPrint(const GenericValue2& answer, const GenericValue2& value, bool run,
+                     std::string* error);
+    bool AnswerMenu(const GenericValue2& answer, const GenericValue2& value, bool run,
+                    std::string* error);
+    bool AnswerText(const GenericValue2& answer, const GenericValue2& value, bool run,
+                    std::string* error);
     bool EnsureWindows(CSize client, std::string* error);
     bool Check(const GenericValue2& script, CSize* client, std::string* error, HRESULT* code);
     void RunEvent(std::size_t index, const GenericValue2& event, const std::string& verb);
     const std::string* VerbOf(const GenericValue2& event, std::string* error) const;
+    LONG LoadRoute(const std::function<LONG(C3DWfDataAdapter&, CJsonObject&)>& load);
     void AfterLoad();
+
+    // The members of Report, in its order.
+    GenericValue2 ReportElements(GenericAllocator2& alloc) const;
+    GenericValue2 ReportSelection(GenericAllocator2& alloc) const;
+    GenericValue2 ReportZoom(GenericAllocator2& alloc) const;
+    GenericValue2 ReportGesture(GenericAllocator2& alloc) const;
+    GenericValue2 ReportViewMode(GenericAllocator2& alloc) const;
+    GenericValue2 ReportNotifications(GenericAllocator2& alloc) const;
+    GenericValue2 ReportMessageBoxes(GenericAllocator2& alloc) const;
+    GenericValue2 ReportMenus(GenericAllocator2& alloc) const;
+    static GenericValue2 ReportMenuItem(const MenuItem& item, GenericAllocator2& alloc);
+    GenericValue2 ReportPrints(GenericAllocator2& alloc) const;
+    GenericValue2 ReportLog(GenericAllocator2& alloc) const;
 
     CHeadlessWindowSystem& m_system;
     std::unique_ptr<Services> m_services;

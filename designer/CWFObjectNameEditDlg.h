@@ -10,13 +10,11 @@
 // handling without committing. A read-only editor shows the name and
 // cannot change it. An element that the designer's canvas no longer holds
 // when the edit ends (another route was loaded) is left alone.
-#include "editor/CReturnEdit.h"
+#include "designer/CReturnEdit.h"
+#include "designer/DesignerMessages.h"
 #include "platform/CDialog.h"
 
 class CDrawObject;
-
-// Message to the owner after a rename: wParam 0, lParam the CDrawObject*.
-constexpr UINT WM_WF_NAME_EDITED = WM_USER + 201;
 
 constexpr UINT IDD_WFOBJECT_NAME_EDIT = 21004;
 constexpr UINT IDC_WFOBJECT_NAME_EDIT = 21003;

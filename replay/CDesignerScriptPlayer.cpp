@@ -1,4 +1,4 @@
-#include "designer/CDesignerScriptPlayer.h"
+#include "replay/CDesignerScriptPlayer.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "adapters/C3DWfDataAdapter.h"
-#include "designer/CDesignerScriptPlayerParts.h"
 #include "designer/CWfCanvasPainter.h"
 #include "designer/CWfDesignerView.h"
 #include "foundation/CVantorException.h"
@@ -20,8 +19,9 @@
 #include "platform/WindowMessages.h"
 #include "platform/headless/CHeadlessServices.h"
 #include "platform/headless/CHeadlessWindowSystem.h"
+#include "replay/CDesignerScriptPlayerParts.h"
 
-using namespace script_detail;
+using namespace wfreplay;
 
 BEGIN_MESSAGE_MAP(CDesignerScriptPlayer::CScriptDesignerView, CWfDesignerView)
 ON_MESSAGE(WM_WF_NAME_EDITED, OnNameEdited)
@@ -45,17 +45,24 @@ CDesignerScriptPlayer::~CDesignerScriptPlayer() {
 }
 
 LONG CDesignerScriptPlayer::LoadRouteFile(const std::u16string& path) {
-    m_view->ReplaceRoute({});
-    CJsonObject unused;
-    const LONG code = C3DWfDataAdapter(m_view->GetProcess()).LoadWFFromFile(path, unused);
-    AfterLoad();
-    return code;
+    return LoadRoute([&path](C3DWfDataAdapter& adapter, CJsonObject& unused) {
+        return adapter.LoadWFFromFile(path, unused);
+    });
 }
 
 LONG CDesignerScriptPlayer::LoadRouteText(const std::u16string& text) {
+    return LoadRoute([&text](C3DWfDataAdapter& adapter, CJsonObject& unused) {
+        return adapter.LoadWFFromString(text, unused);
+    });
+}
+
+// Every load starts from an empty canvas.
+LONG CDesignerScriptPlayer::LoadRoute(
+    const std::function<LONG(C3DWfDataAdapter&, CJsonObject&)>& load) {
     m_view->ReplaceRoute({});
     CJsonObject unused;
-    const LONG code = C3DWfDataAdapter(m_view->GetProcess()).LoadWFFromString(text, unused);
+    C3DWfDataAdapter adapter(m_view->GetProcess());
+    const LONG code = load(adapter, unused);
     AfterLoad();
     return code;
 }
@@ -263,137 +270,4 @@ void CDesignerScriptPlayer::RunEvent(std::size_t index, const Value& event,
         }
         m_menus.push_back(std::move(shown));
     }
-}
-
-std::string CDesignerScriptPlayer::Report(bool pretty) const {
-    // Every allocation of the report is checked: when memory runs out the
-    // report throws std::bad_alloc rather than writing through null.
-    GenericDocument2 report;
-    report.SetObject();
-    auto& alloc = report.GetAllocator();
-    auto str = [&alloc](const std::string& s) {
-        return Value(s.c_str(), static_cast<rapidjson::SizeType>(s.size()), alloc);
-    };
-    auto pair = [&alloc](std::int64_t a, std::int64_t b) {
-        Value v(rapidjson::kArrayType);
-        v.PushBack(a, alloc).PushBack(b, alloc);
-        return v;
-    };
-
-    Value elements(rapidjson::kArrayType);
-    for (CDrawObject* element : m_view->GetProcess()->GetAllElements()) {
-        element->PrevSave();
-        const Value* record = element->GetValue();
-        Value copy(rapidjson::kObjectType);
-        if (record && record->IsObject()) copy.CopyFrom(*record, alloc);
-        copy.RemoveMember("kind");
-        copy.AddMember("kind", str(AsLine(element) ? "line" : "node"), alloc);
-        elements.PushBack(copy, alloc);
-    }
-    report.AddMember("elements", elements, alloc);
-
-    Value selection(rapidjson::kArrayType);
-    for (const CDrawObject* element : m_view->GetSelection())
-        selection.PushBack(str(Utf8(element->GetID())), alloc);
-    report.AddMember("selection", selection, alloc);
-
-    Value zoom(rapidjson::kObjectType);
-    zoom.AddMember("scale", static_cast<double>(m_view->GetZoomScale()), alloc);
-    const CSize logical = m_view->GetTotalLogicalSize();
-    const CSize device = m_view->GetTotalDeviceSize();
-    const CPoint scroll = m_view->GetRecordedScrollPos();
-    zoom.AddMember("total_logical", pair(logical.cx, logical.cy), alloc);
-    zoom.AddMember("total_device", pair(device.cx, device.cy), alloc);
-    zoom.AddMember("scroll", pair(scroll.x, scroll.y), alloc);
-    zoom.AddMember("mode", static_cast<int>(m_view->GetZoomMode()), alloc);
-    report.AddMember("zoom", zoom, alloc);
-
-    // The gesture state, for scripts that stop in the middle of one.
-    static const char* const kGestures[] = {"idle",      "line_rubber", "line_drag", "line_point",
-                                            "node_move", "band",        "group_move"};
-    Value gesture(rapidjson::kObjectType);
-    gesture.AddMember("state", str(kGestures[static_cast<int>(m_view->CurrentGesture())]), alloc);
-    gesture.AddMember("button_down", m_view->IsLButtonDown(), alloc);
-    CPoint rubber[3];
-    m_view->GetRubberPoints(&rubber[0], &rubber[1], &rubber[2]);
-    Value points(rapidjson::kArrayType);
-    for (const CPoint& p : rubber) points.PushBack(pair(p.x, p.y), alloc);
-    gesture.AddMember("rubber", points, alloc);
-    gesture.AddMember("line_mode", m_view->IsDrawLineMode(), alloc);
-    gesture.AddMember("sticky_line", m_view->IsStickyLine(), alloc);
-    gesture.AddMember(
-        "cursor", static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(CWnd::GetCursor())),
-        alloc);
-    report.AddMember("gesture", gesture, alloc);
-
-    static const char* const kModes[] = {"edit", "locked", "browse"};
-    const int mode = static_cast<int>(m_view->GetMode());
-    report.AddMember("view_mode", str(mode >= 0 && mode < 3 ? kModes[mode] : "unknown"), alloc);
-    report.AddMember("next_serial", m_view->GetNextSerial(), alloc);
-
-    Value notifications(rapidjson::kArrayType);
-    for (const auto& n : m_owner->notifications) {
-        Value one(rapidjson::kObjectType), ids(rapidjson::kArrayType);
-        for (const std::string& id : n.ids) ids.PushBack(str(id), alloc);
-        one.AddMember("message", n.message, alloc);
-        one.AddMember("ids", ids, alloc);
-        notifications.PushBack(one, alloc);
-    }
-    report.AddMember("notifications", notifications, alloc);
-
-    Value boxes(rapidjson::kArrayType);
-    for (const std::u16string& text : m_services->box.shown) boxes.PushBack(str(Utf8(text)), alloc);
-    report.AddMember("message_boxes", boxes, alloc);
-
-    Value menus(rapidjson::kArrayType);
-    const auto& asked = m_services->headless.menu.GetAsked();
-    for (std::size_t i = 0; i < asked.size(); ++i) {
-        Value items(rapidjson::kArrayType);
-        for (const MenuItem& item : asked[i].items) {
-            Value one(rapidjson::kObjectType);
-            if (item.flags & MF_SEPARATOR) {
-                one.AddMember("separator", true, alloc);
-            } else {
-                one.AddMember("id", item.id, alloc);
-                one.AddMember("text", str(Utf8(item.text)), alloc);
-                one.AddMember("enabled", !(item.flags & (MF_GRAYED | MF_DISABLED)), alloc);
-            }
-            items.PushBack(one, alloc);
-        }
-        Value one(rapidjson::kObjectType);
-        const ShownMenu* shown = i < m_menus.size() ? &m_menus[i] : nullptr;
-        one.AddMember("kind", shown ? shown->kind : -1, alloc);
-        one.AddMember("at", pair(asked[i].screen.x, asked[i].screen.y), alloc);
-        one.AddMember("items", items, alloc);
-        one.AddMember("chosen", asked[i].chosen, alloc);
-        if (shown && asked[i].chosen) {
-            // The command's result code and the arguments its procedure answered.
-            one.AddMember("result", static_cast<std::int64_t>(shown->result), alloc);
-            GenericDocument2 answer;
-            if (wfjson::ReadText(shown->answer, answer, wf::kMaxJsonDepth).ok)
-                one.AddMember("answer", Value(answer, alloc), alloc);
-        }
-        menus.PushBack(one, alloc);
-    }
-    report.AddMember("menus", menus, alloc);
-
-    // Each print job: its command, the file its page went to, and how it ended.
-    Value prints(rapidjson::kArrayType);
-    for (const CHeadlessPrintService::Asked& job : m_services->print.GetAsked()) {
-        static const char* const kModes[] = {"dialog", "direct", "preview"};
-        static const char* const kOutcomes[] = {"printed", "cancelled", "failed"};
-        Value one(rapidjson::kObjectType);
-        one.AddMember("mode", str(kModes[static_cast<int>(job.job.mode)]), alloc);
-        one.AddMember("file", job.path.empty() ? Value() : str(job.path), alloc);
-        one.AddMember("outcome", str(kOutcomes[static_cast<int>(job.outcome)]), alloc);
-        if (!job.error.empty()) one.AddMember("error", str(job.error), alloc);
-        prints.PushBack(one, alloc);
-    }
-    report.AddMember("prints", prints, alloc);
-
-    Value log(rapidjson::kArrayType);
-    for (const std::string& line : m_log) log.PushBack(str(line), alloc);
-    report.AddMember("log", log, alloc);
-
-    return wfjson::WriteText(report, pretty);
 }
