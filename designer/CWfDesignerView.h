@@ -19,6 +19,7 @@
 #include "designer/CWfEditChange.h"
 #include "designer/CWfVisiblePainter.h"
 #include "designer/CZoomView.h"
+#include "designer/DesignerGesture.h"
 #include "items/CWFItemObject.h"
 #include "items/CWFStationItemHelper.h"
 #include "platform/IPrintService.h"
@@ -65,7 +66,11 @@ public:
 
     // The extent of the drawing as last measured by painting.
     CPoint GetLeftestNode() const { return m_ptDrawExtent; }
+    // Kept for hosts written against the interface: the extent's far corner
+    // is all painting measures, so there is no rightmost node to report.
     CPoint GetRightestNode() const { return CPoint(); }
+    // Kept for the interface: element rectangles are measured by painting
+    // as it draws, so there is nothing to gather beforehand.
     void GetObjRects() {}
 
     void SetMode(WFViewMode mode) { m_eViewMode = mode; }
@@ -93,25 +98,16 @@ public:
     // What the last paint drew, for measurements.
     const CWfVisiblePainter& GetPainter() const { return m_painter; }
 
-    // The gesture of the left button in progress, derived from the flags
-    // alone (the button state is the handlers' business).
-    enum class Gesture {
-        Idle,             // nothing pressed, or a press that set no gesture
-        LineRubber,       // a node pressed in line mode
-        LineDragPreview,  // a line's body pressed
-        LinePoint,        // one of a line's inner route points pressed
-        NodeMove,         // a node pressed, to be moved
-        Band,             // empty canvas pressed, a selection rectangle
-        GroupMove,        // an element of a multiple selection pressed
-    };
-    Gesture CurrentGesture() const;
+    // The gesture of the left button in progress (DesignerGesture.h).
+    using Gesture = DesignerGesture::Gesture;
+    Gesture CurrentGesture() const { return m_gesture.Current(); }
     // The rubber line's start, middle and end (logical; (0,0) when unset).
     void GetRubberPoints(CPoint* start, CPoint* mid, CPoint* end) const {
-        *start = m_ptRubberStart;
-        *mid = m_ptRubberMid;
-        *end = m_ptRubberEnd;
+        *start = m_gesture.m_ptRubberStart;
+        *mid = m_gesture.m_ptRubberMid;
+        *end = m_gesture.m_ptRubberEnd;
     }
-    int IsLButtonDown() const { return m_bLButtonDown; }
+    int IsLButtonDown() const { return m_gesture.m_bLButtonDown; }
 
     // Active palette item and view modes (CWfDesignerViewModes.cpp).
     void ResetCursor();
@@ -123,8 +119,8 @@ public:
     void OnDrawWorknode();
     void OnCancelSelected();
     void Clean();
-    int IsDrawLineMode() const { return m_bDrawLineMode; }
-    int IsStickyLine() const { return m_bStickyLine; }
+    int IsDrawLineMode() const { return m_gesture.m_bDrawLineMode; }
+    int IsStickyLine() const { return m_gesture.m_bStickyLine; }
     int GetNextSerial() const { return m_nNextSerial; }
     void SetNextSerial(int serial) {
         m_nNextSerial = serial;
@@ -355,36 +351,14 @@ private:
 
 protected:
     WFViewMode m_eViewMode = WFVM_EDIT;
-    int m_bLButtonDown = 0;
+    // The interaction flags, the rubber line and band, the moving node and
+    // what the press found (DesignerGesture.h).
+    DesignerGesture m_gesture;
     HCURSOR m_hCursorNode = nullptr;
     HCURSOR m_hCursorNodeAlt = nullptr;
     HCURSOR m_hCursorLine = nullptr;
-    int m_bCtrlDown = 0;
-    int m_bStickyLine = 0;
-    COLORREF m_crRubberPen = 0;
-    int m_nRubberPenWidth = 1;
-    int m_nRubberPenStyle = 0;
-    int m_bNodeMoveArmed = 0;
     double m_dUnionTolerance = -0.9;
-    CDrawObject* m_pMoveNode = nullptr;
-    CRect m_rcPressNode;
-    CRect m_rcReleaseNode;
-    std::u16string m_strPressNodeID = u"-1";
-    int m_bRubberBand = 0;
-    int m_bMultiMove = 0;
-    int m_bPlaceNodeMode = 0;
-    int m_bDrawLineMode = 0;
-    int m_posLinePoint = -1;
-    int m_bLinePointDrag = 0;
-    int m_bLineDrag = 0;
-    int m_bNodePressed = 0;
     std::list<CDrawObject*> m_selection;
-    CPoint m_ptRubberStart;
-    CPoint m_ptRubberEnd;
-    CPoint m_ptRubberMid;
-    CPoint m_ptPressDev;
-    CPoint m_ptBandStart;
-    CPoint m_ptBandEnd;
     int m_nNextSerial = 2;
     bool m_bSerialSpent = false;  // 2147483647 is handed out or in use: no serial is left
     CDrawProcess* m_pProcess = nullptr;
@@ -392,9 +366,6 @@ protected:
     CWFItemObject m_activeItem;
 
     HWND m_hOwnerWnd = nullptr;
-    // The lines of m_pMoveNode, gathered at the press: a node drag cannot
-    // add or remove lines, so each mouse step need not look for them.
-    std::vector<CDrawLine*> m_moveLines;
     // Wheel angle of Ctrl+wheel not yet worth a zoom step (high-resolution
     // wheels send fractions of a notch).
     int m_nWheelZoomRest = 0;
@@ -436,13 +407,18 @@ private:
 
     // The parts of the press, move and release handlers, one per gesture.
     bool PlaceNodeAt(CPoint logical);
+    void PressCanvas(CPoint logical);
+    void PressElement(CDrawObject& hit, CPoint logical);
     void PreviewLineDrag(CPoint logical, CPoint client);
     void PreviewLinePoint(CPoint logical);
     void MoveOneNode(CPoint logical);
     void MoveGroup(CPoint logical);
     void FinishLine(CDrawObject* target);
+    void ConnectNodes(CDrawObject* start, CDrawObject* target);
+    void FinishLineDrag();
+    void FinishLinePoint(CPoint logical);
     void FinishBand(CPoint logical);
-    void ResetRubberPen();
+    void FinishGroupMove();
     // Ends a group move without ending its selection (right press, node mode).
     void EndGroupMove();
     // Leaves a sticky line's drawing mode, or ends any other gesture and

@@ -65,7 +65,7 @@ bool CWfDesignerView::DoEdit(EditKind kind, const std::function<void()>& change)
         DropEdit();
         throw;
     }
-    const bool going = FoldsInGesture(kind) && m_bLButtonDown;
+    const bool going = FoldsInGesture(kind) && m_gesture.m_bLButtonDown;
     m_edit->gestureGoing = going;
     if (!going) EndEdit();
     return true;
@@ -194,14 +194,7 @@ void CWfDesignerView::ForgetDoomed(const std::unordered_set<const CDrawObject*>&
             ++it;
         }
     }
-    if (doomed.count(m_pMoveNode)) {
-        m_pMoveNode = nullptr;
-        m_bNodeMoveArmed = 0;
-    }
-    std::erase_if(m_moveLines,
-                  [&doomed](const CDrawLine* line) { return doomed.count(line) != 0; });
-    if (m_bNodePressed && m_pProcess && doomed.count(m_pProcess->FindObjByID(m_strPressNodeID)))
-        m_bNodePressed = 0;
+    m_gesture.Forget(doomed, m_pProcess);
     if (doomed.count(m_pNameBoxElement)) m_pNameBoxElement = nullptr;
     for (const CDrawObject* element : doomed) m_painter.Forget(element);
     // An edit going on keeps no pointer to them either.
@@ -251,15 +244,7 @@ void CWfDesignerView::ForgetEverything() {
     for (CDrawObject* element : m_selection) element->SetCurSelected(0);
     m_selection.clear();
     ClearAllFlags();
-    m_bStickyLine = 0;
-    m_bDrawLineMode = 0;
-    m_bPlaceNodeMode = 0;
-    m_pMoveNode = nullptr;
-    m_moveLines.clear();
-    m_posLinePoint = -1;
-    m_strPressNodeID = u"-1";
-    m_ptRubberStart = m_ptRubberEnd = m_ptRubberMid = CPoint();
-    m_ptBandStart = m_ptBandEnd = CPoint();
+    m_gesture.ForgetAll();
     m_pNameBoxElement = nullptr;
     m_strNameBoxBefore.clear();
     m_painter.ForgetAll();
