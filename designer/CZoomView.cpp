@@ -39,8 +39,10 @@ CZoomView::~CZoomView() {
         if (cursor) DestroyCursor(cursor);
 }
 
+// The zoom view has no content of its own; a derived view draws it.
 void CZoomView::OnDraw(CDC*) {}
 
+// A hook for derived views; the zoom view itself needs no word of a change.
 void CZoomView::NotifyZoom() {}
 
 void CZoomView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
@@ -110,25 +112,24 @@ int CZoomView::DoZoomIn(CRect& rect) {
 }
 
 int CZoomView::DoZoomIn(CPoint* point, float factor) {
-    const CPoint anchor = point ? *point : GetLogicalCenterPoint();
-    m_fZoomScale = ZoomMath::StepScale(m_fZoomScale, factor, ZoomMath::Direction::In);
-    m_totalDev = ZoomMath::ScaleSize(m_sizeOrigTotalDev, m_fZoomScale);
-    CalcBars();
-    if (m_bCenter) CenterOnLogicalPoint(anchor);
-    else AdjustByClickedPos(anchor);
-    if (GetSafeHwnd()) Invalidate(false);
-    NotifyZoom();
-    return 1;
+    return ZoomStep(point, factor, ZoomMath::Direction::In);
 }
 
 int CZoomView::DoZoomOut(CPoint* point, float factor) {
-    if (ZoomMath::StepRefused(m_fZoomScale, ZoomMath::Direction::Out)) return 0;
+    return ZoomStep(point, factor, ZoomMath::Direction::Out);
+}
+
+int CZoomView::ZoomStep(CPoint* point, float factor, ZoomMath::Direction direction) {
+    if (ZoomMath::StepRefused(m_fZoomScale, direction)) return 0;
     const CPoint anchor = point ? *point : GetLogicalCenterPoint();
-    m_fZoomScale = ZoomMath::StepScale(m_fZoomScale, factor, ZoomMath::Direction::Out);
+    m_fZoomScale = ZoomMath::StepScale(m_fZoomScale, factor, direction);
     m_totalDev = ZoomMath::ScaleSize(m_sizeOrigTotalDev, m_fZoomScale);
     CalcBars();
     if (m_bCenter) CenterOnLogicalPoint(anchor);
     else AdjustByClickedPos(anchor);
+    // A step in asks for one more repaint, without erasing, once the view
+    // has scrolled to the anchor; a step out leaves it to CalcBars.
+    if (direction == ZoomMath::Direction::In && GetSafeHwnd()) Invalidate(false);
     NotifyZoom();
     return 1;
 }
