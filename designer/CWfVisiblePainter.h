@@ -142,6 +142,23 @@ private:
     // piece by piece as PaintInked does. False, with nothing drawn, when
     // the mapping or the window does not allow it.
     bool PaintFolded(CDC& dc, CSize client, const CRect& area, const Overlay& overlay);
+    // The device pixels of the area's blocks within the client, and the
+    // viewport origin the blocks are counted from.
+    struct Blocks {
+        std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+        CPoint origin;
+    };
+    Blocks BlocksShown(CDC& dc, CSize client, const CRect& area) const;
+    // Copies the tiles under the blocks to the window's pixels, composing
+    // those not kept; what a tile could not decide goes to m_exact.
+    void CopyTiles(const Blocks& blocks, std::uint32_t* words, std::ptrdiff_t stride);
+    const CWfFoldedSprites::Tile& ComposeTile(std::int64_t tx, std::int64_t ty);
+    // What goes to m_exact: the area's units in blocks it shares with the
+    // units beside it, an entry drawn as pieces are, and the overlay (whose
+    // box, grown, is returned; empty without one).
+    void NoteAreaEdges(const Blocks& blocks, const CRect& area);
+    void NoteExact(const Entry& entry);
+    CRect NoteOverlay(const Overlay& overlay);
     // The entry is drawn from its folded sprite: a node, or a line whose
     // route has settled, that drew without raising.
     static bool Keeps(const Entry& entry);
