@@ -121,6 +121,13 @@ private:
     // Walks every element: measures those that changed, finds the container
     // again when it changed, and collects the unsettled ones.
     void CheckAll(const CDrawProcess& process, CDC& metrics);
+    // One walk of the container in entry order, measuring and indexing;
+    // false as soon as an element is not where its entry is. Elements
+    // appended after the kept entries get entries of their own.
+    bool CheckInOrder(const CDrawProcess& process, std::size_t kept, bool moved, CDC& metrics);
+    // Entries made anew in container order, each kept one moved along.
+    void Realign(const CDrawProcess& process);
+    static void Classify(Entry& entry, CDrawObject* element);
     // Measures only the unsettled entries and the ones that changed since
     // the last paint; false, with nothing done, when the model's change
     // log cannot tell which changed.
@@ -129,9 +136,33 @@ private:
     // Finds entries by element, and a node's lines; Link adds entry i.
     void BuildLinks();
     void Link(std::uint32_t i);
+    // The logical area the client shows, within the picture's corner.
+    static CRect AreaShown(CDC& dc, CSize client, CPoint corner);
+    // Lays out the pieces and makes the memory context their size; false
+    // when none can be made.
+    bool PlanPieces(CDC& dc, CSize client, const CRect& area);
+    // m_visible := the entries whose box meets the area, in container order.
+    void CollectVisible(const CRect& area);
+    CSize MeasuredExtent(CSize total) const;
+    // Draws the visible elements and the overlay on dc itself.
+    void PaintDirect(CDC& dc, const CRect& area, const Overlay& overlay);
     // Draws the visible elements of area piece by piece into the memory
     // context and copies each piece to dc.
     void PaintPieces(CDC& dc, CSize client, const CRect& area, const Overlay& overlay);
+    // m_sampled := the logical rows the copy shows, in order.
+    void SampleRows(CDC& dc, CSize client, const CRect& area);
+    // The overlay's bounds on the memory context grown by 2 units (empty
+    // without a drawing overlay); parts, when given, receives its parts.
+    CRect OverlayBox(const Overlay& overlay, std::vector<CRect>* parts);
+    // Zoomed out on both axes: no element of the band and nothing of the
+    // overlay meets the piece, and its device pixels are filled white.
+    bool IsBlank(const CRect& piece, const CRect& overlayBox) const;
+    void FillBlank(CDC& dc, const CRect& piece);
+    // One piece of a copy that does not shrink both axes: the sampled rows
+    // [firstRow, endRow) made white, the elements and overlay drawn, the
+    // piece copied.
+    void PaintSampled(CDC& dc, const CRect& piece, std::size_t firstRow, std::size_t endRow,
+                      const Overlay& overlay);
     // One piece of a copy that shrinks both axes: the memory context made
     // white where the last piece drew, the piece's elements and overlay
     // drawn, and the copy told where they inked.

@@ -143,15 +143,8 @@ void CWfVisiblePainter::NoteExact(const Entry& entry) {
 CRect CWfVisiblePainter::NoteOverlay(const Overlay& overlay) {
     // The overlay is drawn as pieces are, over each part it inks (or its
     // whole box), grown by 2 units on every side.
-    CRect overlayBox;
-    if (!overlay) return overlayBox;
-    CBoundsDC bounds(*m_memory);
-    m_parts.clear();
-    bounds.KeepParts(&m_parts);
-    overlay(bounds);
-    if (!bounds.HasBounds()) return overlayBox;
-    overlayBox = bounds.GetBounds();
-    overlayBox.InflateRect(2, 2);
+    const CRect overlayBox = OverlayBox(overlay, &m_parts);
+    if (overlayBox.IsRectEmpty()) return overlayBox;
     if (m_parts.empty()) m_exact.push_back(overlayBox);
     for (CRect part : m_parts) {
         part.InflateRect(2, 2);
