@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -391,6 +392,13 @@ protected:
 private:
     // The door's parts (CWfDesignerViewDoor.cpp).
     void EndEdit();
+    // EndEdit's steps: where each changed and added element stands now;
+    // the changed ones' records before and after, paired; the pairs in
+    // route order.
+    std::unordered_map<const CDrawObject*, std::size_t> PlacesOfEdited() const;
+    void PairChangedRecords(CWfEditChange& change,
+                            std::unordered_map<const CDrawObject*, std::size_t>& places);
+    static void SortPairsByPlace(CWfEditChange& change);
     void DropEdit();
     // Notes an element changed already, with its record from before.
     void NoteChangedFrom(CDrawObject* element, std::string before);
