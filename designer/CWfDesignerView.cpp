@@ -51,6 +51,8 @@ CWfDesignerView::~CWfDesignerView() {
 // measures the canvas again: the designer has nothing to add.
 void CWfDesignerView::NotifyZoom() {}
 
+// Nothing is erased: painting fills the whole visible area itself, white
+// under the elements.
 bool CWfDesignerView::OnEraseBkgnd(CDC*) { return true; }
 
 bool CWfDesignerView::OnScroll(UINT scrollCode, UINT pos, bool doScroll) {

@@ -1,9 +1,10 @@
 #pragma once
 // The designer's canvas: a zoom view that owns one process container and
 // paints its elements, the rubber line of a line being drawn or bent and
-// the selection rectangle. The interaction state is kept here in the order
-// the designer's gestures use it; this file pair holds the painting, the
-// state and the selection queries painting needs.
+// the selection rectangle. The interaction state is the view mode, the
+// selection and one DesignerGesture (the flags, the rubber line and band,
+// what the press found); this file pair holds the painting, the state and
+// the selection queries painting needs.
 #include <cstdint>
 #include <deque>
 #include <functional>

@@ -81,6 +81,6 @@ void CWfDesignerView::LocateNodeByID(const std::u16string& id) {
     }
 }
 
-// Kept for the interface: the designer holds no references to catalogue
-// objects, so none is ever in use by it.
+// Kept for the interface: the designer keeps no account of which objects
+// its elements use, so it reports none as in use.
 int CWfDesignerView::IsObjUsing(CGeneralObject*) { return 0; }
