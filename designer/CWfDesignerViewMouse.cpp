@@ -156,7 +156,7 @@ void CWfDesignerView::OnLButtonDown(UINT, CPoint point) {
         m_gesture.m_bMultiMove = 1;
         return;
     }
-    // 9. Another element becomes the only selection and is notified.
+    // 9. The element becomes the only selection; a change is notified.
     SetFocusOne(hit);
     if (hit != prevSingle) SelectionChanged({hit});
     PressElement(*hit, p);
