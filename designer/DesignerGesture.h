@@ -1,6 +1,6 @@
 #pragma once
 // The designer's left-button gesture and drawing modes in one place: the
-// flags in the order the view's interface lists them, the rubber line and
+// flags under the names hosts and tests know them by, the rubber line and
 // its pen, the selection rectangle, the node being moved with its lines,
 // and what the press found (a node, a line, one of its route points). The
 // view holds one; its handlers read the gesture in progress from Current()
@@ -59,7 +59,7 @@ struct DesignerGesture {
     void ResetRubberPen();
     void ClearRubber() { m_ptRubberStart = m_ptRubberEnd = m_ptRubberMid = CPoint(); }
 
-    // The interface's members (flags are 0 or 1), in its order.
+    // Flags are 0 or 1.
     int m_bLButtonDown = 0;
     int m_bCtrlDown = 0;
     int m_bStickyLine = 0;
