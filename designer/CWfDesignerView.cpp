@@ -50,8 +50,12 @@ CWfDesignerView::~CWfDesignerView() {
     delete m_pProcess;
 }
 
+// The zoom view invalidates what a scale change shows anew, and painting
+// measures the canvas again: the designer has nothing to add.
 void CWfDesignerView::NotifyZoom() {}
 
+// Nothing is erased: painting fills the whole visible area itself, white
+// under the elements.
 bool CWfDesignerView::OnEraseBkgnd(CDC*) { return true; }
 
 bool CWfDesignerView::OnScroll(UINT scrollCode, UINT pos, bool doScroll) {
@@ -99,33 +103,35 @@ CDrawObject* CWfDesignerView::GetFocusOne() const {
 }
 
 void CWfDesignerView::DrawGestures(CDC& dc) {
+    const DesignerGesture& g = m_gesture;
     const int oldRop = dc.SetROP2(R2_WHITE);
-    const CPen first = dc.SelectPen(CPen(m_nRubberPenStyle, m_nRubberPenWidth, m_crRubberPen));
-    if (m_bLineDrag && m_bLButtonDown) {
-        dc.MoveTo(m_ptRubberStart);
-        dc.LineTo(m_ptRubberEnd);
+    const CPen first =
+        dc.SelectPen(CPen(g.m_nRubberPenStyle, g.m_nRubberPenWidth, g.m_crRubberPen));
+    if (g.m_bLineDrag && g.m_bLButtonDown) {
+        dc.MoveTo(g.m_ptRubberStart);
+        dc.LineTo(g.m_ptRubberEnd);
         if (CDrawLine* line = AsLine(GetFocusOne())) {
             if (CDrawWorkNode* start = line->GetStartObj()) start->Draw(&dc);
             if (CDrawWorkNode* end = line->GetEndObj()) end->Draw(&dc);
         }
-    } else if (m_bLinePointDrag && m_bLButtonDown) {
-        const CPoint path[3] = {m_ptRubberStart, g_ptLastPos, m_ptRubberEnd};
+    } else if (g.m_bLinePointDrag && g.m_bLButtonDown) {
+        const CPoint path[3] = {g.m_ptRubberStart, g_ptLastPos, g.m_ptRubberEnd};
         dc.Polyline(path, 3);
     }
     dc.SetROP2(oldRop);
 
-    if (m_bRubberBand && m_bLButtonDown) {
+    if (g.m_bRubberBand && g.m_bLButtonDown) {
         // The band is black, solid and one pixel wide whatever the rubber pen.
         dc.SelectPen(CPen());
-        dc.MoveTo(m_ptBandStart);
-        dc.LineTo(m_ptBandStart.x, m_ptBandEnd.y);
-        dc.LineTo(m_ptBandEnd);
-        dc.LineTo(m_ptBandEnd.x, m_ptBandStart.y);
-        dc.LineTo(m_ptBandStart);
+        dc.MoveTo(g.m_ptBandStart);
+        dc.LineTo(g.m_ptBandStart.x, g.m_ptBandEnd.y);
+        dc.LineTo(g.m_ptBandEnd);
+        dc.LineTo(g.m_ptBandEnd.x, g.m_ptBandStart.y);
+        dc.LineTo(g.m_ptBandStart);
     } else {
-        dc.MoveTo(m_ptRubberStart);
-        if (m_ptRubberMid.x != 0 && m_ptRubberMid.y != 0) dc.LineTo(m_ptRubberMid);
-        dc.LineTo(m_ptRubberEnd);
+        dc.MoveTo(g.m_ptRubberStart);
+        if (g.m_ptRubberMid.x != 0 && g.m_ptRubberMid.y != 0) dc.LineTo(g.m_ptRubberMid);
+        dc.LineTo(g.m_ptRubberEnd);
     }
     dc.SelectPen(first);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The designer's canvas: a zoom view that owns one process container and
 // paints its elements, the rubber line of a line being drawn or bent and
-// the selection rectangle. The interaction state is kept here in the order
-// the designer's gestures use it; this file pair holds the painting, the
-// state and the selection queries painting needs.
+// the selection rectangle. The interaction state is the view mode, the
+// selection and one DesignerGesture (the flags, the rubber line and band,
+// what the press found); this file pair holds the painting, the state and
+// the selection queries painting needs.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "designer/CWfVisiblePainter.h"
 #include "designer/DesignerMessages.h"
 #include "designer/CZoomView.h"
+#include "designer/DesignerGesture.h"
 #include "items/CWFItemObject.h"
 #include "items/CWFStationItemHelper.h"
 #include "platform/IPrintService.h"
@@ -62,7 +65,11 @@ public:
 
     // The extent of the drawing as last measured by painting.
     CPoint GetLeftestNode() const { return m_ptDrawExtent; }
+    // Kept for hosts written against the interface: the extent's far corner
+    // is all painting measures, so there is no rightmost node to report.
     CPoint GetRightestNode() const { return CPoint(); }
+    // Kept for the interface: element rectangles are measured by painting
+    // as it draws, so there is nothing to gather beforehand.
     void GetObjRects() {}
 
     void SetMode(WFViewMode mode) { m_eViewMode = mode; }
@@ -90,25 +97,16 @@ public:
     // What the last paint drew, for measurements.
     const CWfVisiblePainter& GetPainter() const { return m_painter; }
 
-    // The gesture of the left button in progress, derived from the flags
-    // alone (the button state is the handlers' business).
-    enum class Gesture {
-        Idle,             // nothing pressed, or a press that set no gesture
-        LineRubber,       // a node pressed in line mode
-        LineDragPreview,  // a line's body pressed
-        LinePoint,        // one of a line's inner route points pressed
-        NodeMove,         // a node pressed, to be moved
-        Band,             // empty canvas pressed, a selection rectangle
-        GroupMove,        // an element of a multiple selection pressed
-    };
-    Gesture CurrentGesture() const;
+    // The gesture of the left button in progress (DesignerGesture.h).
+    using Gesture = DesignerGesture::Gesture;
+    Gesture CurrentGesture() const { return m_gesture.Current(); }
     // The rubber line's start, middle and end (logical; (0,0) when unset).
     void GetRubberPoints(CPoint* start, CPoint* mid, CPoint* end) const {
-        *start = m_ptRubberStart;
-        *mid = m_ptRubberMid;
-        *end = m_ptRubberEnd;
+        *start = m_gesture.m_ptRubberStart;
+        *mid = m_gesture.m_ptRubberMid;
+        *end = m_gesture.m_ptRubberEnd;
     }
-    int IsLButtonDown() const { return m_bLButtonDown; }
+    int IsLButtonDown() const { return m_gesture.m_bLButtonDown; }
 
     // Active palette item and view modes (CWfDesignerViewModes.cpp).
     void ResetCursor();
@@ -120,8 +118,8 @@ public:
     void OnDrawWorknode();
     void OnCancelSelected();
     void Clean();
-    int IsDrawLineMode() const { return m_bDrawLineMode; }
-    int IsStickyLine() const { return m_bStickyLine; }
+    int IsDrawLineMode() const { return m_gesture.m_bDrawLineMode; }
+    int IsStickyLine() const { return m_gesture.m_bStickyLine; }
     int GetNextSerial() const { return m_nNextSerial; }
     void SetNextSerial(int serial) {
         m_nNextSerial = serial;
@@ -356,36 +354,14 @@ private:
 
 protected:
     WFViewMode m_eViewMode = WFVM_EDIT;
-    int m_bLButtonDown = 0;
+    // The interaction flags, the rubber line and band, the moving node and
+    // what the press found (DesignerGesture.h).
+    DesignerGesture m_gesture;
     HCURSOR m_hCursorNode = nullptr;
     HCURSOR m_hCursorNodeAlt = nullptr;
     HCURSOR m_hCursorLine = nullptr;
-    int m_bCtrlDown = 0;
-    int m_bStickyLine = 0;
-    COLORREF m_crRubberPen = 0;
-    int m_nRubberPenWidth = 1;
-    int m_nRubberPenStyle = 0;
-    int m_bNodeMoveArmed = 0;
     double m_dUnionTolerance = -0.9;
-    CDrawObject* m_pMoveNode = nullptr;
-    CRect m_rcPressNode;
-    CRect m_rcReleaseNode;
-    std::u16string m_strPressNodeID = u"-1";
-    int m_bRubberBand = 0;
-    int m_bMultiMove = 0;
-    int m_bPlaceNodeMode = 0;
-    int m_bDrawLineMode = 0;
-    int m_posLinePoint = -1;
-    int m_bLinePointDrag = 0;
-    int m_bLineDrag = 0;
-    int m_bNodePressed = 0;
     std::list<CDrawObject*> m_selection;
-    CPoint m_ptRubberStart;
-    CPoint m_ptRubberEnd;
-    CPoint m_ptRubberMid;
-    CPoint m_ptPressDev;
-    CPoint m_ptBandStart;
-    CPoint m_ptBandEnd;
     int m_nNextSerial = 2;
     bool m_bSerialSpent = false;  // 2147483647 is handed out or in use: no serial is left
     CDrawProcess* m_pProcess = nullptr;
@@ -393,9 +369,6 @@ protected:
     CWFItemObject m_activeItem;
 
     HWND m_hOwnerWnd = nullptr;
-    // The lines of m_pMoveNode, gathered at the press: a node drag cannot
-    // add or remove lines, so each mouse step need not look for them.
-    std::vector<CDrawLine*> m_moveLines;
     // Wheel angle of Ctrl+wheel not yet worth a zoom step (high-resolution
     // wheels send fractions of a notch).
     int m_nWheelZoomRest = 0;
@@ -421,6 +394,13 @@ protected:
 private:
     // The door's parts (CWfDesignerViewDoor.cpp).
     void EndEdit();
+    // EndEdit's steps: where each changed and added element stands now;
+    // the changed ones' records before and after, paired; the pairs in
+    // route order.
+    std::unordered_map<const CDrawObject*, std::size_t> PlacesOfEdited() const;
+    void PairChangedRecords(CWfEditChange& change,
+                            std::unordered_map<const CDrawObject*, std::size_t>& places);
+    static void SortPairsByPlace(CWfEditChange& change);
     void DropEdit();
     // Notes an element changed already, with its record from before.
     void NoteChangedFrom(CDrawObject* element, std::string before);
@@ -437,13 +417,18 @@ private:
 
     // The parts of the press, move and release handlers, one per gesture.
     bool PlaceNodeAt(CPoint logical);
+    void PressCanvas(CPoint logical);
+    void PressElement(CDrawObject& hit, CPoint logical);
     void PreviewLineDrag(CPoint logical, CPoint client);
     void PreviewLinePoint(CPoint logical);
     void MoveOneNode(CPoint logical);
     void MoveGroup(CPoint logical);
     void FinishLine(CDrawObject* target);
+    void ConnectNodes(CDrawObject* start, CDrawObject* target);
+    void FinishLineDrag();
+    void FinishLinePoint(CPoint logical);
     void FinishBand(CPoint logical);
-    void ResetRubberPen();
+    void FinishGroupMove();
     // Ends a group move without ending its selection (right press, node mode).
     void EndGroupMove();
     // Leaves a sticky line's drawing mode, or ends any other gesture and

@@ -100,7 +100,7 @@ void CWfDesignerView::OnEditCut() {
     if (!EditAllowed(EditKind::Cut) || m_selection.empty()) return;
     OnEditCopy();
     DeleteSelection(EditKind::Cut);
-    m_bMultiMove = 0;
+    m_gesture.m_bMultiMove = 0;
 }
 
 void CWfDesignerView::OnEditPaste() {

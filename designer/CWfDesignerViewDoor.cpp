@@ -65,7 +65,7 @@ bool CWfDesignerView::DoEdit(EditKind kind, const std::function<void()>& change)
         DropEdit();
         throw;
     }
-    const bool going = FoldsInGesture(kind) && m_bLButtonDown;
+    const bool going = FoldsInGesture(kind) && m_gesture.m_bLButtonDown;
     m_edit->gestureGoing = going;
     if (!going) EndEdit();
     return true;
@@ -112,67 +112,13 @@ void CWfDesignerView::EndEdit() {
     if (!m_edit) return;
     std::unique_ptr<CWfEditChange> change = std::move(m_edit);
     change->gestureGoing = false;
-    // The places of what was added and changed, in one walk.
     if (!m_editChanged.empty() || !m_editAdded.empty()) {
-        std::unordered_map<const CDrawObject*, std::size_t> places;
-        places.reserve(m_editChanged.size() + m_editAdded.size());
-        for (const CDrawObject* e : m_editChanged) places.emplace(e, SIZE_MAX);
-        for (const CDrawObject* e : m_editAdded) places.emplace(e, SIZE_MAX);
-        const CDrawProcess::ElementList& all = m_pProcess->GetAllElements();
-        std::size_t found = 0;
-        const auto mark = [&](CDrawObject* e, std::size_t at) {
-            if (auto it = places.find(e); it != places.end()) {
-                it->second = at;
-                ++found;
-            }
-        };
-        if (m_editChanged.empty()) {
-            // Added elements come at the end: found walking back from it,
-            // so that repeated pastes do not walk the whole route each.
-            std::size_t at = all.size();
-            for (auto it = all.rbegin(); it != all.rend() && found < places.size(); ++it)
-                mark(*it, --at);
-        } else {
-            std::size_t at = 0;
-            for (auto it = all.begin(); it != all.end() && found < places.size(); ++it)
-                mark(*it, at++);
-        }
-        // Painting measures what it draws into the records (a line's size
-        // grows with its drawing): an element noted but unchanged so far is
-        // kept with the others, so that undo puts back what painting adds
-        // after the edit. An edit that changed nothing at all is none.
-        std::vector<Record> before, after;
-        bool anyChange = false;
-        for (std::size_t i = 0; i < m_editChanged.size(); ++i) {
-            CDrawObject* e = m_editChanged[i];
-            const std::size_t place = places[e];
-            if (place == SIZE_MAX) continue;  // left the route in the same edit
-            Record now = RecordOf(e, place);
-            anyChange = anyChange || now.text != change->before[i].text;
-            before.push_back(std::move(change->before[i]));
-            before.back().at = place;
-            after.push_back(std::move(now));
-            m_painter.Refresh(e);
-        }
-        if (!anyChange) before.clear(), after.clear();
-        change->before = std::move(before);
-        change->after = std::move(after);
+        std::unordered_map<const CDrawObject*, std::size_t> places = PlacesOfEdited();
+        PairChangedRecords(*change, places);
         for (CDrawObject* e : m_editAdded)
             if (places[e] != SIZE_MAX) change->added.push_back(RecordOf(e, places[e]));
         std::sort(change->added.begin(), change->added.end(), ByPlace);
-        // Before and after stay pairs: sorted together by place.
-        std::vector<std::size_t> order(change->after.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return change->after[a].at < change->after[b].at;
-        });
-        std::vector<Record> b2, a2;
-        for (std::size_t i : order) {
-            b2.push_back(std::move(change->before[i]));
-            a2.push_back(std::move(change->after[i]));
-        }
-        change->before = std::move(b2);
-        change->after = std::move(a2);
+        SortPairsByPlace(*change);
     } else {
         change->before.clear();
     }
@@ -182,6 +128,75 @@ void CWfDesignerView::EndEdit() {
     if (change->IsEmpty()) return;
     ++m_nEditRevision;
     if (m_editObserver) m_editObserver(std::move(*change));
+}
+
+std::unordered_map<const CDrawObject*, std::size_t> CWfDesignerView::PlacesOfEdited() const {
+    // The places of what was added and changed, in one walk; SIZE_MAX for
+    // what left the route in the same edit.
+    std::unordered_map<const CDrawObject*, std::size_t> places;
+    places.reserve(m_editChanged.size() + m_editAdded.size());
+    for (const CDrawObject* e : m_editChanged) places.emplace(e, SIZE_MAX);
+    for (const CDrawObject* e : m_editAdded) places.emplace(e, SIZE_MAX);
+    const CDrawProcess::ElementList& all = m_pProcess->GetAllElements();
+    std::size_t found = 0;
+    const auto mark = [&](CDrawObject* e, std::size_t at) {
+        if (auto it = places.find(e); it != places.end()) {
+            it->second = at;
+            ++found;
+        }
+    };
+    if (m_editChanged.empty()) {
+        // Added elements come at the end: found walking back from it, so
+        // that repeated pastes do not walk the whole route each.
+        std::size_t at = all.size();
+        for (auto it = all.rbegin(); it != all.rend() && found < places.size(); ++it)
+            mark(*it, --at);
+    } else {
+        std::size_t at = 0;
+        for (auto it = all.begin(); it != all.end() && found < places.size(); ++it)
+            mark(*it, at++);
+    }
+    return places;
+}
+
+void CWfDesignerView::PairChangedRecords(
+    CWfEditChange& change, std::unordered_map<const CDrawObject*, std::size_t>& places) {
+    // Painting measures what it draws into the records (a line's size grows
+    // with its drawing): an element noted but unchanged so far is kept with
+    // the others, so that undo puts back what painting adds after the edit.
+    // An edit that changed nothing at all is none.
+    std::vector<Record> before, after;
+    bool anyChange = false;
+    for (std::size_t i = 0; i < m_editChanged.size(); ++i) {
+        CDrawObject* e = m_editChanged[i];
+        const std::size_t place = places[e];
+        if (place == SIZE_MAX) continue;  // left the route in the same edit
+        Record now = RecordOf(e, place);
+        anyChange = anyChange || now.text != change.before[i].text;
+        before.push_back(std::move(change.before[i]));
+        before.back().at = place;
+        after.push_back(std::move(now));
+        m_painter.Refresh(e);
+    }
+    if (!anyChange) before.clear(), after.clear();
+    change.before = std::move(before);
+    change.after = std::move(after);
+}
+
+void CWfDesignerView::SortPairsByPlace(CWfEditChange& change) {
+    // Before and after stay pairs: sorted together by place.
+    std::vector<std::size_t> order(change.after.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return change.after[a].at < change.after[b].at;
+    });
+    std::vector<Record> b2, a2;
+    for (std::size_t i : order) {
+        b2.push_back(std::move(change.before[i]));
+        a2.push_back(std::move(change.after[i]));
+    }
+    change.before = std::move(b2);
+    change.after = std::move(a2);
 }
 
 void CWfDesignerView::ForgetDoomed(const std::unordered_set<const CDrawObject*>& doomed) {
@@ -194,14 +209,7 @@ void CWfDesignerView::ForgetDoomed(const std::unordered_set<const CDrawObject*>&
             ++it;
         }
     }
-    if (doomed.count(m_pMoveNode)) {
-        m_pMoveNode = nullptr;
-        m_bNodeMoveArmed = 0;
-    }
-    std::erase_if(m_moveLines,
-                  [&doomed](const CDrawLine* line) { return doomed.count(line) != 0; });
-    if (m_bNodePressed && m_pProcess && doomed.count(m_pProcess->FindObjByID(m_strPressNodeID)))
-        m_bNodePressed = 0;
+    m_gesture.Forget(doomed, m_pProcess);
     if (doomed.count(m_pNameBoxElement)) m_pNameBoxElement = nullptr;
     for (const CDrawObject* element : doomed) m_painter.Forget(element);
     // An edit going on keeps no pointer to them either.
@@ -251,15 +259,7 @@ void CWfDesignerView::ForgetEverything() {
     for (CDrawObject* element : m_selection) element->SetCurSelected(0);
     m_selection.clear();
     ClearAllFlags();
-    m_bStickyLine = 0;
-    m_bDrawLineMode = 0;
-    m_bPlaceNodeMode = 0;
-    m_pMoveNode = nullptr;
-    m_moveLines.clear();
-    m_posLinePoint = -1;
-    m_strPressNodeID = u"-1";
-    m_ptRubberStart = m_ptRubberEnd = m_ptRubberMid = CPoint();
-    m_ptBandStart = m_ptBandEnd = CPoint();
+    m_gesture.ForgetAll();
     m_pNameBoxElement = nullptr;
     m_strNameBoxBefore.clear();
     m_painter.ForgetAll();

@@ -67,7 +67,7 @@ void CWfDesignerView::DeleteSelection(EditKind kind) {
 void CWfDesignerView::OnDeleteObj() {
     if (m_selection.empty()) return;
     DeleteSelectionObject();
-    m_bMultiMove = 0;
+    m_gesture.m_bMultiMove = 0;
 }
 
 void CWfDesignerView::LocateNodeByID(const std::u16string& id) {
@@ -81,4 +81,6 @@ void CWfDesignerView::LocateNodeByID(const std::u16string& id) {
     }
 }
 
+// Kept for the interface: the designer keeps no account of which objects
+// its elements use, so it reports none as in use.
 int CWfDesignerView::IsObjUsing(CGeneralObject*) { return 0; }

@@ -13,13 +13,13 @@ bool IsDown(int vk) { return GetKeyState(vk) < 0; }
 void CWfDesignerView::OnKeyDown(UINT vk, UINT repeat, UINT flags) {
     if (IsDown('D') && IsDown(VK_CONTROL)) Align(0);
     else if (IsDown('E') && IsDown(VK_CONTROL)) Align(1);
-    if (vk == VK_CONTROL) m_bCtrlDown = 1;
+    if (vk == VK_CONTROL) m_gesture.m_bCtrlDown = 1;
     else if (vk == VK_DELETE && m_eViewMode == WFVM_EDIT && !m_selection.empty()) OnDeleteObj();
     CZoomView::OnKeyDown(vk, repeat, flags);
 }
 
 void CWfDesignerView::OnKeyUp(UINT vk, UINT repeat, UINT flags) {
-    if (vk == VK_CONTROL) m_bCtrlDown = 0;
+    if (vk == VK_CONTROL) m_gesture.m_bCtrlDown = 0;
     CZoomView::OnKeyUp(vk, repeat, flags);
 }
 

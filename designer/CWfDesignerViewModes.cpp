@@ -1,23 +1,10 @@
 // The designer's modes: the active palette item, line and node mode, and
-// the interaction flags and the gesture they describe.
+// clearing the interaction flags with the cursor that goes with it.
 
 #include "designer/CWfDesignerView.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
 #include "platform/CCursor.h"
-
-CWfDesignerView::Gesture CWfDesignerView::CurrentGesture() const {
-    // The press cases set at most one of these groups (a band press and a
-    // node press clear the others first), so one order serves the move and
-    // the release handlers alike.
-    if (m_bDrawLineMode && m_bNodePressed) return Gesture::LineRubber;
-    if (m_bLineDrag) return Gesture::LineDragPreview;
-    if (m_bLinePointDrag) return Gesture::LinePoint;
-    if (m_bNodeMoveArmed && !m_bMultiMove) return Gesture::NodeMove;
-    if (m_bRubberBand) return Gesture::Band;
-    if (m_bMultiMove) return Gesture::GroupMove;
-    return Gesture::Idle;
-}
 
 HCURSOR CWfDesignerView::ClientCursor() const {
     switch (m_activeItem.GetLongValue(u"element_type")) {
@@ -46,23 +33,9 @@ void CWfDesignerView::ReseeActiveItem() {
 }
 
 void CWfDesignerView::ClearAllFlags() {
-    m_bRubberBand = 0;
-    m_bMultiMove = 0;
-    m_bCtrlDown = 0;
-    m_bLButtonDown = 0;
-    m_bLineDrag = 0;
-    m_bNodePressed = 0;
-    m_bLinePointDrag = 0;
-    m_bNodeMoveArmed = 0;
-    // 1. A sticky line mode survives, unless node mode is on.
-    if (m_bStickyLine && !m_bPlaceNodeMode) {
-        m_bDrawLineMode = 1;
-        SetClassCursor(m_hCursorLine);
-        return;
-    }
-    // 2. Otherwise every mode ends; the class cursor stays as it is.
-    m_bPlaceNodeMode = 0;
-    m_bDrawLineMode = 0;
+    // A sticky line mode that survives shows the line cursor; when every
+    // mode ends, the class cursor stays as it is.
+    if (m_gesture.Clear()) SetClassCursor(m_hCursorLine);
 }
 
 void CWfDesignerView::ZoomModeOff() {
@@ -70,32 +43,38 @@ void CWfDesignerView::ZoomModeOff() {
 }
 
 void CWfDesignerView::OnDrawLine() {
-    if (m_bMultiMove) {
+    DesignerGesture& g = m_gesture;
+    // 1. A group move ends with its selection.
+    if (g.m_bMultiMove) {
         for (CDrawObject* element : m_selection) {
             if (CDrawLine* line = AsLine(element)) line->GetListMovePoint()->clear();
             element->SetCurSelected(0);
         }
         m_selection.clear();
-        m_bMultiMove = 0;
+        g.m_bMultiMove = 0;
         RedrawWindow();
     }
-    if (m_bCtrlDown) m_bStickyLine = 1;
+    // 2. Ctrl held makes the line mode sticky.
+    if (g.m_bCtrlDown) g.m_bStickyLine = 1;
+    // 3. Every other gesture ends; line mode is on.
     ClearAllFlags();
-    m_bDrawLineMode = 1;
+    g.m_bDrawLineMode = 1;
+    // 4. No zoom mode while drawing.
     ZoomModeOff();
+    // 5. The line cursor for the window class.
     SetClassCursor(m_hCursorLine);
 }
 
 void CWfDesignerView::EndGroupMove() {
-    if (!m_bMultiMove) return;
-    m_bMultiMove = 0;
+    if (!m_gesture.m_bMultiMove) return;
+    m_gesture.m_bMultiMove = 0;
     RedrawWindow();
 }
 
 void CWfDesignerView::LeaveStickyLineOrClear() {
-    if (m_bStickyLine) {
-        m_bStickyLine = 0;
-        m_bDrawLineMode = 0;
+    if (m_gesture.m_bStickyLine) {
+        m_gesture.m_bStickyLine = 0;
+        m_gesture.m_bDrawLineMode = 0;
     } else {
         EndGroupMove();
         ClearAllFlags();
@@ -104,7 +83,7 @@ void CWfDesignerView::LeaveStickyLineOrClear() {
 
 void CWfDesignerView::OnDrawWorknode() {
     LeaveStickyLineOrClear();
-    m_bPlaceNodeMode = 1;
+    m_gesture.m_bPlaceNodeMode = 1;
     ZoomModeOff();
     SetClassCursor(m_hCursorNode);
 }

@@ -83,12 +83,6 @@ void CWfDesignerView::ConfineCursor() {
     ClipCursor(&client);
 }
 
-void CWfDesignerView::ResetRubberPen() {
-    m_crRubberPen = 0;
-    m_nRubberPenWidth = 1;
-    m_nRubberPenStyle = 0;
-}
-
 // ---- press -------------------------------------------------------------
 
 bool CWfDesignerView::PlaceNodeAt(CPoint p) {
@@ -113,113 +107,97 @@ bool CWfDesignerView::PlaceNodeAt(CPoint p) {
     return true;
 }
 
+void CWfDesignerView::PressCanvas(CPoint p) {
+    // 9. Nothing hit: the emptied selection is notified.
+    ClearSelection();
+    SelectionChanged({});
+    // 10. Empty canvas starts a selection rectangle and drops the item.
+    UnselectAll();
+    ClearAllFlags();
+    m_gesture.StartBand(p);
+    ReseeActiveItem();
+}
+
+void CWfDesignerView::PressElement(CDrawObject& hit, CPoint p) {
+    // 11. A node: remembered for a line, or armed to move outside line mode.
+    if (AsWorkNode(&hit)) {
+        if (m_gesture.PressNode(hit, *m_pProcess)) SetClassCursor(m_hCursorNode);
+    } else if (CDrawLine* line = AsLine(&hit)) {
+        // 12. A line: its body, or the route point under the press.
+        m_gesture.PressLine(*line, p);
+    }
+}
+
 void CWfDesignerView::OnLButtonDown(UINT, CPoint point) {
     // A press starts a gesture: an edit of the last one is complete.
     EndEdit();
     ++m_nGesture;
-    // 1.
-    m_bLButtonDown = 1;
-    m_ptPressDev = point;
+    // 1. The button is down; the press is kept in device and logical units.
+    m_gesture.m_bLButtonDown = 1;
+    m_gesture.m_ptPressDev = point;
     const CPoint p = ToLogical(point);
     g_ptLastPos = p;
-    // 2. Until the release.
+    // 2. The mouse stays inside the view until the release.
     ConfineCursor();
-    // 3.
+    // 3. The single selection before, so that only a change is notified.
     CDrawObject* const prevSingle = GetFocusOne();
-    // 4.
+    // 4. Without an item, or in a locked view, nothing more.
     if (m_activeItem.IsEmpty() || m_eViewMode == WFVM_LOCKED || !m_pProcess) return;
-    // 5. The item stays active, so each press places another node.
+    // 5. A node item places a node; it stays active for the next press.
     if (m_activeItem.GetLongValue(u"element_type") == 0 && PlaceNodeAt(p)) return;
-    // 6.
-    if (m_bNodePressed) return;
-    // 7.
+    // 6. A node press not yet released is not replaced.
+    if (m_gesture.m_bNodePressed) return;
+    // 7. The element under the press, in container order.
     CDrawObject* const hit = SelectObj(p);
-    // 8. No notification: the selection stays as it is.
-    if (hit && IsInSelection(hit) && m_selection.size() > 1) {
-        m_bMultiMove = 1;
+    if (!hit) {
+        PressCanvas(p);
         return;
     }
-    // 9.
-    if (hit) {
-        SetFocusOne(hit);
-        if (hit != prevSingle) SelectionChanged({hit});
-    } else {
-        ClearSelection();
-        SelectionChanged({});
-        // 10.
-        UnselectAll();
-        ClearAllFlags();
-        m_ptBandStart = p;
-        m_ptBandEnd = CPoint();
-        m_bRubberBand = 1;
-        m_bLButtonDown = 1;
-        ReseeActiveItem();
+    // 8. Inside a multiple selection: the group moves, nothing is notified.
+    if (IsInSelection(hit) && m_selection.size() > 1) {
+        m_gesture.m_bMultiMove = 1;
         return;
     }
-    if (AsWorkNode(hit)) {
-        // 11.
-        m_strPressNodeID = hit->GetID();
-        m_bNodePressed = 1;
-        m_rcPressNode = hit->GetRect();
-        if (!m_bDrawLineMode) {
-            m_bNodeMoveArmed = 1;
-            m_pMoveNode = hit;
-            // Each line once per role, as the move settles them.
-            CDrawProcess::ElementList lines;
-            m_pProcess->GetInLine(hit, lines);
-            m_pProcess->GetOutLine(hit, lines);
-            m_moveLines.clear();
-            for (CDrawObject* element : lines) m_moveLines.push_back(AsLine(element));
-            SetClassCursor(m_hCursorNode);
-        }
-    } else if (CDrawLine* line = AsLine(hit)) {
-        // 12.
-        m_bLineDrag = 1;
-        CPoint q = p;
-        int pos = -1;
-        if (line->IsPointSelected(q, pos)) {
-            m_posLinePoint = pos;
-            m_bLinePointDrag = 1;
-            m_bLineDrag = 0;
-        }
-    }
+    // 9. The element becomes the only selection; a change is notified.
+    SetFocusOne(hit);
+    if (hit != prevSingle) SelectionChanged({hit});
+    PressElement(*hit, p);
 }
 
 // ---- move --------------------------------------------------------------
 
 void CWfDesignerView::PreviewLineDrag(CPoint p, CPoint client) {
-    if (std::abs(client.x - m_ptPressDev.x) < kDragThreshold &&
-        std::abs(client.y - m_ptPressDev.y) < kDragThreshold)
+    const CPoint press = m_gesture.m_ptPressDev;
+    if (std::abs(client.x - press.x) < kDragThreshold &&
+        std::abs(client.y - press.y) < kDragThreshold)
         return;
     CDrawLine* line = AsLine(GetFocusOne());
     if (!line || !line->GetStartObj() || !line->GetEndObj()) return;
-    m_nRubberPenStyle = static_cast<int>(static_cast<short>(line->GetLineType()));
-    m_nRubberPenWidth = line->GetLineWidth();
-    m_crRubberPen = line->GetLineColor();
+    m_gesture.TakeRubberPen(*line);
     const CPointList& points = *line->GetListPoint();
     const int pos = line->GetHitPointPos();
     if (pos < 0 || pos >= static_cast<int>(points.size())) return;
     const size_t at = static_cast<size_t>(pos);
     const CPoint startB = gesture_math::BoundaryPoint(line->GetStartRect(), p);
     const CPoint endB = gesture_math::BoundaryPoint(line->GetEndRect(), p);
+    DesignerGesture& g = m_gesture;
     if (points.size() == 2) {
-        line->GetStartDrag() = p;
-        line->GetEndDrag() = p;
-        m_ptRubberStart = startB;
-        m_ptRubberEnd = endB;
+        g.DragLineEnds(*line, true, true, p);
+        g.m_ptRubberStart = startB;
+        g.m_ptRubberEnd = endB;
     } else if (at == 0) {
-        line->GetStartDrag() = p;
-        m_ptRubberEnd = points.front();
-        m_ptRubberStart = startB;
+        g.DragLineEnds(*line, true, false, p);
+        g.m_ptRubberEnd = points.front();
+        g.m_ptRubberStart = startB;
     } else if (at + 1 == points.size()) {
-        line->GetEndDrag() = p;
-        m_ptRubberEnd = endB;
-        m_ptRubberStart = points[at - 1];
+        g.DragLineEnds(*line, false, true, p);
+        g.m_ptRubberEnd = endB;
+        g.m_ptRubberStart = points[at - 1];
     } else {
-        m_ptRubberEnd = points[at];
-        m_ptRubberStart = points[at - 1];
+        g.m_ptRubberEnd = points[at];
+        g.m_ptRubberStart = points[at - 1];
     }
-    m_ptRubberMid = p;
+    g.m_ptRubberMid = p;
     Invalidate();
 }
 
@@ -227,19 +205,20 @@ void CWfDesignerView::PreviewLinePoint(CPoint p) {
     // The bent route as it would be: from the point before through the
     // mouse to the point after, over the old route the painting whitens.
     CDrawLine* line = AsLine(GetFocusOne());
+    const int at = m_gesture.m_posLinePoint;
     if (line) {
         const CPointList& points = *line->GetListPoint();
-        if (m_posLinePoint > 0 && m_posLinePoint + 1 < static_cast<int>(points.size())) {
-            m_ptRubberStart = points[static_cast<size_t>(m_posLinePoint - 1)];
-            m_ptRubberMid = p;
-            m_ptRubberEnd = points[static_cast<size_t>(m_posLinePoint + 1)];
+        if (at > 0 && at + 1 < static_cast<int>(points.size())) {
+            m_gesture.m_ptRubberStart = points[static_cast<size_t>(at - 1)];
+            m_gesture.m_ptRubberMid = p;
+            m_gesture.m_ptRubberEnd = points[static_cast<size_t>(at + 1)];
         }
     }
     Invalidate();
 }
 
 void CWfDesignerView::MoveOneNode(CPoint p) {
-    CDrawObject* node = m_pMoveNode;
+    CDrawObject* node = m_gesture.m_pMoveNode;
     if (!node) return;
     const CPoint d = p - g_ptLastPos;
     CRect moved = node->GetRect();
@@ -251,7 +230,7 @@ void CWfDesignerView::MoveOneNode(CPoint p) {
     }
     DoEdit(EditKind::Move, [&] {
         NoteChanging(node);
-        for (CDrawLine* line : m_moveLines) {
+        for (CDrawLine* line : m_gesture.m_moveLines) {
             NoteChanging(line);
             line->UnionPoint(m_dUnionTolerance);
         }
@@ -293,21 +272,31 @@ void CWfDesignerView::OnMouseMove(UINT flags, CPoint point) {
         return;
     }
     const CPoint p = ToLogical(point);
-    switch (m_bLButtonDown ? CurrentGesture() : Gesture::Idle) {
-    case Gesture::LineRubber:  // 1.
-        m_ptRubberStart = m_rcPressNode.CenterPoint();
-        m_ptRubberEnd = p;
+    switch (m_gesture.m_bLButtonDown ? CurrentGesture() : Gesture::Idle) {
+    case Gesture::LineRubber:  // 1. The rubber line runs from the node's centre.
+        m_gesture.m_ptRubberStart = m_gesture.m_rcPressNode.CenterPoint();
+        m_gesture.m_ptRubberEnd = p;
         Invalidate();
         break;
-    case Gesture::LineDragPreview: PreviewLineDrag(p, point); break;  // 2.
-    case Gesture::LinePoint: PreviewLinePoint(p); break;              // 3.
-    case Gesture::NodeMove: MoveOneNode(p); break;                    // 4.
-    case Gesture::Band:                                               // 5.
-        m_ptBandEnd = p;
+    case Gesture::LineDragPreview:  // 2. The dragged line's preview, past a threshold.
+        PreviewLineDrag(p, point);
+        break;
+    case Gesture::LinePoint:  // 3. The bent route's preview.
+        PreviewLinePoint(p);
+        break;
+    case Gesture::NodeMove:  // 4. The node follows, inside the extent.
+        MoveOneNode(p);
+        break;
+    case Gesture::Band:  // 5. The band's corner follows.
+        m_gesture.m_ptBandEnd = p;
         Invalidate();
         break;
-    case Gesture::GroupMove: MoveGroup(p); break;                     // 6.
-    case Gesture::Idle: CZoomView::OnMouseMove(flags, point); break;  // 7.
+    case Gesture::GroupMove:  // 6. The selection follows, when all of it may.
+        MoveGroup(p);
+        break;
+    case Gesture::Idle:  // 7. The zoom view's own box.
+        CZoomView::OnMouseMove(flags, point);
+        break;
     }
 }
 
@@ -318,21 +307,25 @@ void CWfDesignerView::FinishLine(CDrawObject* target) {
     if (!target) return;
     if (!AsWorkNode(target)) {
         // Not a node: with the flags cleared only the last release case is left.
-        m_bNodeMoveArmed = 0;
+        m_gesture.m_bNodeMoveArmed = 0;
         Invalidate();
         return;
     }
-    m_rcReleaseNode = target->GetRect();
+    m_gesture.m_rcReleaseNode = target->GetRect();
     // A node joined to itself, or to a node lying exactly over it.
-    if (m_rcReleaseNode == m_rcPressNode) {
+    if (m_gesture.m_rcReleaseNode == m_gesture.m_rcPressNode) {
         OnDrawLine();
         return;
     }
-    CDrawObject* start = m_pProcess->FindObjByID(m_strPressNodeID);
+    CDrawObject* start = m_pProcess->FindObjByID(m_gesture.m_strPressNodeID);
     if (!EditAllowed(EditKind::Connect) || !NextSerialFree()) {
         Invalidate();
         return;
     }
+    ConnectNodes(start, target);
+}
+
+void CWfDesignerView::ConnectNodes(CDrawObject* start, CDrawObject* target) {
     // The serial is used up whatever the container answers.
     const std::u16string text = platform::FromUtf8(std::to_string(m_nNextSerial));
     UseSerial();
@@ -361,17 +354,42 @@ void CWfDesignerView::FinishLine(CDrawObject* target) {
     OnDrawLine();
 }
 
+void CWfDesignerView::FinishLineDrag() {
+    m_gesture.m_bLineDrag = 0;
+    m_gesture.ReleaseLineDrag(AsLine(GetFocusOne()));
+    m_gesture.ResetRubberPen();
+    Invalidate();
+}
+
+void CWfDesignerView::FinishLinePoint(CPoint p) {
+    // Only the editing mode commits the bent route, as every other editing
+    // gesture; elsewhere the preview is dropped.
+    const int at = m_gesture.m_posLinePoint;
+    if (CDrawLine* line = AsLine(GetFocusOne());
+        line && at >= 0 && at < static_cast<int>(line->GetListPoint()->size())) {
+        DoEdit(EditKind::Bend, [&] {
+            NoteChanging(line);
+            (*line->GetListPoint())[static_cast<size_t>(at)] = p;
+            line->UnionPoint(m_dUnionTolerance);
+            line->HoldRoute();  // the corner stays where it was released
+        });
+    }
+    m_gesture.m_bLinePointDrag = 0;
+    m_gesture.ResetRubberPen();
+    Invalidate();
+}
+
 void CWfDesignerView::FinishBand(CPoint p) {
-    m_bRubberBand = 0;
-    m_bMultiMove = 0;
+    m_gesture.m_bRubberBand = 0;
+    m_gesture.m_bMultiMove = 0;
     if (p == g_ptLastPos) {
         SelectionChanged(m_selection);
         return;
     }
     ClearSelection();
-    const CRect band = gesture_math::BandRect(m_ptBandStart, m_ptBandEnd);
-    m_ptBandStart = CPoint();
-    m_ptBandEnd = CPoint();
+    const CRect band = gesture_math::BandRect(m_gesture.m_ptBandStart, m_gesture.m_ptBandEnd);
+    m_gesture.m_ptBandStart = CPoint();
+    m_gesture.m_ptBandEnd = CPoint();
     for (CDrawObject* element : m_pProcess->GetAllElements()) {
         if (CDrawLine* line = AsLine(element)) {
             // A line moves with the group by the points of this band only.
@@ -389,58 +407,51 @@ void CWfDesignerView::FinishBand(CPoint p) {
     }
 }
 
+void CWfDesignerView::FinishGroupMove() {
+    // The union is the drag's last step, in the same edit.
+    DoEdit(EditKind::GroupMove, [&] {
+        for (CDrawObject* element : m_selection) {
+            if (CDrawLine* line = AsLine(element)) {
+                NoteChanging(line);
+                line->UnionPoint(m_dUnionTolerance);
+            }
+        }
+    });
+    for (CDrawObject* element : m_selection)
+        if (CDrawLine* line = AsLine(element)) line->GetListMovePoint()->clear();
+    ClearSelection();
+    m_gesture.m_bMultiMove = 0;
+}
+
 void CWfDesignerView::OnLButtonUp(UINT, CPoint point) {
-    // 1.
+    // 1. The button is up, the rubber line gone, the mouse free again.
     Invalidate();
-    m_bLButtonDown = 0;
-    m_ptRubberStart = m_ptRubberEnd = m_ptRubberMid = CPoint();
+    m_gesture.m_bLButtonDown = 0;
+    m_gesture.ClearRubber();
     const CPoint p = ToLogical(point);
     ClipCursor(nullptr);
     CDrawObject* const target = SelectObj(p);
     switch (CurrentGesture()) {
-    case Gesture::LineRubber: FinishLine(target); break;  // 2.
-    case Gesture::LineDragPreview:                        // 3.
-        m_bLineDrag = 0;
-        if (CDrawLine* line = AsLine(GetFocusOne()))
-            line->GetStartDrag() = line->GetEndDrag() = CPoint();
-        ResetRubberPen();
-        Invalidate();
+    case Gesture::LineRubber:  // 2. A line to the node under the release.
+        FinishLine(target);
         break;
-    case Gesture::LinePoint:  // 4.
-        // Only the editing mode commits the bent route, as every other
-        // editing gesture; elsewhere the preview is dropped.
-        if (CDrawLine* line = AsLine(GetFocusOne());
-            line && m_posLinePoint >= 0 &&
-            m_posLinePoint < static_cast<int>(line->GetListPoint()->size())) {
-            DoEdit(EditKind::Bend, [&] {
-                NoteChanging(line);
-                (*line->GetListPoint())[static_cast<size_t>(m_posLinePoint)] = p;
-                line->UnionPoint(m_dUnionTolerance);
-                line->HoldRoute();  // the corner stays where it was released
-            });
-        }
-        m_bLinePointDrag = 0;
-        ResetRubberPen();
-        Invalidate();
+    case Gesture::LineDragPreview:  // 3. The preview goes, the line stays.
+        FinishLineDrag();
         break;
-    case Gesture::Band: FinishBand(p); break;        // 5.
-    case Gesture::NodeMove: ClearAllFlags(); break;  // 6. The node moved during the drag.
-    case Gesture::GroupMove:  // 7. The union is the drag's last step.
-        DoEdit(EditKind::GroupMove, [&] {
-            for (CDrawObject* element : m_selection) {
-                if (CDrawLine* line = AsLine(element)) {
-                    NoteChanging(line);
-                    line->UnionPoint(m_dUnionTolerance);
-                }
-            }
-        });
-        for (CDrawObject* element : m_selection)
-            if (CDrawLine* line = AsLine(element)) line->GetListMovePoint()->clear();
-        ClearSelection();
-        m_bMultiMove = 0;
+    case Gesture::LinePoint:  // 4. The route point moves to the release, when editing.
+        FinishLinePoint(p);
         break;
-    case Gesture::Idle:  // 8.
-        m_bNodeMoveArmed = 0;
+    case Gesture::Band:  // 5. What the band encloses becomes the selection.
+        FinishBand(p);
+        break;
+    case Gesture::NodeMove:  // 6. The node moved during the drag.
+        ClearAllFlags();
+        break;
+    case Gesture::GroupMove:  // 7. The lines settle, the selection empties.
+        FinishGroupMove();
+        break;
+    case Gesture::Idle:  // 8. Nothing to finish.
+        m_gesture.m_bNodeMoveArmed = 0;
         Invalidate();
         break;
     }
@@ -452,14 +463,14 @@ void CWfDesignerView::OnLButtonUp(UINT, CPoint point) {
 
 void CWfDesignerView::OnRButtonDown(UINT flags, CPoint point) {
     const std::list<CDrawObject*> before = m_selection;
-    // 1. Also empties the selection, without a notification.
+    // 1. The item is dropped; the selection too, without a notification.
     ReseeActiveItem();
-    // 2.
-    if (m_bPlaceNodeMode || m_bDrawLineMode) {
+    // 2. A drawing mode ends, and nothing else happens.
+    if (m_gesture.m_bPlaceNodeMode || m_gesture.m_bDrawLineMode) {
         LeaveStickyLineOrClear();
         return;
     }
-    // 3.
+    // 3. Outside browse mode only the zoom mode goes off.
     if (m_eViewMode != WFVM_BROWSE) {
         ZoomModeOff();
         return;

@@ -1,21 +1,18 @@
+// Composing frames from folded sprites: the mapping's blocks, the kept
+// sprites and their budget, the tiles of a frame and the blocks where
+// several sprites meet.
 #include "designer/CWfFoldedSprites.h"
 
 #include <algorithm>
 
+#include "designer/CWfFoldedRecord.h"
 #include "platform/WideDiv.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 using platform::FloorDiv;
 using platform::Int128;
+using namespace wfdesigner::folded;
 
 namespace {
-
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kColour = 0x00FFFFFFu;
-constexpr std::uint32_t kConstant = 0xFF000000u;  // the top byte of a kept ink colour
 
 // The owner word of a frame pixel: the frame's stamp, the placed sprite
 // (its position + 1, or kManySprites) and the block's index in its sprite.
@@ -25,57 +22,6 @@ constexpr std::uint64_t kManySprites = kSpriteBits;
 constexpr std::uint64_t kStamps = 1u << 16;
 
 }  // namespace
-
-// A run of n units of one row (a scale-1 row, or a row of blocks), the
-// first at x; its values start at index at.
-struct CWfFoldedRun {
-    std::int32_t y, x, n;
-    std::uint32_t at;
-};
-
-struct CWfFoldedSprites::Record {
-    const void* owner = nullptr;
-    std::uint64_t stamp = 0;  // 0: the slot is free
-    std::uint64_t used = 0;   // the last frame that placed it
-    bool inked = false;       // the ink was made
-    bool drawable = false;    // drawing it alone did not raise
-    CRect box;
-    // The ink at scale 1: runs by row, then column; the colour over white,
-    // its top byte kConstant where the colour is the same over black and 0
-    // where it depends on the ground.
-    std::vector<CWfFoldedRun> ink;
-    std::vector<std::uint32_t> colours;
-    // The sprite for the mapping of generation: runs of inked blocks, each
-    // block's darkest ink and the units of the block it inks.
-    std::uint64_t generation = 0;
-    std::vector<CWfFoldedRun> blocks;
-    std::vector<std::uint32_t> folded;
-    std::vector<std::uint64_t> masks;
-    std::size_t bytes = 0;
-
-    std::size_t Size() const {
-        return sizeof(Record) + (ink.capacity() + blocks.capacity()) * sizeof(CWfFoldedRun) +
-               (colours.capacity() + folded.capacity()) * sizeof(std::uint32_t) +
-               masks.capacity() * sizeof(std::uint64_t);
-    }
-    void DropSprite() {
-        blocks = {};
-        folded = {};
-        masks = {};
-        generation = 0;
-    }
-    // The kept colour of the unit, false when the element leaves it alone.
-    bool InkAt(std::int32_t x, std::int32_t y, std::uint32_t& colour) const {
-        auto it = std::lower_bound(ink.begin(), ink.end(), std::pair{y, x},
-                                   [](const CWfFoldedRun& r, const std::pair<int, int>& p) {
-                                       return r.y < p.first ||
-                                              (r.y == p.first && r.x + r.n <= p.second);
-                                   });
-        if (it == ink.end() || it->y != y || it->x > x) return false;
-        colour = colours[it->at + static_cast<std::uint32_t>(x - it->x)];
-        return true;
-    }
-};
 
 std::int64_t CWfFoldedSprites::Axis::BlockOf(std::int64_t unit) const {
     return static_cast<std::int64_t>(
@@ -246,220 +192,6 @@ bool CWfFoldedSprites::Compose(std::uint32_t& slot, const void* owner, std::uint
     m_placed.push_back(record);
     ++m_composed;
     return true;
-}
-
-void CWfFoldedSprites::ScanRow(const std::uint32_t* white, const std::uint32_t* black,
-                               std::int32_t y, std::int32_t from, std::int32_t to,
-                               Record& record) {
-    auto inked = [&](std::int32_t x) {
-        return (white[x] & kColour) != kColour || (black[x] & kColour) != 0;
-    };
-    for (std::int32_t x = from; x < to;) {
-#if defined(__SSE2__)
-        // Four units left alone at a time: white over white, black over black.
-        const __m128i ones = _mm_set1_epi32(static_cast<int>(kColour));
-        while (x + 4 <= to) {
-            const __m128i w = _mm_and_si128(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(white + x)), ones);
-            const __m128i b = _mm_and_si128(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(black + x)), ones);
-            const __m128i alone =
-                _mm_and_si128(_mm_cmpeq_epi32(w, ones), _mm_cmpeq_epi32(b, _mm_setzero_si128()));
-            if (_mm_movemask_epi8(alone) != 0xFFFF) break;
-            x += 4;
-        }
-#endif
-        if (x >= to) break;
-        if (!inked(x)) {
-            ++x;
-            continue;
-        }
-        const std::int32_t start = x;
-        const auto at = static_cast<std::uint32_t>(record.colours.size());
-        for (; x < to && inked(x); ++x)
-            record.colours.push_back((white[x] & kColour) |
-                                     ((white[x] & kColour) == (black[x] & kColour) ? kConstant : 0));
-        record.ink.push_back({y, start, x - start, at});
-    }
-}
-
-bool CWfFoldedSprites::MakeInk(Record& record, CDC& like, const std::vector<CRect>& parts,
-                               const Draw& draw) {
-    record.inked = true;
-    record.drawable = false;
-    if (!m_overWhite) {
-        m_overWhite = like.CreateCompatibleDC(CSize(kScratchSide, kScratchSide));
-        m_overBlack = like.CreateCompatibleDC(CSize(kScratchSide, kScratchSide));
-        if (!m_overWhite || !m_overBlack) {
-            m_overWhite.reset();
-            m_overBlack.reset();
-            return false;
-        }
-    }
-    std::ptrdiff_t whiteStride = 0, blackStride = 0;
-    const std::uint32_t* white = m_overWhite->PixelWords(whiteStride);
-    const std::uint32_t* black = m_overBlack->PixelWords(blackStride);
-    if (!white || !black) return false;
-    // A large element is drawn once per tile of its box that its parts
-    // meet; the scratch contexts clip the rest. Only the parts are made
-    // white and black, and read: the element draws nowhere else.
-    const CRect& box = record.box;
-    const std::vector<CRect> whole{box};
-    const std::vector<CRect>& within = parts.empty() ? whole : parts;
-    static thread_local std::vector<std::pair<std::int32_t, std::int32_t>> spans;
-    bool tiled = false;
-    for (std::int64_t top = box.top; top < box.bottom; top += kScratchSide)
-        for (std::int64_t left = box.left; left < box.right; left += kScratchSide) {
-            const CRect tile(static_cast<int>(left), static_cast<int>(top),
-                             static_cast<int>(std::min<std::int64_t>(left + kScratchSide, box.right)),
-                             static_cast<int>(std::min<std::int64_t>(top + kScratchSide, box.bottom)));
-            auto clipped = [&](const CRect& p) {
-                return CRect(std::max(p.left, tile.left), std::max(p.top, tile.top),
-                             std::min(p.right, tile.right), std::min(p.bottom, tile.bottom));
-            };
-            const bool met = std::any_of(within.begin(), within.end(), [&](const CRect& p) {
-                const CRect c = clipped(p);
-                return c.left < c.right && c.top < c.bottom;
-            });
-            if (!met) continue;
-            if (tile.left != box.left) tiled = true;
-            for (CDC* scratch : {m_overWhite.get(), m_overBlack.get()}) {
-                scratch->SetWindowOrg(tile.TopLeft());
-                const COLORREF ground =
-                    scratch == m_overWhite.get() ? RGB(255, 255, 255) : RGB(0, 0, 0);
-                for (const CRect& p : within) {
-                    const CRect c = clipped(p);
-                    if (c.left < c.right && c.top < c.bottom) scratch->FillSolidRect(c, ground);
-                }
-                if (!draw(*scratch)) return false;
-            }
-            // A unit that kept both grounds is left alone; the others are
-            // ink. Each row is read once over the spans its parts cover.
-            for (int y = tile.top; y < tile.bottom; ++y) {
-                spans.clear();
-                for (const CRect& p : within) {
-                    const CRect c = clipped(p);
-                    if (c.top <= y && y < c.bottom && c.left < c.right)
-                        spans.emplace_back(c.left, c.right);
-                }
-                if (spans.empty()) continue;
-                std::sort(spans.begin(), spans.end());
-                const std::uint32_t* w = white + (y - tile.top) * whiteStride - tile.left;
-                const std::uint32_t* b = black + (y - tile.top) * blackStride - tile.left;
-                std::int32_t from = spans[0].first, to = spans[0].second;
-                for (std::size_t k = 1; k <= spans.size(); ++k) {
-                    if (k < spans.size() && spans[k].first <= to) {
-                        to = std::max(to, spans[k].second);
-                        continue;
-                    }
-                    ScanRow(w, b, y, from, to, record);
-                    if (k < spans.size()) {
-                        from = spans[k].first;
-                        to = spans[k].second;
-                    }
-                }
-            }
-        }
-    if (tiled)
-        std::sort(record.ink.begin(), record.ink.end(),
-                  [](const CWfFoldedRun& a, const CWfFoldedRun& b) {
-                      return a.y != b.y ? a.y < b.y : a.x < b.x;
-                  });
-    record.ink.shrink_to_fit();
-    record.colours.shrink_to_fit();
-    record.drawable = true;
-    return true;
-}
-
-void CWfFoldedSprites::Fold(Record& record) {
-    record.DropSprite();
-    record.generation = m_generation;
-    const CRect& box = record.box;
-    if (record.ink.empty()) return;
-    // Each unit's block, relative to the first, and its place in the block,
-    // along each axis.
-    struct UnitPlace {
-        std::int32_t block, offset, rest;  // rest: units from this one to the block's end
-    };
-    static thread_local std::vector<UnitPlace> columns, rows;
-    // One division for the first unit; each further unit adds less than
-    // one block to the numerator, as the axis shrinks.
-    auto places = [](const Axis& axis, std::int32_t low, std::int32_t high,
-                     std::vector<UnitPlace>& out) {
-        out.clear();
-        const Int128 den = Int128{2} * axis.window, step = Int128{2} * axis.viewport;
-        const Int128 num = (Int128{2} * (low - axis.org) + 1) * axis.viewport;
-        const std::int64_t first = static_cast<std::int64_t>(FloorDiv(num, den));
-        Int128 rest = num - Int128{first} * den;
-        std::int32_t block = 0;
-        std::int64_t start = axis.FirstUnit(first);
-        for (std::int64_t u = low; u < high; ++u) {
-            out.push_back({block, static_cast<std::int32_t>(u - start), 0});
-            rest += step;
-            if (rest >= den) {
-                rest -= den;
-                ++block;
-                start = u + 1;
-            }
-        }
-        for (std::size_t i = out.size(); i-- > 0;)
-            out[i].rest = i + 1 < out.size() && out[i + 1].block == out[i].block
-                              ? out[i + 1].rest + 1
-                              : 1;
-        return first;
-    };
-    const std::int64_t left = places(m_x, box.left, box.right, columns);
-    const std::int64_t top = places(m_y, box.top, box.bottom, rows);
-    const std::int32_t width = columns.back().block + 1;
-    const std::int64_t run = m_x.Run();
-    // One row of blocks at a time: the ink's runs are in row order, so the
-    // runs of one row of blocks follow each other.
-    static thread_local std::vector<std::uint32_t> values;
-    static thread_local std::vector<std::uint64_t> masks;
-    values.assign(static_cast<std::size_t>(width), kWhite);
-    masks.assign(values.size(), 0);
-    for (std::size_t i = 0; i < record.ink.size();) {
-        const std::int32_t blockRow = rows[static_cast<std::size_t>(record.ink[i].y - box.top)].block;
-        std::int32_t low = width, high = -1;
-        for (; i < record.ink.size(); ++i) {
-            const CWfFoldedRun& r = record.ink[i];
-            const UnitPlace row = rows[static_cast<std::size_t>(r.y - box.top)];
-            if (row.block != blockRow) break;
-            // The units of the run block by block.
-            for (std::int32_t k = 0; k < r.n;) {
-                const UnitPlace column = columns[static_cast<std::size_t>(r.x + k - box.left)];
-                const std::int32_t count = std::min(column.rest, r.n - k);
-                const auto at = static_cast<std::size_t>(column.block);
-                std::uint32_t v = values[at];
-                for (std::int32_t j = 0; j < count; ++j)
-                    v = CDC::DarkerOfEach(v, record.colours[r.at + k + j] | kConstant);
-                values[at] = v;
-                masks[at] |= ((std::uint64_t{1} << count) - 1) << (row.offset * run + column.offset);
-                k += count;
-            }
-            low = std::min(low, columns[static_cast<std::size_t>(r.x - box.left)].block);
-            high = std::max(high, columns[static_cast<std::size_t>(r.x + r.n - 1 - box.left)].block);
-        }
-        for (std::int32_t x = low; x <= high;) {
-            if (masks[x] == 0) {
-                ++x;
-                continue;
-            }
-            const std::int32_t start = x;
-            const auto at = static_cast<std::uint32_t>(record.folded.size());
-            for (; x <= high && masks[x] != 0; ++x) {
-                record.folded.push_back(values[x]);
-                record.masks.push_back(masks[x]);
-                values[x] = kWhite;
-                masks[x] = 0;
-            }
-            record.blocks.push_back({static_cast<std::int32_t>(top + blockRow),
-                                     static_cast<std::int32_t>(left + start), x - start, at});
-        }
-    }
-    record.blocks.shrink_to_fit();
-    record.folded.shrink_to_fit();
-    record.masks.shrink_to_fit();
 }
 
 void CWfFoldedSprites::Place(const Record& record, std::uint32_t id) {

@@ -132,12 +132,33 @@ private:
     };
 
     Record* Find(std::uint32_t& slot, std::uint64_t stamp);
+    // The two scratch contexts, made at the first ink; false when they
+    // cannot be made.
+    bool MakeScratch(CDC& like);
     bool MakeInk(Record& record, CDC& like, const std::vector<CRect>& parts, const Draw& draw);
+    // The pixels of the scratch contexts drawn over white and over black.
+    struct ScratchPixels {
+        const std::uint32_t* white = nullptr;
+        std::ptrdiff_t whiteStride = 0;
+        const std::uint32_t* black = nullptr;
+        std::ptrdiff_t blackStride = 0;
+    };
+    // Draws the element over both grounds within one scratch-sized tile of
+    // its box, where its parts are; false when the drawing raised.
+    bool DrawOnGrounds(const CRect& tile, const std::vector<CRect>& within, const Draw& draw);
+    // Reads the tile's ink, row by row over the spans its parts cover.
+    static void ReadTile(Record& record, const CRect& tile, const std::vector<CRect>& within,
+                         const ScratchPixels& pixels);
     // Appends the ink of row y, units from .. to, from the row's words
     // over white and over black (indexed by unit).
     static void ScanRow(const std::uint32_t* white, const std::uint32_t* black, std::int32_t y,
                         std::int32_t from, std::int32_t to, Record& record);
     void Fold(Record& record);
+    // The inked blocks [low, high] of one row of blocks (block row y,
+    // columns from left) appended to the sprite.
+    static void EmitBlocks(Record& record, std::int64_t y, std::int64_t left, std::int32_t low,
+                           std::int32_t high, std::vector<std::uint32_t>& values,
+                           std::vector<std::uint64_t>& masks);
     void Place(const Record& record, std::uint32_t id);
     // The block at index at of the tile, settled from the ink of the
     // sprites of group; false when it cannot be.

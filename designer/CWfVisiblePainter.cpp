@@ -186,73 +186,23 @@ void CWfVisiblePainter::Index(std::uint32_t i) {
     m_sizes[i] = entry.failed ? CSize(0, 0) : entry.element->GetSize();
 }
 
+void CWfVisiblePainter::Classify(Entry& entry, CDrawObject* element) {
+    entry.element = element;
+    entry.node = AsWorkNode(element);
+    entry.line = entry.node ? nullptr : AsLine(element);
+}
+
 void CWfVisiblePainter::CheckAll(const CDrawProcess& process, CDC& metrics) {
     // Entries follow the container; when it changed, the kept ones are
     // found again by element and the grid is made anew. The common case,
     // an unchanged container, is checked in the same pass that measures,
     // so a frame walks the container's list once.
-    const CDrawProcess::ElementList& elements = process.GetAllElements();
-    bool moved = false;
-    auto realign = [&] {
-        std::unordered_map<const CDrawObject*, std::size_t> old;
-        old.reserve(m_entries.size());
-        for (std::size_t i = 0; i < m_entries.size(); ++i) old.emplace(m_entries[i].element, i);
-        std::vector<Entry> entries(elements.size());
-        std::size_t i = 0;
-        for (CDrawObject* element : elements) {
-            Entry& entry = entries[i++];
-            if (auto it = old.find(element); it != old.end())
-                entry = std::move(m_entries[it->second]);
-            else entry = Entry{};
-            entry.element = element;
-            entry.node = AsWorkNode(element);
-            entry.line = entry.node ? nullptr : AsLine(element);
-        }
-        m_entries = std::move(entries);
-        m_sizes.assign(m_entries.size(), CSize(0, 0));
-        moved = true;
-    };
     if (m_sizes.size() != m_entries.size()) m_sizes.assign(m_entries.size(), CSize(0, 0));
-
     const std::size_t kept = m_entries.size();
-    for (bool aligned = false; !aligned;) {
-        aligned = true;
-        m_unsettled.clear();
-        std::size_t i = 0;
-        for (CDrawObject* element : elements) {
-            // Elements appended after the kept ones (a paste, a placed
-            // node) get entries of their own: no new alignment of all.
-            if (i == m_entries.size() && !moved && i >= kept) {
-                Entry fresh;
-                fresh.element = element;
-                fresh.node = AsWorkNode(element);
-                fresh.line = fresh.node ? nullptr : AsLine(element);
-                m_entries.push_back(std::move(fresh));
-                m_sizes.emplace_back(0, 0);
-            }
-            if (i == m_entries.size() || m_entries[i].element != element) {
-                aligned = false;
-                break;
-            }
-            // Checking an element waits mostly on memory: the element, a
-            // line's end nodes and its route are asked for a few entries
-            // ahead.
-            if (i + kAhead < m_entries.size()) Prefetch(m_entries[i + kAhead], 0);
-            if (i + kAhead / 2 < m_entries.size()) Prefetch(m_entries[i + kAhead / 2], 1);
-            Entry& entry = m_entries[i];
-            if (!IsCurrent(entry, element)) Measure(entry, element, metrics);
-            if (!moved) Index(static_cast<std::uint32_t>(i));
-            // An appended entry is linked below, with the others' links kept.
-            if (entry.line && i < kept &&
-                (entry.line->GetStartObj() != entry.startNode ||
-                 entry.line->GetEndObj() != entry.endNode))
-                m_linksChanged = true;
-            if (!entry.node && !(entry.line && entry.settled))
-                m_unsettled.push_back(static_cast<std::uint32_t>(i));
-            ++i;
-        }
-        if (i != m_entries.size()) aligned = false;
-        if (!aligned) realign();
+    bool moved = false;
+    while (!CheckInOrder(process, kept, moved, metrics)) {
+        Realign(process);
+        moved = true;
     }
     if (moved) {
         // The order elements are drawn in may have changed.
@@ -267,9 +217,58 @@ void CWfVisiblePainter::CheckAll(const CDrawProcess& process, CDC& metrics) {
         BuildLinks();
     } else {
         // Only appended entries are new: their links are added to the rest.
-        for (std::uint32_t i = static_cast<std::uint32_t>(m_index.size()); i < m_entries.size(); ++i)
+        for (std::uint32_t i = static_cast<std::uint32_t>(m_index.size()); i < m_entries.size();
+             ++i)
             Link(i);
     }
+}
+
+void CWfVisiblePainter::Realign(const CDrawProcess& process) {
+    const CDrawProcess::ElementList& elements = process.GetAllElements();
+    std::unordered_map<const CDrawObject*, std::size_t> old;
+    old.reserve(m_entries.size());
+    for (std::size_t i = 0; i < m_entries.size(); ++i) old.emplace(m_entries[i].element, i);
+    std::vector<Entry> entries(elements.size());
+    std::size_t i = 0;
+    for (CDrawObject* element : elements) {
+        Entry& entry = entries[i++];
+        if (auto it = old.find(element); it != old.end()) entry = std::move(m_entries[it->second]);
+        else entry = Entry{};
+        Classify(entry, element);
+    }
+    m_entries = std::move(entries);
+    m_sizes.assign(m_entries.size(), CSize(0, 0));
+}
+
+bool CWfVisiblePainter::CheckInOrder(const CDrawProcess& process, std::size_t kept, bool moved,
+                                     CDC& metrics) {
+    m_unsettled.clear();
+    std::size_t i = 0;
+    for (CDrawObject* element : process.GetAllElements()) {
+        // Elements appended after the kept ones (a paste, a placed node)
+        // get entries of their own: no new alignment of all.
+        if (i == m_entries.size() && !moved && i >= kept) {
+            Classify(m_entries.emplace_back(), element);
+            m_sizes.emplace_back(0, 0);
+        }
+        if (i == m_entries.size() || m_entries[i].element != element) return false;
+        // Checking an element waits mostly on memory: the element, a line's
+        // end nodes and its route are asked for a few entries ahead.
+        if (i + kAhead < m_entries.size()) Prefetch(m_entries[i + kAhead], 0);
+        if (i + kAhead / 2 < m_entries.size()) Prefetch(m_entries[i + kAhead / 2], 1);
+        Entry& entry = m_entries[i];
+        if (!IsCurrent(entry, element)) Measure(entry, element, metrics);
+        if (!moved) Index(static_cast<std::uint32_t>(i));
+        // An appended entry is linked later, with the others' links kept.
+        if (entry.line && i < kept &&
+            (entry.line->GetStartObj() != entry.startNode ||
+             entry.line->GetEndObj() != entry.endNode))
+            m_linksChanged = true;
+        if (!entry.node && !(entry.line && entry.settled))
+            m_unsettled.push_back(static_cast<std::uint32_t>(i));
+        ++i;
+    }
+    return i == m_entries.size();
 }
 
 void CWfVisiblePainter::BuildLinks() {
@@ -343,16 +342,7 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     m_lastComposed = 0;
     m_lastMade = 0;
     if (client.cx <= 0 || client.cy <= 0 || corner.x <= 0 || corner.y <= 0) return false;
-
-    // The logical area under the client area, a unit wider on each side
-    // than the rounded corners say, within the picture's bounds.
-    CPoint from(0, 0), to(client.cx, client.cy);
-    dc.DPtoLP(&from);
-    dc.DPtoLP(&to);
-    const CRect area(std::max(0, Clamp32(std::int64_t{from.x} - 1)),
-                     std::max(0, Clamp32(std::int64_t{from.y} - 1)),
-                     std::min(corner.x, Clamp32(std::int64_t{to.x} + 2)),
-                     std::min(corner.y, Clamp32(std::int64_t{to.y} + 2)));
+    const CRect area = AreaShown(dc, client, corner);
 
     // At one device unit per logical unit on a surface of the client's
     // size the window is drawn on directly: the picture would cover it
@@ -360,17 +350,7 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     // only. Otherwise the area is drawn in pieces, each within the sides a
     // surface may have.
     const bool direct = dc.GetWindowExt() == dc.GetViewportExt() && dc.GetSurfaceSize() == client;
-    if (!direct) {
-        m_layout.Plan(dc, client, area.IsRectEmpty() ? CRect(0, 0, 1, 1) : area);
-        if (!m_memory || m_memorySize != m_layout.PieceSize()) {
-            m_memory.reset();
-            m_memory = dc.CreateCompatibleDC(m_layout.PieceSize());
-            m_memorySize = m_layout.PieceSize();
-            m_dirty.clear();
-            m_dirtyAll = false;
-            if (!m_memory) return false;
-        }
-    }
+    if (!direct && !PlanPieces(dc, client, area)) return false;
     CDC& metrics = direct ? dc : *m_memory;
     if (!direct) m_memory->SetWindowOrg(CPoint(0, 0));
 
@@ -387,20 +367,8 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
         ~Seen() { seen = wfmodel::DrawChanges(); }
     } seen{m_seenChanges};
 
-    std::int32_t maxX = 0, maxY = 0;
-    for (const CSize& size : m_sizes) {
-        maxX = std::max(maxX, size.cx);
-        maxY = std::max(maxY, size.cy);
-    }
-    std::vector<std::uint32_t>& visible = m_visible;
-    visible.clear();
-    m_grid.Query(area, visible);
-    visible.erase(std::remove_if(visible.begin(), visible.end(),
-                                 [&](std::uint32_t i) { return !Meets(m_entries[i].box, area); }),
-                  visible.end());
-    extent =
-        CSize(std::max(Clamp32(std::int64_t{maxX} + CWfCanvasPainter::kCanvasMargin), total.cx),
-              std::max(Clamp32(std::int64_t{maxY} + CWfCanvasPainter::kCanvasMargin), total.cy));
+    CollectVisible(area);
+    extent = MeasuredExtent(total);
     // Tiles of folded sprites know what changed only from the boxes
     // collected for them; a paint that does not compose from them drops
     // them, and so does a long list.
@@ -411,12 +379,7 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     if (area.IsRectEmpty()) return true;
 
     if (direct) {
-        const int level = dc.SaveDC();
-        dc.FillSolidRect(area, RGB(255, 255, 255));
-        for (std::uint32_t i : visible) DrawOnce(m_entries[i], m_entries[i].element, dc);
-        m_lastDrawn = static_cast<int>(visible.size());
-        if (overlay) overlay(dc);
-        dc.RestoreDC(level);
+        PaintDirect(dc, area, overlay);
         return true;
     }
     if (!PaintFolded(dc, client, area, overlay)) {
@@ -427,38 +390,68 @@ bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoi
     return true;
 }
 
+CRect CWfVisiblePainter::AreaShown(CDC& dc, CSize client, CPoint corner) {
+    // The logical area under the client area, a unit wider on each side
+    // than the rounded corners say, within the picture's bounds.
+    CPoint from(0, 0), to(client.cx, client.cy);
+    dc.DPtoLP(&from);
+    dc.DPtoLP(&to);
+    return CRect(std::max(0, Clamp32(std::int64_t{from.x} - 1)),
+                 std::max(0, Clamp32(std::int64_t{from.y} - 1)),
+                 std::min(corner.x, Clamp32(std::int64_t{to.x} + 2)),
+                 std::min(corner.y, Clamp32(std::int64_t{to.y} + 2)));
+}
+
+bool CWfVisiblePainter::PlanPieces(CDC& dc, CSize client, const CRect& area) {
+    m_layout.Plan(dc, client, area.IsRectEmpty() ? CRect(0, 0, 1, 1) : area);
+    if (m_memory && m_memorySize == m_layout.PieceSize()) return true;
+    // A memory context of another size starts white all over.
+    m_memory.reset();
+    m_memory = dc.CreateCompatibleDC(m_layout.PieceSize());
+    m_memorySize = m_layout.PieceSize();
+    m_dirty.clear();
+    m_dirtyAll = false;
+    return m_memory != nullptr;
+}
+
+void CWfVisiblePainter::CollectVisible(const CRect& area) {
+    m_visible.clear();
+    m_grid.Query(area, m_visible);
+    std::erase_if(m_visible, [&](std::uint32_t i) { return !Meets(m_entries[i].box, area); });
+}
+
+CSize CWfVisiblePainter::MeasuredExtent(CSize total) const {
+    // The largest drawn size with the margin, never below the canvas.
+    std::int32_t maxX = 0, maxY = 0;
+    for (const CSize& size : m_sizes) {
+        maxX = std::max(maxX, size.cx);
+        maxY = std::max(maxY, size.cy);
+    }
+    return CSize(std::max(Clamp32(std::int64_t{maxX} + CWfCanvasPainter::kCanvasMargin), total.cx),
+                 std::max(Clamp32(std::int64_t{maxY} + CWfCanvasPainter::kCanvasMargin), total.cy));
+}
+
+void CWfVisiblePainter::PaintDirect(CDC& dc, const CRect& area, const Overlay& overlay) {
+    const int level = dc.SaveDC();
+    dc.FillSolidRect(area, RGB(255, 255, 255));
+    for (std::uint32_t i : m_visible) DrawOnce(m_entries[i], m_entries[i].element, dc);
+    m_lastDrawn = static_cast<int>(m_visible.size());
+    if (overlay) overlay(dc);
+    dc.RestoreDC(level);
+}
+
 void CWfVisiblePainter::PaintPieces(CDC& dc, CSize client, const CRect& area,
                                     const Overlay& overlay) {
-    const CWfPieceLayout& layout = m_layout;
-    // A copy that enlarges the rows shows only the rows it samples, and
-    // only those need their white ground; a copy at its own size or one that
-    // shrinks the rows shows every row.
-    const bool samples = !layout.ShrinksRows() && dc.GetWindowExt() != dc.GetViewportExt();
-    std::vector<std::int32_t>& sampled = m_sampled;
-    sampled.clear();
-    for (std::int32_t y = 0; y < (samples ? client.cy : area.Height()); ++y) {
-        const std::int32_t row = samples ? dc.PixelCentreToLP(CPoint(0, y)).y : area.top + y;
-        if (row >= area.top && row < area.bottom && (sampled.empty() || sampled.back() != row))
-            sampled.push_back(row);
-    }
-    CDC& memory = *m_memory;
+    SampleRows(dc, client, area);
     // Zoomed out on both axes, a piece that no element and nothing of the
     // overlay meets folds to white: its device pixels are filled white at
     // once instead of drawing and folding a white piece. They are the
     // pixels under the centres of its units, and no other piece has units
     // on its device pixels.
-    const bool shrinksBoth = layout.ShrinksBoth();
-    CRect overlayBox;
-    if (shrinksBoth && overlay) {
-        CBoundsDC bounds(memory);
-        overlay(bounds);
-        if (bounds.HasBounds()) {
-            overlayBox = bounds.GetBounds();
-            overlayBox.InflateRect(2, 2);
-        }
-    }
-    const std::vector<std::int32_t>& columns = layout.Columns();
-    const std::vector<std::int32_t>& rows = layout.Rows();
+    const bool shrinksBoth = m_layout.ShrinksBoth();
+    const CRect overlayBox = shrinksBoth ? OverlayBox(overlay, nullptr) : CRect();
+    const std::vector<std::int32_t>& columns = m_layout.Columns();
+    const std::vector<std::int32_t>& rows = m_layout.Rows();
     std::size_t next = 0;
     for (std::size_t j = 0; j + 1 < rows.size(); ++j) {
         const CRect band(area.left, rows[j], area.right, rows[j + 1]);
@@ -467,50 +460,87 @@ void CWfVisiblePainter::PaintPieces(CDC& dc, CSize client, const CRect& area,
         for (std::uint32_t i : m_visible)
             if (Meets(m_entries[i].box, band)) m_band.push_back(i);
         const std::size_t bandFirst = next;
-        while (next < sampled.size() && sampled[next] < band.bottom) ++next;
+        while (next < m_sampled.size() && m_sampled[next] < band.bottom) ++next;
         for (std::size_t c = 0; c + 1 < columns.size(); ++c) {
             const CRect piece(columns[c], band.top, columns[c + 1], band.bottom);
-            bool blank = shrinksBoth && !Meets(overlayBox, piece);
-            for (std::size_t k = 0; blank && k < m_band.size(); ++k)
-                blank = !Meets(m_entries[m_band[k]].box, piece);
-            if (blank) {
-                const CPoint first = dc.UnitCentreToDP(piece.TopLeft());
-                const CPoint last = dc.UnitCentreToDP(CPoint(piece.right - 1, piece.bottom - 1));
-                const int level = dc.SaveDC();
-                dc.SetMapMode(MM_TEXT);
-                dc.SetWindowOrg(CPoint(0, 0));
-                dc.SetViewportOrg(CPoint(0, 0));
-                dc.FillSolidRect(CRect(first.x, first.y, last.x + 1, last.y + 1),
-                                 RGB(255, 255, 255));
-                dc.RestoreDC(level);
-                ++m_lastBlank;
+            if (shrinksBoth && IsBlank(piece, overlayBox)) {
+                FillBlank(dc, piece);
                 continue;
             }
-            memory.SetWindowOrg(piece.TopLeft());
-            if (shrinksBoth) {
-                PaintInked(dc, piece, overlay, overlayBox);
-                continue;
-            }
-            for (std::size_t s = bandFirst; s < next;) {
-                std::size_t end = s + 1;
-                while (end < next && sampled[end] == sampled[end - 1] + 1) ++end;
-                memory.FillSolidRect(
-                    CRect(piece.left, sampled[s], piece.right, sampled[end - 1] + 1),
-                    RGB(255, 255, 255));
-                s = end;
-            }
-            for (std::uint32_t i : m_band) {
-                Entry& entry = m_entries[i];
-                if (!Meets(entry.box, piece)) continue;
-                DrawOnce(entry, entry.element, memory);
-                ++m_lastDrawn;
-            }
-            if (overlay) overlay(memory);
-            dc.BitBlt(piece.left, piece.top, piece.Width(), piece.Height(), memory, piece.left,
-                      piece.top, SRCCOPY);
-            m_dirtyAll = true;
+            m_memory->SetWindowOrg(piece.TopLeft());
+            if (shrinksBoth) PaintInked(dc, piece, overlay, overlayBox);
+            else PaintSampled(dc, piece, bandFirst, next, overlay);
         }
     }
+}
+
+void CWfVisiblePainter::SampleRows(CDC& dc, CSize client, const CRect& area) {
+    // A copy that enlarges the rows shows only the rows it samples, and
+    // only those need their white ground; a copy at its own size or one that
+    // shrinks the rows shows every row.
+    const bool samples = !m_layout.ShrinksRows() && dc.GetWindowExt() != dc.GetViewportExt();
+    m_sampled.clear();
+    for (std::int32_t y = 0; y < (samples ? client.cy : area.Height()); ++y) {
+        const std::int32_t row = samples ? dc.PixelCentreToLP(CPoint(0, y)).y : area.top + y;
+        if (row >= area.top && row < area.bottom && (m_sampled.empty() || m_sampled.back() != row))
+            m_sampled.push_back(row);
+    }
+}
+
+CRect CWfVisiblePainter::OverlayBox(const Overlay& overlay, std::vector<CRect>* parts) {
+    if (!overlay) return CRect();
+    CBoundsDC bounds(*m_memory);
+    if (parts) {
+        parts->clear();
+        bounds.KeepParts(parts);
+    }
+    overlay(bounds);
+    if (!bounds.HasBounds()) return CRect();
+    CRect box = bounds.GetBounds();
+    box.InflateRect(2, 2);
+    return box;
+}
+
+bool CWfVisiblePainter::IsBlank(const CRect& piece, const CRect& overlayBox) const {
+    if (Meets(overlayBox, piece)) return false;
+    for (std::uint32_t i : m_band)
+        if (Meets(m_entries[i].box, piece)) return false;
+    return true;
+}
+
+void CWfVisiblePainter::FillBlank(CDC& dc, const CRect& piece) {
+    const CPoint first = dc.UnitCentreToDP(piece.TopLeft());
+    const CPoint last = dc.UnitCentreToDP(CPoint(piece.right - 1, piece.bottom - 1));
+    const int level = dc.SaveDC();
+    dc.SetMapMode(MM_TEXT);
+    dc.SetWindowOrg(CPoint(0, 0));
+    dc.SetViewportOrg(CPoint(0, 0));
+    dc.FillSolidRect(CRect(first.x, first.y, last.x + 1, last.y + 1), RGB(255, 255, 255));
+    dc.RestoreDC(level);
+    ++m_lastBlank;
+}
+
+void CWfVisiblePainter::PaintSampled(CDC& dc, const CRect& piece, std::size_t firstRow,
+                                     std::size_t endRow, const Overlay& overlay) {
+    CDC& memory = *m_memory;
+    // White ground under each run of consecutive sampled rows.
+    for (std::size_t s = firstRow; s < endRow;) {
+        std::size_t end = s + 1;
+        while (end < endRow && m_sampled[end] == m_sampled[end - 1] + 1) ++end;
+        memory.FillSolidRect(CRect(piece.left, m_sampled[s], piece.right, m_sampled[end - 1] + 1),
+                             RGB(255, 255, 255));
+        s = end;
+    }
+    for (std::uint32_t i : m_band) {
+        Entry& entry = m_entries[i];
+        if (!Meets(entry.box, piece)) continue;
+        DrawOnce(entry, entry.element, memory);
+        ++m_lastDrawn;
+    }
+    if (overlay) overlay(memory);
+    dc.BitBlt(piece.left, piece.top, piece.Width(), piece.Height(), memory, piece.left, piece.top,
+              SRCCOPY);
+    m_dirtyAll = true;
 }
 
 void CWfVisiblePainter::PaintInked(CDC& dc, const CRect& piece, const Overlay& overlay,

@@ -121,6 +121,13 @@ private:
     // Walks every element: measures those that changed, finds the container
     // again when it changed, and collects the unsettled ones.
     void CheckAll(const CDrawProcess& process, CDC& metrics);
+    // One walk of the container in entry order, measuring and indexing;
+    // false as soon as an element is not where its entry is. Elements
+    // appended after the kept entries get entries of their own.
+    bool CheckInOrder(const CDrawProcess& process, std::size_t kept, bool moved, CDC& metrics);
+    // Entries made anew in container order, each kept one moved along.
+    void Realign(const CDrawProcess& process);
+    static void Classify(Entry& entry, CDrawObject* element);
     // Measures only the unsettled entries and the ones that changed since
     // the last paint; false, with nothing done, when the model's change
     // log cannot tell which changed.
@@ -129,9 +136,33 @@ private:
     // Finds entries by element, and a node's lines; Link adds entry i.
     void BuildLinks();
     void Link(std::uint32_t i);
+    // The logical area the client shows, within the picture's corner.
+    static CRect AreaShown(CDC& dc, CSize client, CPoint corner);
+    // Lays out the pieces and makes the memory context their size; false
+    // when none can be made.
+    bool PlanPieces(CDC& dc, CSize client, const CRect& area);
+    // m_visible := the entries whose box meets the area, in container order.
+    void CollectVisible(const CRect& area);
+    CSize MeasuredExtent(CSize total) const;
+    // Draws the visible elements and the overlay on dc itself.
+    void PaintDirect(CDC& dc, const CRect& area, const Overlay& overlay);
     // Draws the visible elements of area piece by piece into the memory
     // context and copies each piece to dc.
     void PaintPieces(CDC& dc, CSize client, const CRect& area, const Overlay& overlay);
+    // m_sampled := the logical rows the copy shows, in order.
+    void SampleRows(CDC& dc, CSize client, const CRect& area);
+    // The overlay's bounds on the memory context grown by 2 units (empty
+    // without a drawing overlay); parts, when given, receives its parts.
+    CRect OverlayBox(const Overlay& overlay, std::vector<CRect>* parts);
+    // Zoomed out on both axes: no element of the band and nothing of the
+    // overlay meets the piece, and its device pixels are filled white.
+    bool IsBlank(const CRect& piece, const CRect& overlayBox) const;
+    void FillBlank(CDC& dc, const CRect& piece);
+    // One piece of a copy that does not shrink both axes: the sampled rows
+    // [firstRow, endRow) made white, the elements and overlay drawn, the
+    // piece copied.
+    void PaintSampled(CDC& dc, const CRect& piece, std::size_t firstRow, std::size_t endRow,
+                      const Overlay& overlay);
     // One piece of a copy that shrinks both axes: the memory context made
     // white where the last piece drew, the piece's elements and overlay
     // drawn, and the copy told where they inked.
@@ -142,6 +173,23 @@ private:
     // piece by piece as PaintInked does. False, with nothing drawn, when
     // the mapping or the window does not allow it.
     bool PaintFolded(CDC& dc, CSize client, const CRect& area, const Overlay& overlay);
+    // The device pixels of the area's blocks within the client, and the
+    // viewport origin the blocks are counted from.
+    struct Blocks {
+        std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+        CPoint origin;
+    };
+    Blocks BlocksShown(CDC& dc, CSize client, const CRect& area) const;
+    // Copies the tiles under the blocks to the window's pixels, composing
+    // those not kept; what a tile could not decide goes to m_exact.
+    void CopyTiles(const Blocks& blocks, std::uint32_t* words, std::ptrdiff_t stride);
+    const CWfFoldedSprites::Tile& ComposeTile(std::int64_t tx, std::int64_t ty);
+    // What goes to m_exact: the area's units in blocks it shares with the
+    // units beside it, an entry drawn as pieces are, and the overlay (whose
+    // box, grown, is returned; empty without one).
+    void NoteAreaEdges(const Blocks& blocks, const CRect& area);
+    void NoteExact(const Entry& entry);
+    CRect NoteOverlay(const Overlay& overlay);
     // The entry is drawn from its folded sprite: a node, or a line whose
     // route has settled, that drew without raising.
     static bool Keeps(const Entry& entry);

@@ -42,8 +42,10 @@ CZoomView::~CZoomView() {
         if (cursor) DestroyCursor(cursor);
 }
 
+// The zoom view has no content of its own; a derived view draws it.
 void CZoomView::OnDraw(CDC*) {}
 
+// A hook for derived views; the zoom view itself needs no word of a change.
 void CZoomView::NotifyZoom() {}
 
 void CZoomView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
@@ -113,25 +115,24 @@ int CZoomView::DoZoomIn(CRect& rect) {
 }
 
 int CZoomView::DoZoomIn(CPoint* point, float factor) {
-    const CPoint anchor = point ? *point : GetLogicalCenterPoint();
-    m_fZoomScale = zoom_math::StepScale(m_fZoomScale, factor, zoom_math::Direction::In);
-    m_totalDev = zoom_math::ScaleSize(m_sizeOrigTotalDev, m_fZoomScale);
-    CalcBars();
-    if (m_bCenter) CenterOnLogicalPoint(anchor);
-    else AdjustByClickedPos(anchor);
-    if (GetSafeHwnd()) Invalidate(false);
-    NotifyZoom();
-    return 1;
+    return ZoomStep(point, factor, zoom_math::Direction::In);
 }
 
 int CZoomView::DoZoomOut(CPoint* point, float factor) {
-    if (zoom_math::StepRefused(m_fZoomScale, zoom_math::Direction::Out)) return 0;
+    return ZoomStep(point, factor, zoom_math::Direction::Out);
+}
+
+int CZoomView::ZoomStep(CPoint* point, float factor, zoom_math::Direction direction) {
+    if (zoom_math::StepRefused(m_fZoomScale, direction)) return 0;
     const CPoint anchor = point ? *point : GetLogicalCenterPoint();
-    m_fZoomScale = zoom_math::StepScale(m_fZoomScale, factor, zoom_math::Direction::Out);
+    m_fZoomScale = zoom_math::StepScale(m_fZoomScale, factor, direction);
     m_totalDev = zoom_math::ScaleSize(m_sizeOrigTotalDev, m_fZoomScale);
     CalcBars();
     if (m_bCenter) CenterOnLogicalPoint(anchor);
     else AdjustByClickedPos(anchor);
+    // A step in asks for one more repaint, without erasing, once the view
+    // has scrolled to the anchor; a step out leaves it to CalcBars.
+    if (direction == zoom_math::Direction::In && GetSafeHwnd()) Invalidate(false);
     NotifyZoom();
     return 1;
 }

@@ -11,6 +11,7 @@
 // so a zoom-out click keeps the clicked point under the mouse.
 #include <cstdint>
 
+#include "designer/ZoomMath.h"
 #include "platform/CScrollView.h"
 
 class CZoomView : public CScrollView {
@@ -71,6 +72,12 @@ public:
 
 protected:
     HCURSOR ModeCursor() const;
+    // The one zoom step of DoZoomIn and DoZoomOut around the logical point
+    // (the window centre when null): in multiplies the scale by factor, out
+    // by 1 / factor, formed as a division by factor so that the scales are
+    // the ones a step has always given. Out is refused (0) at the smallest
+    // scale; in never is.
+    int ZoomStep(CPoint* point, float factor, wfdesigner::zoom_math::Direction direction);
 
     ZoomMode_ m_eZoomMode = ZM_OFF;
     int m_bZoomDragging = 0;

@@ -287,6 +287,13 @@ const std::vector<ScriptCase>& Cases() {
         {"delete of a node takes its unselected lines too",
          R"({"press":[350,230]},{"release":[350,230]},{"key":"Delete"})",
          {{"/elements/1/id", R"("10")"}, {"/elements/2", "<absent>"}}},
+        {"delete while a node is dragged ends the drag: the moves after it move nothing",
+         R"({"press":[100,70]},{"move":[120,90]},{"key":"Delete"},{"move":[300,250]},)"
+         R"({"move":[320,260]},{"release":[320,260]})",
+         {{"/elements/1/id", R"("11")"},
+          {"/elements/1/Location", "[300,200]"},
+          {"/elements/3", "<absent>"},
+          {"/gesture/state", R"("idle")"}}},
         {"locate selects the element with that identifier",
          R"({"locate":"L21"})",
          {{"/selection", R"(["L21"])"}, {"/notifications/0/ids", R"(["L21"])"}}},

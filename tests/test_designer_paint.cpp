@@ -21,20 +21,10 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 class CProbeDesignerView : public CWfDesignerView {
 public:
-    using CWfDesignerView::m_bLButtonDown;
-    using CWfDesignerView::m_bLineDrag;
-    using CWfDesignerView::m_bRubberBand;
-    using CWfDesignerView::m_crRubberPen;
     using CWfDesignerView::m_fZoomScale;
-    using CWfDesignerView::m_nRubberPenStyle;
-    using CWfDesignerView::m_nRubberPenWidth;
+    using CWfDesignerView::m_gesture;
     using CWfDesignerView::m_nScrollPosX;
     using CWfDesignerView::m_nScrollPosY;
-    using CWfDesignerView::m_ptBandEnd;
-    using CWfDesignerView::m_ptBandStart;
-    using CWfDesignerView::m_ptRubberEnd;
-    using CWfDesignerView::m_ptRubberMid;
-    using CWfDesignerView::m_ptRubberStart;
     using CWfDesignerView::m_selection;
 };
 
@@ -133,13 +123,13 @@ TEST_F(DesignerPaint, TheCanvasGrowsToTheDrawingAndNeverShrinks) {
 
 TEST_F(DesignerPaint, TheBandIsBlackSolidAndOnePixelWhateverTheRubberPen) {
     Open({400, 300}, {1000, 800});
-    view.m_crRubberPen = kRed;
-    view.m_nRubberPenWidth = 3;
-    view.m_nRubberPenStyle = PS_DASH;
-    view.m_bRubberBand = 1;
-    view.m_bLButtonDown = 1;
-    view.m_ptBandStart = {150, 120};  // drawn from the bottom right
-    view.m_ptBandEnd = {50, 40};
+    view.m_gesture.m_crRubberPen = kRed;
+    view.m_gesture.m_nRubberPenWidth = 3;
+    view.m_gesture.m_nRubberPenStyle = PS_DASH;
+    view.m_gesture.m_bRubberBand = 1;
+    view.m_gesture.m_bLButtonDown = 1;
+    view.m_gesture.m_ptBandStart = {150, 120};  // drawn from the bottom right
+    view.m_gesture.m_ptBandEnd = {50, 40};
     Repaint();
     for (int x = 51; x < 150; ++x) {
         ASSERT_EQ(At(x, 40), kBlack) << x;
@@ -154,14 +144,14 @@ TEST_F(DesignerPaint, TheBandIsBlackSolidAndOnePixelWhateverTheRubberPen) {
     EXPECT_EQ(At(49, 80), kWhite);
     EXPECT_EQ(At(51, 80), kWhite);
     // Without the button down no band is drawn.
-    view.m_bLButtonDown = 0;
+    view.m_gesture.m_bLButtonDown = 0;
     Repaint();
     EXPECT_EQ(At(100, 40), kWhite);
 }
 
 TEST_F(DesignerPaint, ARubberMiddlePointWithACoordinateOfZeroIsSkipped) {
     Open({400, 400}, {1000, 800});
-    view.m_crRubberPen = kBlue;
+    view.m_gesture.m_crRubberPen = kBlue;
     struct Case {
         CPoint mid;
         bool straight;
@@ -169,15 +159,16 @@ TEST_F(DesignerPaint, ARubberMiddlePointWithACoordinateOfZeroIsSkipped) {
     const Case cases[] = {{{0, 150}, true}, {{100, 0}, true}, {{0, 0}, true}, {{100, 150}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mid.x << "," << c.mid.y);
-        view.m_ptRubberStart = {20, 300};
-        view.m_ptRubberMid = c.mid;
-        view.m_ptRubberEnd = {300, 300};
+        view.m_gesture.m_ptRubberStart = {20, 300};
+        view.m_gesture.m_ptRubberMid = c.mid;
+        view.m_gesture.m_ptRubberEnd = {300, 300};
         Repaint();
         EXPECT_EQ(At(200, 300), c.straight ? kBlue : kWhite);
         EXPECT_EQ(At(60, 225), c.straight ? kWhite : kBlue);  // on the way to (100, 150)
     }
     // No gesture: all three points (0,0), nothing drawn.
-    view.m_ptRubberStart = view.m_ptRubberMid = view.m_ptRubberEnd = CPoint();
+    DesignerGesture& g = view.m_gesture;
+    g.m_ptRubberStart = g.m_ptRubberMid = g.m_ptRubberEnd = CPoint();
     Repaint();
     EXPECT_EQ(
         wftest::InkOf(static_cast<const CQtDC&>(*view.GetBackingSurface()), CRect(0, 0, 380, 380))
@@ -198,13 +189,13 @@ TEST_F(DesignerPaint, ALineBeingBentIsPaintedWhiteAndItsNodesDrawnAgain) {
     ASSERT_EQ(At(200, 118), kRed) << "the straight line";
 
     view.m_selection = {line};
-    view.m_bLineDrag = 1;
-    view.m_bLButtonDown = 1;
-    view.m_crRubberPen = kBlue;
+    view.m_gesture.m_bLineDrag = 1;
+    view.m_gesture.m_bLButtonDown = 1;
+    view.m_gesture.m_crRubberPen = kBlue;
     // From centre to centre, so the white stroke crosses both pictures.
-    view.m_ptRubberStart = a->GetRect().CenterPoint();
-    view.m_ptRubberEnd = b->GetRect().CenterPoint();
-    view.m_ptRubberMid = {200, 220};
+    view.m_gesture.m_ptRubberStart = a->GetRect().CenterPoint();
+    view.m_gesture.m_ptRubberEnd = b->GetRect().CenterPoint();
+    view.m_gesture.m_ptRubberMid = {200, 220};
     Repaint();
     EXPECT_EQ(At(200, 118), kWhite) << "the old path painted white";
     EXPECT_EQ(At(66, 118), RGB(0, 0xA0, 0)) << "the start node drawn again over the white stroke";
