@@ -13,6 +13,7 @@
 #include "designer/CWFItemPropertyBase.h"
 #include "foundation/ErrorCodes.h"
 #include "foundation/FailureCode.h"
+#include "foundation/JsonTextWriter.h"
 #include "model/CDrawProcess.h"
 #include "model/CNodeIdIndex.h"
 #include "model/ElementKind.h"
@@ -25,6 +26,15 @@ using Record = CWfEditChange::Record;
 Record RecordOf(CDrawObject* element, std::size_t at) {
     element->PrevSave();
     return Record{element->GetID(), at, AsLine(element) != nullptr, element->ToJsonUtf8()};
+}
+
+// The record after an edit, whose text before it is known: an edit moves or
+// renames, so the text's length barely changes and the text is written into
+// that much room without counting it first (a longer one only grows).
+Record RecordAfter(CDrawObject* element, std::size_t at, const Record& before) {
+    element->PrevSave();
+    return Record{element->GetID(), at, AsLine(element) != nullptr,
+                  wfjson::WriteText(*element->GetValue(), false, before.text.size() + 32)};
 }
 
 bool ByPlace(const Record& a, const Record& b) { return a.at < b.at; }
@@ -171,7 +181,7 @@ void CWfDesignerView::PairChangedRecords(
         CDrawObject* e = m_editChanged[i];
         const std::size_t place = places[e];
         if (place == SIZE_MAX) continue;  // left the route in the same edit
-        Record now = RecordOf(e, place);
+        Record now = RecordAfter(e, place, change.before[i]);
         anyChange = anyChange || now.text != change.before[i].text;
         before.push_back(std::move(change.before[i]));
         before.back().at = place;
