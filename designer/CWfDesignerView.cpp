@@ -47,8 +47,6 @@ CWfDesignerView::~CWfDesignerView() {
     delete m_pProcess;
 }
 
-void CWfDesignerView::NotifyZoom() {}
-
 bool CWfDesignerView::OnEraseBkgnd(CDC*) { return true; }
 
 bool CWfDesignerView::OnScroll(UINT scrollCode, UINT pos, bool doScroll) {

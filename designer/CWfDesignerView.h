@@ -198,6 +198,22 @@ public:
     // page's coded failure with the element as it was, else 0.
     LONG SavePage(CWFItemPropertyBase& page);
 
+    // ---- A desktop host's gestures (CWfDesignerViewSelectionOps.cpp) ----
+    // Off by default, so that the designer's own press, move and release
+    // stay as they are. On: Ctrl+click toggles an element in the
+    // selection and Shift+click adds it; a group stays selected after it
+    // was moved; in ZM_IN the press, move and release are the zoom view's
+    // box, and in ZM_OUT a click zooms out round the point.
+    void SetEditorGestures(bool on) { m_bEditorGestures = on; }
+    bool HasEditorGestures() const { return m_bEditorGestures; }
+    // Every element selected, in one notification.
+    void SelectAll();
+    // Called after every change of scale (a host's zoom display).
+    void SetZoomObserver(std::function<void()> observer) { m_zoomObserver = std::move(observer); }
+    // The next paste puts the fragment's top-left corner at this logical
+    // point instead of the repeated offset (a paste at the pointer).
+    void PasteAt(CPoint logical);
+
     // Selection operations (CWfDesignerViewEdit.cpp, ...Clipboard.cpp).
     void Align(int mode);
     void DeleteSelectionObject();
@@ -241,10 +257,16 @@ public:
     void OnKeyUp(UINT vk, UINT repeat, UINT flags) override;
     bool PreTranslateMessage(MSG* msg) override;
 
-    // Opens the name editor for the element in lParam at the mouse cursor,
+    // Opens the name editor for the element in lParam over its caption,
     // read-only unless the view is in WFVM_EDIT (CWfDesignerViewDocuments.cpp).
     // Returns 0.
     virtual LRESULT OnShowPropDlg(WPARAM wParam, LPARAM lParam);
+    // Where the name box's top-left corner goes (screen): its field over
+    // the element's caption.
+    CPoint NameBoxPosition(const CDrawObject& element);
+    // The height of the band a node's caption takes beside its picture
+    // (logical units), where the name box is put.
+    static constexpr int kCaptionBand = 16;
     // Shows the context menu of the kind (0 node, 1 line, 2 canvas) at a
     // screen point and returns the chosen command or 0 (the menus:
     // CWfDesignerViewMenus.cpp).
@@ -415,9 +437,20 @@ protected:
     std::string m_strLastPasted;
     int m_nPasteCount = 0;
 
+    // A desktop host's gestures are on; the point the next paste goes to.
+    bool m_bEditorGestures = false;
+    std::function<void()> m_zoomObserver;
+    bool m_bPasteAtSet = false;
+    CPoint m_ptPasteAt;
+
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The host's gestures, each true when it took the event.
+    bool ModifierPress(UINT flags, CPoint logical);
+    bool ZoomPress(UINT flags, CPoint client);
+    bool ZoomMove(UINT flags, CPoint client);
+    bool ZoomRelease(UINT flags, CPoint client);
     // The door's parts (CWfDesignerViewDoor.cpp).
     void EndEdit();
     void DropEdit();

@@ -20,6 +20,7 @@
 #include "model/CNodeIdIndex.h"
 #include "model/ElementKind.h"
 #include "platform/CImageCache.h"
+#include "platform/DialogTemplate.h"
 
 namespace {
 
@@ -238,15 +239,31 @@ LRESULT CWfDesignerView::OnEditOK(WPARAM, LPARAM lParam) {
     return 0;
 }
 
+CPoint CWfDesignerView::NameBoxPosition(const CDrawObject& element) {
+    // The box's edit field centred over the element's caption: a node's
+    // sits in a band just below its picture (above it when the record says
+    // so), a line's at the middle of its box. Client to screen goes through
+    // the layer, so the box lands on the node at any zoom and scroll.
+    const CRect r = element.GetRect();
+    CPoint caption = r.CenterPoint();
+    if (const CDrawWorkNode* node = AsWorkNode(&element))
+        caption.y = node->GetTextPosition() == CDrawWorkNode::TP_ABOVE ? r.top - kCaptionBand / 2
+                                                                          : r.bottom + kCaptionBand / 2;
+    ViewLPtoDP(&caption);
+    ClientToScreen(&caption);
+    const DialogTemplate t = CWFObjectNameEditDlg::MakeTemplate();
+    const CRect field = t.controls.empty() ? CRect() : DialogUnitsToPixels(t.controls.front().rect);
+    return CPoint(caption.x - field.left - field.Width() / 2,
+                  caption.y - field.top - field.Height() / 2);
+}
+
 LRESULT CWfDesignerView::OnShowPropDlg(WPARAM, LPARAM lParam) {
     auto* element = reinterpret_cast<CDrawObject*>(lParam);
     if (!element) return 0;
-    CPoint cursor;
-    GetCursorPos(&cursor);
     // What a rename is told against, taken before the box can change it.
     m_pNameBoxElement = element;
     element->PrevSave();
     m_strNameBoxBefore = element->ToJsonUtf8();
-    CWFObjectNameEditDlg::Open(element, this, cursor, m_eViewMode != WFVM_EDIT);
+    CWFObjectNameEditDlg::Open(element, this, NameBoxPosition(*element), m_eViewMode != WFVM_EDIT);
     return 0;
 }

@@ -111,10 +111,11 @@ bool CWfDesignerView::PlaceNodeAt(CPoint p) {
     return true;
 }
 
-void CWfDesignerView::OnLButtonDown(UINT, CPoint point) {
+void CWfDesignerView::OnLButtonDown(UINT flags, CPoint point) {
     // A press starts a gesture: an edit of the last one is complete.
     EndEdit();
     ++m_nGesture;
+    if (ZoomPress(flags, point)) return;
     // 1.
     m_bLButtonDown = 1;
     m_ptPressDev = point;
@@ -130,6 +131,7 @@ void CWfDesignerView::OnLButtonDown(UINT, CPoint point) {
     if (m_activeItem.GetLongValue(u"element_type") == 0 && PlaceNodeAt(p)) return;
     // 6.
     if (m_bNodePressed) return;
+    if (ModifierPress(flags, p)) return;
     // 7.
     CDrawObject* const hit = SelectObj(p);
     // 8. No notification: the selection stays as it is.
@@ -286,6 +288,7 @@ void CWfDesignerView::MoveGroup(CPoint p) {
 }
 
 void CWfDesignerView::OnMouseMove(UINT flags, CPoint point) {
+    if (ZoomMove(flags, point)) return;
     if (m_eViewMode != WFVM_EDIT) {
         CZoomView::OnMouseMove(flags, point);
         return;
@@ -387,7 +390,12 @@ void CWfDesignerView::FinishBand(CPoint p) {
     }
 }
 
-void CWfDesignerView::OnLButtonUp(UINT, CPoint point) {
+void CWfDesignerView::OnLButtonUp(UINT flags, CPoint point) {
+    if (ZoomRelease(flags, point)) {
+        m_bLButtonDown = 0;
+        ClipCursor(nullptr);
+        return;
+    }
     // 1.
     Invalidate();
     m_bLButtonDown = 0;
@@ -434,7 +442,8 @@ void CWfDesignerView::OnLButtonUp(UINT, CPoint point) {
         });
         for (CDrawObject* element : m_selection)
             if (CDrawLine* line = AsLine(element)) line->GetListMovePoint()->clear();
-        ClearSelection();
+        // A desktop host keeps the group it moved selected.
+        if (!m_bEditorGestures) ClearSelection();
         m_bMultiMove = 0;
         break;
     case Gesture::Idle:  // 8.

@@ -46,6 +46,12 @@ CCanvasHost::CCanvasHost(CQtBinding& binding, QWidget* parent)
     m_editView->SetMessageOwnerWnd(m_owner->GetSafeHwnd());
     m_view = m_editView->GetDesignView();
     m_view->OnInitialUpdate();
+    // The studio's planner expects a desktop editor's modifiers, zoom box
+    // and zoom display; every change of scale is shown at once.
+    m_view->SetEditorGestures(true);
+    m_view->SetZoomObserver([this] {
+        if (onViewChanged) onViewChanged();
+    });
     m_viewport = m_binding.Windows().GetClientWidget(m_view->GetSafeHwnd());
     m_viewport->installEventFilter(this);
     if (QWidget* area = m_binding.Windows().GetWidget(m_view->GetSafeHwnd()))

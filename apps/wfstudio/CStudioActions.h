@@ -30,6 +30,8 @@ public:
         Copy,
         Paste,
         Delete,
+        Rename,
+        SelectAll,
         AlignRow,
         AlignColumn,
         ReadOnly,
@@ -55,7 +57,12 @@ public:
     // among them) and back on.
     void SetEditingEnabled(bool enabled);
 
+protected:
+    // Notes that Paste came from its key, so it goes to the pointer.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void PasteHere();
     QAction* Make(Id id, const QString& text, const QKeySequence& key, const QString& icon = {});
     // Undo and Redo come from the history's stack, named after their steps.
     QAction* HistoryAction(Id id, const QKeySequence& key, const QString& icon);
@@ -64,6 +71,7 @@ private:
 
     CStudioWindow& m_window;
     bool m_editing = true;
+    bool m_pasteByKey = false;
     std::map<Id, QAction*> m_actions;
     QMenu* m_recent = nullptr;
     QMenu* m_view = nullptr;

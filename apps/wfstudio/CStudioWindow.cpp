@@ -137,7 +137,7 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     m_canvas->onRouteReady = [this](const CJsonObject& document) { OnRouteReady(document); };
     m_flash = new CFlashMarker(m_canvas->Viewport());
     m_canvas->onSelectionChanged = [this] {
-        m_properties->ShowElement(m_canvas->View()->GetFocusOne());
+        m_properties->ShowSelection(m_canvas->View()->GetSelection());
     };
     m_canvas->onPointerMoved = [this](CPoint p) { m_status->ShowPointer(p); };
     m_canvas->onViewChanged = [this] { m_status->ShowScale(m_canvas->View()->GetZoomScale()); };

@@ -1,0 +1,255 @@
+// A planner's gestures in wfstudio on the offscreen platform with real Qt
+// events: renaming by F2 over the caption, Ctrl+click and Shift+click,
+// select all and a group that stays selected, the zoom box and the
+// zoom-out click, copy and paste of an operation with its steps at the
+// pointer, and the keys beside the platform's (Ctrl+Y, Ctrl+=).
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QLabel>
+#include <QTest>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <cmath>
+
+#include "CPropertiesDock.h"
+#include "CStudioHistory.h"
+#include "CStudioStatusBar.h"
+#include "model/CDrawLine.h"
+#include "model/CDrawWorkNode.h"
+#include "platform/CEdit.h"
+#include "support/StudioFixture.h"
+#include "support/StudioInput.h"
+
+using wftest::StudioFixture;
+using namespace wftest::input;
+
+namespace {
+
+// Two operations and a work step of the first, stored nested as a save
+// writes it: the first operation's record carries the step in "Next".
+// "RectShape" is left, top, bottom, right.
+constexpr char kNested[] = R"({"ProcessName":"day","WorkNodes":[
+ {"id":"1","name":"下料","element_type":0,"__objecttype__":0,"image":{"image":"node_l.bmp"},
+  "Location":[80,80],"RectShape":[80,80,128,128],
+  "Next":[{"id":"3","name":"预装","element_type":0,"__objecttype__":1,"image":{"image":"step_l.bmp"},
+           "Location":[80,260],"RectShape":[80,260,308,128]}]},
+ {"id":"2","name":"装配","element_type":0,"__objecttype__":0,"image":{"image":"node_l.bmp"},
+  "Location":[320,80],"RectShape":[320,80,128,368]}],
+ "WorkLines":[{"id":"4","StartID":"1","EndID":"2"},{"id":"5","StartID":"3","EndID":"1"}]})";
+
+CWfDesignerView* View(CStudioWindow& w) { return w.Canvas()->View(); }
+
+std::vector<std::u16string> SelectedIds(CStudioWindow& w) {
+    std::vector<std::u16string> ids;
+    for (CDrawObject* e : View(w)->GetSelection()) ids.push_back(e->GetID());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// The box the selected nodes cover.
+CRect SelectedNodesBox(CStudioWindow& w) {
+    CRect box;
+    bool first = true;
+    for (CDrawObject* e : View(w)->GetSelection()) {
+        if (!AsWorkNode(e)) continue;
+        const CRect r = e->GetRect();
+        if (first) box = r;
+        box = CRect(std::min(box.left, r.left), std::min(box.top, r.top),
+                    std::max(box.right, r.right), std::max(box.bottom, r.bottom));
+        first = false;
+    }
+    return box;
+}
+
+size_t Lines(CStudioWindow& w) {
+    return View(w)->GetProcess()->GetAllElements().size() - Nodes(w).size();
+}
+
+class StudioDay : public testing::Test {
+protected:
+    void SetUp() override {
+        w = &f.Open();
+        ASSERT_FALSE(f.OpenRoute("day.json", kNested).empty());
+        w->Canvas()->ShowFromOrigin();
+        viewport = Viewport(*w);
+        ASSERT_EQ(Nodes(*w).size(), 3u);
+    }
+    // Inside a node's picture, away from the lines that meet at its centre.
+    QPoint At(const std::u16string& id) {
+        CPoint p = Find(*w, id)->GetRect().TopLeft() + CPoint(8, 8);
+        View(*w)->ViewLPtoDP(&p);
+        return {p.x, p.y};
+    }
+
+    StudioFixture f;
+    CStudioWindow* w = nullptr;
+    QWidget* viewport = nullptr;
+};
+
+TEST_F(StudioDay, F2OpensTheNameBoxOverTheCaptionWithTheOldNameSelected) {
+    // Zoomed and scrolled, so that client and screen, logical and device differ.
+    CPoint anchor(0, 0);
+    View(*w)->DoZoomIn(&anchor, 1.25f);
+    View(*w)->ScrollToDevice(CPoint(30, 20));
+    Click(viewport, At(u"2"));
+    const int steps = w->History()->Stack().count();
+    QTest::keyClick(viewport, Qt::Key_F2);
+    StudioFixture::Settle();
+    auto* box = dynamic_cast<CEdit*>(CWnd::GetFocus());
+    ASSERT_NE(box, nullptr) << "F2 opened the name box";
+    QWidget* typing = f.Binding().Windows().GetClientWidget(box->GetSafeHwnd());
+    const QRect field(typing->mapToGlobal(QPoint(0, 0)), typing->size());
+    const CRect node = Find(*w, u"2")->GetRect();
+    const bool above =
+        static_cast<const CDrawWorkNode*>(Find(*w, u"2"))->GetTextPosition() == CDrawWorkNode::TP_ABOVE;
+    CPoint caption(node.CenterPoint().x, above ? node.top - CWfDesignerView::kCaptionBand / 2
+                                               : node.bottom + CWfDesignerView::kCaptionBand / 2);
+    View(*w)->ViewLPtoDP(&caption);
+    const QPoint screen = viewport->mapToGlobal(QPoint(caption.x, caption.y));
+    EXPECT_LE(std::abs(field.center().x() - screen.x()), 1);
+    EXPECT_LE(std::abs(field.center().y() - screen.y()), 1);
+
+    std::size_t from = 0, to = 0;
+    box->GetSel(&from, &to);
+    EXPECT_EQ(from, 0u);
+    EXPECT_EQ(to, std::u16string(u"装配").size()) << "the old name is selected";
+    QTest::keyClicks(typing, QStringLiteral("OP20"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    StudioFixture::Settle();
+    EXPECT_EQ(Find(*w, u"2")->GetName(), u"OP20") << "typing replaced the old name";
+    EXPECT_EQ(w->History()->Stack().count(), steps + 1);
+
+    // Escape leaves the name as it was.
+    ASSERT_EQ(View(*w)->GetFocusOne(), Find(*w, u"2"));
+    Trigger(*w, CStudioActions::Rename);
+    StudioFixture::Settle();
+    box = dynamic_cast<CEdit*>(CWnd::GetFocus());
+    ASSERT_NE(box, nullptr);
+    typing = f.Binding().Windows().GetClientWidget(box->GetSafeHwnd());
+    QTest::keyClicks(typing, QStringLiteral("X"));
+    QTest::keyClick(typing, Qt::Key_Escape);
+    StudioFixture::Settle();
+    EXPECT_EQ(Find(*w, u"2")->GetName(), u"OP20");
+    EXPECT_EQ(w->History()->Stack().count(), steps + 1);
+}
+
+TEST_F(StudioDay, CtrlClickTogglesShiftClickAddsAndTheDockCountsThem) {
+    Click(viewport, At(u"1"));
+    Click(viewport, At(u"2"), Qt::ShiftModifier);
+    EXPECT_EQ(SelectedIds(*w), (std::vector<std::u16string>{u"1", u"2"}));
+    Click(viewport, At(u"3"), Qt::ControlModifier);
+    EXPECT_EQ(SelectedIds(*w), (std::vector<std::u16string>{u"1", u"2", u"3"}));
+    EXPECT_EQ(w->Properties()->findChildren<QLabel*>().front()->text(), "已选中 3 个元素");
+    Click(viewport, At(u"1"), Qt::ControlModifier);
+    EXPECT_EQ(SelectedIds(*w), (std::vector<std::u16string>{u"2", u"3"})) << "Ctrl+click toggles";
+    Click(viewport, At(u"2"), Qt::ShiftModifier);
+    EXPECT_EQ(SelectedIds(*w), (std::vector<std::u16string>{u"2", u"3"})) << "Shift+click only adds";
+    // A plain click still makes a single selection, with its page.
+    Click(viewport, At(u"1"));
+    EXPECT_EQ(SelectedIds(*w), (std::vector<std::u16string>{u"1"}));
+    EXPECT_EQ(w->Properties()->Element(), Find(*w, u"1"));
+}
+
+TEST_F(StudioDay, CtrlASelectsAllAndAMovedGroupStaysSelectedAsOneStep) {
+    QTest::keyClick(viewport, Qt::Key_A, Qt::ControlModifier);
+    StudioFixture::Settle();
+    EXPECT_EQ(View(*w)->GetSelection().size(), View(*w)->GetProcess()->GetAllElements().size());
+    const CRect before = Find(*w, u"2")->GetRect();
+    const int steps = w->History()->Stack().count();
+    Drag(viewport, At(u"2"), At(u"2") + QPoint(40, 30));
+    EXPECT_EQ(Find(*w, u"2")->GetRect().TopLeft(), before.TopLeft() + CPoint(40, 30));
+    EXPECT_EQ(View(*w)->GetSelection().size(), 5u) << "the group stays selected";
+    EXPECT_EQ(w->History()->Stack().count(), steps + 1);
+    // And moves again as a group.
+    Drag(viewport, At(u"1"), At(u"1") + QPoint(10, 0));
+    EXPECT_EQ(Find(*w, u"2")->GetRect().TopLeft(), before.TopLeft() + CPoint(50, 30));
+}
+
+TEST_F(StudioDay, TheZoomBoxZoomsToTheBoxAndAZoomOutClickKeepsThePoint) {
+    Trigger(*w, CStudioActions::ZoomBox);
+    // A box round the second operation, away from the canvas's origin so
+    // that the view can centre it.
+    Drag(viewport, QPoint(300, 60), QPoint(400, 150));
+    const float scale = View(*w)->GetZoomScale();
+    EXPECT_GT(scale, 1.5f) << "the box zoomed";
+    EXPECT_TRUE(View(*w)->GetSelection().empty()) << "and selected nothing";
+    EXPECT_EQ(w->Status()->ScaleText(), QStringLiteral("%1 %").arg(std::lround(scale * 100.0)))
+        << "the status bar follows at once";
+    CPoint middle(viewport->width() / 2, viewport->height() / 2);
+    View(*w)->ViewDPtoLP(&middle);
+    EXPECT_NEAR(middle.x, 350, 3) << "the box's centre is in the middle";
+    EXPECT_NEAR(middle.y, 105, 3);
+
+    View(*w)->SetZoomMode(CZoomView::ZM_OUT);
+    const QPoint click(200, 150);
+    CPoint under(click.x(), click.y());
+    View(*w)->ViewDPtoLP(&under);
+    Click(viewport, click);
+    EXPECT_NEAR(View(*w)->GetZoomScale(), scale / 1.25f, 1e-4);
+    CPoint after(click.x(), click.y());
+    View(*w)->ViewDPtoLP(&after);
+    EXPECT_NEAR(after.x, under.x, 2) << "the clicked point stays under the pointer";
+    EXPECT_NEAR(after.y, under.y, 2);
+}
+
+TEST_F(StudioDay, AnOperationWithItsStepPastesAtThePointerWithItsLinesAfterAnyUndo) {
+    Click(viewport, At(u"1"));
+    Click(viewport, At(u"3"), Qt::ControlModifier);
+    QTest::keyClick(viewport, Qt::Key_C, Qt::ControlModifier);
+    const QPoint pointer(500, 300);
+    QCursor::setPos(viewport->mapToGlobal(pointer));
+    const auto pasteHere = [&] {
+        QTest::keyClick(viewport, Qt::Key_V, Qt::ControlModifier);
+        StudioFixture::Settle();
+    };
+    pasteHere();
+    ASSERT_EQ(Nodes(*w).size(), 5u) << "the operation and its step, no copy of the step";
+    EXPECT_EQ(Lines(*w), 3u) << "the line between them came along";
+    const CRect box = SelectedNodesBox(*w);
+    CPoint corner(pointer.x(), pointer.y());
+    View(*w)->ViewDPtoLP(&corner);
+    EXPECT_EQ(box.TopLeft(), corner) << "at the pointer";
+    // The pasted line runs from the pasted step into the pasted operation.
+    const CDrawLine* line = nullptr;
+    for (CDrawObject* e : View(*w)->GetSelection())
+        if (AsLine(e)) line = AsLine(e);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(View(*w)->IsInSelection(line->GetStartObj()) &&
+                View(*w)->IsInSelection(line->GetEndObj()));
+    EXPECT_EQ(line->GetStartObj()->GetObjectType(), 1);
+    EXPECT_EQ(line->GetEndObj()->GetObjectType(), 0);
+
+    // After an edit and its undo the same copy pastes the same.
+    Trigger(*w, CStudioActions::Undo);
+    Drag(viewport, At(u"2"), At(u"2") + QPoint(20, 0));
+    Trigger(*w, CStudioActions::Undo);
+    pasteHere();
+    EXPECT_EQ(Nodes(*w).size(), 5u);
+    EXPECT_EQ(Lines(*w), 3u);
+
+    // The menu's paste lands a step right and down of the original.
+    Trigger(*w, CStudioActions::Undo);
+    Trigger(*w, CStudioActions::Paste);
+    ASSERT_EQ(Nodes(*w).size(), 5u);
+    EXPECT_EQ(SelectedNodesBox(*w).TopLeft(), CPoint(80, 80) + CPoint(CWfDesignerView::kPasteOffset,
+                                                        CWfDesignerView::kPasteOffset));
+}
+
+TEST_F(StudioDay, CtrlYRedoesAndCtrlEqualsZoomsIn) {
+    Drag(viewport, At(u"2"), At(u"2") + QPoint(30, 0));
+    const CRect moved = Find(*w, u"2")->GetRect();
+    Trigger(*w, CStudioActions::Undo);
+    QTest::keyClick(viewport, Qt::Key_Y, Qt::ControlModifier);
+    StudioFixture::Settle();
+    EXPECT_EQ(Find(*w, u"2")->GetRect(), moved);
+    QTest::keyClick(viewport, Qt::Key_Equal, Qt::ControlModifier);
+    StudioFixture::Settle();
+    EXPECT_FLOAT_EQ(View(*w)->GetZoomScale(), 1.25f);
+    EXPECT_EQ(w->Status()->ScaleText(), QStringLiteral("125 %"));
+    EXPECT_EQ(w->Actions()->Get(CStudioActions::SaveAs)->shortcut(),
+              QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+}
+
+}  // namespace
