@@ -214,6 +214,18 @@ public:
     // point instead of the repeated offset (a paste at the pointer).
     void PasteAt(CPoint logical);
 
+    // The box the elements (or the selected ones with the lines between
+    // them) cover plus kDrawingMargin, never left of or above the origin;
+    // empty without elements (CWfDesignerViewExport.cpp).
+    static constexpr int kDrawingMargin = 40;
+    CRect GetDrawingBounds(bool selectionOnly) const;
+    // Fits the window to that box, within the zoom view's scales; an
+    // empty route fits the whole canvas.
+    void ZoomToDrawing();
+    // Paints the logical area onto a printing context's page, keeping its
+    // proportions: every element, or the selected ones.
+    void PrintArea(CDC* dc, const CRect& area, bool selectionOnly);
+
     // Selection operations (CWfDesignerViewEdit.cpp, ...Clipboard.cpp).
     void Align(int mode);
     void DeleteSelectionObject();
@@ -446,6 +458,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    bool InPicture(const CDrawObject* element, bool selectionOnly) const;
     // The host's gestures, each true when it took the event.
     bool ModifierPress(UINT flags, CPoint logical);
     bool ZoomPress(UINT flags, CPoint client);

@@ -253,3 +253,27 @@ TEST_F(StudioDay, CtrlYRedoesAndCtrlEqualsZoomsIn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StudioDay, FitShowsTheDrawingsBoxAndDialogsOpenBesideTheRoute) {
+    Trigger(*w, CStudioActions::ZoomFit);
+    const CRect box = View(*w)->GetDrawingBounds(false);
+    CPoint corners[2] = {box.TopLeft(), box.BottomRight()};
+    View(*w)->ViewLPtoDP(corners, 2);
+    const QRect shown(QPoint(corners[0].x, corners[0].y), QPoint(corners[1].x, corners[1].y));
+    EXPECT_TRUE(viewport->rect().adjusted(-1, -1, 1, 1).contains(shown)) << "all of it shows";
+    EXPECT_TRUE(shown.width() >= viewport->width() - 2 || shown.height() >= viewport->height() - 2)
+        << "and fills the window along one side";
+    EXPECT_EQ(w->Status()->ScaleText(),
+              QStringLiteral("%1 %").arg(std::lround(View(*w)->GetZoomScale() * 100.0)));
+
+    const QString folder = wftest::Q(f.Dir());
+    Trigger(*w, CStudioActions::SaveAs);
+    Trigger(*w, CStudioActions::ExportPng);
+    ASSERT_EQ(f.suggestions.size(), 2u);
+    EXPECT_EQ(f.suggestions[0], folder + "/day.json");
+    EXPECT_EQ(f.suggestions[1], folder + "/day.png");
+}
+
+}  // namespace

@@ -93,6 +93,7 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     exports->addAction(Make(ExportPng, tr("PNG 图片..."), QKeySequence(QStringLiteral("Ctrl+Shift+E"))));
     exports->addAction(Make(ExportSvg, tr("SVG 图形..."), {}));
     exports->addAction(Make(ExportPdf, tr("PDF 文档..."), {}));
+    exports->addAction(Make(ExportSelection, tr("选中部分为 PNG 图片..."), {}));
     file->addAction(Make(Print, tr("打印(&P)..."), QKeySequence::Print, "document-print"));
     file->addAction(Make(PrintPreview, tr("打印预览(&V)..."), {}, "document-print-preview"));
     file->addSeparator();
@@ -163,6 +164,7 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     on(ExportPng, [this] { m_window.OnExport(0); });
     on(ExportSvg, [this] { m_window.OnExport(1); });
     on(ExportPdf, [this] { m_window.OnExport(2); });
+    on(ExportSelection, [this] { m_window.OnExport(0, true); });
     // Printing goes through the canvas's own print commands.
     on(Print, [view] { view->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0); });
     on(PrintPreview, [view] { view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0); });
@@ -194,7 +196,7 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
         m_window.Canvas()->Redraw();
     });
     on(ZoomFit, [this, view] {
-        view->DoZoomFull();
+        view->ZoomToDrawing();
         m_window.Canvas()->Redraw();
     });
     on(ZoomOne, [this, view] {

@@ -21,6 +21,7 @@ public:
         ExportPng,
         ExportSvg,
         ExportPdf,
+        ExportSelection,
         Print,
         PrintPreview,
         Quit,

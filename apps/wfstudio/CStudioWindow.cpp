@@ -383,7 +383,7 @@ bool CStudioWindow::OpenFile(const QString& path) {
 
 bool CStudioWindow::Save() {
     if (m_path.isEmpty()) {
-        const QString path = m_prompts.askPath(true, tr(kRouteFilter));
+        const QString path = m_prompts.askPath(true, tr(kRouteFilter), SuggestedPath(".json"));
         return !path.isEmpty() && SaveAs(path);
     }
     return SaveAs(m_path);
@@ -403,7 +403,7 @@ bool CStudioWindow::SaveAs(const QString& path) {
         const int answer = m_prompts.askChanged(
             tr("“%1”在打开之后已在磁盘上被修改。\n覆盖它将丢失那些修改。").arg(absolute));
         if (answer == CStudioPrompts::kSaveElsewhere) {
-            const QString other = m_prompts.askPath(true, tr(kRouteFilter));
+            const QString other = m_prompts.askPath(true, tr(kRouteFilter), SuggestedPath(".json"));
             return !other.isEmpty() && SaveAs(other);
         }
         if (answer != CStudioPrompts::kOverwrite) return false;
@@ -474,9 +474,9 @@ bool CStudioWindow::OfferDraft(const QString& absolute, long code) {
     return true;
 }
 
-bool CStudioWindow::Export(const QString& path, double scale) {
+bool CStudioWindow::Export(const QString& path, double scale, bool selectionOnly) {
     const std::string error = CRouteExport::Write(
-        *m_canvas->View(), CRouteExport::FormatOfPath(U8(path)), U8(path), scale);
+        *m_canvas->View(), CRouteExport::FormatOfPath(U8(path)), U8(path), scale, selectionOnly);
     if (!error.empty()) {
         m_prompts.warn(
             tr("导出"),
@@ -587,26 +587,36 @@ void CStudioWindow::OfferReload() {
     m_discardOnOpen = false;
 }
 
+QString CStudioWindow::SuggestedPath(const char* ending) const {
+    // Beside the route, named after it; a new route in the working folder
+    // as "未命名". Opening a file suggests the folder alone.
+    const QFileInfo route(m_path);
+    const QString folder = m_path.isEmpty() ? QDir::currentPath() : route.absolutePath();
+    if (!ending) return folder;
+    const QString base = m_path.isEmpty() ? tr("未命名") : route.completeBaseName();
+    return QDir(folder).filePath(base + QLatin1String(ending));
+}
+
 void CStudioWindow::OnOpen() {
-    const QString path = m_prompts.askPath(false, tr(kRouteFilter));
+    const QString path = m_prompts.askPath(false, tr(kRouteFilter), SuggestedPath(nullptr));
     if (!path.isEmpty()) OpenFile(path);
 }
 
 void CStudioWindow::OnSaveAs() {
-    const QString path = m_prompts.askPath(true, tr(kRouteFilter));
+    const QString path = m_prompts.askPath(true, tr(kRouteFilter), SuggestedPath(".json"));
     if (!path.isEmpty()) SaveAs(path);
 }
 
-void CStudioWindow::OnExport(int format) {
+void CStudioWindow::OnExport(int format, bool selectionOnly) {
     static const char* filters[] = {"PNG 图片 (*.png)", "SVG 图形 (*.svg)", "PDF 文档 (*.pdf)"};
     static const char* ends[] = {".png", ".svg", ".pdf"};
-    QString path = m_prompts.askPath(true, tr(filters[format]));
+    QString path = m_prompts.askPath(true, tr(filters[format]), SuggestedPath(ends[format]));
     if (path.isEmpty()) return;
     if (!path.endsWith(QLatin1String(ends[format]), Qt::CaseInsensitive))
         path += QLatin1String(ends[format]);
     double scale = 1.0;
     if (format == 0 && (scale = m_prompts.askScale()) <= 0) return;
-    Export(path, scale);
+    Export(path, scale, selectionOnly);
 }
 
 void CStudioWindow::OnOpenRecent(const QString& path) {
