@@ -274,11 +274,9 @@ public:
     // Returns 0.
     virtual LRESULT OnShowPropDlg(WPARAM wParam, LPARAM lParam);
     // Where the name box's top-left corner goes (screen): its field over
-    // the element's caption.
+    // the element's caption, beside the picture, the text where the
+    // caption's starts.
     CPoint NameBoxPosition(const CDrawObject& element);
-    // The height of the band a node's caption takes beside its picture
-    // (logical units), where the name box is put.
-    static constexpr int kCaptionBand = 16;
     // Shows the context menu of the kind (0 node, 1 line, 2 canvas) at a
     // screen point and returns the chosen command or 0 (the menus:
     // CWfDesignerViewMenus.cpp).

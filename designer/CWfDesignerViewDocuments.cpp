@@ -20,6 +20,8 @@
 #include "model/CNodeIdIndex.h"
 #include "model/ElementKind.h"
 #include "platform/CImageCache.h"
+#include "platform/CEdit.h"
+#include "platform/CWindowDC.h"
 #include "platform/DialogTemplate.h"
 
 namespace {
@@ -240,21 +242,31 @@ LRESULT CWfDesignerView::OnEditOK(WPARAM, LPARAM lParam) {
 }
 
 CPoint CWfDesignerView::NameBoxPosition(const CDrawObject& element) {
-    // The box's edit field centred over the element's caption: a node's
-    // sits in a band just below its picture (above it when the record says
-    // so), a line's at the middle of its box. Client to screen goes through
-    // the layer, so the box lands on the node at any zoom and scroll.
+    // The box's edit field over the element's caption, its text where the
+    // caption's begins: a node's caption is centred in a band just below its
+    // picture (above it when the record says so), a line's at the middle of
+    // its box. The field touches the picture, so that the picture stays in
+    // sight. Client to screen goes through the layer, at any zoom and scroll.
     const CRect r = element.GetRect();
     CPoint caption = r.CenterPoint();
-    if (const CDrawWorkNode* node = AsWorkNode(&element))
-        caption.y = node->GetTextPosition() == CDrawWorkNode::TP_ABOVE ? r.top - kCaptionBand / 2
-                                                                          : r.bottom + kCaptionBand / 2;
+    bool above = false;
+    if (const CDrawWorkNode* node = AsWorkNode(&element)) {
+        above = node->GetTextPosition() == CDrawWorkNode::TP_ABOVE;
+        caption.y = above ? r.top : r.bottom;
+    }
     ViewLPtoDP(&caption);
     ClientToScreen(&caption);
     const DialogTemplate t = CWFObjectNameEditDlg::MakeTemplate();
-    const CRect field = t.controls.empty() ? CRect() : DialogUnitsToPixels(t.controls.front().rect);
-    return CPoint(caption.x - field.left - field.Width() / 2,
-                  caption.y - field.top - field.Height() / 2);
+    if (t.controls.empty()) return caption;
+    const CRect field = DialogUnitsToPixels(t.controls.front().rect);
+    // The field's text starts inside its border (even on both sides) and
+    // margin; it draws with the window's default font, as measured here.
+    const int border = CalcWindowSize(t.controls.front().style & WS_BORDER, CSize()).cx / 2;
+    CClientDC dc(this);
+    const int text = dc.GetTextExtent(element.GetName()).cx;
+    const int x = caption.x - text / 2 - CEdit::kTextMargin - border - field.left;
+    const int y = above ? caption.y - field.bottom : caption.y - field.top;
+    return CPoint(x, y);
 }
 
 LRESULT CWfDesignerView::OnShowPropDlg(WPARAM, LPARAM lParam) {

@@ -10,7 +10,6 @@ namespace {
 
 constexpr COLORREF kEditBackground = 0x00FFFFFF;
 constexpr COLORREF kReadOnlyBackground = 0x00F0F0F0;
-constexpr int kTextMargin = 2;
 constexpr COLORREF kSelectionBackground = 0x00F7D9B3;  // light blue, as BGR
 
 }  // namespace

@@ -41,6 +41,9 @@ class CEdit : public CWnd {
 public:
     CEdit() = default;
 
+    // Pixels between the box's edge and its text.
+    static constexpr int kTextMargin = 2;
+
     // Sends EM_SETREADONLY, as a caller of a real box would.
     bool SetReadOnly(bool readOnly = true);
     bool IsReadOnly() const { return (GetStyle() & ES_READONLY) != 0; }

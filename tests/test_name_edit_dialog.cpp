@@ -15,6 +15,7 @@
 #include "editor/CWFObjectNameEditDlg.h"
 #include "model/CDrawProcess.h"
 #include "platform/CEdit.h"
+#include "platform/CWindowDC.h"
 #include "platform/headless/CHeadlessInlineEdit.h"
 #include "platform/headless/CHeadlessWindowSystem.h"
 #include "platform/qt/CQtServices.h"
@@ -123,15 +124,16 @@ TEST_F(NameEditHeadless, TheEndOfTheTypingDecidesTheCommit) {
 TEST_F(NameEditHeadless, TheEditorOpensOverTheCaptionAndCtrlReturnBreaksTheLine) {
     CDrawWorkNode* node = AddNode(view, u"工序1");
     script.edits.QueueAnswer({u"上", End::CtrlReturn});
-    // A double click on the node opens the editor with its field centred
-    // over the caption, wherever the pointer is: a record without a text
-    // position has its caption above the picture.
+    // A double click on the node opens the editor wherever the pointer is,
+    // with its field on the caption, the text where the caption's starts:
+    // a record without a text position has its caption above the picture.
     system.LButtonDown(view, CPoint(50, 50));
     system.LButtonUp(view, CPoint(50, 50));
     system.LButtonDblClk(view, CPoint(50, 50));
     system.LButtonUp(view, CPoint(50, 50));
-    CPoint caption(58, 40 - CWfDesignerView::kCaptionBand / 2);
-    view.ClientToScreen(&caption);
+    CPoint top(58, 40);
+    view.ClientToScreen(&top);
+    const int text = CClientDC(&view).GetTextExtent(u"工序1").cx;
     ASSERT_EQ(script.edits.GetAsked().size(), 1u);
     const HWND box = script.edits.GetAsked()[0].box;
     CWnd* edit = CWnd::FromHandle(box);
@@ -144,7 +146,10 @@ TEST_F(NameEditHeadless, TheEditorOpensOverTheCaptionAndCtrlReturnBreaksTheLine)
     edit->GetWindowRect(&boxRect);
     EXPECT_EQ(boxRect.Size(), CSize(379, 38));
     EXPECT_EQ(boxRect.TopLeft() - dialog.TopLeft(), CPoint(11, 11));
-    EXPECT_EQ(boxRect.CenterPoint(), caption);
+    EXPECT_EQ(boxRect.bottom, top.y) << "the field ends where the picture begins";
+    const int border = CWnd::CalcWindowSize(WS_BORDER, CSize()).cx / 2;
+    EXPECT_EQ(boxRect.left + border + CEdit::kTextMargin + text / 2, top.x)
+        << "the text centred on the node";
     EXPECT_EQ(edit->GetWindowText(), u"上\n");
     EXPECT_EQ(view.edits, 0);
 

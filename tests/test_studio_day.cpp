@@ -19,6 +19,7 @@
 #include "model/CDrawLine.h"
 #include "model/CDrawWorkNode.h"
 #include "platform/CEdit.h"
+#include "platform/CWindowDC.h"
 #include "support/StudioFixture.h"
 #include "support/StudioInput.h"
 
@@ -101,15 +102,18 @@ TEST_F(StudioDay, F2OpensTheNameBoxOverTheCaptionWithTheOldNameSelected) {
     ASSERT_NE(box, nullptr) << "F2 opened the name box";
     QWidget* typing = f.Binding().Windows().GetClientWidget(box->GetSafeHwnd());
     const QRect field(typing->mapToGlobal(QPoint(0, 0)), typing->size());
+    // On the caption beside the picture, the old name where the caption's text begins.
     const CRect node = Find(*w, u"2")->GetRect();
     const bool above =
         static_cast<const CDrawWorkNode*>(Find(*w, u"2"))->GetTextPosition() == CDrawWorkNode::TP_ABOVE;
-    CPoint caption(node.CenterPoint().x, above ? node.top - CWfDesignerView::kCaptionBand / 2
-                                               : node.bottom + CWfDesignerView::kCaptionBand / 2);
+    CPoint caption(node.CenterPoint().x, above ? node.top : node.bottom);
     View(*w)->ViewLPtoDP(&caption);
     const QPoint screen = viewport->mapToGlobal(QPoint(caption.x, caption.y));
-    EXPECT_LE(std::abs(field.center().x() - screen.x()), 1);
-    EXPECT_LE(std::abs(field.center().y() - screen.y()), 1);
+    const int text = CClientDC(View(*w)).GetTextExtent(u"装配").cx;
+    EXPECT_LE(std::abs(field.left() + CEdit::kTextMargin + text / 2 - screen.x()), 1);
+    // The field's border lies between its text area and the picture.
+    const int border = CWnd::CalcWindowSize(WS_BORDER, CSize()).cy / 2;
+    EXPECT_EQ(above ? field.bottom() + 1 + border : field.top() - border, screen.y());
 
     std::size_t from = 0, to = 0;
     box->GetSel(&from, &to);

@@ -22,6 +22,11 @@ if(WF_SANITIZE)
 endif()
 set_tests_properties(StudioX11.RealPointerAndKeyboardDrawBadgesAndSave PROPERTIES TIMEOUT 120
   ENVIRONMENT "${studio_env}")
+add_test(NAME StudioX11.RenameSelectCopyPasteAndZoomBoxThenSave
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11/studio-day-x11.sh $<TARGET_FILE:wfstudio>
+          $<TARGET_FILE:wfstudio_screen_grab> ${CMAKE_SOURCE_DIR})
+set_tests_properties(StudioX11.RenameSelectCopyPasteAndZoomBoxThenSave PROPERTIES TIMEOUT 240
+  ENVIRONMENT "${studio_env}")
 
 # --help and --version answer without a display (the toolkit used to abort
 # looking for one): exit 0 and the text on standard output.
