@@ -281,3 +281,51 @@ TEST_F(StudioDay, FitShowsTheDrawingsBoxAndDialogsOpenBesideTheRoute) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three operations in a ragged row, joined left to right.
+constexpr char kRagged[] = R"({"ProcessName":"ragged","WorkNodes":[
+ {"id":"1","name":"A","element_type":0,"__objecttype__":0,"image":{"image":"node_l.bmp"},
+  "Location":[60,100],"RectShape":[60,100,148,108]},
+ {"id":"2","name":"B","element_type":0,"__objecttype__":0,"image":{"image":"node_l.bmp"},
+  "Location":[200,160],"RectShape":[200,160,208,248]},
+ {"id":"3","name":"C","element_type":0,"__objecttype__":0,"image":{"image":"node_l.bmp"},
+  "Location":[520,80],"RectShape":[520,80,128,568]}],
+ "WorkLines":[{"id":"4","StartID":"1","EndID":"2"},{"id":"5","StartID":"2","EndID":"3"}]})";
+
+TEST(StudioAlign, RowAndColumnGoByPlaceKeepingTheFirstAndDistributeSpacesEvenly) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    ASSERT_FALSE(f.OpenRoute("ragged.json", kRagged).empty());
+    w.Canvas()->ShowFromOrigin();
+    QWidget* viewport = Viewport(w);
+    const auto loc = [&](const char16_t* id) { return Find(w, id)->GetRect().TopLeft(); };
+    const int width = Find(w, u"1")->GetRect().Width();
+    const int steps = w.History()->Stack().count();
+    // A band from right to left: the selection's order is not the flow's.
+    Drag(viewport, {700, 320}, {20, 20});
+    ASSERT_EQ(View(w)->GetSelection().size(), 5u);
+    Trigger(w, CStudioActions::AlignRow);
+    EXPECT_EQ(loc(u"1"), CPoint(60, 100)) << "the leftmost stays";
+    EXPECT_EQ(loc(u"2"), CPoint(60 + 3 * width, 100)) << "the flow's order kept";
+    EXPECT_EQ(loc(u"3"), CPoint(60 + 6 * width, 100));
+    EXPECT_EQ(w.History()->Stack().count(), steps + 1);
+    Trigger(w, CStudioActions::Undo);
+    EXPECT_EQ(loc(u"2"), CPoint(200, 160));
+
+    Trigger(w, CStudioActions::AlignColumn);
+    EXPECT_EQ(loc(u"3"), CPoint(520, 80)) << "the topmost stays";
+    EXPECT_EQ(loc(u"1").y, 80 + 3 * width);
+    EXPECT_EQ(loc(u"2").y, 80 + 6 * width);
+    Trigger(w, CStudioActions::Undo);
+
+    // Centres 84, 224 and 544 across: the middle one goes to 314.
+    Trigger(w, CStudioActions::Distribute);
+    EXPECT_EQ(Find(w, u"2")->GetRect().CenterPoint().x, 314);
+    EXPECT_EQ(loc(u"2").y, 160) << "across the axis nothing moves";
+    EXPECT_EQ(loc(u"1"), CPoint(60, 100));
+    EXPECT_EQ(loc(u"3"), CPoint(520, 80));
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "CCanvasHost.h"
+#include "CStudioAlign.h"
 #include "CStudioHistory.h"
 #include "CStudioWindow.h"
 #include "designer/CWfDesignerView.h"
@@ -114,6 +115,7 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     edit->addSeparator();
     edit->addAction(Make(AlignRow, tr("排成一行(&R)"), QKeySequence(QStringLiteral("Ctrl+Shift+R"))));
     edit->addAction(Make(AlignColumn, tr("排成一列(&L)"), QKeySequence(QStringLiteral("Ctrl+Shift+L"))));
+    edit->addAction(Make(Distribute, tr("均匀分布(&U)"), QKeySequence(QStringLiteral("Ctrl+Shift+U"))));
     edit->addSeparator();
     edit->addAction(Make(ReadOnly, tr("只读(&O)"), QKeySequence(QStringLiteral("Ctrl+Shift+O"))));
     Get(ReadOnly)->setCheckable(true);
@@ -185,8 +187,10 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     on(InsertOperation, [this] { m_window.Canvas()->Command(u"cmd_wfedit_node"); });
     on(InsertStep, [this] { m_window.Canvas()->Command(u"cmd_wfedit_step_node"); });
     on(InsertLine, [this] { m_window.Canvas()->Command(u"cmd_wfedit_line"); });
-    on(AlignRow, [view] { view->Align(0); });
-    on(AlignColumn, [view] { view->Align(1); });
+    // By the nodes' places, unlike the canvas's Ctrl+D and Ctrl+E.
+    on(AlignRow, [view] { CStudioAlign::Line(*view, CStudioAlign::Axis::Row); });
+    on(AlignColumn, [view] { CStudioAlign::Line(*view, CStudioAlign::Axis::Column); });
+    on(Distribute, [view] { CStudioAlign::Distribute(*view); });
     on(ZoomIn, [this, view] {
         view->DoZoomIn(nullptr, 1.25f);
         m_window.Canvas()->Redraw();
@@ -240,8 +244,8 @@ void CStudioActions::UpdateHistoryActions() {
 
 void CStudioActions::SetEditingEnabled(bool enabled) {
     m_editing = enabled;
-    for (Id id : {Cut, Paste, Delete, AlignRow, AlignColumn, InsertOperation, InsertStep,
-                  InsertLine})
+    for (Id id : {Cut, Paste, Delete, Rename, AlignRow, AlignColumn, Distribute, InsertOperation,
+                  InsertStep, InsertLine})
         Get(id)->setEnabled(enabled);
     UpdateHistoryActions();
 }

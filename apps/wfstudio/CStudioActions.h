@@ -35,6 +35,7 @@ public:
         SelectAll,
         AlignRow,
         AlignColumn,
+        Distribute,
         ReadOnly,
         ZoomIn,
         ZoomOut,
