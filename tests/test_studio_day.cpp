@@ -329,3 +329,23 @@ TEST(StudioAlign, RowAndColumnGoByPlaceKeepingTheFirstAndDistributeSpacesEvenly)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StudioDay, EscapeAndARightClickClearThePalettesHighlight) {
+    QTreeWidget* tree = w->Palette()->Tree();
+    for (const auto& drop : std::vector<std::function<void()>>{
+             [&] { QTest::keyClick(viewport, Qt::Key_Escape); },
+             [&] { RightClick(viewport, QPoint(600, 400)); }}) {
+        // An operation placed with it, then the item dropped on the canvas.
+        ChoosePalette(*w, "工序");
+        Click(viewport, QPoint(500, 300));
+        ASSERT_FALSE(tree->selectedItems().isEmpty());
+        drop();
+        StudioFixture::Settle();
+        EXPECT_TRUE(tree->selectedItems().isEmpty());
+        EXPECT_EQ(tree->currentItem(), nullptr);
+    }
+}
+
+}  // namespace

@@ -1,8 +1,10 @@
 #include "CCanvasHost.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include "CCanvasOwnerWnd.h"
 #include "COrderBadges.h"
@@ -96,6 +98,14 @@ void CCanvasHost::resizeEvent(QResizeEvent* event) {
     m_editView->MoveWindow(all);
 }
 
+void CCanvasHost::CheckItemDroppedLater() {
+    QTimer::singleShot(0, this, [this] {
+        if (onItemDropped &&
+            m_view->GetActiveItem().GetLongValue(u"element_type") == CWfDesignerView::kNoElement)
+            onItemDropped();
+    });
+}
+
 bool CCanvasHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_viewport) {
         switch (event->type()) {
@@ -110,6 +120,13 @@ bool CCanvasHost::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Wheel:
             if (onViewChanged) onViewChanged();
+            break;
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) CheckItemDroppedLater();
+            break;
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+                CheckItemDroppedLater();
             break;
         default: break;
         }

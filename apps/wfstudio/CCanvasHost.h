@@ -48,12 +48,17 @@ public:
     std::function<void(CPoint)> onPointerMoved;
     // After a wheel turn or a bar moved: the scale or the visible part changed.
     std::function<void()> onViewChanged;
+    // Escape or a right press left the designer without an active item.
+    std::function<void()> onItemDropped;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // After the event that may have reset the designer's active item.
+    void CheckItemDroppedLater();
+
     CQtBinding& m_binding;
     CCanvasOwnerWnd* m_owner = nullptr;
     CWfEditView* m_editView = nullptr;

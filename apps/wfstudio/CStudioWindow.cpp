@@ -140,6 +140,7 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
         m_properties->ShowSelection(m_canvas->View()->GetSelection());
     };
     m_canvas->onPointerMoved = [this](CPoint p) { m_status->ShowPointer(p); };
+    m_canvas->onItemDropped = [this] { m_palette->ClearChoice(); };
     m_canvas->onViewChanged = [this] { m_status->ShowScale(m_canvas->View()->GetZoomScale()); };
 
     m_capture = new CAutosaveCapture(
