@@ -349,3 +349,28 @@ TEST_F(StudioDay, EscapeAndARightClickClearThePalettesHighlight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StudioDay, ArrowsNudgeTheSelectionByOneOrTenAsOneStepPerBurst) {
+    Click(viewport, At(u"1"));
+    Click(viewport, At(u"2"), Qt::ShiftModifier);
+    const CPoint one = Find(*w, u"1")->GetRect().TopLeft();
+    const CPoint two = Find(*w, u"2")->GetRect().TopLeft();
+    const int steps = w->History()->Stack().count();
+    QTest::keyClick(viewport, Qt::Key_Right);
+    QTest::keyClick(viewport, Qt::Key_Right);
+    QTest::keyClick(viewport, Qt::Key_Down, Qt::ShiftModifier);
+    StudioFixture::Settle();
+    EXPECT_EQ(Find(*w, u"1")->GetRect().TopLeft(), one + CPoint(2, 10));
+    EXPECT_EQ(Find(*w, u"2")->GetRect().TopLeft(), two + CPoint(2, 10));
+    EXPECT_EQ(w->History()->Stack().count(), steps + 1) << "one step for the burst";
+    Trigger(*w, CStudioActions::Undo);
+    EXPECT_EQ(Find(*w, u"1")->GetRect().TopLeft(), one);
+    EXPECT_EQ(Find(*w, u"2")->GetRect().TopLeft(), two);
+    // At the left edge a node stays.
+    for (int i = 0; i < 12; ++i) QTest::keyClick(viewport, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(Find(*w, u"1")->GetRect().left, 0);
+}
+
+}  // namespace

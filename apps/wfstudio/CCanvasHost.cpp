@@ -121,9 +121,21 @@ bool CCanvasHost::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Wheel:
             if (onViewChanged) onViewChanged();
             break;
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) CheckItemDroppedLater();
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape) CheckItemDroppedLater();
+            const int step = (key->modifiers() & Qt::ShiftModifier) ? 10 : 1;
+            int dx = 0, dy = 0;
+            switch (key->key()) {
+            case Qt::Key_Left: dx = -step; break;
+            case Qt::Key_Right: dx = step; break;
+            case Qt::Key_Up: dy = -step; break;
+            case Qt::Key_Down: dy = step; break;
+            default: break;
+            }
+            if ((dx || dy) && onArrow && onArrow(dx, dy)) return true;
             break;
+        }
         case QEvent::MouseButtonPress:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
                 CheckItemDroppedLater();

@@ -48,6 +48,9 @@ public:
     std::function<void(CPoint)> onPointerMoved;
     // After a wheel turn or a bar moved: the scale or the visible part changed.
     std::function<void()> onViewChanged;
+    // An arrow key on the canvas (dx, dy in units); true when it moved the
+    // selection, so the key does not scroll.
+    std::function<bool(int dx, int dy)> onArrow;
     // Escape or a right press left the designer without an active item.
     std::function<void()> onItemDropped;
 

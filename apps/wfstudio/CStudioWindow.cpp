@@ -24,6 +24,7 @@
 #include "CRouteFileWatch.h"
 #include "CStudioActions.h"
 #include "CStudioHistory.h"
+#include "CStudioNudge.h"
 #include "CStudioStatusBar.h"
 #include "adapters/C3DWfDataAdapter.h"
 #include "adapters/CWfDraft.h"
@@ -141,6 +142,8 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     };
     m_canvas->onPointerMoved = [this](CPoint p) { m_status->ShowPointer(p); };
     m_canvas->onItemDropped = [this] { m_palette->ClearChoice(); };
+    m_nudge = new CStudioNudge(*m_canvas->View(), this);
+    m_canvas->onArrow = [this](int dx, int dy) { return m_nudge->Nudge(dx, dy); };
     m_canvas->onViewChanged = [this] { m_status->ShowScale(m_canvas->View()->GetZoomScale()); };
 
     m_capture = new CAutosaveCapture(
@@ -198,7 +201,7 @@ void CStudioWindow::OnDesignerEdit(CWfEditChange&& change) {
     if (change.kind == CWfDesignerView::EditKind::Command && !change.name.empty())
         text = QString::fromStdU16String(change.name);
     const bool command = change.kind == CWfDesignerView::EditKind::Command;
-    m_history->Record(std::move(change), text);
+    m_history->Record(std::move(change), text, m_nudge ? m_nudge->DescribingBurst() : 0);
     if (command) ShowCommandAnswer();
     DocumentEdited();
 }

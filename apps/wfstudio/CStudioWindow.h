@@ -35,6 +35,7 @@ class CQtBinding;
 class CRouteFileWatch;
 class CStudioActions;
 class CStudioHistory;
+class CStudioNudge;
 class CStudioStatusBar;
 
 struct CStudioOptions {
@@ -172,6 +173,7 @@ private:
     bool m_validationDue = false;
     CStudioHistory* m_history = nullptr;
     CFlashMarker* m_flash = nullptr;
+    CStudioNudge* m_nudge = nullptr;
     bool m_readOnly = false;
     // A save under way: where the document goes, and what writing it gave.
     QString m_saveTarget;
