@@ -374,3 +374,40 @@ TEST_F(StudioDay, ArrowsNudgeTheSelectionByOneOrTenAsOneStepPerBurst) {
 }
 
 }  // namespace
+
+namespace {
+
+void Button(QWidget* viewport, QEvent::Type type, QPoint at, Qt::MouseButton button,
+            Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), viewport->mapToGlobal(QPointF(at)), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+}
+
+TEST_F(StudioDay, MiddleDragAndSpaceDragPanWithoutTouchingTheRoute) {
+    const std::string before = w->RouteDocument();
+    struct Case {
+        const char* name;
+        Qt::MouseButton button;
+        bool space;
+    } cases[] = {{"middle", Qt::MiddleButton, false}, {"Space+left", Qt::LeftButton, true}};
+    for (const Case& c : cases) {
+        View(*w)->ScrollToDevice(CPoint(100, 100));
+        const CPoint start = View(*w)->GetDeviceScrollPosition();
+        if (c.space) QTest::keyPress(viewport, Qt::Key_Space);
+        // Pressed on a node: a pan, not a move.
+        const QPoint from = At(u"2");
+        Button(viewport, QEvent::MouseButtonPress, from, c.button, c.button);
+        Button(viewport, QEvent::MouseMove, from + QPoint(-30, -20), Qt::NoButton, c.button);
+        Button(viewport, QEvent::MouseMove, from + QPoint(-50, -40), Qt::NoButton, c.button);
+        Button(viewport, QEvent::MouseButtonRelease, from + QPoint(-50, -40), c.button,
+               Qt::NoButton);
+        if (c.space) QTest::keyRelease(viewport, Qt::Key_Space);
+        StudioFixture::Settle();
+        EXPECT_EQ(View(*w)->GetDeviceScrollPosition(), start + CPoint(50, 40)) << c.name;
+        EXPECT_EQ(w->RouteDocument(), before) << c.name;
+        EXPECT_TRUE(View(*w)->GetSelection().empty()) << c.name;
+    }
+}
+
+}  // namespace

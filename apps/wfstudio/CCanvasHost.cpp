@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "CCanvasOwnerWnd.h"
+#include "CCanvasPan.h"
 #include "COrderBadges.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CWfEditView.h"
@@ -59,6 +60,7 @@ CCanvasHost::CCanvasHost(CQtBinding& binding, QWidget* parent)
     if (QWidget* area = m_binding.Windows().GetWidget(m_view->GetSafeHwnd()))
         area->installEventFilter(this);
 
+    m_pan = std::make_unique<CCanvasPan>(*m_view);
     m_badges = new COrderBadges(*m_view, m_viewport);
     m_badges->resize(m_viewport->size());
     setMinimumSize(200, 150);
@@ -108,6 +110,11 @@ void CCanvasHost::CheckItemDroppedLater() {
 
 bool CCanvasHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_viewport) {
+        bool moved = false;
+        if (m_pan->Filter(event, &moved)) {
+            if (moved) Redraw();
+            return true;
+        }
         switch (event->type()) {
         case QEvent::Resize: m_badges->resize(m_viewport->size()); break;
         case QEvent::MouseMove:

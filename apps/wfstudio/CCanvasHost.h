@@ -9,11 +9,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/Geometry.h"
 
 class CCanvasOwnerWnd;
+class CCanvasPan;
 class COrderBadges;
 class CJsonObject;
 class CQtBinding;
@@ -68,4 +70,5 @@ private:
     CWfDesignerView* m_view = nullptr;
     QWidget* m_viewport = nullptr;
     COrderBadges* m_badges = nullptr;
+    std::unique_ptr<CCanvasPan> m_pan;
 };
