@@ -7,6 +7,7 @@
 
 #include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QUndoStack>
 
@@ -408,6 +409,55 @@ TEST_F(StudioDay, MiddleDragAndSpaceDragPanWithoutTouchingTheRoute) {
         EXPECT_EQ(w->RouteDocument(), before) << c.name;
         EXPECT_TRUE(View(*w)->GetSelection().empty()) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+QStringList Texts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) texts << a->text();
+    return texts;
+}
+
+TEST_F(StudioDay, ARightClickWhileEditingShowsTheEditingMenuForWhatIsUnderThePointer) {
+    RightClick(viewport, At(u"2"));
+    QMenu* menu = w->Actions()->EditMenu();
+    ASSERT_NE(menu, nullptr) << "a menu on the node";
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(View(*w)->GetFocusOne(), Find(*w, u"2")) << "about the node under the pointer";
+    const QStringList texts = Texts(menu);
+    for (const char* item : {"重命名(&M)", "属性(&P)", "删除(&D)", "剪切(&T)", "复制(&C)",
+                             "粘贴(&P)", "转到(&G)"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(item))) << item;
+    menu->close();
+    StudioFixture::Settle();
+
+    // A group keeps its members and offers the alignments; Delete from the menu deletes it.
+    Click(viewport, At(u"1"));
+    Click(viewport, At(u"3"), Qt::ShiftModifier);
+    RightClick(viewport, At(u"3"));
+    ASSERT_EQ(SelectedIds(*w), (std::vector<std::u16string>{u"1", u"3"}));
+    menu = w->Actions()->EditMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(Texts(menu).contains(QStringLiteral("均匀分布(&U)")));
+    menu->actions().at(Texts(menu).indexOf(QStringLiteral("删除(&D)")))->trigger();
+    menu->close();
+    StudioFixture::Settle();
+    EXPECT_EQ(Nodes(*w).size(), 1u);
+
+    // The empty canvas: paste only. With an item to place, a right click only drops it.
+    RightClick(viewport, QPoint(600, 420));
+    menu = w->Actions()->EditMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Texts(menu), QStringList{QStringLiteral("粘贴(&P)")});
+    menu->close();
+    StudioFixture::Settle();
+    ChoosePalette(*w, "工序");
+    RightClick(viewport, QPoint(600, 420));
+    EXPECT_EQ(w->Actions()->EditMenu(), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "CCanvasHost.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -100,6 +102,35 @@ void CCanvasHost::resizeEvent(QResizeEvent* event) {
     m_editView->MoveWindow(all);
 }
 
+void CCanvasHost::ArmEditMenu() {
+    // A right click that ends placing or drawing only ends it.
+    m_menuArmed = m_view->GetMode() == CWfDesignerView::WFVM_EDIT && !m_view->IsDrawLineMode() &&
+                  m_view->GetActiveItem().GetLongValue(u"element_type") ==
+                      CWfDesignerView::kNoElement;
+    m_menuSelection = m_view->GetSelection();
+}
+
+void CCanvasHost::ShowEditMenu(QPoint client, QPoint global) {
+    m_menuArmed = false;
+    CPoint p(client.x(), client.y());
+    m_view->ViewDPtoLP(&p);
+    CDrawObject* hit = m_view->SelectObj(p);
+    const bool inGroup = hit && m_menuSelection.size() > 1 &&
+                         std::find(m_menuSelection.begin(), m_menuSelection.end(), hit) !=
+                             m_menuSelection.end();
+    // The designer emptied the selection at the press; the menu is about
+    // the group under the pointer, or the element, or the canvas.
+    if (inGroup) {
+        for (auto it = m_menuSelection.rbegin(); it != m_menuSelection.rend(); ++it)
+            m_view->AddToSelection(*it);
+    } else if (hit) {
+        m_view->SetFocusOne(hit);
+    }
+    m_view->SelectionChanged(m_view->GetSelection());
+    Redraw();
+    if (onEditMenu) onEditMenu(global);
+}
+
 void CCanvasHost::CheckItemDroppedLater() {
     QTimer::singleShot(0, this, [this] {
         if (onItemDropped &&
@@ -144,9 +175,17 @@ bool CCanvasHost::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+                ArmEditMenu();
                 CheckItemDroppedLater();
+            }
             break;
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton && m_menuArmed)
+                ShowEditMenu(mouse->position().toPoint(), mouse->globalPosition().toPoint());
+            break;
+        }
         default: break;
         }
     } else if (event->type() == QEvent::Wheel && onViewChanged) {

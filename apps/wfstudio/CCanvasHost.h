@@ -9,12 +9,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 
 #include "platform/Geometry.h"
 
 class CCanvasOwnerWnd;
+class CDrawObject;
 class CCanvasPan;
 class COrderBadges;
 class CJsonObject;
@@ -53,6 +55,10 @@ public:
     // An arrow key on the canvas (dx, dy in units); true when it moved the
     // selection, so the key does not scroll.
     std::function<bool(int dx, int dy)> onArrow;
+    // A right click on the canvas while editing, with no item to place or
+    // draw: the element under the pointer (or the group it is part of) is
+    // selected, and the host shows its menu at the global point.
+    std::function<void(QPoint global)> onEditMenu;
     // Escape or a right press left the designer without an active item.
     std::function<void()> onItemDropped;
 
@@ -71,4 +77,10 @@ private:
     QWidget* m_viewport = nullptr;
     COrderBadges* m_badges = nullptr;
     std::unique_ptr<CCanvasPan> m_pan;
+    // At the right press, before the designer empties it: the selection,
+    // and whether the release shows the editing menu.
+    std::list<CDrawObject*> m_menuSelection;
+    bool m_menuArmed = false;
+    void ArmEditMenu();
+    void ShowEditMenu(QPoint client, QPoint global);
 };

@@ -14,10 +14,12 @@
 
 #include "CCanvasHost.h"
 #include "CStudioAlign.h"
+#include "CPropertiesDock.h"
 #include "CStudioHistory.h"
 #include "CStudioWindow.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CWfEditView.h"
+#include "model/CDrawObject.h"
 
 namespace {
 
@@ -230,6 +232,32 @@ void CStudioActions::PasteHere() {
     } else {
         canvas->View()->OnEditPaste();
     }
+}
+
+void CStudioActions::ShowEditMenu(QPoint global) {
+    CWfDesignerView* view = m_window.Canvas()->View();
+    CDrawObject* one = view->GetFocusOne();
+    auto* menu = new QMenu(&m_window);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (one) {
+        menu->addAction(Get(Rename));
+        menu->addAction(tr("属性(&P)"), &m_window, [this] { m_window.Properties()->show(); });
+    }
+    if (!view->GetSelection().empty()) {
+        for (Id id : {Delete, Cut, Copy}) menu->addAction(Get(id));
+    }
+    menu->addAction(Get(Paste));
+    if (view->GetSelection().size() > 1) {
+        menu->addSeparator();
+        for (Id id : {AlignRow, AlignColumn, Distribute}) menu->addAction(Get(id));
+    }
+    if (one) {
+        menu->addSeparator();
+        const QString id = QString::fromStdU16String(one->GetID());
+        menu->addAction(tr("转到(&G)"), &m_window, [this, id] { m_window.GoToElement(id); });
+    }
+    m_editMenu = menu;
+    menu->popup(global);
 }
 
 void CStudioActions::UpdateHistoryActions() {

@@ -3,11 +3,13 @@
 // with their shortcuts. Each runs through the edit view's command names or
 // the designer's exported operations; undo and redo are the history's.
 #include <QObject>
+#include <QPoint>
+#include <QMenu>
+#include <QPointer>
 
 #include <map>
 
 class QAction;
-class QMenu;
 class CStudioWindow;
 
 class CStudioActions : public QObject {
@@ -55,6 +57,10 @@ public:
     void ShowRecent(const QStringList& files);
     QMenu* RecentMenu() const { return m_recent; }
     QMenu* ViewMenu() const { return m_view; }
+    // The canvas's editing menu at a global point: rename, properties,
+    // delete, cut, copy, paste, align, bring into view, for the selection.
+    void ShowEditMenu(QPoint global);
+    QMenu* EditMenu() const { return m_editMenu; }
     // Read-only turns every action that edits the route off (undo and redo
     // among them) and back on.
     void SetEditingEnabled(bool enabled);
@@ -77,4 +83,5 @@ private:
     std::map<Id, QAction*> m_actions;
     QMenu* m_recent = nullptr;
     QMenu* m_view = nullptr;
+    QPointer<QMenu> m_editMenu;
 };

@@ -134,6 +134,7 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     };
     m_canvas->onPointerMoved = [this](CPoint p) { m_status->ShowPointer(p); };
     m_canvas->onItemDropped = [this] { m_palette->ClearChoice(); };
+    m_canvas->onEditMenu = [this](QPoint global) { m_actions->ShowEditMenu(global); };
     m_nudge = new CStudioNudge(*m_canvas->View(), this);
     m_canvas->onArrow = [this](int dx, int dy) { return m_nudge->Nudge(dx, dy); };
     m_canvas->onViewChanged = [this] { m_status->ShowScale(m_canvas->View()->GetZoomScale()); };
