@@ -458,6 +458,11 @@ TEST_F(StudioDay, ARightClickWhileEditingShowsTheEditingMenuForWhatIsUnderThePoi
     ChoosePalette(*w, "工序");
     RightClick(viewport, QPoint(600, 420));
     EXPECT_EQ(w->Actions()->EditMenu(), nullptr);
+    // Nor does the right click that ends the zoom box's mode.
+    Trigger(*w, CStudioActions::ZoomBox);
+    RightClick(viewport, QPoint(600, 420));
+    EXPECT_EQ(w->Actions()->EditMenu(), nullptr);
+    EXPECT_EQ(View(*w)->GetZoomMode(), CZoomView::ZM_OFF);
 }
 
 }  // namespace

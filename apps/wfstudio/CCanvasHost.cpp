@@ -103,8 +103,9 @@ void CCanvasHost::resizeEvent(QResizeEvent* event) {
 }
 
 void CCanvasHost::ArmEditMenu() {
-    // A right click that ends placing or drawing only ends it.
+    // A right click that ends placing, drawing or a zoom mode only ends it.
     m_menuArmed = m_view->GetMode() == CWfDesignerView::WFVM_EDIT && !m_view->IsDrawLineMode() &&
+                  m_view->GetZoomMode() == CZoomView::ZM_OFF &&
                   m_view->GetActiveItem().GetLongValue(u"element_type") ==
                       CWfDesignerView::kNoElement;
     m_menuSelection = m_view->GetSelection();

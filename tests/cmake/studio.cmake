@@ -25,8 +25,12 @@ set_tests_properties(StudioX11.RealPointerAndKeyboardDrawBadgesAndSave PROPERTIE
 add_test(NAME StudioX11.RenameSelectCopyPasteAndZoomBoxThenSave
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11/studio-day-x11.sh $<TARGET_FILE:wfstudio>
           $<TARGET_FILE:wfstudio_screen_grab> ${CMAKE_SOURCE_DIR})
-set_tests_properties(StudioX11.RenameSelectCopyPasteAndZoomBoxThenSave PROPERTIES TIMEOUT 240
-  ENVIRONMENT "${studio_env}")
+set(studio_day_env ${studio_env})
+if(WF_SANITIZE)
+  list(APPEND studio_day_env "WF_X11_SLOW=3")
+endif()
+set_tests_properties(StudioX11.RenameSelectCopyPasteAndZoomBoxThenSave PROPERTIES TIMEOUT 400
+  ENVIRONMENT "${studio_day_env}")
 
 # --help and --version answer without a display (the toolkit used to abort
 # looking for one): exit 0 and the text on standard output.

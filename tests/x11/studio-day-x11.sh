@@ -27,7 +27,10 @@ sleep 1
 xdotool windowfocus --sync "$WID"
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 
-pause() { sleep "${1:-0.3}"; }
+# Each step waits for the program to take it; a slower build (the
+# sanitizers) waits longer.
+SLOW="${WF_X11_SLOW:-1}"
+pause() { sleep "$(python3 -c "print(${1:-0.3} * $SLOW)")"; }
 at() { xdotool mousemove --sync "$1" "$2"; }
 drag() {  # x1 y1 x2 y2, in six steps
   at "$1" "$2"; xdotool mousedown 1
@@ -86,6 +89,7 @@ echo "node picture pixels before the zoom box: $nodes_before, after: $nodes_afte
 [ "$nodes_after" -gt $((nodes_before * 5 / 4)) ] || { echo "the zoom box did not zoom"; exit 1; }
 at $((AX + 200)) $((CY + 200)); xdotool click 3; pause
 
+"$GRAB" "$WORK/before-save.png" >/dev/null
 xdotool key --clearmodifiers ctrl+s
 for _ in $(seq 50); do [ "$(stat -c %Y.%s "$WORK/day.json")" != "$before" ] && break; sleep 0.1; done
 saved="$(python3 - "$WORK/day.json" $((PX - AX)) $((PY - AY)) <<'PY'
@@ -96,6 +100,9 @@ ops = doc["WorkNodes"]
 steps = {s["id"]: s for op in ops for s in op.get("Next", [])}
 names = sorted(op["name"] for op in ops)
 lines = {(l["StartID"], l["EndID"]) for l in doc["WorkLines"]}
+if len(ops) < 3:
+    print("wrong", len(ops), "operations saved")
+    sys.exit(0)
 a, b = ops[0], ops[1]
 copies = [op for op in ops[2:] if len(op.get("Next", [])) == 1]
 ok = (len(ops) == 3 and len(steps) == 2 and b["name"] == "OP20" and len(copies) == 1 and
@@ -116,7 +123,9 @@ print("ok" if ok else "wrong", len(ops), len(steps), len(lines), b["name"],
 PY
 )"
 echo "saved: $saved"
-[ "$saved" = "ok 3 2 4 OP20 at pointer" ] || { echo "the saved route is not what was done"; cat "$WORK/day.json"; exit 1; }
+[ "$saved" = "ok 3 2 4 OP20 at pointer" ] || {
+  echo "the saved route is not what was done (the screen before the save: /tmp/studio-day-x11-failed.png)"
+  cp "$WORK/before-save.png" /tmp/studio-day-x11-failed.png; cat "$WORK/day.json"; exit 1; }
 
 # Fit (Ctrl+0) shows the drawing's box; the PNG export's dialog opens
 # beside the route with its name, Return takes it and the scale 1.
