@@ -14,12 +14,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "COrderBadges.h"
 #include "CPropertiesDock.h"
 #include "CStudioHistory.h"
 #include "CStudioStatusBar.h"
 #include "model/CDrawLine.h"
 #include "model/CDrawWorkNode.h"
 #include "platform/CEdit.h"
+#include "platform/CString.h"
 #include "platform/CWindowDC.h"
 #include "support/StudioFixture.h"
 #include "support/StudioInput.h"
@@ -463,6 +465,40 @@ TEST_F(StudioDay, ARightClickWhileEditingShowsTheEditingMenuForWhatIsUnderThePoi
     RightClick(viewport, QPoint(600, 420));
     EXPECT_EQ(w->Actions()->EditMenu(), nullptr);
     EXPECT_EQ(View(*w)->GetZoomMode(), CZoomView::ZM_OFF);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StudioDay, OrderBadgesCoverNoArrowhead) {
+    // An arrowhead runs back from the line's end along its last segment,
+    // about ten pixels long and as wide: no point of it lies in a badge.
+    CWfDesignerView* view = View(*w);
+    w->SetBadgesShown(true);
+    StudioFixture::Settle();
+    int heads = 0;
+    for (const COrderBadges::Badge& b : COrderBadges::Compute(*view)) {
+        const QRect badge = COrderBadges::Place(*view, b, COrderBadges::kHeight);
+        for (CDrawObject* e : view->GetProcess()->GetAllElements()) {
+            CDrawLine* line = AsLine(e);
+            if (!line || line->GetEndObj()->GetID() != b.id || line->GetListPoint()->size() < 2)
+                continue;
+            CPoint ends[2] = {(*line->GetListPoint())[line->GetListPoint()->size() - 2],
+                              line->GetListPoint()->back()};
+            view->ViewLPtoDP(ends, 2);
+            const QPointF tip(ends[1].x, ends[1].y);
+            QPointF back(ends[0].x - ends[1].x, ends[0].y - ends[1].y);
+            back /= std::max(1.0, std::hypot(back.x(), back.y()));
+            const QPointF side(-back.y(), back.x());
+            ++heads;
+            for (int t = 0; t <= 10; ++t)
+                for (int u = -5; u <= 5; ++u)
+                    EXPECT_FALSE(badge.contains((tip + back * t + side * u).toPoint()))
+                        << platform::ToUtf8(b.id) << " " << t << "," << u;
+        }
+    }
+    EXPECT_EQ(heads, 2) << "both lines' heads were looked at";
 }
 
 }  // namespace
