@@ -14,13 +14,15 @@ using platform::Clamp32;
 
 namespace {}  // namespace
 
-CSize CWfCanvasPainter::PaintElements(CDC& dc, CDrawProcess& process, CSize area, CSize total) {
+CSize CWfCanvasPainter::PaintElements(CDC& dc, CDrawProcess& process, CSize area, CSize total,
+                                      const std::function<bool(const CDrawObject*)>& keep) {
     dc.FillSolidRect(CRect(0, 0, area.cx, area.cy), RGB(255, 255, 255));
     std::int32_t maxX = 0, maxY = 0;
     // An element that fails half-way may leave its pen or font selected:
     // the context goes back to the state from before it.
     int level = dc.SaveDC();
     for (CDrawObject* element : process.GetAllElements()) {
+        if (keep && !keep(element)) continue;
         try {
             element->Draw(&dc);
         } catch (const CVantorException&) {

@@ -8,6 +8,7 @@
 #include "platform/CDC.h"
 #include "platform/Geometry.h"
 
+class CDrawObject;
 class CDrawProcess;
 
 class CWfCanvasPainter {
@@ -20,7 +21,9 @@ public:
     // (max(largest width + margin, total.cx), max(largest height + margin, total.cy)).
     // An element whose record cannot be read (a coded error while drawing)
     // is left out and the others are still painted.
-    static CSize PaintElements(CDC& dc, CDrawProcess& process, CSize area, CSize total);
+    // keep, when given, picks the elements drawn and measured.
+    static CSize PaintElements(CDC& dc, CDrawProcess& process, CSize area, CSize total,
+                               const std::function<bool(const CDrawObject*)>& keep = {});
 
     // Paints the logical area (0,0)-(visible) into an off-screen context
     // compatible with dc, lets overlay draw over the elements (the

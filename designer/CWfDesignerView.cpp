@@ -50,10 +50,6 @@ CWfDesignerView::~CWfDesignerView() {
     delete m_pProcess;
 }
 
-// The zoom view invalidates what a scale change shows anew, and painting
-// measures the canvas again: the designer has nothing to add.
-void CWfDesignerView::NotifyZoom() {}
-
 // Nothing is erased: painting fills the whole visible area itself, white
 // under the elements.
 bool CWfDesignerView::OnEraseBkgnd(CDC*) { return true; }

@@ -193,6 +193,34 @@ public:
     // page's coded failure with the element as it was, else 0.
     LONG SavePage(CWFItemPropertyBase& page);
 
+    // ---- A desktop host's gestures (CWfDesignerViewSelectionOps.cpp) ----
+    // Off by default, so that the designer's own press, move and release
+    // stay as they are. On: Ctrl+click toggles an element in the
+    // selection and Shift+click adds it; a group stays selected after it
+    // was moved; in ZM_IN the press, move and release are the zoom view's
+    // box, and in ZM_OUT a click zooms out round the point.
+    void SetEditorGestures(bool on) { m_bEditorGestures = on; }
+    bool HasEditorGestures() const { return m_bEditorGestures; }
+    // Every element selected, in one notification.
+    void SelectAll();
+    // Called after every change of scale (a host's zoom display).
+    void SetZoomObserver(std::function<void()> observer) { m_zoomObserver = std::move(observer); }
+    // The next paste puts the fragment's top-left corner at this logical
+    // point instead of the repeated offset (a paste at the pointer).
+    void PasteAt(CPoint logical);
+
+    // The box the elements (or the selected ones with the lines between
+    // them) cover plus kDrawingMargin, never left of or above the origin;
+    // empty without elements (CWfDesignerViewExport.cpp).
+    static constexpr int kDrawingMargin = 40;
+    CRect GetDrawingBounds(bool selectionOnly) const;
+    // Fits the window to that box, within the zoom view's scales; an
+    // empty route fits the whole canvas.
+    void ZoomToDrawing();
+    // Paints the logical area onto a printing context's page, keeping its
+    // proportions: every element, or the selected ones.
+    void PrintArea(CDC* dc, const CRect& area, bool selectionOnly);
+
     // Selection operations (CWfDesignerViewEdit.cpp, ...Clipboard.cpp).
     void Align(int mode);
     void DeleteSelectionObject();
@@ -236,10 +264,14 @@ public:
     void OnKeyUp(UINT vk, UINT repeat, UINT flags) override;
     bool PreTranslateMessage(MSG* msg) override;
 
-    // Opens the name editor for the element in lParam at the mouse cursor,
+    // Opens the name editor for the element in lParam over its caption,
     // read-only unless the view is in WFVM_EDIT (CWfDesignerViewDocuments.cpp).
     // Returns 0.
     virtual LRESULT OnShowPropDlg(WPARAM wParam, LPARAM lParam);
+    // Where the name box's top-left corner goes (screen): its field over
+    // the element's caption, beside the picture, the text where the
+    // caption's starts.
+    CPoint NameBoxPosition(const CDrawObject& element);
     // Shows the context menu of the kind (0 node, 1 line, 2 canvas) at a
     // screen point and returns the chosen command or 0 (the menus:
     // CWfDesignerViewMenus.cpp).
@@ -389,9 +421,21 @@ protected:
     std::string m_strLastPasted;
     int m_nPasteCount = 0;
 
+    // A desktop host's gestures are on; the point the next paste goes to.
+    bool m_bEditorGestures = false;
+    std::function<void()> m_zoomObserver;
+    bool m_bPasteAtSet = false;
+    CPoint m_ptPasteAt;
+
     DECLARE_MESSAGE_MAP()
 
 private:
+    bool InPicture(const CDrawObject* element, bool selectionOnly) const;
+    // The host's gestures, each true when it took the event.
+    bool ModifierPress(UINT flags, CPoint logical);
+    bool ZoomPress(UINT flags, CPoint client);
+    bool ZoomMove(UINT flags, CPoint client);
+    bool ZoomRelease(UINT flags, CPoint client);
     // The door's parts (CWfDesignerViewDoor.cpp).
     void EndEdit();
     // EndEdit's steps: where each changed and added element stands now;

@@ -26,7 +26,18 @@ std::string WriteFragment(const std::list<CDrawObject*>& elements) {
         element->PrevSave();
         std::string& into = AsLine(element) ? lines : nodes;
         if (!into.empty()) into += ',';
-        into += element->ToJsonUtf8();
+        // An operation's "Next" holds copies of its steps from the last
+        // save: pasted, they would come back as nodes of their own beside
+        // the steps copied with it. The fragment takes the nodes as they
+        // are on the canvas instead.
+        if (element->IsExist(u"Next")) {
+            CJsonObject record;
+            record.CreateFromUtf8(element->ToJsonUtf8());
+            record.RemoveMember(u"Next");
+            into += record.ToJsonUtf8();
+        } else {
+            into += element->ToJsonUtf8();
+        }
     }
     return "{\"WorkNodes\":[" + nodes + "],\"WorkLines\":[" + lines + "]}";
 }
@@ -125,6 +136,13 @@ void CWfDesignerView::OnEditPaste() {
     RedrawWindow();
 }
 
+void CWfDesignerView::PasteAt(CPoint logical) {
+    m_bPasteAtSet = true;
+    m_ptPasteAt = logical;
+    OnEditPaste();
+    m_bPasteAtSet = false;
+}
+
 void CWfDesignerView::SerializeToClipboard(std::u16string format,
                                            std::list<CDrawObject*>& elements) {
     // Nothing selected leaves what the clipboard holds.
@@ -153,14 +171,23 @@ void CWfDesignerView::SerializeFromClipboard(std::u16string format,
     }
 
     // Each paste of the same content lands a further step right and down.
-    m_nPasteCount = text == m_strLastPasted ? m_nPasteCount + 1 : 1;
-    m_strLastPasted = text;
+    // A paste at a point puts the fragment's corner there instead, and
+    // leaves the steps of the repeated pastes where they were.
+    if (!m_bPasteAtSet) {
+        m_nPasteCount = text == m_strLastPasted ? m_nPasteCount + 1 : 1;
+        m_strLastPasted = text;
+    }
     const std::int64_t want = static_cast<std::int64_t>(kPasteOffset) * m_nPasteCount;
     const CRect box = NodeBounds(pasted);
     const CSize canvas(std::max(GetTotalSize().cx, m_ptDrawExtent.x),
                        std::max(GetTotalSize().cy, m_ptDrawExtent.y));
-    const CPoint d(FitOffset(platform::Clamp32(want), box.left, box.right, canvas.cx),
-                   FitOffset(platform::Clamp32(want), box.top, box.bottom, canvas.cy));
+    const std::int64_t wantX =
+        m_bPasteAtSet ? static_cast<std::int64_t>(m_ptPasteAt.x) - box.left : want;
+    const std::int64_t wantY =
+        m_bPasteAtSet ? static_cast<std::int64_t>(m_ptPasteAt.y) - box.top : want;
+    m_bPasteAtSet = false;
+    const CPoint d(FitOffset(platform::Clamp32(wantX), box.left, box.right, canvas.cx),
+                   FitOffset(platform::Clamp32(wantY), box.top, box.bottom, canvas.cy));
 
     // Fresh identifiers from the serial, nodes first; a line names its
     // ends through the nodes it is attached to, so it follows them.

@@ -21,6 +21,9 @@
 #include "model/CNodeIdIndex.h"
 #include "model/ElementKind.h"
 #include "platform/CImageCache.h"
+#include "platform/CEdit.h"
+#include "platform/CWindowDC.h"
+#include "platform/DialogTemplate.h"
 
 namespace {
 
@@ -255,15 +258,41 @@ LRESULT CWfDesignerView::OnEditOK(WPARAM, LPARAM lParam) {
     return 0;
 }
 
+CPoint CWfDesignerView::NameBoxPosition(const CDrawObject& element) {
+    // The box's edit field over the element's caption, its text where the
+    // caption's begins: a node's caption is centred in a band just below its
+    // picture (above it when the record says so), a line's at the middle of
+    // its box. The field touches the picture, so that the picture stays in
+    // sight. Client to screen goes through the layer, at any zoom and scroll.
+    const CRect r = element.GetRect();
+    CPoint caption = r.CenterPoint();
+    bool above = false;
+    if (const CDrawWorkNode* node = AsWorkNode(&element)) {
+        above = node->GetTextPosition() == CDrawWorkNode::TP_ABOVE;
+        caption.y = above ? r.top : r.bottom;
+    }
+    ViewLPtoDP(&caption);
+    ClientToScreen(&caption);
+    const DialogTemplate t = CWFObjectNameEditDlg::MakeTemplate();
+    if (t.controls.empty()) return caption;
+    const CRect field = DialogUnitsToPixels(t.controls.front().rect);
+    // The field's text starts inside its border (even on both sides) and
+    // margin; it draws with the window's default font, as measured here.
+    const int border = CalcWindowSize(t.controls.front().style & WS_BORDER, CSize()).cx / 2;
+    CClientDC dc(this);
+    const int text = dc.GetTextExtent(element.GetName()).cx;
+    const int x = caption.x - text / 2 - CEdit::kTextMargin - border - field.left;
+    const int y = above ? caption.y - field.bottom : caption.y - field.top;
+    return CPoint(x, y);
+}
+
 LRESULT CWfDesignerView::OnShowPropDlg(WPARAM, LPARAM lParam) {
     auto* element = reinterpret_cast<CDrawObject*>(lParam);
     if (!element) return 0;
-    CPoint cursor;
-    GetCursorPos(&cursor);
     // What a rename is told against, taken before the box can change it.
     m_pNameBoxElement = element;
     element->PrevSave();
     m_strNameBoxBefore = element->ToJsonUtf8();
-    CWFObjectNameEditDlg::Open(element, this, cursor, m_eViewMode != WFVM_EDIT);
+    CWFObjectNameEditDlg::Open(element, this, NameBoxPosition(*element), m_eViewMode != WFVM_EDIT);
     return 0;
 }

@@ -128,10 +128,11 @@ void CWfDesignerView::PressElement(CDrawObject& hit, CPoint p) {
     }
 }
 
-void CWfDesignerView::OnLButtonDown(UINT, CPoint point) {
+void CWfDesignerView::OnLButtonDown(UINT flags, CPoint point) {
     // A press starts a gesture: an edit of the last one is complete.
     EndEdit();
     ++m_nGesture;
+    if (ZoomPress(flags, point)) return;
     // 1. The button is down; the press is kept in device and logical units.
     m_gesture.m_bLButtonDown = 1;
     m_gesture.m_ptPressDev = point;
@@ -147,6 +148,7 @@ void CWfDesignerView::OnLButtonDown(UINT, CPoint point) {
     if (m_activeItem.GetLongValue(u"element_type") == 0 && PlaceNodeAt(p)) return;
     // 6. A node press not yet released is not replaced.
     if (m_gesture.m_bNodePressed) return;
+    if (ModifierPress(flags, p)) return;
     // 7. The element under the press, in container order.
     CDrawObject* const hit = SelectObj(p);
     if (!hit) {
@@ -267,6 +269,7 @@ void CWfDesignerView::MoveGroup(CPoint p) {
 }
 
 void CWfDesignerView::OnMouseMove(UINT flags, CPoint point) {
+    if (ZoomMove(flags, point)) return;
     if (m_eViewMode != WFVM_EDIT) {
         CZoomView::OnMouseMove(flags, point);
         return;
@@ -419,11 +422,17 @@ void CWfDesignerView::FinishGroupMove() {
     });
     for (CDrawObject* element : m_selection)
         if (CDrawLine* line = AsLine(element)) line->GetListMovePoint()->clear();
-    ClearSelection();
+    // A desktop host keeps the group it moved selected.
+    if (!m_bEditorGestures) ClearSelection();
     m_gesture.m_bMultiMove = 0;
 }
 
-void CWfDesignerView::OnLButtonUp(UINT, CPoint point) {
+void CWfDesignerView::OnLButtonUp(UINT flags, CPoint point) {
+    if (ZoomRelease(flags, point)) {
+        m_gesture.m_bLButtonDown = 0;
+        ClipCursor(nullptr);
+        return;
+    }
     // 1. The button is up, the rubber line gone, the mouse free again.
     Invalidate();
     m_gesture.m_bLButtonDown = 0;

@@ -71,8 +71,13 @@ bool CDialog::CreateFromTemplate(CWnd* owner) {
     const HWND self = GetSafeHwnd();
     const bool focusFirst = SendMessage(WM_INITDIALOG) != 0;
     if (!IsWindow(self)) return false;
-    // The first control of the template, bound or owned.
-    if (focusFirst && !GetChildren().empty()) GetChildren().front()->SetFocus();
+    // The first control of the template, bound or owned; an edit box
+    // focused so shows its whole text selected, so typing replaces it.
+    if (focusFirst && !GetChildren().empty()) {
+        CWnd* first = GetChildren().front();
+        first->SetFocus();
+        if (dynamic_cast<CEdit*>(first) && IsWindow(self)) first->SendMessage(EM_SETSEL, 0, -1);
+    }
     if (!m_modal && (t.style & WS_VISIBLE)) ShowWindow(SW_SHOW);
     return true;
 }

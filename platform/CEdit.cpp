@@ -10,7 +10,7 @@ namespace {
 
 constexpr COLORREF kEditBackground = 0x00FFFFFF;
 constexpr COLORREF kReadOnlyBackground = 0x00F0F0F0;
-constexpr int kTextMargin = 2;
+constexpr COLORREF kSelectionBackground = 0x00F7D9B3;  // light blue, as BGR
 
 }  // namespace
 
@@ -25,7 +25,37 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         Invalidate();
         return 1;
     }
+    if (message == EM_SETSEL && !FindMessageEntry(message)) {
+        SetSel(static_cast<int>(wParam), static_cast<int>(lParam));
+        return 0;
+    }
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CEdit::SetSel(int start, int end) {
+    const std::size_t length = GetWindowText().size();
+    const auto at = [length](int i) {
+        return i < 0 || static_cast<std::size_t>(i) > length ? length : static_cast<std::size_t>(i);
+    };
+    m_nAnchor = at(start);
+    m_nCaret = at(end);
+    Invalidate();
+}
+
+void CEdit::GetSel(std::size_t* start, std::size_t* end) const {
+    const std::size_t caret = GetCaret();
+    const std::size_t anchor = m_nAnchor > GetWindowText().size() ? caret : m_nAnchor;
+    *start = anchor < caret ? anchor : caret;
+    *end = anchor < caret ? caret : anchor;
+}
+
+bool CEdit::EraseSelection(CString& text, std::size_t& caret) const {
+    std::size_t start = 0, end = 0;
+    GetSel(&start, &end);
+    if (start == end) return false;
+    text.erase(start, end - start);
+    caret = start;
+    return true;
 }
 
 std::size_t CEdit::GetCaret() const {
@@ -41,6 +71,7 @@ void CEdit::Edit(const CString& text, std::size_t caret) {
     m_bCanUndo = true;
     SetWindowText(text);
     m_nCaret = caret;
+    m_nAnchor = kAtEnd;
     Invalidate();
     NotifyParent(EN_CHANGE);
 }
@@ -65,12 +96,19 @@ void CEdit::NotifyParent(UINT code) {
 void CEdit::OnKeyDown(UINT vk, UINT repeat, UINT flags) {
     const CString text = GetWindowText();
     const std::size_t caret = GetCaret();
+    CString rest = text;
+    std::size_t at = caret;
+    const bool selected = EraseSelection(rest, at);
+    // A caret key drops the selection (a Ctrl+Z keeps it for the undo).
+    if (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_HOME || vk == VK_END) m_nAnchor = kAtEnd;
     switch (vk) {
     case VK_BACK:
-        if (caret > 0) Edit(CString(text).erase(caret - 1, 1), caret - 1);
+        if (selected) Edit(rest, at);
+        else if (caret > 0) Edit(CString(text).erase(caret - 1, 1), caret - 1);
         return;
     case VK_DELETE:
-        if (caret < text.size()) Edit(CString(text).erase(caret, 1), caret);
+        if (selected) Edit(rest, at);
+        else if (caret < text.size()) Edit(CString(text).erase(caret, 1), caret);
         return;
     case VK_LEFT:
         if (caret > 0) m_nCaret = caret - 1;
@@ -96,8 +134,8 @@ void CEdit::OnKeyDown(UINT vk, UINT repeat, UINT flags) {
         break;
     case VK_RETURN:
         if (GetStyle() & ES_MULTILINE) {
-            Edit(CString(text).insert(caret, kEditLineBreak),
-                 caret + std::char_traits<char16_t>::length(kEditLineBreak));
+            Edit(rest.insert(at, kEditLineBreak),
+                 at + std::char_traits<char16_t>::length(kEditLineBreak));
         }
         return;
     default: break;
@@ -112,8 +150,10 @@ void CEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
         return;
     }
     const std::size_t count = repeat ? repeat : 1;
-    const std::size_t caret = GetCaret();
-    Edit(CString(GetWindowText()).insert(caret, count, static_cast<char16_t>(ch)), caret + count);
+    CString text = GetWindowText();
+    std::size_t caret = GetCaret();
+    EraseSelection(text, caret);
+    Edit(text.insert(caret, count, static_cast<char16_t>(ch)), caret + count);
 }
 
 void CEdit::OnSetFocus(CWnd* oldWnd) {
@@ -136,6 +176,15 @@ void CEdit::OnPaint() {
     const CRect text(client.left + kTextMargin, client.top + kTextMargin,
                      client.right - kTextMargin, client.bottom - kTextMargin);
     const CString content = GetWindowText();
+    std::size_t selStart = 0, selEnd = 0;
+    GetSel(&selStart, &selEnd);
+    // The selection's band behind its text, on one line.
+    if (selStart < selEnd && content.find(u'\n') == CString::npos) {
+        const int x0 = text.left + dc.GetTextExtent(content.substr(0, selStart)).cx;
+        const int x1 = text.left + dc.GetTextExtent(content.substr(0, selEnd)).cx;
+        dc.FillSolidRect(CRect(x0, text.top, x1, text.top + dc.GetTextExtent(u"|").cy),
+                         kSelectionBackground);
+    }
     dc.DrawText(content, text, DT_LEFT);
     // The caret, a one-pixel bar before the character it stands at, while
     // the box has the keyboard. A multi-line box shows its text only.

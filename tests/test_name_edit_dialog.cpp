@@ -15,6 +15,7 @@
 #include "designer/CWFObjectNameEditDlg.h"
 #include "model/CDrawProcess.h"
 #include "platform/CEdit.h"
+#include "platform/CWindowDC.h"
 #include "platform/headless/CHeadlessInlineEdit.h"
 #include "platform/headless/CHeadlessWindowSystem.h"
 #include "platform/qt/CQtServices.h"
@@ -120,28 +121,35 @@ TEST_F(NameEditHeadless, TheEndOfTheTypingDecidesTheCommit) {
     }
 }
 
-TEST_F(NameEditHeadless, TheEditorOpensAtTheCursorAndCtrlReturnBreaksTheLine) {
+TEST_F(NameEditHeadless, TheEditorOpensOverTheCaptionAndCtrlReturnBreaksTheLine) {
     CDrawWorkNode* node = AddNode(view, u"工序1");
     script.edits.QueueAnswer({u"上", End::CtrlReturn});
-    // A double click on the node opens the editor where the pointer is.
+    // A double click on the node opens the editor wherever the pointer is,
+    // with its field on the caption, the text where the caption's starts:
+    // a record without a text position has its caption above the picture.
     system.LButtonDown(view, CPoint(50, 50));
     system.LButtonUp(view, CPoint(50, 50));
     system.LButtonDblClk(view, CPoint(50, 50));
     system.LButtonUp(view, CPoint(50, 50));
-    CPoint cursor(50, 50);
-    view.ClientToScreen(&cursor);
+    CPoint top(58, 40);
+    view.ClientToScreen(&top);
+    const int text = CClientDC(&view).GetTextExtent(u"工序1").cx;
     ASSERT_EQ(script.edits.GetAsked().size(), 1u);
     const HWND box = script.edits.GetAsked()[0].box;
     CWnd* edit = CWnd::FromHandle(box);
     ASSERT_NE(edit, nullptr) << "Ctrl+Return keeps the editor open";
     CRect dialog;
     edit->GetParent()->GetWindowRect(&dialog);
-    EXPECT_EQ(dialog.TopLeft(), cursor);
     // 267 × 37 dialog units, the box at (7, 7) and 253 × 23.
     EXPECT_EQ(dialog.Size(), CSize(401, 60));
     CRect boxRect;
     edit->GetWindowRect(&boxRect);
-    EXPECT_EQ(boxRect, CRect(cursor + CPoint(11, 11), CSize(379, 38)));
+    EXPECT_EQ(boxRect.Size(), CSize(379, 38));
+    EXPECT_EQ(boxRect.TopLeft() - dialog.TopLeft(), CPoint(11, 11));
+    EXPECT_EQ(boxRect.bottom, top.y) << "the field ends where the picture begins";
+    const int border = CWnd::CalcWindowSize(WS_BORDER, CSize()).cx / 2;
+    EXPECT_EQ(boxRect.left + border + CEdit::kTextMargin + text / 2, top.x)
+        << "the text centred on the node";
     EXPECT_EQ(edit->GetWindowText(), u"上\n");
     EXPECT_EQ(view.edits, 0);
 
@@ -168,8 +176,12 @@ TEST_F(NameEditHeadless, KeysInTheBoxMoveTheCaretDeleteAndUndo) {
         {{VK_HOME, VK_DELETE, VK_END, 'C'}, u"BC"},
         {{VK_LEFT, 'X', VK_RIGHT, VK_RIGHT, 'Y'}, u"AXBY"},
         {{VK_HOME, VK_BACK, VK_RIGHT, VK_BACK}, u"B"},
-        {{VK_INSERT, VK_UP, VK_DOWN, VK_F1, 'z', VK_SPACE}, u"AB "},
-        {{'C', 'D', 'z'}, u"ABC"},
+        // The old name opens selected: typing replaces it, Backspace
+        // empties the box, a caret key keeps it and types after it.
+        {{VK_INSERT, VK_UP, VK_DOWN, VK_F1, 'z', VK_SPACE}, u" "},
+        {{'C', 'D', 'z'}, u"C"},
+        {{VK_BACK, 'Q'}, u"Q"},
+        {{VK_END, 'C'}, u"ABC"},
     };
     for (const Case& c : cases) {
         view.GetProcess()->RemoveAllElement();
@@ -226,19 +238,20 @@ TEST(NameEditQt, RealKeysAndClicksCommitOnTheQtBinding) {
         QApplication::sendEvent(w, &press);
     };
 
-    // Type, Return: one message.
+    // Type over the selected old name, Return: one message.
     QWidget* box = open();
     ASSERT_NE(box, nullptr);
     key(box, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
     key(box, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::processEvents();
-    EXPECT_EQ(node->GetName(), u"abc");
+    EXPECT_EQ(node->GetName(), u"c");
     EXPECT_EQ(view.edits, 1);
     EXPECT_EQ(dynamic_cast<CEdit*>(CWnd::GetFocus()), nullptr) << "the editor is gone";
 
     // Type, click elsewhere on the canvas: committed.
     box = open();
     ASSERT_NE(box, nullptr);
+    key(box, Qt::Key_End, Qt::NoModifier);
     key(box, Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
     QWidget* canvas = binding.Windows().GetClientWidget(view.GetSafeHwnd());
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(300, 300),
@@ -250,12 +263,13 @@ TEST(NameEditQt, RealKeysAndClicksCommitOnTheQtBinding) {
                         Qt::NoModifier);
     QApplication::sendEvent(canvas, &release);
     QCoreApplication::processEvents();
-    EXPECT_EQ(node->GetName(), u"abcd");
+    EXPECT_EQ(node->GetName(), u"cd");
     EXPECT_EQ(view.edits, 2);
 
     // Ctrl+Return breaks the line; Return then commits it.
     box = open();
     ASSERT_NE(box, nullptr);
+    key(box, Qt::Key_End, Qt::NoModifier);
     key(box, Qt::Key_Control, Qt::ControlModifier);
     key(box, Qt::Key_Return, Qt::ControlModifier);
     QKeyEvent ctrlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
@@ -264,7 +278,7 @@ TEST(NameEditQt, RealKeysAndClicksCommitOnTheQtBinding) {
     EXPECT_EQ(view.edits, 2) << "Ctrl+Return does not end the edit";
     key(box, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::processEvents();
-    EXPECT_EQ(node->GetName(), u"abcd\ne");
+    EXPECT_EQ(node->GetName(), u"cd\ne");
     EXPECT_EQ(view.edits, 3);
     view.DestroyWindow();
     QCoreApplication::processEvents();

@@ -32,77 +32,17 @@
 #include "platform/qt/CQtServices.h"
 #include "support/RouteFixture.h"
 #include "support/StudioFixture.h"
+#include "support/StudioInput.h"
 
 namespace fs = std::filesystem;
 using wftest::ReadFile;
 using wftest::kSample;
 using wftest::Q;
 using wftest::StudioFixture;
+using namespace wftest::input;
 
 namespace {
 
-
-QWidget* Viewport(CStudioWindow& w) { return w.Canvas()->Viewport(); }
-
-void Mouse(QWidget* viewport, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
-           Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QMouseEvent event(type, QPointF(at), viewport->mapToGlobal(QPointF(at)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, mods);
-    QApplication::sendEvent(viewport, &event);
-}
-
-void Click(QWidget* viewport, QPoint at) {
-    Mouse(viewport, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    Mouse(viewport, QEvent::MouseButtonRelease, at, Qt::NoButton);
-    StudioFixture::Settle();
-}
-
-// A left drag in steps of a few pixels, as a hand makes it.
-void Drag(QWidget* viewport, QPoint from, QPoint to, int steps = 8) {
-    Mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    for (int i = 1; i <= steps; ++i) {
-        Mouse(viewport, QEvent::MouseMove, from + (to - from) * i / steps, Qt::LeftButton);
-        StudioFixture::Settle();  // a commit that falls inside the drag must wait for its end
-    }
-    Mouse(viewport, QEvent::MouseButtonRelease, to, Qt::NoButton);
-    StudioFixture::Settle();
-}
-
-void RightClick(QWidget* viewport, QPoint at) {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), viewport->mapToGlobal(QPointF(at)),
-                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), viewport->mapToGlobal(QPointF(at)),
-                        Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &release);
-    StudioFixture::Settle();
-}
-
-void ChoosePalette(CStudioWindow& w, const QString& caption) {
-    CPaletteDock* palette = w.Palette();
-    QTreeWidgetItem* entry = palette->FindEntry(caption);
-    ASSERT_NE(entry, nullptr) << caption.toStdString();
-    QTest::mouseClick(palette->Tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      palette->Tree()->visualItemRect(entry).center());
-}
-
-// Where an element shows in the viewport.
-QPoint DeviceCentre(CStudioWindow& w, const CDrawObject* e) {
-    CPoint c = e->GetRect().CenterPoint();
-    w.Canvas()->View()->ViewLPtoDP(&c);
-    return {c.x, c.y};
-}
-
-CDrawObject* Find(CStudioWindow& w, const std::u16string& id) {
-    return w.Canvas()->View()->GetProcess()->FindObjByID(id);
-}
-
-std::vector<CDrawObject*> Nodes(CStudioWindow& w) {
-    std::vector<CDrawObject*> nodes;
-    for (CDrawObject* e : w.Canvas()->View()->GetProcess()->GetAllElements())
-        if (AsWorkNode(e)) nodes.push_back(e);
-    return nodes;
-}
 
 // Each element as "id name type rect" or "id start>end".
 std::set<std::string> Summary(CStudioWindow& w) {
@@ -119,13 +59,6 @@ std::set<std::string> Summary(CStudioWindow& w) {
                        std::to_string(r.bottom));
     }
     return out;
-}
-
-void Trigger(CStudioWindow& w, CStudioActions::Id id) {
-    QAction* a = w.Actions()->Get(id);
-    ASSERT_TRUE(a->isEnabled()) << a->text().toStdString();
-    a->trigger();
-    StudioFixture::Settle();
 }
 
 // From the palette by mouse: two operations and a work step, the step
@@ -309,9 +242,9 @@ TEST(StudioEdit, CtrlZInTheNameBoxUndoesTheTypingAndTheRenameIsOneStep) {
     ASSERT_NE(typing, nullptr);
     const auto text = [&] { return std::u16string(box->GetWindowText()); };
     QTest::keyClicks(typing, QStringLiteral("XY"));
-    ASSERT_EQ(text(), name + u"XY");
+    ASSERT_EQ(text(), u"XY") << "the old name opens selected and typing replaces it";
     QTest::keyClick(typing, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(text(), name + u"X") << "Ctrl+Z undid the last typing";
+    EXPECT_EQ(text(), u"X") << "Ctrl+Z undid the last typing";
     EXPECT_EQ(w.History()->Stack().count(), steps) << "and no canvas edit";
     EXPECT_EQ(Nodes(w).size(), 1u);
 

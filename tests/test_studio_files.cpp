@@ -23,6 +23,7 @@
 #include "designer/CWfDesignerView.h"
 #include "designer/CWFItemPropertyBase.h"
 #include "model/CDrawProcess.h"
+#include "model/ElementKind.h"
 #include "platform/CDC.h"
 #include "platform/CString.h"
 #include "platform/CView.h"
@@ -301,29 +302,58 @@ TEST(StudioFiles, TheProblemsDockMarksEveryNodeOfACycle) {
     EXPECT_EQ(ring, (QStringList{"2 n2", "3 n3"}));
 }
 
-TEST(StudioFiles, ExportsAreValidPicturesOfTheCanvas) {
+TEST(StudioFiles, ExportsArePicturesOfTheDrawingsBoxOrOfTheSelection) {
     StudioFixture f;
     CStudioWindow& w = f.Open();
     ASSERT_TRUE(w.OpenFile(Q(kSample)));
-    const CSize total = w.Canvas()->View()->GetTotalSize();
+    CWfDesignerView* view = w.Canvas()->View();
+    // The box the elements cover plus the margin, not the canvas extent.
+    const CRect box = view->GetDrawingBounds(false);
+    const CSize total = view->GetTotalSize();
+    ASSERT_FALSE(box.IsRectEmpty());
+    EXPECT_LT(box.Width() * box.Height(), total.cx * total.cy);
+    // Count the coloured pixels of a node's place in a picture of area at scale.
+    const auto coloured = [](const QImage& png, const CRect& r, const CRect& area, int scale) {
+        int n = 0;
+        for (int y = (r.top - area.top) * scale; y < (r.bottom - area.top) * scale; ++y)
+            for (int x = (r.left - area.left) * scale; x < (r.right - area.left) * scale; ++x)
+                n += (png.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu;
+        return n;
+    };
 
     ASSERT_TRUE(w.Export(Q(f / "route.png"), 2.0));
     QImage png(Q(f / "route.png"));
     ASSERT_FALSE(png.isNull());
-    EXPECT_EQ(png.size(), QSize(total.cx * 2, total.cy * 2));
-    // The first node's picture is drawn where the node is, at twice its place.
-    CDrawObject* first = w.Canvas()->View()->GetProcess()->GetAllElements().front();
-    const CRect r = first->GetRect();
-    int coloured = 0;
-    for (int y = r.top * 2; y < r.bottom * 2; ++y)
-        for (int x = r.left * 2; x < r.right * 2; ++x)
-            coloured += (png.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu;
-    EXPECT_GT(coloured, 100);
+    EXPECT_EQ(png.size(), QSize(box.Width() * 2, box.Height() * 2));
+    // Every node's picture is drawn where the node is in the box, at twice its place.
+    for (CDrawObject* e : view->GetProcess()->GetAllElements())
+        if (AsWorkNode(e)) EXPECT_GT(coloured(png, e->GetRect(), box, 2), 100);
+
+    // The selection alone: its box, and nothing of the other nodes.
+    CDrawObject* one = view->GetProcess()->FindObjByID(u"5");
+    ASSERT_NE(one, nullptr);
+    view->SetFocusOne(one);
+    const CRect part = view->GetDrawingBounds(true);
+    EXPECT_EQ(part, CRect(one->GetRect().left - CWfDesignerView::kDrawingMargin,
+                          one->GetRect().top - CWfDesignerView::kDrawingMargin,
+                          one->GetRect().right + CWfDesignerView::kDrawingMargin,
+                          one->GetRect().bottom + CWfDesignerView::kDrawingMargin));
+    ASSERT_TRUE(w.Export(Q(f / "part.png"), 1.0, true));
+    QImage partPng(Q(f / "part.png"));
+    EXPECT_EQ(partPng.size(), QSize(part.Width(), part.Height()));
+    EXPECT_GT(coloured(partPng, one->GetRect(), part, 1), 50);
+    // The line on to the next node would cross the margin right of it.
+    const CRect r = one->GetRect();
+    const CRect strip(r.right + 4, r.CenterPoint().y - 3, part.right, r.CenterPoint().y + 3);
+    EXPECT_EQ(coloured(partPng, strip, part, 1), 0) << "the unselected line is left out";
+    view->ClearSelection();
+    EXPECT_FALSE(w.Export(Q(f / "none.png"), 1.0, true)) << "no selection, no picture";
+    f.warnings.clear();
 
     ASSERT_TRUE(w.Export(Q(f / "route.svg")));
     QSvgRenderer svg(Q(f / "route.svg"));
     EXPECT_TRUE(svg.isValid());
-    EXPECT_EQ(svg.viewBox(), QRect(0, 0, total.cx, total.cy));
+    EXPECT_EQ(svg.viewBox(), QRect(0, 0, box.Width(), box.Height()));
     EXPECT_NE(ReadFile(f / "route.svg").find("<text"), std::string::npos) << "captions stay text";
 
     ASSERT_TRUE(w.Export(Q(f / "route.pdf")));

@@ -1,10 +1,15 @@
 #include "CCanvasHost.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include "CCanvasOwnerWnd.h"
+#include "CCanvasPan.h"
 #include "COrderBadges.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CWfEditView.h"
@@ -46,11 +51,18 @@ CCanvasHost::CCanvasHost(CQtBinding& binding, QWidget* parent)
     m_editView->SetMessageOwnerWnd(m_owner->GetSafeHwnd());
     m_view = m_editView->GetDesignView();
     m_view->OnInitialUpdate();
+    // The studio's planner expects a desktop editor's modifiers, zoom box
+    // and zoom display; every change of scale is shown at once.
+    m_view->SetEditorGestures(true);
+    m_view->SetZoomObserver([this] {
+        if (onViewChanged) onViewChanged();
+    });
     m_viewport = m_binding.Windows().GetClientWidget(m_view->GetSafeHwnd());
     m_viewport->installEventFilter(this);
     if (QWidget* area = m_binding.Windows().GetWidget(m_view->GetSafeHwnd()))
         area->installEventFilter(this);
 
+    m_pan = std::make_unique<CCanvasPan>(*m_view);
     m_badges = new COrderBadges(*m_view, m_viewport);
     m_badges->resize(m_viewport->size());
     setMinimumSize(200, 150);
@@ -90,8 +102,51 @@ void CCanvasHost::resizeEvent(QResizeEvent* event) {
     m_editView->MoveWindow(all);
 }
 
+void CCanvasHost::ArmEditMenu() {
+    // A right click that ends placing, drawing or a zoom mode only ends it.
+    m_menuArmed = m_view->GetMode() == CWfDesignerView::WFVM_EDIT && !m_view->IsDrawLineMode() &&
+                  m_view->GetZoomMode() == CZoomView::ZM_OFF &&
+                  m_view->GetActiveItem().GetLongValue(u"element_type") ==
+                      CWfDesignerView::kNoElement;
+    m_menuSelection = m_view->GetSelection();
+}
+
+void CCanvasHost::ShowEditMenu(QPoint client, QPoint global) {
+    m_menuArmed = false;
+    CPoint p(client.x(), client.y());
+    m_view->ViewDPtoLP(&p);
+    CDrawObject* hit = m_view->SelectObj(p);
+    const bool inGroup = hit && m_menuSelection.size() > 1 &&
+                         std::find(m_menuSelection.begin(), m_menuSelection.end(), hit) !=
+                             m_menuSelection.end();
+    // The designer emptied the selection at the press; the menu is about
+    // the group under the pointer, or the element, or the canvas.
+    if (inGroup) {
+        for (auto it = m_menuSelection.rbegin(); it != m_menuSelection.rend(); ++it)
+            m_view->AddToSelection(*it);
+    } else if (hit) {
+        m_view->SetFocusOne(hit);
+    }
+    m_view->SelectionChanged(m_view->GetSelection());
+    Redraw();
+    if (onEditMenu) onEditMenu(global);
+}
+
+void CCanvasHost::CheckItemDroppedLater() {
+    QTimer::singleShot(0, this, [this] {
+        if (onItemDropped &&
+            m_view->GetActiveItem().GetLongValue(u"element_type") == CWfDesignerView::kNoElement)
+            onItemDropped();
+    });
+}
+
 bool CCanvasHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_viewport) {
+        bool moved = false;
+        if (m_pan->Filter(event, &moved)) {
+            if (moved) Redraw();
+            return true;
+        }
         switch (event->type()) {
         case QEvent::Resize: m_badges->resize(m_viewport->size()); break;
         case QEvent::MouseMove:
@@ -105,6 +160,33 @@ bool CCanvasHost::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Wheel:
             if (onViewChanged) onViewChanged();
             break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape) CheckItemDroppedLater();
+            const int step = (key->modifiers() & Qt::ShiftModifier) ? 10 : 1;
+            int dx = 0, dy = 0;
+            switch (key->key()) {
+            case Qt::Key_Left: dx = -step; break;
+            case Qt::Key_Right: dx = step; break;
+            case Qt::Key_Up: dy = -step; break;
+            case Qt::Key_Down: dy = step; break;
+            default: break;
+            }
+            if ((dx || dy) && onArrow && onArrow(dx, dy)) return true;
+            break;
+        }
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+                ArmEditMenu();
+                CheckItemDroppedLater();
+            }
+            break;
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton && m_menuArmed)
+                ShowEditMenu(mouse->position().toPoint(), mouse->globalPosition().toPoint());
+            break;
+        }
         default: break;
         }
     } else if (event->type() == QEvent::Wheel && onViewChanged) {

@@ -9,11 +9,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <list>
+#include <memory>
 #include <string>
 
 #include "platform/Geometry.h"
 
 class CCanvasOwnerWnd;
+class CDrawObject;
+class CCanvasPan;
 class COrderBadges;
 class CJsonObject;
 class CQtBinding;
@@ -48,16 +52,35 @@ public:
     std::function<void(CPoint)> onPointerMoved;
     // After a wheel turn or a bar moved: the scale or the visible part changed.
     std::function<void()> onViewChanged;
+    // An arrow key on the canvas (dx, dy in units); true when it moved the
+    // selection, so the key does not scroll.
+    std::function<bool(int dx, int dy)> onArrow;
+    // A right click on the canvas while editing, with no item to place or
+    // draw: the element under the pointer (or the group it is part of) is
+    // selected, and the host shows its menu at the global point.
+    std::function<void(QPoint global)> onEditMenu;
+    // Escape or a right press left the designer without an active item.
+    std::function<void()> onItemDropped;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // After the event that may have reset the designer's active item.
+    void CheckItemDroppedLater();
+
     CQtBinding& m_binding;
     CCanvasOwnerWnd* m_owner = nullptr;
     CWfEditView* m_editView = nullptr;
     CWfDesignerView* m_view = nullptr;
     QWidget* m_viewport = nullptr;
     COrderBadges* m_badges = nullptr;
+    std::unique_ptr<CCanvasPan> m_pan;
+    // At the right press, before the designer empties it: the selection,
+    // and whether the release shows the editing menu.
+    std::list<CDrawObject*> m_menuSelection;
+    bool m_menuArmed = false;
+    void ArmEditMenu();
+    void ShowEditMenu(QPoint client, QPoint global);
 };

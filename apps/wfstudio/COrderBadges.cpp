@@ -2,11 +2,13 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <list>
 
 #include "CRouteFile.h"
 #include "adapters/CWFProductLineFileParser.h"
 #include "designer/CWfDesignerView.h"
+#include "model/CDrawLine.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
 
@@ -30,7 +32,13 @@ std::vector<COrderBadges::Badge> COrderBadges::Compute(CWfDesignerView& view, lo
     if (failure) *failure = code;
     std::vector<Badge> badges;
     int position = 0;
-    for (CDrawWorkNode* n : order) badges.push_back({++position, n->GetRect(), n->GetID()});
+    for (CDrawWorkNode* n : order) {
+        Badge badge{++position, n->GetRect(), n->GetID(), {}};
+        for (CDrawLine* line : lines)
+            if (line->GetEndObj() == n && !line->GetListPoint()->empty())
+                badge.arrows.push_back(line->GetListPoint()->back());
+        badges.push_back(std::move(badge));
+    }
     return badges;
 }
 
@@ -40,7 +48,24 @@ QRect COrderBadges::Place(CWfDesignerView& view, const Badge& badge, int width) 
     view.ViewLPtoDP(corners, 2);
     const QRect picture =
         QRect(QPoint(corners[0].x, corners[0].y), QPoint(corners[1].x, corners[1].y)).normalized();
-    return QRect(picture.left() - kGap - width, picture.center().y() - kHeight / 2, width, kHeight);
+    std::vector<QRect> arrows;
+    for (CPoint tip : badge.arrows) {
+        view.ViewLPtoDP(&tip);
+        arrows.emplace_back(tip.x - kArrowReach, tip.y - kArrowReach, 2 * kArrowReach + 1,
+                            2 * kArrowReach + 1);
+    }
+    const int left = picture.left() - kGap - width, right = picture.right() + 1 + kGap;
+    const int ys[3] = {picture.center().y() - kHeight / 2, picture.top(),
+                       picture.bottom() + 1 - kHeight};
+    for (int x : {left, right}) {
+        for (int y : ys) {
+            const QRect place(x, y, width, kHeight);
+            if (std::none_of(arrows.begin(), arrows.end(),
+                             [&](const QRect& a) { return a.intersects(place); }))
+                return place;
+        }
+    }
+    return QRect(left, ys[0], width, kHeight);
 }
 
 void COrderBadges::paintEvent(QPaintEvent*) {

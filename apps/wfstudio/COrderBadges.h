@@ -5,8 +5,11 @@
 // When the route has no such order the badges give way to one note saying
 // why. Transparent for the mouse: the canvas below gets every event.
 //
-// A badge sits left of its node's picture, centred on it: the caption is
-// drawn above or below the picture, so that side covers neither.
+// A badge sits beside its node's picture, left or right of it: the caption
+// is drawn above or below the picture, so that side covers neither. Of the
+// places there (left centred, left at the top, left at the bottom, then
+// the same on the right) it takes the first that covers no arrowhead of a
+// line coming into the node.
 #include <QRect>
 #include <QWidget>
 
@@ -24,6 +27,7 @@ public:
         int position = 0;   // 1-based place in the order
         CRect node;         // the node's rectangle, logical units
         std::u16string id;  // the node's "id"
+        std::vector<CPoint> arrows;  // where lines into the node end, logical
     };
 
     COrderBadges(CWfDesignerView& view, QWidget* viewport);
@@ -35,6 +39,8 @@ public:
     static QRect Place(CWfDesignerView& view, const Badge& badge, int width);
     static constexpr int kHeight = 20;
     static constexpr int kGap = 3;  // between the badge and the picture
+    // How far round its tip an arrowhead reaches, in pixels.
+    static constexpr int kArrowReach = 9;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

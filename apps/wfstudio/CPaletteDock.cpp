@@ -127,3 +127,8 @@ void CPaletteDock::OnActivated(QTreeWidgetItem* entry) {
     const auto at = static_cast<size_t>(index.toULongLong());
     emit itemChosen(*m_items.at(at), m_commands.at(at));
 }
+
+void CPaletteDock::ClearChoice() {
+    m_tree->clearSelection();
+    m_tree->setCurrentItem(nullptr);
+}

@@ -27,6 +27,8 @@ public:
     // The entry showing this caption, or null.
     QTreeWidgetItem* FindEntry(const QString& caption) const;
     int StationCount() const { return m_stationCount; }
+    // No entry highlighted: the canvas dropped the item chosen last.
+    void ClearChoice();
 
 signals:
     // command: "cmd_wfedit_node", "cmd_wfedit_step_node", "cmd_wfedit_line",

@@ -13,6 +13,12 @@
 #include "model/ElementKind.h"
 #include "platform/qt/CQtPropertyListWidget.h"
 
+namespace {
+
+QString NoneText() { return CPropertiesDock::tr("选中一个节点或一条连线，即可查看它的属性。"); }
+
+}  // namespace
+
 CPropertiesDock::CPropertiesDock(ItemFor itemFor, QWidget* parent)
     : QDockWidget(tr("属性"), parent), m_itemFor(std::move(itemFor)) {
     setObjectName(QStringLiteral("properties"));
@@ -22,7 +28,7 @@ CPropertiesDock::CPropertiesDock(ItemFor itemFor, QWidget* parent)
     m_title = new QLabel(body);
     layout->addWidget(m_title);
     m_stack = new QStackedWidget(body);
-    m_none = new QLabel(tr("选中一个节点或一条连线，即可查看它的属性。"), m_stack);
+    m_none = new QLabel(NoneText(), m_stack);
     m_none->setWordWrap(true);
     m_none->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_stack->addWidget(m_none);
@@ -75,9 +81,25 @@ void CPropertiesDock::ShowElement(CDrawObject* element) {
                                   QString::fromStdU16String(m_element->GetName())));
     } else {
         m_stack->setCurrentWidget(m_none);
+        m_none->setText(NoneText());
         m_title->setText(tr("未选中元素"));
     }
     EnableButtons();
+}
+
+void CPropertiesDock::ShowSelection(const std::list<CDrawObject*>& selection) {
+    if (selection.size() <= 1) {
+        ShowElement(selection.empty() ? nullptr : selection.front());
+        return;
+    }
+    ShowElement(nullptr);
+    int nodes = 0, lines = 0;
+    for (CDrawObject* element : selection) {
+        if (AsLine(element)) ++lines;
+        else if (AsWorkNode(element)) ++nodes;
+    }
+    m_title->setText(tr("已选中 %1 个元素").arg(selection.size()));
+    m_none->setText(tr("%1 个节点，%2 条连线").arg(nodes).arg(lines));
 }
 
 void CPropertiesDock::EnableButtons() {

@@ -6,6 +6,7 @@
 #include <QDockWidget>
 
 #include <functional>
+#include <list>
 #include <memory>
 
 #include "items/CWFItemObject.h"
@@ -30,6 +31,8 @@ public:
     // the container while shown: call Clear before it is freed.
     void ShowElement(CDrawObject* element);
     void Clear() { ShowElement(nullptr); }
+    // One element's page, or for several how many there are of each kind.
+    void ShowSelection(const std::list<CDrawObject*>& selection);
     CDrawObject* Element() const { return m_element; }
     CWFItemPropertyBase* Page() const { return m_page.get(); }
     CQtPropertyListWidget* Grid() const { return m_grid; }

@@ -18,14 +18,11 @@ namespace {
 
 constexpr int kMaxPngSide = 16384;
 
-// Paints the canvas on a printing context over the device, as the view
-// prints a page: the zoom view maps the canvas's logical size onto the
-// device's page.
-void PaintOn(CWfDesignerView& view, CQtDC& dc) {
+// Paints the area on a printing context over the device: the view maps
+// the area onto the device's page.
+void PaintOn(CWfDesignerView& view, CQtDC& dc, const CRect& area, bool selectionOnly) {
     dc.m_bPrinting = true;
-    CPrintInfo info;
-    info.m_rectDraw = CRect(CPoint(), dc.GetSurfaceSize());
-    view.OnPrint(&dc, &info);
+    view.PrintArea(&dc, area, selectionOnly);
 }
 
 std::string WriteBytes(const std::string& path, const QByteArray& bytes) {
@@ -53,9 +50,10 @@ CRouteExport::Format CRouteExport::FormatOfPath(const std::string& path) {
 }
 
 std::string CRouteExport::Write(CWfDesignerView& view, Format format, const std::string& path,
-                                double scale) {
-    const CSize total = view.GetTotalSize();
-    if (total.cx <= 0 || total.cy <= 0) return "画布是空的";
+                                double scale, bool selectionOnly) {
+    const CRect area = view.GetDrawingBounds(selectionOnly);
+    if (area.IsRectEmpty()) return selectionOnly ? "未选中元素" : "画布是空的";
+    const CSize total = area.Size();
     switch (format) {
     case Format::Png: {
         if (!(scale > 0)) return "比例必须大于 0";
@@ -68,7 +66,7 @@ std::string CRouteExport::Write(CWfDesignerView& view, Format format, const std:
         if (image.isNull()) return "内存不足，无法生成图片";
         image.fill(Qt::white);
         CQtDC dc(image);
-        PaintOn(view, dc);
+        PaintOn(view, dc, area, selectionOnly);
         std::string error;
         if (dc.SavePng(path, &error) != wf::WriteStatus::kWritten) return error;
         return {};
@@ -85,7 +83,7 @@ std::string CRouteExport::Write(CWfDesignerView& view, Format format, const std:
         {
             CQtDC dc(svg);
             if (!dc.IsValid()) return "无法创建 SVG 图形";
-            PaintOn(view, dc);
+            PaintOn(view, dc, area, selectionOnly);
         }
         return WriteBytes(path, bytes);
     }
@@ -95,8 +93,8 @@ std::string CRouteExport::Write(CWfDesignerView& view, Format format, const std:
         job.title = u"工艺路线";
         job.extent = total;
         std::string error;
-        if (WritePdfPage(path, job, [&view](CDC& dc, CPrintInfo& info) { view.OnPrint(&dc, &info); },
-                         &error) != PrintOutcome::Printed)
+        const auto paint = [&](CDC& dc, CPrintInfo&) { view.PrintArea(&dc, area, selectionOnly); };
+        if (WritePdfPage(path, job, paint, &error) != PrintOutcome::Printed)
             return error.empty() ? "无法写入文件" : error;
         return {};
     }

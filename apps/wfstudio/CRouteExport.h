@@ -1,9 +1,9 @@
 #pragma once
-// Pictures of the whole canvas for a planner's documents: PNG at a chosen
-// scale, SVG and PDF. Each goes through the printing branch of the zoom
-// view's mapping: the canvas's logical size is mapped onto the picture's
-// page, keeping its proportions, and the elements draw themselves straight
-// onto the picture's device (vector drawing in SVG and PDF). Files are
+// Pictures of the route for a planner's documents: PNG at a chosen scale,
+// SVG and PDF, of the box the drawing covers plus a margin (or of the
+// selection alone). The view maps that box onto the picture's page,
+// keeping its proportions, and the elements draw themselves straight onto
+// the picture's device (vector drawing in SVG and PDF). Files are
 // written with the library's atomic file writer.
 #include <string>
 
@@ -17,6 +17,6 @@ public:
     // logical unit (PNG only; SVG and PDF use the logical size, the PDF at
     // 96 units an inch).
     static std::string Write(CWfDesignerView& view, Format format, const std::string& path,
-                             double scale = 1.0);
+                             double scale = 1.0, bool selectionOnly = false);
     static Format FormatOfPath(const std::string& path);
 };

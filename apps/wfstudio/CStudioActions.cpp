@@ -1,6 +1,8 @@
 #include "CStudioActions.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QEvent>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
@@ -8,11 +10,16 @@
 #include <QToolBar>
 #include <QUndoStack>
 
+#include <utility>
+
 #include "CCanvasHost.h"
+#include "CStudioAlign.h"
+#include "CPropertiesDock.h"
 #include "CStudioHistory.h"
 #include "CStudioWindow.h"
 #include "designer/CWfDesignerView.h"
 #include "editor/CWfEditView.h"
+#include "model/CDrawObject.h"
 
 namespace {
 
@@ -23,6 +30,19 @@ QString ButtonText(QString text) {
     text.remove(mnemonic);
     if (text.endsWith(QLatin1String("..."))) text.chop(3);
     return text;
+}
+
+// The platform's keys of a command and the ones a planner knows from other
+// editors, each once: a key listed twice would be ambiguous, and Qt then
+// triggers neither.
+QList<QKeySequence> WithKeys(QKeySequence::StandardKey standard,
+                             std::initializer_list<const char*> more) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+    for (const char* key : more) {
+        const QKeySequence sequence(QString::fromLatin1(key));
+        if (!keys.contains(sequence)) keys.append(sequence);
+    }
+    return keys;
 }
 
 }  // namespace
@@ -69,12 +89,14 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     file->addAction(Make(Open, tr("打开(&O)..."), QKeySequence::Open, "document-open"));
     m_recent = file->addMenu(tr("最近的文件(&R)"));
     file->addAction(Make(Save, tr("保存(&S)"), QKeySequence::Save, "document-save"));
-    file->addAction(Make(SaveAs, tr("另存为(&A)..."), QKeySequence::SaveAs, "document-save-as"));
+    file->addAction(Make(SaveAs, tr("另存为(&A)..."), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
+                         "document-save-as"));
     file->addSeparator();
     QMenu* exports = file->addMenu(tr("导出(&E)"));
     exports->addAction(Make(ExportPng, tr("PNG 图片..."), QKeySequence(QStringLiteral("Ctrl+Shift+E"))));
     exports->addAction(Make(ExportSvg, tr("SVG 图形..."), {}));
     exports->addAction(Make(ExportPdf, tr("PDF 文档..."), {}));
+    exports->addAction(Make(ExportSelection, tr("选中部分为 PNG 图片..."), {}));
     file->addAction(Make(Print, tr("打印(&P)..."), QKeySequence::Print, "document-print"));
     file->addAction(Make(PrintPreview, tr("打印预览(&V)..."), {}, "document-print-preview"));
     file->addSeparator();
@@ -83,14 +105,19 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     QMenu* edit = bar->addMenu(tr("编辑(&E)"));
     edit->addAction(HistoryAction(Undo, QKeySequence::Undo, "edit-undo"));
     edit->addAction(HistoryAction(Redo, QKeySequence::Redo, "edit-redo"));
+    // Ctrl+Y beside the platform's own redo key.
+    Get(Redo)->setShortcuts(WithKeys(QKeySequence::Redo, {"Ctrl+Y", "Ctrl+Shift+Z"}));
     edit->addSeparator();
     edit->addAction(Make(Cut, tr("剪切(&T)"), QKeySequence::Cut, "edit-cut"));
     edit->addAction(Make(Copy, tr("复制(&C)"), QKeySequence::Copy, "edit-copy"));
     edit->addAction(Make(Paste, tr("粘贴(&P)"), QKeySequence::Paste, "edit-paste"));
     edit->addAction(Make(Delete, tr("删除(&D)"), QKeySequence(), "edit-delete"));
+    edit->addAction(Make(Rename, tr("重命名(&M)"), QKeySequence(Qt::Key_F2)));
+    edit->addAction(Make(SelectAll, tr("全选(&A)"), QKeySequence::SelectAll, "edit-select-all"));
     edit->addSeparator();
     edit->addAction(Make(AlignRow, tr("排成一行(&R)"), QKeySequence(QStringLiteral("Ctrl+Shift+R"))));
     edit->addAction(Make(AlignColumn, tr("排成一列(&L)"), QKeySequence(QStringLiteral("Ctrl+Shift+L"))));
+    edit->addAction(Make(Distribute, tr("均匀分布(&U)"), QKeySequence(QStringLiteral("Ctrl+Shift+U"))));
     edit->addSeparator();
     edit->addAction(Make(ReadOnly, tr("只读(&O)"), QKeySequence(QStringLiteral("Ctrl+Shift+O"))));
     Get(ReadOnly)->setCheckable(true);
@@ -104,6 +131,8 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
 
     m_view = bar->addMenu(tr("视图(&V)"));
     m_view->addAction(Make(ZoomIn, tr("放大(&I)"), QKeySequence::ZoomIn, "zoom-in"));
+    // Ctrl+= is the same key as Ctrl++ without Shift.
+    Get(ZoomIn)->setShortcuts(WithKeys(QKeySequence::ZoomIn, {"Ctrl+="}));
     m_view->addAction(Make(ZoomOut, tr("缩小(&O)"), QKeySequence::ZoomOut, "zoom-out"));
     m_view->addAction(
         Make(ZoomFit, tr("适应窗口(&F)"), QKeySequence(QStringLiteral("Ctrl+0")), "zoom-fit-best"));
@@ -139,6 +168,7 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     on(ExportPng, [this] { m_window.OnExport(0); });
     on(ExportSvg, [this] { m_window.OnExport(1); });
     on(ExportPdf, [this] { m_window.OnExport(2); });
+    on(ExportSelection, [this] { m_window.OnExport(0, true); });
     // Printing goes through the canvas's own print commands.
     on(Print, [view] { view->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0); });
     on(PrintPreview, [view] { view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0); });
@@ -147,13 +177,22 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     on(ReadOnly, [this](bool locked) { m_window.SetReadOnly(locked); });
     on(Cut, [this] { m_window.OnCut(); });
     on(Copy, [view] { view->OnEditCopy(); });
-    on(Paste, [view] { view->OnEditPaste(); });
+    on(Paste, [this] { PasteHere(); });
+    Get(Paste)->installEventFilter(this);
+    // The single selected element's name box, over its caption.
+    on(Rename, [view] {
+        if (CDrawObject* one = view->GetFocusOne())
+            view->OnShowPropDlg(0, reinterpret_cast<LPARAM>(one));
+    });
+    on(SelectAll, [view] { view->SelectAll(); });
     on(Delete, [this] { m_window.Canvas()->Command(u"cmd_wfedit_del"); });
     on(InsertOperation, [this] { m_window.Canvas()->Command(u"cmd_wfedit_node"); });
     on(InsertStep, [this] { m_window.Canvas()->Command(u"cmd_wfedit_step_node"); });
     on(InsertLine, [this] { m_window.Canvas()->Command(u"cmd_wfedit_line"); });
-    on(AlignRow, [view] { view->Align(0); });
-    on(AlignColumn, [view] { view->Align(1); });
+    // By the nodes' places, unlike the canvas's Ctrl+D and Ctrl+E.
+    on(AlignRow, [view] { CStudioAlign::Line(*view, CStudioAlign::Axis::Row); });
+    on(AlignColumn, [view] { CStudioAlign::Line(*view, CStudioAlign::Axis::Column); });
+    on(Distribute, [view] { CStudioAlign::Distribute(*view); });
     on(ZoomIn, [this, view] {
         view->DoZoomIn(nullptr, 1.25f);
         m_window.Canvas()->Redraw();
@@ -163,7 +202,7 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
         m_window.Canvas()->Redraw();
     });
     on(ZoomFit, [this, view] {
-        view->DoZoomFull();
+        view->ZoomToDrawing();
         m_window.Canvas()->Redraw();
     });
     on(ZoomOne, [this, view] {
@@ -172,6 +211,53 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     });
     on(ZoomBox, [view] { view->SetZoomMode(CZoomView::ZM_IN); });
     on(Badges, [this](bool shown) { m_window.SetBadgesShown(shown); });
+}
+
+bool CStudioActions::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Get(Paste) && event->type() == QEvent::Shortcut) m_pasteByKey = true;
+    return QObject::eventFilter(watched, event);
+}
+
+void CStudioActions::PasteHere() {
+    // The key pastes where the pointer is when it is over the canvas; the
+    // menu's paste lands a step right and down of what was copied.
+    const bool byKey = std::exchange(m_pasteByKey, false);
+    CCanvasHost* canvas = m_window.Canvas();
+    QWidget* viewport = canvas->Viewport();
+    const QPoint at = viewport->mapFromGlobal(QCursor::pos());
+    if (byKey && viewport->rect().contains(at)) {
+        CPoint logical(at.x(), at.y());
+        canvas->View()->ViewDPtoLP(&logical);
+        canvas->View()->PasteAt(logical);
+    } else {
+        canvas->View()->OnEditPaste();
+    }
+}
+
+void CStudioActions::ShowEditMenu(QPoint global) {
+    CWfDesignerView* view = m_window.Canvas()->View();
+    CDrawObject* one = view->GetFocusOne();
+    auto* menu = new QMenu(&m_window);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (one) {
+        menu->addAction(Get(Rename));
+        menu->addAction(tr("属性(&P)"), &m_window, [this] { m_window.Properties()->show(); });
+    }
+    if (!view->GetSelection().empty()) {
+        for (Id id : {Delete, Cut, Copy}) menu->addAction(Get(id));
+    }
+    menu->addAction(Get(Paste));
+    if (view->GetSelection().size() > 1) {
+        menu->addSeparator();
+        for (Id id : {AlignRow, AlignColumn, Distribute}) menu->addAction(Get(id));
+    }
+    if (one) {
+        menu->addSeparator();
+        const QString id = QString::fromStdU16String(one->GetID());
+        menu->addAction(tr("转到(&G)"), &m_window, [this, id] { m_window.GoToElement(id); });
+    }
+    m_editMenu = menu;
+    menu->popup(global);
 }
 
 void CStudioActions::UpdateHistoryActions() {
@@ -186,8 +272,8 @@ void CStudioActions::UpdateHistoryActions() {
 
 void CStudioActions::SetEditingEnabled(bool enabled) {
     m_editing = enabled;
-    for (Id id : {Cut, Paste, Delete, AlignRow, AlignColumn, InsertOperation, InsertStep,
-                  InsertLine})
+    for (Id id : {Cut, Paste, Delete, Rename, AlignRow, AlignColumn, Distribute, InsertOperation,
+                  InsertStep, InsertLine})
         Get(id)->setEnabled(enabled);
     UpdateHistoryActions();
 }

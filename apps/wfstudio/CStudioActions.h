@@ -3,11 +3,13 @@
 // with their shortcuts. Each runs through the edit view's command names or
 // the designer's exported operations; undo and redo are the history's.
 #include <QObject>
+#include <QPoint>
+#include <QMenu>
+#include <QPointer>
 
 #include <map>
 
 class QAction;
-class QMenu;
 class CStudioWindow;
 
 class CStudioActions : public QObject {
@@ -21,6 +23,7 @@ public:
         ExportPng,
         ExportSvg,
         ExportPdf,
+        ExportSelection,
         Print,
         PrintPreview,
         Quit,
@@ -30,8 +33,11 @@ public:
         Copy,
         Paste,
         Delete,
+        Rename,
+        SelectAll,
         AlignRow,
         AlignColumn,
+        Distribute,
         ReadOnly,
         ZoomIn,
         ZoomOut,
@@ -51,11 +57,20 @@ public:
     void ShowRecent(const QStringList& files);
     QMenu* RecentMenu() const { return m_recent; }
     QMenu* ViewMenu() const { return m_view; }
+    // The canvas's editing menu at a global point: rename, properties,
+    // delete, cut, copy, paste, align, bring into view, for the selection.
+    void ShowEditMenu(QPoint global);
+    QMenu* EditMenu() const { return m_editMenu; }
     // Read-only turns every action that edits the route off (undo and redo
     // among them) and back on.
     void SetEditingEnabled(bool enabled);
 
+protected:
+    // Notes that Paste came from its key, so it goes to the pointer.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void PasteHere();
     QAction* Make(Id id, const QString& text, const QKeySequence& key, const QString& icon = {});
     // Undo and Redo come from the history's stack, named after their steps.
     QAction* HistoryAction(Id id, const QKeySequence& key, const QString& icon);
@@ -64,7 +79,9 @@ private:
 
     CStudioWindow& m_window;
     bool m_editing = true;
+    bool m_pasteByKey = false;
     std::map<Id, QAction*> m_actions;
     QMenu* m_recent = nullptr;
     QMenu* m_view = nullptr;
+    QPointer<QMenu> m_editMenu;
 };

@@ -8,8 +8,17 @@ namespace {
 // One step. The first redo is the edit itself, already made on the canvas.
 class CEditStep : public QUndoCommand {
 public:
-    CEditStep(CStudioHistory& history, CWfEditChange change, const QString& text)
-        : QUndoCommand(text), m_history(history), m_change(std::move(change)) {}
+    CEditStep(CStudioHistory& history, CWfEditChange change, const QString& text, int burst)
+        : QUndoCommand(text), m_history(history), m_change(std::move(change)), m_burst(burst) {}
+
+    int id() const override { return m_burst ? kBurstStep : -1; }
+    // The burst's later step: the records after it replace this step's.
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const CEditStep*>(other);
+        if (next->m_burst != m_burst || !SameElements(next->m_change)) return false;
+        m_change.after = next->m_change.after;
+        return true;
+    }
 
     void undo() override { m_history.Run(m_change, true); }
     void redo() override {
@@ -19,8 +28,21 @@ public:
     std::size_t Bytes() const { return m_change.Bytes(); }
 
 private:
+    static constexpr int kBurstStep = 1;
+
+    bool SameElements(const CWfEditChange& next) const {
+        if (!next.added.empty() || !next.removed.empty() || !m_change.added.empty() ||
+            !m_change.removed.empty() || next.after.size() != m_change.after.size())
+            return false;
+        for (std::size_t i = 0; i < next.after.size(); ++i)
+            if (next.after[i].id != m_change.after[i].id || next.after[i].at != m_change.after[i].at)
+                return false;
+        return true;
+    }
+
     CStudioHistory& m_history;
     CWfEditChange m_change;
+    int m_burst = 0;
     bool m_done = false;
 };
 
@@ -36,8 +58,8 @@ void CStudioHistory::Reset() {
     m_stack.setClean();
 }
 
-void CStudioHistory::Record(CWfEditChange change, const QString& text) {
-    m_stack.push(new CEditStep(*this, std::move(change), text));
+void CStudioHistory::Record(CWfEditChange change, const QString& text, int burst) {
+    m_stack.push(new CEditStep(*this, std::move(change), text, burst));
 }
 
 bool CStudioHistory::Run(const CWfEditChange& change, bool undo) {

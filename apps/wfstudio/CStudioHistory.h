@@ -26,8 +26,10 @@ public:
     QUndoStack& Stack() { return m_stack; }
     // Nothing to undo or redo, clean (a route was opened, made or recovered).
     void Reset();
-    // One edit the designer made and described: a step named text.
-    void Record(CWfEditChange change, const QString& text);
+    // One edit the designer made and described: a step named text. Steps
+    // of one burst (not 0) that follow each other and change the same
+    // elements are one step.
+    void Record(CWfEditChange change, const QString& text, int burst = 0);
     // The bytes the steps hold.
     std::size_t HeldBytes() const;
     // Called by the steps: a step that could not be applied leaves the

@@ -21,9 +21,9 @@ CStudioPrompts CStudioPrompts::Defaults(QWidget* parent) {
         return QMessageBox::question(parent, QObject::tr("恢复未保存的工作"), text) ==
                QMessageBox::Yes;
     };
-    p.askPath = [parent](bool save, const QString& filter) {
-        return save ? QFileDialog::getSaveFileName(parent, QString(), QString(), filter)
-                    : QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    p.askPath = [parent](bool save, const QString& filter, const QString& suggested) {
+        return save ? QFileDialog::getSaveFileName(parent, QString(), suggested, filter)
+                    : QFileDialog::getOpenFileName(parent, QString(), suggested, filter);
     };
     p.askScale = [parent] {
         bool ok = false;

@@ -18,7 +18,8 @@ struct CStudioPrompts {
     // Whether to take up the work a recovery file holds.
     std::function<bool(const QString& text)> askRecover;
     // A file to open (save false) or to write (save true); "" to cancel.
-    std::function<QString(bool save, const QString& filter)> askPath;
+    // The dialog opens at suggested: a folder, or a file in it to propose.
+    std::function<QString(bool save, const QString& filter, const QString& suggested)> askPath;
     // The scale of a PNG picture; a value <= 0 cancels.
     std::function<double()> askScale;
     // A save the rules refuse: CDraftDialog::Answer for these problems.

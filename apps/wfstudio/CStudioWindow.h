@@ -35,6 +35,7 @@ class CQtBinding;
 class CRouteFileWatch;
 class CStudioActions;
 class CStudioHistory;
+class CStudioNudge;
 class CStudioStatusBar;
 
 struct CStudioOptions {
@@ -68,7 +69,8 @@ public:
     bool OpenFile(const QString& path);
     bool Save();
     bool SaveAs(const QString& path);
-    bool Export(const QString& path, double scale = 1.0);
+    // The drawing's box plus a margin, or the selection's alone.
+    bool Export(const QString& path, double scale = 1.0, bool selectionOnly = false);
     void SetBadgesShown(bool shown);
 
     // The route changed: the counts, the badges, and a validation once no
@@ -108,7 +110,7 @@ public:
     // Slots of the menus.
     void OnOpen();
     void OnSaveAs();
-    void OnExport(int format);
+    void OnExport(int format, bool selectionOnly = false);
     void OnOpenRecent(const QString& path);
     void OnCut();
 
@@ -117,6 +119,9 @@ protected:
 
 private:
     bool MaybeSave();
+    // Where a file dialog opens: the route's folder and a file named after
+    // the route with the ending, or the folder alone without one.
+    QString SuggestedPath(const char* ending) const;
     void SetFile(const QString& path);
     void SetModified(bool modified);
     void AddRecent(const QString& path);
@@ -168,6 +173,7 @@ private:
     bool m_validationDue = false;
     CStudioHistory* m_history = nullptr;
     CFlashMarker* m_flash = nullptr;
+    CStudioNudge* m_nudge = nullptr;
     bool m_readOnly = false;
     // A save under way: where the document goes, and what writing it gave.
     QString m_saveTarget;

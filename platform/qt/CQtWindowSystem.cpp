@@ -112,8 +112,19 @@ void CQtWindowSystem::Sync(CWnd& wnd, QWidget* widget) {
     }
     CPoint origin = ClientOriginOnScreen(wnd);
     if (!widget->isWindow() && wnd.GetParent()) origin -= ClientOriginOnScreen(*wnd.GetParent());
+    QPoint at = wfqtwin::ToQt(origin);
+    // A pop-up owned by a window is placed where its owner really shows:
+    // the owner's widget may sit inside a host's widgets, or be moved by the
+    // window manager, so its layer screen position is not Qt's.
+    if (widget->isWindow() && wnd.GetParent()) {
+        if (QWidget* owner = GetClientWidget(wnd.GetParent()->GetSafeHwnd())) {
+            CPoint client = origin;
+            wnd.GetParent()->ScreenToClient(&client);
+            at = owner->mapToGlobal(wfqtwin::ToQt(client));
+        }
+    }
     ExpectSize(widget, size);
-    widget->setGeometry(QRect(wfqtwin::ToQt(origin), size));
+    widget->setGeometry(QRect(at, size));
     if (widget->isWindow()) {
         widget->setWindowTitle(wfqtwin::ToQt(wnd.GetWindowText()));
         const CSize minimum = platform::GetMinTrackSize(wnd);

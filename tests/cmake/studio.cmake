@@ -1,6 +1,6 @@
 # The desktop program's tests drive its main window (a library of its own)
 # offscreen; the real X server test runs the program under Xvfb.
-foreach(t test_studio_window test_studio_files test_studio_edit test_studio_drafts
+foreach(t test_studio_window test_studio_files test_studio_edit test_studio_drafts test_studio_day
           test_studio_recovery)
   if(TARGET ${t})
     target_sources(${t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/StudioFixture.cpp
@@ -22,6 +22,15 @@ if(WF_SANITIZE)
 endif()
 set_tests_properties(StudioX11.RealPointerAndKeyboardDrawBadgesAndSave PROPERTIES TIMEOUT 120
   ENVIRONMENT "${studio_env}")
+add_test(NAME StudioX11.RenameSelectCopyPasteAndZoomBoxThenSave
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11/studio-day-x11.sh $<TARGET_FILE:wfstudio>
+          $<TARGET_FILE:wfstudio_screen_grab> ${CMAKE_SOURCE_DIR})
+set(studio_day_env ${studio_env})
+if(WF_SANITIZE)
+  list(APPEND studio_day_env "WF_X11_SLOW=3")
+endif()
+set_tests_properties(StudioX11.RenameSelectCopyPasteAndZoomBoxThenSave PROPERTIES TIMEOUT 400
+  ENVIRONMENT "${studio_day_env}")
 
 # --help and --version answer without a display (the toolkit used to abort
 # looking for one): exit 0 and the text on standard output.

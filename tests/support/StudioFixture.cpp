@@ -47,7 +47,8 @@ CStudioWindow& StudioFixture::Open(int autosaveMs) {
         questions.push_back(text);
         return recoverAnswer;
     };
-    p.askPath = [this](bool, const QString&) {
+    p.askPath = [this](bool, const QString&, const QString& suggested) {
+        suggestions.push_back(suggested);
         if (paths.empty()) return QString();
         QString next = paths.front();
         paths.pop_front();

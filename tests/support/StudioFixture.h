@@ -46,6 +46,7 @@ public:
     int saveAnswer = QMessageBox::Discard;
     bool recoverAnswer = true;
     std::deque<QString> paths;  // answers to file dialogs, in order
+    std::vector<QString> suggestions;  // where each file dialog opened
     double scaleAnswer = 1.0;
     // The draft dialog: the problems each time it was shown, and the answer.
     std::vector<std::vector<CRouteProblem>> draftQuestions;

@@ -8,27 +8,9 @@
 #   studio-x11.sh WFSTUDIO SCREEN_GRAB SOURCE_DIR
 set -euo pipefail
 STUDIO="$1"; GRAB="$2"; SRC="$3"
-for tool in Xvfb xdotool python3; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (make deps installs it)"; exit 1; }
-done
-
-WORK="$(mktemp -d)"
-XPID=""; SPID=""
-cleanup() {
-  [ -n "$SPID" ] && kill "$SPID" 2>/dev/null || true
-  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# A display number no other server holds.
-N=90
-while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
-Xvfb ":$N" -screen 0 1280x900x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XPID=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$N" ] && break; sleep 0.1; done
-[ -e "/tmp/.X11-unix/X$N" ] || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
-export DISPLAY=":$N"
+FIRST_DISPLAY=90
+# shellcheck source=xvfb-session.sh
+source "$(dirname "$0")/xvfb-session.sh"
 
 # wfstudio on ROUTE, its output in LOG; sets SPID and the window's geometry
 # (X, Y, WIDTH, HEIGHT) once the window shows and has the keyboard.

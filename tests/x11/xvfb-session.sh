@@ -1,0 +1,25 @@
+# Sourced by the real X server tests: checks the tools, makes WORK (gone
+# at exit with the programs started), and starts Xvfb on the first free
+# display from FIRST_DISPLAY up (each script starts at a number of its own,
+# so that tests run side by side do not race for one), exporting DISPLAY.
+# The script sets SPID to the program it starts.
+for tool in Xvfb xdotool python3; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (make deps installs it)"; exit 1; }
+done
+
+WORK="$(mktemp -d)"
+XPID=""; SPID=""
+cleanup() {
+  [ -n "$SPID" ] && kill "$SPID" 2>/dev/null || true
+  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+N="${FIRST_DISPLAY:-90}"
+while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
+Xvfb ":$N" -screen 0 1280x900x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XPID=$!
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$N" ] && break; sleep 0.1; done
+[ -e "/tmp/.X11-unix/X$N" ] || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
+export DISPLAY=":$N"
