@@ -326,8 +326,11 @@ TEST(StudioFiles, ExportsArePicturesOfTheDrawingsBoxOrOfTheSelection) {
     ASSERT_FALSE(png.isNull());
     EXPECT_EQ(png.size(), QSize(box.Width() * 2, box.Height() * 2));
     // Every node's picture is drawn where the node is in the box, at twice its place.
-    for (CDrawObject* e : view->GetProcess()->GetAllElements())
-        if (AsWorkNode(e)) EXPECT_GT(coloured(png, e->GetRect(), box, 2), 100);
+    for (CDrawObject* e : view->GetProcess()->GetAllElements()) {
+        if (AsWorkNode(e)) {
+            EXPECT_GT(coloured(png, e->GetRect(), box, 2), 100);
+        }
+    }
 
     // The selection alone: its box, and nothing of the other nodes.
     CDrawObject* one = view->GetProcess()->FindObjByID(u"5");

@@ -81,10 +81,20 @@ QAction* CStudioActions::HistoryAction(Id id, const QKeySequence& key, const QSt
 }
 
 CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_window(window) {
-    QMenuBar* bar = window.menuBar();
+    QMenuBar& bar = *window.menuBar();
+    BuildFileMenu(bar);
+    BuildEditMenu(bar);
+    BuildInsertMenu(bar);
+    BuildViewMenu(bar);
+    BuildToolBar();
     CWfDesignerView* view = window.Canvas()->View();
+    ConnectFileActions(view);
+    ConnectEditActions(view);
+    ConnectViewActions(view);
+}
 
-    QMenu* file = bar->addMenu(tr("文件(&F)"));
+void CStudioActions::BuildFileMenu(QMenuBar& bar) {
+    QMenu* file = bar.addMenu(tr("文件(&F)"));
     file->addAction(Make(New, tr("新建(&N)"), QKeySequence::New, "document-new"));
     file->addAction(Make(Open, tr("打开(&O)..."), QKeySequence::Open, "document-open"));
     m_recent = file->addMenu(tr("最近的文件(&R)"));
@@ -101,8 +111,10 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     file->addAction(Make(PrintPreview, tr("打印预览(&V)..."), {}, "document-print-preview"));
     file->addSeparator();
     file->addAction(Make(Quit, tr("退出(&Q)"), QKeySequence::Quit, "application-exit"));
+}
 
-    QMenu* edit = bar->addMenu(tr("编辑(&E)"));
+void CStudioActions::BuildEditMenu(QMenuBar& bar) {
+    QMenu* edit = bar.addMenu(tr("编辑(&E)"));
     edit->addAction(HistoryAction(Undo, QKeySequence::Undo, "edit-undo"));
     edit->addAction(HistoryAction(Redo, QKeySequence::Redo, "edit-redo"));
     // Ctrl+Y beside the platform's own redo key.
@@ -121,15 +133,19 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     edit->addSeparator();
     edit->addAction(Make(ReadOnly, tr("只读(&O)"), QKeySequence(QStringLiteral("Ctrl+Shift+O"))));
     Get(ReadOnly)->setCheckable(true);
+}
 
+void CStudioActions::BuildInsertMenu(QMenuBar& bar) {
     // The palette's three built-in items from the keyboard: each press on the
     // canvas then places one, or draws a line; a right click ends it.
-    QMenu* insert = bar->addMenu(tr("插入(&I)"));
+    QMenu* insert = bar.addMenu(tr("插入(&I)"));
     insert->addAction(Make(InsertOperation, tr("工序(&O)"), QKeySequence(QStringLiteral("Alt+1"))));
     insert->addAction(Make(InsertStep, tr("工步(&S)"), QKeySequence(QStringLiteral("Alt+2"))));
     insert->addAction(Make(InsertLine, tr("连线(&L)"), QKeySequence(QStringLiteral("Alt+3"))));
+}
 
-    m_view = bar->addMenu(tr("视图(&V)"));
+void CStudioActions::BuildViewMenu(QMenuBar& bar) {
+    m_view = bar.addMenu(tr("视图(&V)"));
     m_view->addAction(Make(ZoomIn, tr("放大(&I)"), QKeySequence::ZoomIn, "zoom-in"));
     // Ctrl+= is the same key as Ctrl++ without Shift.
     Get(ZoomIn)->setShortcuts(WithKeys(QKeySequence::ZoomIn, {"Ctrl+="}));
@@ -145,8 +161,10 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     Get(Badges)->setCheckable(true);
     Get(Badges)->setToolTip(tr("在每个节点旁显示它在产线顺序中的位次"));
     m_view->addSeparator();
+}
 
-    QToolBar* tools = window.addToolBar(tr("主工具栏"));
+void CStudioActions::BuildToolBar() {
+    QToolBar* tools = m_window.addToolBar(tr("主工具栏"));
     tools->setObjectName(QStringLiteral("toolbar"));
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (Id id : {New, Open, Save}) tools->addAction(Get(id));
@@ -157,60 +175,65 @@ CStudioActions::CStudioActions(CStudioWindow& window) : QObject(&window), m_wind
     tools->addSeparator();
     tools->addAction(Get(Badges));
     tools->addAction(Get(ReadOnly));
+}
 
-    const auto on = [this](Id id, auto&& fn) {
-        connect(Get(id), &QAction::triggered, &m_window, fn);
-    };
-    on(New, [this] { m_window.NewRoute(); });
-    on(Open, [this] { m_window.OnOpen(); });
-    on(Save, [this] { m_window.Save(); });
-    on(SaveAs, [this] { m_window.OnSaveAs(); });
-    on(ExportPng, [this] { m_window.OnExport(0); });
-    on(ExportSvg, [this] { m_window.OnExport(1); });
-    on(ExportPdf, [this] { m_window.OnExport(2); });
-    on(ExportSelection, [this] { m_window.OnExport(0, true); });
+void CStudioActions::ConnectFileActions(CWfDesignerView* view) {
+    On(New, [this] { m_window.NewRoute(); });
+    On(Open, [this] { m_window.OnOpen(); });
+    On(Save, [this] { m_window.Save(); });
+    On(SaveAs, [this] { m_window.OnSaveAs(); });
+    On(ExportPng, [this] { m_window.OnExport(0); });
+    On(ExportSvg, [this] { m_window.OnExport(1); });
+    On(ExportPdf, [this] { m_window.OnExport(2); });
+    On(ExportSelection, [this] { m_window.OnExport(0, true); });
     // Printing goes through the canvas's own print commands.
-    on(Print, [view] { view->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0); });
-    on(PrintPreview, [view] { view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0); });
-    on(Quit, [this] { m_window.close(); });
+    On(Print, [view] { view->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0); });
+    On(PrintPreview, [view] { view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0); });
+    On(Quit, [this] { m_window.close(); });
     // Read-only is the edit view's browse mode, where the context menus show.
-    on(ReadOnly, [this](bool locked) { m_window.SetReadOnly(locked); });
-    on(Cut, [this] { m_window.OnCut(); });
-    on(Copy, [view] { view->OnEditCopy(); });
-    on(Paste, [this] { PasteHere(); });
+    On(ReadOnly, [this](bool locked) { m_window.SetReadOnly(locked); });
+}
+
+void CStudioActions::ConnectEditActions(CWfDesignerView* view) {
+    On(Cut, [this] { m_window.OnCut(); });
+    On(Copy, [view] { view->OnEditCopy(); });
+    On(Paste, [this] { PasteHere(); });
     Get(Paste)->installEventFilter(this);
     // The single selected element's name box, over its caption.
-    on(Rename, [view] {
+    On(Rename, [view] {
         if (CDrawObject* one = view->GetFocusOne())
             view->OnShowPropDlg(0, reinterpret_cast<LPARAM>(one));
     });
-    on(SelectAll, [view] { view->SelectAll(); });
-    on(Delete, [this] { m_window.Canvas()->Command(u"cmd_wfedit_del"); });
-    on(InsertOperation, [this] { m_window.Canvas()->Command(u"cmd_wfedit_node"); });
-    on(InsertStep, [this] { m_window.Canvas()->Command(u"cmd_wfedit_step_node"); });
-    on(InsertLine, [this] { m_window.Canvas()->Command(u"cmd_wfedit_line"); });
+    On(SelectAll, [view] { view->SelectAll(); });
+    On(Delete, [this] { m_window.Canvas()->Command(u"cmd_wfedit_del"); });
+    On(InsertOperation, [this] { m_window.Canvas()->Command(u"cmd_wfedit_node"); });
+    On(InsertStep, [this] { m_window.Canvas()->Command(u"cmd_wfedit_step_node"); });
+    On(InsertLine, [this] { m_window.Canvas()->Command(u"cmd_wfedit_line"); });
     // By the nodes' places, unlike the canvas's Ctrl+D and Ctrl+E.
-    on(AlignRow, [view] { CStudioAlign::Line(*view, CStudioAlign::Axis::Row); });
-    on(AlignColumn, [view] { CStudioAlign::Line(*view, CStudioAlign::Axis::Column); });
-    on(Distribute, [view] { CStudioAlign::Distribute(*view); });
-    on(ZoomIn, [this, view] {
+    On(AlignRow, [view] { CStudioAlign::Line(*view, CStudioAlign::Axis::Row); });
+    On(AlignColumn, [view] { CStudioAlign::Line(*view, CStudioAlign::Axis::Column); });
+    On(Distribute, [view] { CStudioAlign::Distribute(*view); });
+}
+
+void CStudioActions::ConnectViewActions(CWfDesignerView* view) {
+    On(ZoomIn, [this, view] {
         view->DoZoomIn(nullptr, 1.25f);
         m_window.Canvas()->Redraw();
     });
-    on(ZoomOut, [this, view] {
+    On(ZoomOut, [this, view] {
         view->DoZoomOut(nullptr, 1.25f);
         m_window.Canvas()->Redraw();
     });
-    on(ZoomFit, [this, view] {
+    On(ZoomFit, [this, view] {
         view->ZoomToDrawing();
         m_window.Canvas()->Redraw();
     });
-    on(ZoomOne, [this, view] {
+    On(ZoomOne, [this, view] {
         view->DoZoomOri(nullptr);
         m_window.Canvas()->Redraw();
     });
-    on(ZoomBox, [view] { view->SetZoomMode(CZoomView::ZM_IN); });
-    on(Badges, [this](bool shown) { m_window.SetBadgesShown(shown); });
+    On(ZoomBox, [view] { view->SetZoomMode(CZoomView::ZM_IN); });
+    On(Badges, [this](bool shown) { m_window.SetBadgesShown(shown); });
 }
 
 bool CStudioActions::eventFilter(QObject* watched, QEvent* event) {

@@ -8,8 +8,11 @@
 #include <QPointer>
 
 #include <map>
+#include <utility>
 
 class QAction;
+class QMenuBar;
+class CWfDesignerView;
 class CStudioWindow;
 
 class CStudioActions : public QObject {
@@ -70,6 +73,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's parts: the menus and the toolbar, then what each
+    // action does.
+    void BuildFileMenu(QMenuBar& bar);
+    void BuildEditMenu(QMenuBar& bar);
+    void BuildInsertMenu(QMenuBar& bar);
+    void BuildViewMenu(QMenuBar& bar);
+    void BuildToolBar();
+    void ConnectFileActions(CWfDesignerView* view);
+    void ConnectEditActions(CWfDesignerView* view);
+    void ConnectViewActions(CWfDesignerView* view);
+    template <class Fn>
+    void On(Id id, Fn&& fn) {
+        connect(Get(id), &QAction::triggered, &m_window, std::forward<Fn>(fn));
+    }
     void PasteHere();
     QAction* Make(Id id, const QString& text, const QKeySequence& key, const QString& icon = {});
     // Undo and Redo come from the history's stack, named after their steps.

@@ -63,6 +63,17 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
       m_binding(binding),
       m_options(std::move(options)),
       m_prompts(CStudioPrompts::Defaults(this)) {
+    SetUpSettingsAndFiles();
+    BuildDocks();
+    SetUpHistoryAndActions();
+    ConnectDocks();
+    ConnectCanvas();
+    SetUpTimers();
+    RestoreLayout();
+}
+
+// The settings, the recovery store and the watch on the route's file.
+void CStudioWindow::SetUpSettingsAndFiles() {
     m_settings =
         m_options.settingsFile.isEmpty()
             ? std::make_unique<QSettings>(QStringLiteral("wfdesigner"), QStringLiteral("wfstudio"))
@@ -84,7 +95,10 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     // and the properties read the same file.
     if (QFileInfo::exists(QString::fromStdU16String(CWFStationItemHelper::FilePath())))
         m_catalogue.CreateFromFile();
+}
 
+// The canvas in the centre, the three docks around it, the status bar.
+void CStudioWindow::BuildDocks() {
     m_canvas = new CCanvasHost(m_binding, this);
     setCentralWidget(m_canvas);
     m_palette = new CPaletteDock(m_catalogue, m_options.picturesDir, this);
@@ -95,6 +109,9 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     addDockWidget(Qt::BottomDockWidgetArea, m_problems);
     m_status = new CStudioStatusBar(this);
     setStatusBar(m_status);
+}
+
+void CStudioWindow::SetUpHistoryAndActions() {
     // Every edit the designer describes becomes one step of the history.
     m_history = new CStudioHistory(
         [this](const CWfEditChange& change, bool undo) { return ApplyStep(change, undo); }, this);
@@ -107,7 +124,9 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
          {static_cast<QDockWidget*>(m_palette), static_cast<QDockWidget*>(m_properties),
           static_cast<QDockWidget*>(m_problems)})
         m_actions->ViewMenu()->addAction(d->toggleViewAction());
+}
 
+void CStudioWindow::ConnectDocks() {
     connect(m_palette, &CPaletteDock::itemChosen, this,
             [this](const CWFItemObject& item, const QString& command) {
                 // The built-in items are the edit view's own; stations are handed to the designer.
@@ -126,6 +145,11 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
             [this](const QString& message) { m_prompts.warn(tr("属性"), message); });
     connect(m_problems, &CProblemsDock::elementActivated, this,
             [this](const QString& id) { GoToElement(id); });
+}
+
+// What the canvas tells the window: the route a save made, the selection,
+// the pointer, drops, menus, arrow keys and view changes.
+void CStudioWindow::ConnectCanvas() {
     m_previousErrors = IErrorServices::Install(&m_errors);
     m_canvas->onRouteReady = [this](const CJsonObject& document) { OnRouteReady(document); };
     m_flash = new CFlashMarker(m_canvas->Viewport());
@@ -138,7 +162,10 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     m_nudge = new CStudioNudge(*m_canvas->View(), this);
     m_canvas->onArrow = [this](int dx, int dy) { return m_nudge->Nudge(dx, dy); };
     m_canvas->onViewChanged = [this] { m_status->ShowScale(m_canvas->View()->GetZoomScale()); };
+}
 
+// The recovery copy every minute and the check after edits.
+void CStudioWindow::SetUpTimers() {
     m_capture = new CAutosaveCapture(
         *m_canvas->View()->GetProcess(), m_history->Stack(),
         [this](CWfDraft::Records records) {
@@ -153,7 +180,10 @@ CStudioWindow::CStudioWindow(CQtBinding& binding, CStudioOptions options, QWidge
     connect(&m_validation, &QTimer::timeout, this, [this] {
         if (!m_canvas->View()->IsLButtonDown()) Validate();
     });
+}
 
+// The window's size, docks and recent files as the settings left them.
+void CStudioWindow::RestoreLayout() {
     resize(1200, 800);
     resizeDocks({m_problems}, {140}, Qt::Vertical);
     resizeDocks({m_palette, m_properties}, {220, 280}, Qt::Horizontal);

@@ -118,6 +118,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The constructor's parts, in the order it runs them.
+    void SetUpSettingsAndFiles();
+    void BuildDocks();
+    void SetUpHistoryAndActions();
+    void ConnectDocks();
+    void ConnectCanvas();
+    void SetUpTimers();
+    void RestoreLayout();
     bool MaybeSave();
     // Where a file dialog opens: the route's folder and a file named after
     // the route with the ending, or the folder alone without one.
