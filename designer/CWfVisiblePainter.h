@@ -63,6 +63,8 @@ public:
     // Everything kept is dropped at once (the whole route is replaced).
     void ForgetAll();
 
+    // Paints run since the painter was made.
+    std::uint64_t Paints() const { return m_frame; }
     // Elements drawn into pieces, and elements measured, by the last paint.
     int LastDrawn() const { return m_lastDrawn; }
     int LastMeasured() const { return m_lastMeasured; }
