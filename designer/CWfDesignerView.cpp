@@ -63,10 +63,25 @@ bool CWfDesignerView::OnScroll(UINT scrollCode, UINT pos, bool doScroll) {
 }
 
 void CWfDesignerView::ZoomFromOriginal(float scale) {
-    CPoint origin(0, 0);
-    if (m_fZoomScale != 1.0f) DoZoomOri(&origin);
-    if (scale > 1.0f) DoZoomIn(&origin, scale);
-    else if (scale < 1.0f) DoZoomOut(&origin, 1.0f / scale);
+    // The scale one step from 1:1 reaches, by the step's own arithmetic, but
+    // without the step's synchronous repaint at the position it passes
+    // through: the host sizes and scrolls the window, then it paints once.
+    using zoom_math::Direction;
+    if (scale > 1.0f) m_fZoomScale = zoom_math::StepScale(1.0f, scale, Direction::In);
+    else if (scale < 1.0f) m_fZoomScale = zoom_math::StepScale(1.0f, 1.0f / scale, Direction::Out);
+    else m_fZoomScale = 1.0f;
+    m_totalDev = zoom_math::ScaleSize(m_sizeOrigTotalDev, m_fZoomScale);
+    CalcBars();
+    // Round the canvas origin: centred when the canvas is smaller than the
+    // client, else scrolled to it.
+    if (m_bCenter) {
+        CenterOnLogicalPoint(CPoint(0, 0));
+    } else {
+        SetScrollPos(SB_HORZ, 0, true);
+        SetScrollPos(SB_VERT, 0, true);
+        m_nScrollPosX = m_nScrollPosY = 0;
+    }
+    NotifyZoom();
 }
 
 void CWfDesignerView::ScrollToDevice(CPoint position) {

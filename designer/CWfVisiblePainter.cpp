@@ -418,6 +418,16 @@ void CWfVisiblePainter::CollectVisible(const CRect& area) {
     m_visible.clear();
     m_grid.Query(area, m_visible);
     std::erase_if(m_visible, [&](std::uint32_t i) { return !Meets(m_entries[i].box, area); });
+    for (std::uint32_t i : m_visible) m_entries[i].shown = m_frame;
+}
+
+void CWfVisiblePainter::CollectMeeting(const CRect& r) {
+    m_band.clear();
+    m_grid.Query(r, m_band);
+    // The grid answers in container order; only what this paint shows stays.
+    std::erase_if(m_band, [&](std::uint32_t i) {
+        return m_entries[i].shown != m_frame || !Meets(m_entries[i].box, r);
+    });
 }
 
 CSize CWfVisiblePainter::MeasuredExtent(CSize total) const {
@@ -456,9 +466,7 @@ void CWfVisiblePainter::PaintPieces(CDC& dc, CSize client, const CRect& area,
     for (std::size_t j = 0; j + 1 < rows.size(); ++j) {
         const CRect band(area.left, rows[j], area.right, rows[j + 1]);
         // The elements of the band, then of each piece of it.
-        m_band.clear();
-        for (std::uint32_t i : m_visible)
-            if (Meets(m_entries[i].box, band)) m_band.push_back(i);
+        CollectMeeting(band);
         const std::size_t bandFirst = next;
         while (next < m_sampled.size() && m_sampled[next] < band.bottom) ++next;
         for (std::size_t c = 0; c + 1 < columns.size(); ++c) {

@@ -63,6 +63,8 @@ public:
     // Everything kept is dropped at once (the whole route is replaced).
     void ForgetAll();
 
+    // Paints run since the painter was made.
+    std::uint64_t Paints() const { return m_frame; }
     // Elements drawn into pieces, and elements measured, by the last paint.
     int LastDrawn() const { return m_lastDrawn; }
     int LastMeasured() const { return m_lastMeasured; }
@@ -99,6 +101,7 @@ private:
         CPointList route;         // route after the last drawing
         CPointList before;        // route before the first drawing of this paint
         std::uint64_t frame = 0;  // paint that last drew or measured it
+        std::uint64_t shown = 0;  // paint whose visible set holds it
         std::uint64_t stamp = 0;  // changes whenever the state above is recorded
         std::uint32_t slot = UINT32_MAX;  // where its folded sprite is kept
     };
@@ -143,6 +146,9 @@ private:
     bool PlanPieces(CDC& dc, CSize client, const CRect& area);
     // m_visible := the entries whose box meets the area, in container order.
     void CollectVisible(const CRect& area);
+    // m_band := the visible entries whose box meets r, in container order,
+    // asked of the grid rather than scanned from every visible entry.
+    void CollectMeeting(const CRect& r);
     CSize MeasuredExtent(CSize total) const;
     // Draws the visible elements and the overlay on dc itself.
     void PaintDirect(CDC& dc, const CRect& area, const Overlay& overlay);

@@ -194,9 +194,7 @@ void CWfVisiblePainter::DrawExact(CDC& dc, const CRect& area, const Overlay& ove
                                                         x.FirstUnit(x.BlockOf(box.right - 1) + 1))),
                 static_cast<int>(std::min<std::int64_t>(
                     rows[j + 1], y.FirstUnit(y.BlockOf(box.bottom - 1) + 1))));
-            m_band.clear();
-            for (std::uint32_t i : m_visible)
-                if (Meets(m_entries[i].box, part)) m_band.push_back(i);
+            CollectMeeting(part);
             m_memory->SetWindowOrg(part.TopLeft());
             PaintInked(dc, part, overlay, overlayBox);
         }

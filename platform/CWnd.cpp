@@ -139,6 +139,7 @@ void CWnd::Teardown(bool notifyObject) {
         m_parent = nullptr;
     }
     m_surface.reset();
+    m_surfaceDue = false;
     m_client = CSize();
     m_rcInvalid = CRect();
     m_erasePending = false;
@@ -288,12 +289,29 @@ void CWnd::UpdateClientSize(bool sendSize) {
     const CRect in = NonClientInsets(m_style);
     const CSize client(std::max(0, m_rcWindow.Width() - in.left - in.right),
                        std::max(0, m_rcWindow.Height() - in.top - in.bottom));
-    if (client == m_client && (m_surface || client.cx == 0 || client.cy == 0)) return;
+    if (client == m_client && (m_surface || m_surfaceDue || client.cx == 0 || client.cy == 0))
+        return;
     m_client = client;
-    m_surface = IWindowSystem::Current().CreateSurface(client);
+    // The first surface is made with the window; after that a new size waits
+    // for the surface's next use, so the sizes a client passes through while
+    // its bars settle make none (the whole client is invalid either way).
+    if (m_surface) m_surfaceDue = true;
+    else m_surface = IWindowSystem::Current().CreateSurface(client);
     m_rcInvalid = CRect();
     InvalidateRect(nullptr, true);
     if (sendSize) SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.cx, client.cy));
+}
+
+CDC* CWnd::GetBackingSurface() const {
+    if (m_surfaceDue) {
+        m_surfaceDue = false;
+        // A client back at the size of the surface it has keeps it.
+        if (!m_surface || m_surface->GetSurfaceSize() != m_client) {
+            m_surface.reset();  // the old pixels go before the new ones are made
+            if (m_hWnd) m_surface = IWindowSystem::Current().CreateSurface(m_client);
+        }
+    }
+    return m_surface.get();
 }
 
 CPoint CWnd::ClientOrigin() const {

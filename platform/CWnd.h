@@ -201,8 +201,11 @@ public:
     void ShowScrollBar(int bar, bool show = true);
 
     // The backing surface that holds the client pixels; null while the
-    // client area is empty or when the binding gives no pixels.
-    CDC* GetBackingSurface() const { return m_surface.get(); }
+    // client area is empty or when the binding gives no pixels. After the
+    // client changed size it is made again on first use (a paint, a window
+    // context, a read of pixels), so a client that resizes several times
+    // while its scroll bars settle makes one surface, at the settled size.
+    CDC* GetBackingSurface() const;
     // Pixel of the client area, CLR_INVALID outside it or without pixels.
     COLORREF GetClientPixel(CPoint client) const;
 
@@ -278,5 +281,6 @@ private:
     bool m_erasePending = false;
     HCURSOR m_classCursor = nullptr;
     SCROLLINFO m_bars[2];
-    std::unique_ptr<CDC> m_surface;
+    mutable std::unique_ptr<CDC> m_surface;
+    mutable bool m_surfaceDue = false;  // the client changed; the next use sizes the surface
 };

@@ -70,6 +70,7 @@ void CWnd::UpdateWindow() {
 }
 
 COLORREF CWnd::GetClientPixel(CPoint client) const {
-    if (!m_surface || !CRect(0, 0, m_client.cx, m_client.cy).PtInRect(client)) return CLR_INVALID;
-    return m_surface->GetPixel(client);
+    CDC* surface = GetBackingSurface();
+    if (!surface || !CRect(0, 0, m_client.cx, m_client.cy).PtInRect(client)) return CLR_INVALID;
+    return surface->GetPixel(client);
 }

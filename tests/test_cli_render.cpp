@@ -90,6 +90,8 @@ TEST(CliRender, AWindowAtAScaleShowsThePixelsOfTheWholePictureScaled) {
          "640 x 300 at scale 0.5 scrolled to 100,20",
          {100, 20},
          true},
+        // Without a size the picture is the whole drawing at that scale.
+        {"--scale 0.5", "863 x 359 at scale 0.5 scrolled to 0,0", {0, 0}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
@@ -125,6 +127,45 @@ TEST(CliRender, AWindowAtAScaleShowsThePixelsOfTheWholePictureScaled) {
             EXPECT_GT(red, 300);
         }
     }
+}
+
+// A drawing wider than a surface may be at 1:1 is rendered whole at 1/4,
+// its picture sized at that scale; at 1:1 it is still refused.
+TEST(CliRender, ADrawingTooWideAtOneToOneRendersWholeAtAQuarter) {
+    wftest::TempDir dir;
+    constexpr int kNodes = 300, kPitch = 140;  // 42,000 units across
+    std::string text = "{\"WorkNodes\":[";
+    for (int i = 0; i < kNodes; ++i) {
+        const std::string x = std::to_string(i * kPitch + 20);
+        const std::string right = std::to_string(i * kPitch + 68);
+        if (i) text += ',';
+        text += "{\"id\":\"" + std::to_string(i + 1) + "\",\"name\":\"N" +
+                std::to_string(i + 1) +
+                "\",\"element_type\":0,\"__objecttype__\":0,"
+                "\"image\":{\"image\":\"st_mill.bmp\"},\"Location\":[" + x +
+                ",40],\"RectShape\":[" + x + ",40,88," + right + "],\"Size\":[0,0]}";
+    }
+    text += "],\"WorkLines\":[]}";
+    const std::string route = (dir / "wide.json").string(), out = (dir / "wide.png").string();
+    wftest::WriteFile(route, text);
+
+    Outcome o = RunTool("render " + route + " -o " + out);
+    EXPECT_EQ(o.status, 1);
+    o = RunTool("render " + route + " -o " + out + " --scale 0.25");
+    ASSERT_EQ(o.status, 0) << o.output;
+    const QImage picture(QString::fromStdString(out));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(picture.width(), kNodes * kPitch / 4 - kPitch);
+    // Every node shows, the last one too: a dark pixel in each node's column.
+    int shown = 0;
+    for (int i = 0; i < kNodes; ++i) {
+        bool ink = false;
+        for (int y = 0; y < picture.height() && !ink; ++y)
+            for (int x = (i * kPitch + 20) / 4; x < (i * kPitch + 68) / 4 && !ink; ++x)
+                ink = (picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        shown += ink ? 1 : 0;
+    }
+    EXPECT_EQ(shown, kNodes);
 }
 
 TEST(CliRender, BadWindowOptionsAreRefusedAndWriteNothing) {

@@ -3,7 +3,9 @@
 // band, the rubber line and the white strokes under a line being bent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "designer/CWfDesignerView.h"
@@ -281,6 +283,68 @@ TEST_F(DesignerPaint, AWindowWiderThanASurfaceInLogicalUnitsPaintsBothEnds) {
             EXPECT_EQ(v.GetClientPixel({centre, static_cast<int>(118 * c.scale)}), kGreen);
             EXPECT_EQ(v.GetClientPixel({centre, static_cast<int>(90 * c.scale)}), kWhite);
         }
+        v.DestroyWindow();
+    }
+}
+
+// What the command line does to show a part of the canvas: a window of the
+// client size, zoomed from 1:1, sized again round the bars that come and go,
+// scrolled, painted. It makes one surface, at the settled client size (none
+// for the sizes passed through), and paints once; a second full
+// paint leaves every pixel as the first one drew it.
+TEST_F(DesignerPaint, AWindowShownAtAScaleMakesOneSurfaceAndPaintsOnce) {
+    for (const float scale : {0.25f, 1.0f, 2.5f}) {
+        SCOPED_TRACE(scale);
+        CProbeDesignerView v;
+        v.m_bAutoDelete = false;
+        for (int i = 0; i < 40; ++i) {
+            auto* node = new CDrawWorkNode();
+            {
+                std::unique_ptr<CJsonObject> image(node->GetImage());
+                image->SetStringValue(u"image", u"green.bmp");
+            }
+            const int x = 30 + (i % 8) * 150, y = 30 + (i / 8) * 110;
+            node->SetRect(CRect(x, y, x + 36, y + 36));
+            v.GetProcess()->AddElement(node);
+        }
+        const std::size_t made = system.SurfacesMade().size();
+        const CSize client(500, 260);
+        ASSERT_TRUE(
+            v.Create(nullptr, nullptr, WS_VISIBLE, CRect(CPoint(0, 0), client), nullptr, 0));
+        v.SetZoomSizes({4000, 3000});
+        v.ZoomFromOriginal(scale);
+        v.SetClientSize(client);
+        v.ScrollToDevice(CPoint(10, 5));
+        v.Invalidate(true);
+        system.Pump();
+
+        const std::vector<CSize> sizes(system.SurfacesMade().begin() + made,
+                                       system.SurfacesMade().end());
+        EXPECT_EQ(std::count(sizes.begin(), sizes.end(), client), 1);
+        // Besides the window's surface only one-pixel measuring surfaces.
+        EXPECT_EQ(std::count_if(sizes.begin(), sizes.end(),
+                                [](CSize s) { return s.cx * s.cy > 1; }),
+                  1);
+        EXPECT_EQ(v.GetPainter().Paints(), 1u);
+        EXPECT_EQ(v.GetZoomScale(), scale);
+        EXPECT_EQ(v.GetScrollPos(SB_HORZ), 10);
+
+        std::vector<COLORREF> first;
+        int ink = 0;
+        for (int y = 0; y < client.cy; ++y)
+            for (int x = 0; x < client.cx; ++x) {
+                first.push_back(v.GetClientPixel({x, y}));
+                if (first.back() != kWhite) ++ink;
+            }
+        EXPECT_GT(ink, 200);
+        v.Invalidate(true);
+        system.Pump();
+        EXPECT_EQ(v.GetPainter().Paints(), 2u);
+        int differing = 0;
+        for (int y = 0, i = 0; y < client.cy; ++y)
+            for (int x = 0; x < client.cx; ++x, ++i)
+                if (v.GetClientPixel({x, y}) != first[i]) ++differing;
+        EXPECT_EQ(differing, 0);
         v.DestroyWindow();
     }
 }

@@ -30,6 +30,7 @@ CHeadlessWindowSystem::CHeadlessWindowSystem(SurfaceFactory factory)
 
 std::unique_ptr<CDC> CHeadlessWindowSystem::CreateSurface(CSize size) {
     if (size.cx <= 0 || size.cy <= 0) return nullptr;
+    m_surfacesMade.push_back(size);
     if (m_factory) return m_factory(size);
     return MakeDefaultSurface(size);
 }

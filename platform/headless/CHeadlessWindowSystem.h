@@ -58,6 +58,8 @@ public:
     // What the layer told the binding.
     int PaintRequests() const { return m_paintRequests; }
     int SurfaceUpdates() const { return m_surfaceUpdates; }
+    // The size of every surface made, in the order they were made.
+    const std::vector<CSize>& SurfacesMade() const { return m_surfacesMade; }
     const std::vector<CRect>& ClipHistory() const { return m_clips; }
     int ModalLoopsRun() const { return m_modalLoops; }
 
@@ -73,6 +75,7 @@ private:
     int m_paintRequests = 0;
     int m_surfaceUpdates = 0;
     int m_modalLoops = 0;
+    std::vector<CSize> m_surfacesMade;
     std::vector<CRect> m_clips;  // every confinement set; an empty rectangle when it ended
     std::deque<std::function<void(CWnd&)>> m_modalSteps;
 };

@@ -2,7 +2,8 @@
 // [--size WxH] [--scroll X,Y]: what a designer window of that client size
 // shows of the route at that scale and scroll position, painted by the
 // designer view on the headless window system and written as a PNG
-// picture. By default the window is as large as the drawing at scale 1.
+// picture. By default the window is as large as the drawing at that scale.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -94,9 +95,12 @@ int LoadAndSelect(CWfDesignerView& view, const RenderOptions& options) {
 }
 
 // The client size of the picture: the one asked for, else the extent of the
-// drawing; nothing when it is past what a surface holds.
-std::optional<CSize> ClientSize(const std::optional<CSize>& size, CSize extent) {
-    const CSize client = size ? *size : extent;
+// drawing at the scale shown (as the view scales its canvas); nothing when it
+// is past what a surface holds.
+std::optional<CSize> ClientSize(const std::optional<CSize>& size, CSize extent, float scale) {
+    CSize client = size ? *size : zoom_math::ScaleSize(extent, scale);
+    client.cx = std::max(client.cx, 1);  // a drawing smaller than a pixel still gives one
+    client.cy = std::max(client.cy, 1);
     if (client.cx > CDC::kMaxSurfaceSide || client.cy > CDC::kMaxSurfaceSide ||
         static_cast<long long>(client.cx) * client.cy > CDC::kMaxSurfacePixels) {
         std::fprintf(stderr, "the picture is too large to render (%d x %d)\n", client.cx,
@@ -168,7 +172,7 @@ int RenderRoute(const RenderOptions& options) {
     CWfCanvasPainter::SettleRoutes(process);
     const CQtDC probe(CSize(1, 1));
     const CSize extent = CWfCanvasPainter::MeasureExtent(probe, process, CSize(0, 0));
-    const std::optional<CSize> client = ClientSize(size, extent);
+    const std::optional<CSize> client = ClientSize(size, extent, options.scale);
     if (!client) {
         delete view;
         return 1;
