@@ -225,15 +225,19 @@ void CWfVisiblePainter::CheckAll(const CDrawProcess& process, CDC& metrics) {
 
 void CWfVisiblePainter::Realign(const CDrawProcess& process) {
     const CDrawProcess::ElementList& elements = process.GetAllElements();
-    std::unordered_map<const CDrawObject*, std::size_t> old;
-    old.reserve(m_entries.size());
-    for (std::size_t i = 0; i < m_entries.size(); ++i) old.emplace(m_entries[i].element, i);
+    // The links' index already maps each element of the last paint to its
+    // entry (a forgotten one is out of it); an entry it misses, or one whose
+    // place it no longer names, starts afresh.
     std::vector<Entry> entries(elements.size());
     std::size_t i = 0;
     for (CDrawObject* element : elements) {
         Entry& entry = entries[i++];
-        if (auto it = old.find(element); it != old.end()) entry = std::move(m_entries[it->second]);
-        else entry = Entry{};
+        const auto it = m_index.find(element);
+        if (it != m_index.end() && it->second < m_entries.size() &&
+            m_entries[it->second].element == element)
+            entry = std::move(m_entries[it->second]);
+        else
+            entry = Entry{};
         Classify(entry, element);
     }
     m_entries = std::move(entries);
@@ -272,16 +276,24 @@ bool CWfVisiblePainter::CheckInOrder(const CDrawProcess& process, std::size_t ke
 }
 
 void CWfVisiblePainter::BuildLinks() {
-    m_index.clear();
-    m_linesOf.clear();
+    // The maps keep their nodes: each element's place is set again and each
+    // node's lines listed again, instead of a map node allocated anew for
+    // every element of the route after any change of the container.
+    for (auto& [node, lines] : m_linesOf) lines.clear();
     m_index.reserve(m_entries.size());
     for (std::uint32_t i = 0; i < m_entries.size(); ++i) Link(i);
+    // What no entry names any more goes: an element left without being
+    // forgotten, a node whose lines all went.
+    std::erase_if(m_index, [this](const auto& kv) {
+        return kv.second >= m_entries.size() || m_entries[kv.second].element != kv.first;
+    });
+    std::erase_if(m_linesOf, [](const auto& kv) { return kv.second.empty(); });
     m_linksChanged = false;
 }
 
 void CWfVisiblePainter::Link(std::uint32_t i) {
     Entry& entry = m_entries[i];
-    m_index.emplace(entry.element, i);
+    m_index.insert_or_assign(entry.element, i);
     if (!entry.line) return;
     entry.startNode = entry.line->GetStartObj();
     entry.endNode = entry.line->GetEndObj();
