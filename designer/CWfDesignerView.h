@@ -309,6 +309,8 @@ public:
     // the range (a paste takes one per element): as NextSerialFree, with the
     // coded message box when they are not.
     bool SerialsFree(std::size_t count);
+    // The largest leading integer of the route's identifiers, 0 for none.
+    LONG LargestIdentifier() const;
     std::list<CDrawObject*> GetAllOperations();
     void GetSerialNodes(std::list<CDrawWorkNode*>& out);
     // 0x80004005, nothing changed, when the count differs from the nodes'.

@@ -127,12 +127,17 @@ LONG CWfDesignerView::SaveToFile(const CString& path) {
     });
 }
 
-void CWfDesignerView::InitIDBase() {
-    LONG largest = m_nNextSerial;
+LONG CWfDesignerView::LargestIdentifier() const {
+    LONG largest = 0;
     if (m_pProcess) {
         for (const CDrawObject* element : m_pProcess->GetAllElements())
             largest = std::max(largest, CStringHelper::LeadingInteger(element->GetID()));
     }
+    return largest;
+}
+
+void CWfDesignerView::InitIDBase() {
+    const LONG largest = std::max<LONG>(m_nNextSerial, LargestIdentifier());
     // An identifier at the top of the range spends the serial rather than
     // wrapping it round to negative numbers.
     m_bSerialSpent = largest == std::numeric_limits<LONG>::max();
@@ -152,13 +157,9 @@ bool CWfDesignerView::NextSerialFree() {
 
 bool CWfDesignerView::SerialsFree(std::size_t count) {
     if (count == 0) return true;
-    if (!NextSerialFree()) return false;
     // The serial handed out last lies above every identifier unless it was
     // set back by hand; then the whole run moves past them.
-    LONG largest = 0;
-    for (const CDrawObject* element : m_pProcess->GetAllElements())
-        largest = std::max(largest, CStringHelper::LeadingInteger(element->GetID()));
-    if (largest >= m_nNextSerial) InitIDBase();
+    if (!m_bSerialSpent && LargestIdentifier() >= m_nNextSerial) InitIDBase();
     const auto room = static_cast<std::uint64_t>(std::numeric_limits<int>::max()) -
                       static_cast<std::uint64_t>(m_nNextSerial);
     if (!m_bSerialSpent && count - 1 <= room) return true;

@@ -52,7 +52,7 @@ void CWfVisiblePainter::Prefetch(const Entry& entry, int stage) {
         __builtin_prefetch(reinterpret_cast<const char*>(entry.element) + 64);
         __builtin_prefetch(reinterpret_cast<const char*>(entry.element) + 128);
         __builtin_prefetch(entry.route.data());
-    } else if (entry.line && entry.valid) {
+    } else if (entry.line) {
         __builtin_prefetch(entry.line->GetStartObj());
         __builtin_prefetch(reinterpret_cast<const char*>(entry.line->GetStartObj()) + 64);
         __builtin_prefetch(entry.line->GetEndObj());

@@ -38,12 +38,9 @@ double Ms(Clock::time_point from, Clock::time_point to) {
 }
 
 void BM_AutosaveStall(benchmark::State& state) {
-    const std::string route = wfbench::WriteStudioRoute(static_cast<int>(state.range(0)));
-    CQtBinding binding;
-    CStudioWindow window(binding, wfbench::StudioBenchOptions());
-    window.show();
-    window.OpenFile(QString::fromStdString(route));
-    QCoreApplication::processEvents();
+    wfbench::StudioOnRoute studio(static_cast<int>(state.range(0)));
+    CStudioWindow& window = studio.window;
+    const std::string& route = studio.route;
     // One edit, so that there is unsaved work to copy.
     CWfDesignerView* view = window.Canvas()->View();
     view->DoEdit(CWfDesignerView::EditKind::Move, [&] {
@@ -100,7 +97,6 @@ void BM_AutosaveStall(benchmark::State& state) {
     const auto size = std::filesystem::file_size(window.RecoveryPath().toStdString(), ec);
     state.counters["copy_mb"] = ec ? 0.0 : static_cast<double>(size) / 1e6;
     window.History()->Reset();
-    std::filesystem::remove(route);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "CRouteFile.h"
 #include "CStudioWindow.h"
 #include "CanvasRoute.h"
+#include "platform/qt/CQtServices.h"
 #include "model/CDrawProcess.h"
 
 namespace wfbench {
@@ -32,5 +33,21 @@ inline CStudioOptions StudioBenchOptions() {
     options.picturesDir = WF_SOURCE_DIR "/config/ComponentCfg/AssemblyProcess/wf_images/";
     return options;
 }
+
+// A window shown on a generated route of n elements, the route's file
+// removed when the window goes.
+struct StudioOnRoute {
+    explicit StudioOnRoute(int elements)
+        : route(WriteStudioRoute(elements)), window(binding, StudioBenchOptions()) {
+        window.show();
+        window.OpenFile(QString::fromStdString(route));
+        QCoreApplication::processEvents();
+    }
+    ~StudioOnRoute() { std::filesystem::remove(route); }
+
+    std::string route;
+    CQtBinding binding;
+    CStudioWindow window;
+};
 
 }  // namespace wfbench

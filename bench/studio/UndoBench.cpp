@@ -72,12 +72,8 @@ Clock::time_point g_changed;
 void TimeOneStep(benchmark::State& state, const char* what,
                  const std::function<void(CWfDesignerView&)>& edit) {
     const int elements = static_cast<int>(state.range(0));
-    const std::string route = wfbench::WriteStudioRoute(elements);
-    CQtBinding binding;
-    CStudioWindow window(binding, wfbench::StudioBenchOptions());
-    window.show();
-    window.OpenFile(QString::fromStdString(route));
-    QCoreApplication::processEvents();
+    wfbench::StudioOnRoute studio(elements);
+    CStudioWindow& window = studio.window;
     CWfDesignerView* view = window.Canvas()->View();
     const auto editStart = Clock::now();
     g_changed = editStart;
@@ -96,7 +92,6 @@ void TimeOneStep(benchmark::State& state, const char* what,
     state.counters["commit_goal"] = commitMs / (elements > 10000 ? 20.0 : 2.0);
     state.counters["held_kb"] = static_cast<double>(window.History()->HeldBytes()) / 1024.0;
     window.History()->Reset();
-    std::filesystem::remove(route);
 }
 
 void BM_GroupMove(benchmark::State& state) {
