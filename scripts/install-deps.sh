@@ -10,6 +10,7 @@ PACKAGES=(
   libunwind-dev libdw-dev elfutils gdb
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev fonts-wqy-microhei
   xvfb xdotool poppler-utils
+  qt6-l10n-tools qt6-tools-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-graph-dev
   clang libclang-rt-14-dev
 )

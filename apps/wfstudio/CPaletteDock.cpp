@@ -61,9 +61,12 @@ CPaletteDock::CPaletteDock(CWFStationItemHelper& catalogue, const QString& pictu
         const char* tip;
         const char* command;
     } builtIns[] = {
-        {&wfitems::FillOperationItem, "路线中的一道工序", "cmd_wfedit_node"},
-        {&wfitems::FillStepItem, "通向一道工序的工步", "cmd_wfedit_step_node"},
-        {&wfitems::FillLineItem, "从一个节点连到另一个节点的连线", "cmd_wfedit_line"}};
+        {&wfitems::FillOperationItem, QT_TRANSLATE_NOOP("CPaletteDock", "路线中的一道工序"),
+         "cmd_wfedit_node"},
+        {&wfitems::FillStepItem, QT_TRANSLATE_NOOP("CPaletteDock", "通向一道工序的工步"),
+         "cmd_wfedit_step_node"},
+        {&wfitems::FillLineItem,
+         QT_TRANSLATE_NOOP("CPaletteDock", "从一个节点连到另一个节点的连线"), "cmd_wfedit_line"}};
     for (const auto& b : builtIns) {
         auto item = std::make_unique<CWFItemObject>();
         b.fill(*item);

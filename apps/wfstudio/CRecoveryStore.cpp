@@ -72,7 +72,9 @@ void CRecoveryStore::Remove() {
     if (!IsHeld()) return;
     Post([path = m_path]() -> std::string {
         if (QFileInfo::exists(path) && !QFile::remove(path))
-            return QStringLiteral("无法删除 %1").arg(path).toStdString();
+            return QCoreApplication::translate("CRecoveryStore", "无法删除 %1")
+                .arg(path)
+                .toStdString();
         return {};
     });
 }

@@ -29,7 +29,7 @@ std::string WriteBytes(const std::string& path, const QByteArray& bytes) {
     std::string error;
     if (!wf::WriteFileAtomically(
             path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &error))
-        return error.empty() ? "无法写入文件" : error;
+        return error.empty() ? CRouteExport::tr("无法写入文件").toStdString() : error;
     return {};
 }
 
@@ -52,18 +52,18 @@ CRouteExport::Format CRouteExport::FormatOfPath(const std::string& path) {
 std::string CRouteExport::Write(CWfDesignerView& view, Format format, const std::string& path,
                                 double scale, bool selectionOnly) {
     const CRect area = view.GetDrawingBounds(selectionOnly);
-    if (area.IsRectEmpty()) return selectionOnly ? "未选中元素" : "画布是空的";
+    if (area.IsRectEmpty())
+        return (selectionOnly ? tr("未选中元素") : tr("画布是空的")).toStdString();
     const CSize total = area.Size();
     switch (format) {
     case Format::Png: {
-        if (!(scale > 0)) return "比例必须大于 0";
+        if (!(scale > 0)) return tr("比例必须大于 0").toStdString();
         const int w = static_cast<int>(std::lround(total.cx * scale));
         const int h = static_cast<int>(std::lround(total.cy * scale));
         if (w < 1 || h < 1 || w > kMaxPngSide || h > kMaxPngSide)
-            return std::to_string(w) + " × " + std::to_string(h) +
-                   " 像素的图片太大";
+            return tr("%1 × %2 像素的图片太大").arg(w).arg(h).toStdString();
         QImage image(w, h, QImage::Format_RGB32);
-        if (image.isNull()) return "内存不足，无法生成图片";
+        if (image.isNull()) return tr("内存不足，无法生成图片").toStdString();
         image.fill(Qt::white);
         CQtDC dc(image);
         PaintOn(view, dc, area, selectionOnly);
@@ -79,10 +79,10 @@ std::string CRouteExport::Write(CWfDesignerView& view, Format format, const std:
         svg.setOutputDevice(&buffer);
         svg.setSize(QSize(total.cx, total.cy));
         svg.setViewBox(QRect(0, 0, total.cx, total.cy));
-        svg.setTitle(QStringLiteral("工艺路线"));
+        svg.setTitle(tr("工艺路线"));
         {
             CQtDC dc(svg);
-            if (!dc.IsValid()) return "无法创建 SVG 图形";
+            if (!dc.IsValid()) return tr("无法创建 SVG 图形").toStdString();
             PaintOn(view, dc, area, selectionOnly);
         }
         return WriteBytes(path, bytes);
@@ -90,14 +90,14 @@ std::string CRouteExport::Write(CWfDesignerView& view, Format format, const std:
     case Format::Pdf: {
         // The headless printer's page: the canvas at 96 units an inch.
         PrintJob job;
-        job.title = u"工艺路线";
+        job.title = tr("工艺路线").toStdU16String();
         job.extent = total;
         std::string error;
         const auto paint = [&](CDC& dc, CPrintInfo&) { view.PrintArea(&dc, area, selectionOnly); };
         if (WritePdfPage(path, job, paint, &error) != PrintOutcome::Printed)
-            return error.empty() ? "无法写入文件" : error;
+            return error.empty() ? tr("无法写入文件").toStdString() : error;
         return {};
     }
     }
-    return "未知的格式";
+    return tr("未知的格式").toStdString();
 }

@@ -5,11 +5,15 @@
 // keeping its proportions, and the elements draw themselves straight onto
 // the picture's device (vector drawing in SVG and PDF). Files are
 // written with the library's atomic file writer.
+#include <QCoreApplication>
+
 #include <string>
 
 class CWfDesignerView;
 
 class CRouteExport {
+    Q_DECLARE_TR_FUNCTIONS(CRouteExport)
+
 public:
     enum class Format { Png, Svg, Pdf };
 

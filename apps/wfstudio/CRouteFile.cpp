@@ -16,6 +16,12 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+}  // namespace
+
 std::string CRouteFile::TextOf(LONG code) {
     const CErrorInfoReporter* reporter = CErrorInfoReporter::GetInstance();
     try {
@@ -43,11 +49,12 @@ std::string CRouteFile::MessageOf(LONG code, const std::string& detail) {
 CRouteFile::Result CRouteFile::CheckPath(const std::string& path) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
-    if (!fs::exists(status)) return {wf::kJsonFileOpen, "文件不存在：" + path};
+    if (!fs::exists(status))
+        return {wf::kJsonFileOpen, tr("文件不存在：%1").arg(Q(path)).toStdString()};
     if (fs::is_directory(status))
-        return {wf::kJsonFileOpen, "这是文件夹，不是路线文件：" + path};
+        return {wf::kJsonFileOpen, tr("这是文件夹，不是路线文件：%1").arg(Q(path)).toStdString()};
     if (!fs::is_regular_file(status))
-        return {wf::kJsonFileOpen, "这不是普通文件：" + path};
+        return {wf::kJsonFileOpen, tr("这不是普通文件：%1").arg(Q(path)).toStdString()};
     return {};
 }
 
@@ -58,7 +65,8 @@ CRouteFile::Result CRouteFile::Open(const std::string& path, CDrawProcess& trial
         C3DWfDataAdapter adapter(&trial);
         CJsonObject unused;
         if (const LONG code = adapter.LoadWFFromFile(wide, unused); code != 0)
-            return {code, "不是路线文件（" + MessageOf(code) + "）：" + path};
+            return {code,
+                    tr("不是路线文件（%1）：%2").arg(Q(MessageOf(code)), Q(path)).toStdString()};
     }
     CJsonObject document;
     try {
@@ -95,7 +103,7 @@ CRouteFile::Result CRouteFile::Write(const std::string& path, const CJsonObject&
             const GenericValue2* value = document.FindMemberValue(key);
             if (!value)
                 return {wf::kGenericFailure,
-                        std::string("保存的文档没有“") + key + "”"};
+                        tr("保存的文档没有“%1”").arg(QLatin1String(key)).toStdString()};
             saved.SetMemberCopy(key, *value);
         }
         // A route that passes the rules is no longer a draft.

@@ -11,6 +11,8 @@
 // validation, unless it is written as a draft (adapters/CWfDraft.h): the
 // route as it stands, read back the same. Every write goes through the
 // library's atomic file writer.
+#include <QCoreApplication>
+
 #include <functional>
 #include <string>
 
@@ -20,6 +22,8 @@
 class CDrawProcess;
 
 class CRouteFile {
+    Q_DECLARE_TR_FUNCTIONS(CRouteFile)
+
 public:
     struct Result {
         LONG code = 0;        // 0, or the failing result code

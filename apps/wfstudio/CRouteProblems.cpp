@@ -19,7 +19,7 @@ std::vector<CRouteProblem> CRouteProblems::Describe(CDrawProcess& process) {
         // The row shows the code beside the message; an unknown code has no
         // message of its own.
         std::string message = CRouteFile::TextOf(f.code);
-        if (message.empty()) message = "未知的规则";
+        if (message.empty()) message = tr("未知的规则").toStdString();
         CRouteProblem p{f.code, std::move(message), {}, {}};
         if (f.element) {
             p.elementId = f.element->GetID();

@@ -2,6 +2,8 @@
 // What the problems dock and the draft dialog list after a check: every
 // rule failure the library's route check finds, with its code, its message
 // and the element it names, so that a planner can go to each.
+#include <QCoreApplication>
+
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ struct CRouteProblem {
 };
 
 class CRouteProblems {
+    Q_DECLARE_TR_FUNCTIONS(CRouteProblems)
+
 public:
     // Empty for a route without elements or one that passes every rule.
     static std::vector<CRouteProblem> Describe(CDrawProcess& process);

@@ -13,12 +13,12 @@ CStudioPrompts CStudioPrompts::Defaults(QWidget* parent) {
         QMessageBox::warning(parent, title, text);
     };
     p.askSave = [parent](const QString& text) {
-        return QMessageBox::question(parent, QObject::tr("未保存的修改"), text,
+        return QMessageBox::question(parent, CStudioPrompts::tr("未保存的修改"), text,
                                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                                      QMessageBox::Save);
     };
     p.askRecover = [parent](const QString& text) {
-        return QMessageBox::question(parent, QObject::tr("恢复未保存的工作"), text) ==
+        return QMessageBox::question(parent, CStudioPrompts::tr("恢复未保存的工作"), text) ==
                QMessageBox::Yes;
     };
     p.askPath = [parent](bool save, const QString& filter, const QString& suggested) {
@@ -27,8 +27,9 @@ CStudioPrompts CStudioPrompts::Defaults(QWidget* parent) {
     };
     p.askScale = [parent] {
         bool ok = false;
-        const double s = QInputDialog::getDouble(parent, QObject::tr("导出 PNG 图片"),
-                                                 QObject::tr("比例："), 1.0, 0.1, 8.0, 2, &ok);
+        const double s =
+            QInputDialog::getDouble(parent, CStudioPrompts::tr("导出 PNG 图片"),
+                                    CStudioPrompts::tr("比例："), 1.0, 0.1, 8.0, 2, &ok);
         return ok ? s : 0.0;
     };
     p.askDraft = [parent](const std::vector<CRouteProblem>& problems) {

@@ -1,6 +1,7 @@
 #pragma once
 // The questions wfstudio's window asks and the failures it must show, one
 // function each, so that tests answer them; by default Qt's dialogs ask.
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -11,6 +12,9 @@
 class QWidget;
 
 struct CStudioPrompts {
+    Q_DECLARE_TR_FUNCTIONS(CStudioPrompts)
+
+public:
     // A failure the planner must see.
     std::function<void(const QString& title, const QString& text)> warn;
     // Unsaved changes: QMessageBox::Save, Discard or Cancel.

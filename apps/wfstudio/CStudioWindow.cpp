@@ -39,21 +39,21 @@ std::string U8(const QString& s) { return s.toStdString(); }
 QString EditName(CWfDesignerView::EditKind kind) {
     using K = CWfDesignerView::EditKind;
     switch (kind) {
-    case K::Place: return QObject::tr("放置");
-    case K::Connect: return QObject::tr("连接");
-    case K::Move: return QObject::tr("移动");
-    case K::GroupMove: return QObject::tr("移动选中的元素");
-    case K::Bend: return QObject::tr("弯折连线");
-    case K::Delete: return QObject::tr("删除");
-    case K::Cut: return QObject::tr("剪切");
-    case K::Align: return QObject::tr("对齐");
-    case K::Paste: return QObject::tr("粘贴");
-    case K::Command: return QObject::tr("菜单命令");
-    case K::Rename: return QObject::tr("重命名");
-    case K::Property: return QObject::tr("属性");
-    case K::Replace: return QObject::tr("替换路线");
+    case K::Place: return CStudioWindow::tr("放置");
+    case K::Connect: return CStudioWindow::tr("连接");
+    case K::Move: return CStudioWindow::tr("移动");
+    case K::GroupMove: return CStudioWindow::tr("移动选中的元素");
+    case K::Bend: return CStudioWindow::tr("弯折连线");
+    case K::Delete: return CStudioWindow::tr("删除");
+    case K::Cut: return CStudioWindow::tr("剪切");
+    case K::Align: return CStudioWindow::tr("对齐");
+    case K::Paste: return CStudioWindow::tr("粘贴");
+    case K::Command: return CStudioWindow::tr("菜单命令");
+    case K::Rename: return CStudioWindow::tr("重命名");
+    case K::Property: return CStudioWindow::tr("属性");
+    case K::Replace: return CStudioWindow::tr("替换路线");
     }
-    return QObject::tr("编辑");
+    return CStudioWindow::tr("编辑");
 }
 
 }  // namespace

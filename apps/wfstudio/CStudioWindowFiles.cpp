@@ -32,7 +32,8 @@
 
 namespace {
 
-constexpr const char* kRouteFilter = "工艺路线 (*.json);;所有文件 (*)";
+constexpr const char* kRouteFilter =
+    QT_TRANSLATE_NOOP("CStudioWindow", "工艺路线 (*.json);;所有文件 (*)");
 
 std::string U8(const QString& s) { return s.toStdString(); }
 
@@ -126,7 +127,7 @@ bool CStudioWindow::SaveAs(const QString& path) {
     m_problems->SetSaveFailures(failures);
     const CRouteFile::Result r =
         m_saveProduced ? m_saveWritten
-                       : CRouteFile::Result{wf::kGenericFailure, "路线未保存。"};
+                       : CRouteFile::Result{wf::kGenericFailure, tr("路线未保存。").toStdString()};
     // Saving runs the validation: its result shows whether or not it passed.
     const LONG code = Validate();
     if (!r.ok()) {
@@ -288,7 +289,9 @@ void CStudioWindow::OnSaveAs() {
 }
 
 void CStudioWindow::OnExport(int format, bool selectionOnly) {
-    static const char* filters[] = {"PNG 图片 (*.png)", "SVG 图形 (*.svg)", "PDF 文档 (*.pdf)"};
+    static const char* filters[] = {QT_TRANSLATE_NOOP("CStudioWindow", "PNG 图片 (*.png)"),
+                                    QT_TRANSLATE_NOOP("CStudioWindow", "SVG 图形 (*.svg)"),
+                                    QT_TRANSLATE_NOOP("CStudioWindow", "PDF 文档 (*.pdf)")};
     static const char* ends[] = {".png", ".svg", ".pdf"};
     QString path = m_prompts.askPath(true, tr(filters[format]), SuggestedPath(ends[format]));
     if (path.isEmpty()) return;

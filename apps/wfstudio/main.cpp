@@ -4,14 +4,13 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QScreen>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
+#include <optional>
 
+#include "CStudioLanguage.h"
 #include "CStudioWindow.h"
 #include "foundation/CAppConfigHelper.h"
 #include "items/CWFStationItemHelper.h"
@@ -24,10 +23,30 @@ namespace {
 // a display, so that they work where there is none. True when the program
 // is to start; a command line that does not read (it may hold the toolkit's
 // own options) is left to the application's parse.
+const QCommandLineOption kLang(QStringLiteral("lang"),
+                               QStringLiteral("Language of the program's texts: zh or en "
+                                              "(default: the locale's)"),
+                               QStringLiteral("zh|en"));
+
+// The language --lang names; exit status 2 for a name the program does not
+// speak. Nothing when the option is absent.
+bool ReadLanguage(const QCommandLineParser& parser, std::optional<CStudioLanguage::Lang>* lang,
+                  int* status) {
+    if (!parser.isSet(kLang)) return true;
+    *lang = CStudioLanguage::Parse(parser.value(kLang));
+    if (*lang) return true;
+    std::fprintf(stderr, "wfstudio: unknown language \"%s\" for --lang (use zh or en)\n",
+                 qPrintable(parser.value(kLang)));
+    *status = 2;
+    return false;
+}
+
 bool ReadCommandLine(int argc, char** argv, QCommandLineParser& parser, int* status) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     if (!parser.parse(arguments)) return true;
+    std::optional<CStudioLanguage::Lang> lang;
+    if (!ReadLanguage(parser, &lang, status)) return false;
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         // Without an application the parser does not know the program's name.
         QString help = parser.helpText();
@@ -69,19 +88,17 @@ int main(int argc, char** argv) {
         QStringLiteral("recovery"),
         QStringLiteral("Folder of the recovery copies (default: recovery in the user's data folder)"),
         QStringLiteral("DIR"));
-    parser.addOptions({catalogue, screenshot, settings, recovery});
+    parser.addOptions({catalogue, screenshot, settings, recovery, kLang});
     int status = 0;
     if (!ReadCommandLine(argc, argv, parser, &status)) return status;
 
     QApplication app(argc, argv);
     parser.process(app);
-    // The program's own texts are Chinese; Qt's dialogs and standard buttons
-    // follow when Qt's translations are installed (else they stay English).
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    std::optional<CStudioLanguage::Lang> requested;
+    if (!ReadLanguage(parser, &requested, &status)) return status;
+    CStudioLanguage language;
+    if (!language.Install(CStudioLanguage::Choose(requested)))
+        std::fprintf(stderr, "wfstudio: the English texts are missing from this build\n");
 
     // Paths of the command line are taken before the catalogue's folder
     // becomes the current one.

@@ -1,5 +1,6 @@
 #include "platform/qt/CQtPrintService.h"
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -38,7 +39,7 @@ PrintOutcome CQtPrintService::Print(const PrintJob& job, const PaintPage& paint,
     switch (job.mode) {
     case PrintMode::Dialog: {
         QPrintDialog dialog(&printer, parent);
-        dialog.setWindowTitle(QStringLiteral("打印"));
+        dialog.setWindowTitle(QCoreApplication::translate("CQtPrintService", "打印"));
         if (dialog.exec() != QDialog::Accepted) return PrintOutcome::Cancelled;
         break;
     }
@@ -50,7 +51,7 @@ PrintOutcome CQtPrintService::Print(const PrintJob& job, const PaintPage& paint,
         break;
     case PrintMode::Preview: {
         QPrintPreviewDialog preview(&printer, parent);
-        preview.setWindowTitle(QStringLiteral("打印预览"));
+        preview.setWindowTitle(QCoreApplication::translate("CQtPrintService", "打印预览"));
         bool painted = true;
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
                          [&](QPrinter* target) { painted = PaintOn(*target, job, paint, error); });

@@ -1,0 +1,35 @@
+# wfstudio's languages: the window offscreen in English and Chinese, and
+# the locale's choice in processes of their own with LANG set.
+if(TARGET test_studio_language)
+  target_sources(test_studio_language PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/StudioFixture.cpp
+                                              ${CMAKE_CURRENT_SOURCE_DIR}/support/VisibleTexts.cpp)
+  target_link_libraries(test_studio_language PRIVATE wfstudio_core Qt6::Test)
+  foreach(locale en_US.UTF-8:en zh_CN.UTF-8:zh)
+    string(REPLACE ":" ";" pair ${locale})
+    list(GET pair 0 lang_env)
+    list(GET pair 1 expected)
+    add_test(NAME StudioLanguage.Locale_${expected}
+      COMMAND test_studio_language --gtest_filter=StudioLanguage.TheLocaleChoosesWithoutLang
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    # Empty variables count as unset: LANG alone decides.
+    set_tests_properties(StudioLanguage.Locale_${expected} PROPERTIES
+      ENVIRONMENT "${WF_TEST_ENV};LANG=${lang_env};LC_ALL=;LC_MESSAGES=;LANGUAGE=;WF_EXPECT_LANG=${expected}"
+      FAIL_REGULAR_EXPRESSION "SKIPPED")
+  endforeach()
+endif()
+
+# The program in English in a real X server, beside the other X server
+# tests (tests/cmake/studio.cmake makes the screen grabber).
+if(TARGET wfstudio)
+  add_test(NAME StudioX11.EnglishMenusFromTheKeyboard
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11/studio-lang-x11.sh $<TARGET_FILE:wfstudio>
+            $<TARGET_FILE:wfstudio_screen_grab> ${CMAKE_SOURCE_DIR})
+  set(studio_lang_env "QT_QPA_PLATFORM=xcb")
+  if(WF_SANITIZE)
+    list(APPEND studio_lang_env
+      "LSAN_OPTIONS=use_tls=0:suppressions=${CMAKE_CURRENT_SOURCE_DIR}/support/lsan-studio.supp"
+      "WF_X11_SLOW=3")
+  endif()
+  set_tests_properties(StudioX11.EnglishMenusFromTheKeyboard PROPERTIES TIMEOUT 120
+    ENVIRONMENT "${studio_lang_env}")
+endif()
