@@ -143,6 +143,7 @@ TEST_F(StudioLanguage, EnglishWindowHasNoChineseOfItsOwn) {
     EXPECT_TRUE(
         QRegularExpression("^\\d+ nodes, \\d+ lines$").match(w.Status()->CountsText()).hasMatch())
         << w.Status()->CountsText().toStdString();
+    EXPECT_EQ(CStudioStatusBar::Counting(1, 2), "1 node, 2 lines");
 
     VisibleTexts texts;
     texts.Window(&w);
@@ -201,6 +202,7 @@ TEST_F(StudioLanguage, ChineseWindowKeepsItsTexts) {
     EXPECT_EQ(MenuTitles(w), QStringList({"文件(&F)", "编辑(&E)", "插入(&I)", "视图(&V)"}));
     EXPECT_EQ(DockTitles(w), QStringList({"图元", "属性", "问题"}));
     EXPECT_EQ(w.Status()->ValidationText(), "路线有效");
+    EXPECT_EQ(CStudioStatusBar::Counting(1, 2), "1 个节点，2 条连线");
 }
 
 // The menu opened from the keyboard and a dialog opened by a shortcut show

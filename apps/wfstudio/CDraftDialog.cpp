@@ -13,9 +13,9 @@ CDraftDialog::CDraftDialog(const std::vector<CRouteProblem>& problems, QWidget* 
     setObjectName(QStringLiteral("draftDialog"));
     setWindowTitle(tr("路线未通过检查"));
     auto* text = new QLabel(
-        tr("路线有 %1 个问题，不能保存为工艺路线。\n"
-           "可以把它原样保存为草稿，以后打开草稿继续完善。")
-            .arg(problems.size()),
+        tr("路线有 %n 个问题，不能保存为工艺路线。\n"
+           "可以把它原样保存为草稿，以后打开草稿继续完善。",
+           nullptr, static_cast<int>(problems.size())),
         this);
     CProblemsDock::SetUpColumns(m_tree);
     for (const CRouteProblem& p : problems) CProblemsDock::AddRow(m_tree, p);

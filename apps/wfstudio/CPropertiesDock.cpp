@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "CRouteFile.h"
+#include "CStudioStatusBar.h"
 #include "editor/CWFItemPropertyForWorkLine.h"
 #include "editor/CWFItemPropertyForWorkNode.h"
 #include "foundation/CVantorException.h"
@@ -98,8 +99,8 @@ void CPropertiesDock::ShowSelection(const std::list<CDrawObject*>& selection) {
         if (AsLine(element)) ++lines;
         else if (AsWorkNode(element)) ++nodes;
     }
-    m_title->setText(tr("已选中 %1 个元素").arg(selection.size()));
-    m_none->setText(tr("%1 个节点，%2 条连线").arg(nodes).arg(lines));
+    m_title->setText(tr("已选中 %n 个元素", nullptr, static_cast<int>(selection.size())));
+    m_none->setText(CStudioStatusBar::Counting(nodes, lines));
 }
 
 void CPropertiesDock::EnableButtons() {

@@ -43,7 +43,12 @@ void CStudioStatusBar::ShowCounts(const CDrawProcess& process) {
         if (AsWorkNode(e)) ++nodes;
         else if (AsLine(e)) ++lines;
     }
-    m_counts->setText(tr("%1 个节点，%2 条连线").arg(nodes).arg(lines));
+    m_counts->setText(Counting(nodes, lines));
+}
+
+QString CStudioStatusBar::Counting(int nodes, int lines) {
+    // Each count apart, so that a language with plural forms picks one for each.
+    return tr("%1，%2").arg(tr("%n 个节点", nullptr, nodes), tr("%n 条连线", nullptr, lines));
 }
 
 void CStudioStatusBar::ShowValidation(long code, const QString& message) {

@@ -17,6 +17,9 @@ public:
     void ShowScale(float scale);
     void ShowPointer(CPoint logical);
     void ShowCounts(const CDrawProcess& process);
+    // "22 个节点，21 条连线": the numbers of nodes and lines, as the status
+    // bar and the properties dock show them.
+    static QString Counting(int nodes, int lines);
     // code 0: the route may be saved; else message says why not.
     void ShowValidation(long code, const QString& message);
     void ShowDraft(bool draft);

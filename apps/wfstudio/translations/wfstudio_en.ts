@@ -8,12 +8,6 @@
         <translation>The route did not pass the check</translation>
     </message>
     <message>
-        <source>路线有 %1 个问题，不能保存为工艺路线。
-可以把它原样保存为草稿，以后打开草稿继续完善。</source>
-        <translation>The route has %1 problem(s) and cannot be saved as a process route.
-You can save it as it stands as a draft, and open the draft later to finish it.</translation>
-    </message>
-    <message>
         <source>保存为草稿</source>
         <translation>Save as Draft</translation>
     </message>
@@ -24,6 +18,16 @@ You can save it as it stands as a draft, and open the draft later to finish it.<
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+    <message numerus="yes">
+        <source>路线有 %n 个问题，不能保存为工艺路线。
+可以把它原样保存为草稿，以后打开草稿继续完善。</source>
+        <translation>
+            <numerusform>The route has %n problem and cannot be saved as a process route.
+You can save it as it stands as a draft, and open the draft later to finish it.</numerusform>
+            <numerusform>The route has %n problems and cannot be saved as a process route.
+You can save it as it stands as a draft, and open the draft later to finish it.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -122,16 +126,15 @@ You can save it as it stands as a draft, and open the draft later to finish it.<
         <translation>No element selected</translation>
     </message>
     <message>
-        <source>已选中 %1 个元素</source>
-        <translation>%1 elements selected</translation>
-    </message>
-    <message>
-        <source>%1 个节点，%2 条连线</source>
-        <translation>%1 nodes, %2 lines</translation>
-    </message>
-    <message>
         <source>只读：不能修改属性</source>
         <translation>Read-only: properties cannot be changed</translation>
+    </message>
+    <message numerus="yes">
+        <source>已选中 %n 个元素</source>
+        <translation>
+            <numerusform>%n element selected</numerusform>
+            <numerusform>%n elements selected</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -476,16 +479,30 @@ You can save it as it stands as a draft, and open the draft later to finish it.<
         <translation>x %1, y %2</translation>
     </message>
     <message>
-        <source>%1 个节点，%2 条连线</source>
-        <translation>%1 nodes, %2 lines</translation>
-    </message>
-    <message>
         <source>路线有效</source>
         <translation>Route valid</translation>
     </message>
     <message>
         <source>路线无效：%1</source>
         <translation>Route invalid: %1</translation>
+    </message>
+    <message>
+        <source>%1，%2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个节点</source>
+        <translation>
+            <numerusform>%n node</numerusform>
+            <numerusform>%n nodes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 条连线</source>
+        <translation>
+            <numerusform>%n line</numerusform>
+            <numerusform>%n lines</numerusform>
+        </translation>
     </message>
 </context>
 <context>
