@@ -33,3 +33,11 @@ if(TARGET wfstudio)
   set_tests_properties(StudioX11.EnglishMenusFromTheKeyboard PROPERTIES TIMEOUT 120
     ENVIRONMENT "${studio_lang_env}")
 endif()
+
+# The .ts holds every text of the sources, each with its English, and
+# nothing else.
+add_test(NAME StudioTranslations.EveryTextHasItsEnglishAndNoneIsObsolete
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check-translations.sh $<TARGET_FILE:Qt6::lupdate>
+          ${Qt6LinguistTools_DIR}/GenerateLUpdateProject.cmake
+          ${CMAKE_BINARY_DIR}/apps/wfstudio/.lupdate/wfstudio_project.cmake ${WF_STUDIO_TS}
+          ${WF_STUDIO_LUPDATE_OPTIONS})
