@@ -19,10 +19,6 @@
 
 namespace {
 
-// --help and --version are answered before the window system is asked for
-// a display, so that they work where there is none. True when the program
-// is to start; a command line that does not read (it may hold the toolkit's
-// own options) is left to the application's parse.
 const QCommandLineOption kLang(QStringLiteral("lang"),
                                QStringLiteral("Language of the program's texts: zh or en "
                                               "(default: the locale's)"),
@@ -41,6 +37,10 @@ bool ReadLanguage(const QCommandLineParser& parser, std::optional<CStudioLanguag
     return false;
 }
 
+// --help and --version are answered before the window system is asked for
+// a display, so that they work where there is none. True when the program
+// is to start; a command line that does not read (it may hold the toolkit's
+// own options) is left to the application's parse.
 bool ReadCommandLine(int argc, char** argv, QCommandLineParser& parser, int* status) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);

@@ -41,3 +41,10 @@ add_test(NAME StudioTranslations.EveryTextHasItsEnglishAndNoneIsObsolete
           ${Qt6LinguistTools_DIR}/GenerateLUpdateProject.cmake
           ${CMAKE_BINARY_DIR}/apps/wfstudio/.lupdate/wfstudio_project.cmake ${WF_STUDIO_TS}
           ${WF_STUDIO_LUPDATE_OPTIONS})
+
+# A language the program does not speak: a message naming it and status 2,
+# before any display is asked for.
+add_test(NAME StudioCommandLine.UnknownLanguageIsRefused
+  COMMAND bash -c "s=0; e=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \"$0\" --lang fr 2>&1 >/dev/null) || s=$?; \
+    [[ $s == 2 && $e == *'unknown language \"fr\"'* ]] || { echo \"status $s: $e\"; exit 1; }"
+  $<TARGET_FILE:wfstudio>)

@@ -3,8 +3,7 @@
 # through xdotool): started with --lang en on the sample route, its View
 # menu opened with Alt+V and the screen taken into docs/, the menu's
 # window checked to be there; Ctrl+N then gives the English title of a new
-# route. An unknown --lang ends the program with status 2 before it asks
-# for a display.
+# route.
 #
 #   studio-lang-x11.sh WFSTUDIO SCREEN_GRAB SOURCE_DIR
 set -euo pipefail
@@ -12,10 +11,6 @@ STUDIO="$1"; GRAB="$2"; SRC="$3"
 FIRST_DISPLAY=140
 # shellcheck source=xvfb-session.sh
 source "$(dirname "$0")/xvfb-session.sh"
-
-status=0; env -u DISPLAY "$STUDIO" --lang fr >/dev/null 2>"$WORK/bad.log" || status=$?
-[ "$status" -eq 2 ] && grep -q 'unknown language "fr"' "$WORK/bad.log" ||
-  { echo "--lang fr: status $status"; cat "$WORK/bad.log"; exit 1; }
 
 mkdir -p "$WORK/ProductLine"
 cp "$SRC/config/ProductLine/WFStationItem.json" "$WORK/ProductLine/"
