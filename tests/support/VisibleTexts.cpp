@@ -143,6 +143,8 @@ void VisibleTexts::Window(QWidget* window) {
     for (QDockWidget* d : main->findChildren<QDockWidget*>())
         Widget(d, QStringLiteral("dock ") + d->windowTitle());
     Widget(main->statusBar(), QStringLiteral("status bar"));
+    // Bars and boxes over the canvas.
+    if (QWidget* centre = main->centralWidget()) Widget(centre, QStringLiteral("centre"));
 }
 
 std::vector<VisibleText> VisibleTexts::Untranslated(const std::set<QString>& data) const {

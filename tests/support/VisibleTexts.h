@@ -25,8 +25,8 @@ struct VisibleText {
 
 class VisibleTexts {
 public:
-    // The window's title, menu bar, tool bars, docks, status bar and every
-    // widget inside them.
+    // The window's title, menu bar, tool bars, docks, status bar, central
+    // widget and every widget inside them.
     void Window(QWidget* window);
     void Menu(QMenu* menu, const QString& where);
     void Action(QAction* action, const QString& where);
