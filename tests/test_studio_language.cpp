@@ -170,6 +170,9 @@ TEST_F(StudioLanguage, EnglishWindowHasNoChineseOfItsOwn) {
     };
     EXPECT_TRUE(WhileModal([&] { w.OnExport(0); }, texts, "export scale"));
     EXPECT_TRUE(WhileModal([&] { w.OpenFile(Q(f.Dir())); }, texts, "open failure"));
+    // The Qt binding's print preview, through the canvas's own command.
+    EXPECT_TRUE(WhileModal([&] { w.Actions()->Get(CStudioActions::PrintPreview)->trigger(); },
+                           texts, "print preview"));
     {
         CDraftDialog draft({{wf::kJsonFileOpen, CRouteFile::TextOf(wf::kJsonFileOpen), u"1", u"A"}},
                            &w);
