@@ -93,13 +93,19 @@ void CompareMembers(const CDrawObject& oldRecord, const CDrawObject& newRecord, 
             const auto found = a.FindMember(m->name);
             if (found != a.MemberEnd()) other = &found->value;
         }
-        const GenericValue2& now = Readable(newRecord, m->name, m->value);
         if (!other) {
-            out.push_back({std::string(NameOf(m->name)), {}, Text(now)});
+            out.push_back(
+                {std::string(NameOf(m->name)), {}, Text(Readable(newRecord, m->name, m->value))});
             continue;
         }
         ++matched;
+        // Values passed through as text are the same when their texts are
+        // (one writer made both); otherwise they are read back to be compared.
+        if (wfjson::IsPassedValue(*other) && wfjson::IsPassedValue(m->value) &&
+            wfjson::PassedText(*other) == wfjson::PassedText(m->value))
+            continue;
         const GenericValue2& before = Readable(oldRecord, m->name, *other);
+        const GenericValue2& now = Readable(newRecord, m->name, m->value);
         if (!(before == now)) out.push_back({std::string(NameOf(m->name)), Text(before), Text(now)});
     }
     for (auto m = a.MemberBegin(); m != a.MemberEnd(); ++m)
@@ -211,7 +217,11 @@ void CWfRouteDiff::CompareLines(const CDrawObject& oldLine, const CDrawObject& n
 long CWfRouteDiff::LoadRoute(const std::u16string& path, CDrawProcess& into) {
     CJsonObject document;
     const HRESULT read = wf::CodeOf([&]() -> HRESULT {
-        document.CreateFromFile(path);
+        // The members the load does not read (the caption font, a host's own
+        // objects) stay text until a compare finds their texts differ.
+        JsonRouteReading reading;
+        reading.readMembers = &C3DWfDataAdapter::SavedMembers();
+        document.CreateFromFile(path, reading);
         return 0;
     });
     if (read != 0) return read;

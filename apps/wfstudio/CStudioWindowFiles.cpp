@@ -16,6 +16,7 @@
 #include "CProblemsDock.h"
 #include "CPropertiesDock.h"
 #include "CRouteExport.h"
+#include "CStudioCompare.h"
 #include "CRouteFileWatch.h"
 #include "CRouteProblems.h"
 #include "CStudioActions.h"
@@ -280,6 +281,13 @@ QString CStudioWindow::SuggestedPath(const char* ending) const {
 void CStudioWindow::OnOpen() {
     const QString path = m_prompts.askPath(false, tr(kRouteFilter), SuggestedPath(nullptr));
     if (!path.isEmpty()) OpenFile(path);
+}
+
+void CStudioWindow::OnCompare() {
+    const QString path = m_prompts.askPath(false, tr(kRouteFilter), SuggestedPath(nullptr));
+    if (path.isEmpty()) return;
+    QString why;
+    if (!m_compare->Start(path, &why)) m_prompts.warn(tr("比较"), why);
 }
 
 void CStudioWindow::OnSaveAs() {
