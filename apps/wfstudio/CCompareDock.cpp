@@ -57,6 +57,13 @@ void CCompareDock::Show(const CWfRouteDiff& diff, const QString& file) {
     int index = 0;
     for (const CWfRouteDiff::Difference& d : diff.Differences()) {
         QStringList details;
+        // A line by its ends (where it ran, for one removed).
+        if (d.line) {
+            const bool removed = d.kind == CWfRouteDiff::Kind::kRemoved;
+            details << QStringLiteral("%1 → %2").arg(
+                QString::fromStdString(removed ? d.oldStart : d.newStart),
+                QString::fromStdString(removed ? d.oldEnd : d.newEnd));
+        }
         for (const CWfRouteDiff::Member& m : d.members)
             details << QStringLiteral("%1: %2 → %3")
                            .arg(QString::fromStdString(m.name),
