@@ -5,6 +5,7 @@
 #include "foundation/FailureCode.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
@@ -15,6 +16,7 @@
 #include "foundation/JsonPassedValue.h"
 #include "foundation/RaiseException.h"
 #include "model/CDrawProcess.h"
+#include "model/CNodeIdIndex.h"
 #include "model/ElementKind.h"
 #include "platform/CString.h"
 
@@ -152,19 +154,49 @@ Difference Describe(Kind kind, const CDrawObject& element, bool old) {
     return d;
 }
 
-using Index = std::unordered_map<std::string_view, const CDrawObject*>;
+// The elements of a route by identifier. Identifiers are mostly the plain
+// decimal numbers the designer hands out, which are filed in a table by
+// number (as the load's node index files them); other texts are hashed.
+class Index {
+public:
+    explicit Index(std::size_t elements) : m_limit(4 * elements + 1024) {
+        m_byNumber.reserve(elements + 1);
+    }
+    // False when an element has the identifier already.
+    bool Add(std::string_view id, const CDrawObject* element) {
+        const std::uint32_t n = CNodeIdIndex::NumberOf(id);
+        if (n == CNodeIdIndex::kNotNumbered || n >= m_limit)
+            return m_others.emplace(id, element).second;
+        if (n >= m_byNumber.size()) m_byNumber.resize(n + 1);
+        if (m_byNumber[n]) return false;
+        m_byNumber[n] = element;
+        return true;
+    }
+    const CDrawObject* Find(std::string_view id) const {
+        const std::uint32_t n = CNodeIdIndex::NumberOf(id);
+        if (n == CNodeIdIndex::kNotNumbered || n >= m_limit) {
+            const auto found = m_others.find(id);
+            return found == m_others.end() ? nullptr : found->second;
+        }
+        return n < m_byNumber.size() ? m_byNumber[n] : nullptr;
+    }
+
+private:
+    std::size_t m_limit;
+    std::vector<const CDrawObject*> m_byNumber;
+    std::unordered_map<std::string_view, const CDrawObject*> m_others;
+};
 
 // The route's elements by identifier; two with one identifier cannot be
 // paired with the other route's.
 Index IndexOf(const CDrawProcess& route, std::size_t& nodes, std::size_t& lines) {
-    Index index;
-    index.reserve(route.GetAllElements().size());
+    Index index(route.GetAllElements().size());
     for (const CDrawObject* e : route.GetAllElements()) {
         if (AsLine(e)) ++lines;
         else if (AsWorkNode(e)) ++nodes;
         else continue;
         const std::string_view id = IdOf(*e);
-        if (!index.emplace(id, e).second)
+        if (!index.Add(id, e))
             RaiseVantorException(wf::kWfElementAmbiguous,
                                  u"more than one element of a route has the id \"" +
                                      platform::FromUtf8(std::string(id)) + u"\"");
@@ -231,25 +263,25 @@ long CWfRouteDiff::LoadRoute(const std::u16string& path, CDrawProcess& into) {
 
 CWfRouteDiff CWfRouteDiff::Compare(const CDrawProcess& oldRoute, const CDrawProcess& newRoute) {
     CWfRouteDiff diff;
-    Index oldIndex = IndexOf(oldRoute, diff.m_oldNodes, diff.m_oldLines);
+    const Index oldIndex = IndexOf(oldRoute, diff.m_oldNodes, diff.m_oldLines);
     const Index newIndex = IndexOf(newRoute, diff.m_newNodes, diff.m_newLines);
     for (const CDrawObject* e : newRoute.GetAllElements()) {
         const bool line = AsLine(e) != nullptr;
         if (!line && !AsWorkNode(e)) continue;
-        const auto found = oldIndex.find(IdOf(*e));
+        const CDrawObject* found = oldIndex.Find(IdOf(*e));
         // A node and a line that share an identifier are two elements.
-        if (found == oldIndex.end() || (AsLine(found->second) != nullptr) != line) {
+        if (!found || (AsLine(found) != nullptr) != line) {
             diff.m_differences.push_back(Describe(Kind::kAdded, *e, false));
             continue;
         }
-        if (line) diff.CompareLines(*found->second, *e);
-        else diff.CompareNodes(*found->second, *e);
+        if (line) diff.CompareLines(*found, *e);
+        else diff.CompareNodes(*found, *e);
     }
     for (const CDrawObject* e : oldRoute.GetAllElements()) {
         const bool line = AsLine(e) != nullptr;
         if (!line && !AsWorkNode(e)) continue;
-        const auto found = newIndex.find(IdOf(*e));
-        if (found == newIndex.end() || (AsLine(found->second) != nullptr) != line)
+        const CDrawObject* found = newIndex.Find(IdOf(*e));
+        if (!found || (AsLine(found) != nullptr) != line)
             diff.m_differences.push_back(Describe(Kind::kRemoved, *e, true));
     }
     return diff;

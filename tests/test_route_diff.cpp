@@ -113,15 +113,16 @@ const Case kCases[] = {
      "removed line 5 (3 -> 2)\n"
      "summary: 1 differences; nodes 0 added, 0 removed, 0 changed, 0 moved; lines 0 added, 1 "
      "removed, 0 changed, 0 reconnected\n"},
+    // Identifiers that are not plain numbers pair as well as numbers do.
     {"added step",
      [](auto& d) {
          AddRecord(d, "WorkNodes",
-                   R"({"id":"6","name":"清洗","element_type":0,"__objecttype__":1,
+                   R"({"id":"S6","name":"清洗","element_type":0,"__objecttype__":1,
                        "Location":[100,250],"RectShape":[100,250,286,136]})");
          AddRecord(d, "WorkLines",
-                   R"({"id":"7","element_type":1,"__objecttype__":2,"StartID":"6","EndID":"3"})");
+                   R"({"id":"L7","element_type":1,"__objecttype__":2,"StartID":"S6","EndID":"3"})");
      },
-     "added node 6 \"清洗\"\nadded line 7 (6 -> 3)\n"
+     "added node S6 \"清洗\"\nadded line L7 (S6 -> 3)\n"
      "summary: 2 differences; nodes 1 added, 0 removed, 0 changed, 0 moved; lines 1 added, 0 "
      "removed, 0 changed, 0 reconnected\n"},
     {"line re-connected", [](auto& d) { SetText(d, Line(d, 1), "EndID", "1"); },
@@ -193,6 +194,10 @@ TEST(RouteDiffCommand, ExitStatuses) {
     wftest::WriteFile(dir / "broken.json", "{\"WorkNodes\": [");
     wftest::WriteFile(dir / "twice.json",
                       Edited([](auto& d) { SetText(d, Node(d, 1), "id", "1"); }));
+    wftest::WriteFile(dir / "twice-text.json", Edited([](auto& d) {
+        SetText(d, Node(d, 0), "id", "N-1");
+        SetText(d, Line(d, 1), "id", "N-1");
+    }));
     const std::string old = "'" + (dir / "old.json").string() + "' ";
     // The tool's own save of the old route.
     ASSERT_EQ(RunCommand(Tool("save " + old + "'" + (dir / "saved.json").string() + "'")).status, 0);
@@ -208,6 +213,7 @@ TEST(RouteDiffCommand, ExitStatuses) {
         {"missing.json", 2, "0x85040014 "},
         {"broken.json", 2, "0x8504"},
         {"twice.json", 2, "0x88000011 "},
+        {"twice-text.json", 2, "0x88000011 "},
     };
     for (const Expected& e : table) {
         const auto r = RunCommand(Tool("diff " + old + "'" + (dir / e.other).string() + "'"));
