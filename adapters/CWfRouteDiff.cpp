@@ -134,8 +134,8 @@ std::string EndText(const CDrawWorkNode* node) {
 }
 
 std::vector<CPoint> RouteOf(const CDrawObject& element) {
-    CDrawLine* line = AsLine(const_cast<CDrawObject*>(&element));
-    return line ? *line->GetListPoint() : std::vector<CPoint>();
+    const CDrawLine* line = AsLine(&element);
+    return line ? line->GetRoutePoints() : std::vector<CPoint>();
 }
 
 Difference Describe(Kind kind, const CDrawObject& element, bool old) {

@@ -12,7 +12,7 @@ namespace {
 
 using Mark = CWfRouteDiffMarks::Mark;
 using Kind = CWfRouteDiff::Kind;
-using Elements = std::unordered_map<std::string_view, CDrawObject*>;
+using Elements = std::unordered_map<std::string_view, const CDrawObject*>;
 
 std::string_view IdOf(const CDrawObject& element) {
     const GenericValue2* id = element.FindMemberValue("id");
@@ -25,7 +25,7 @@ std::string_view IdOf(const CDrawObject& element) {
 Elements IndexOf(const CDrawProcess& route) {
     Elements index;
     index.reserve(route.GetAllElements().size());
-    for (CDrawObject* e : route.GetAllElements()) index.emplace(IdOf(*e), e);
+    for (const CDrawObject* e : route.GetAllElements()) index.emplace(IdOf(*e), e);
     return index;
 }
 
@@ -112,13 +112,13 @@ std::vector<Mark> CWfRouteDiffMarks::Build(const CWfRouteDiff& diff, const CDraw
         }
         if (newIndex.empty()) newIndex = IndexOf(newRoute);
         const auto found = newIndex.find(d.id);
-        CDrawLine* line = found == newIndex.end() ? nullptr : AsLine(found->second);
+        const CDrawLine* line = found == newIndex.end() ? nullptr : AsLine(found->second);
         if (d.kind == Kind::kReconnected) {
             std::vector<CPoint> before = OldRoute(d, oldIndex, oldRoute);
             if (!before.empty()) ghosts.push_back(Route(std::move(before), kRemoved, true, d.id));
         }
-        if (line && Drawable(*line->GetListPoint()))
-            marks.push_back(Route(*line->GetListPoint(), colour, false, d.id));
+        if (line && Drawable(line->GetRoutePoints()))
+            marks.push_back(Route(line->GetRoutePoints(), colour, false, d.id));
     }
     ghosts.insert(ghosts.end(), std::make_move_iterator(marks.begin()),
                   std::make_move_iterator(marks.end()));

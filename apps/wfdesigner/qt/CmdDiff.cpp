@@ -24,7 +24,6 @@
 #include "foundation/CJsonObject.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
-#include "foundation/FailureCode.h"
 #include "items/CWFStationItemHelper.h"
 #include "model/CDrawProcess.h"
 #include "platform/AtomicFile.h"
@@ -97,7 +96,8 @@ CWfRouteDiffReport::Captions StationCaptions(const std::string& dir) {
     return captions;
 }
 
-// The new route drawn as the canvas paints it, with the marks over it.
+// The new route drawn as the canvas paints it, with the marks over it; 0,
+// or the exit status of the failure reported.
 int WritePicture(const DiffOptions& options, const CWfRouteDiff& diff, CDrawProcess& oldRoute) {
     CQtDC::EnsureGuiApplication();
     CDrawProcess route;
@@ -133,7 +133,7 @@ int WritePicture(const DiffOptions& options, const CWfRouteDiff& diff, CDrawProc
                       options.png, error);
     std::fprintf(stderr, "%s: %d x %d, %zu marks\n", options.png.c_str(), size.cx, size.cy,
                  marks.size());
-    return -1;
+    return 0;
 }
 
 int Diff(const DiffOptions& options) {
@@ -154,7 +154,7 @@ int Diff(const DiffOptions& options) {
     std::cout << (options.json ? CWfRouteDiffReport::Json(diff, captions)
                                : CWfRouteDiffReport::Text(diff, captions));
     if (!options.png.empty())
-        if (const int status = WritePicture(options, diff, oldRoute); status >= 0) return status;
+        if (const int status = WritePicture(options, diff, oldRoute)) return status;
     return diff.Same() ? 0 : 1;
 }
 
