@@ -29,11 +29,9 @@ Elements IndexOf(const CDrawProcess& route) {
     return index;
 }
 
+// Saturated at the ends of the coordinate range, as every rectangle sum is.
 CRect Inflated(CRect r, int by) {
-    r.left -= by;
-    r.top -= by;
-    r.right += by;
-    r.bottom += by;
+    r.InflateRect(by, by);
     return r;
 }
 
@@ -78,7 +76,8 @@ Mark Route(std::vector<CPoint> points, COLORREF colour, bool dashed, const std::
     Mark m;
     m.shape = Mark::kRoute;
     m.colour = colour;
-    m.width = dashed ? 2 : CWfRouteDiffMarks::kFrameWidth;
+    // A styled pen dashes only one pixel wide (a wider one draws solid).
+    m.width = dashed ? 1 : CWfRouteDiffMarks::kFrameWidth;
     m.dashed = dashed;
     m.points = std::move(points);
     m.id = id;
@@ -97,7 +96,7 @@ std::vector<Mark> CWfRouteDiffMarks::Build(const CWfRouteDiff& diff, const CDraw
                 std::vector<CPoint> points = OldRoute(d, oldIndex, oldRoute);
                 if (!points.empty()) ghosts.push_back(Route(std::move(points), kRemoved, true, d.id));
             } else {
-                Mark m = Box(Mark::kGhost, kRemoved, 2, true, d.oldRect, d.id);
+                Mark m = Box(Mark::kGhost, kRemoved, 1, true, d.oldRect, d.id);
                 m.caption = platform::FromUtf8(d.name);
                 ghosts.push_back(std::move(m));
             }
@@ -164,8 +163,8 @@ void CWfRouteDiffMarks::Draw(CDC& dc, const std::vector<Mark>& marks) {
         dc.Polyline(corners, 5);
         if (m.shape == Mark::kGhost && !m.caption.empty()) {
             const COLORREF savedText = dc.SetTextColor(m.colour);
-            const CRect below(m.rect.left - 40, m.rect.bottom + 2, m.rect.right + 40,
-                              m.rect.bottom + 20);
+            const CRect below(CPoint::Sub(m.rect.left, 40), CPoint::Add(m.rect.bottom, 2),
+                              CPoint::Add(m.rect.right, 40), CPoint::Add(m.rect.bottom, 20));
             dc.DrawText(m.caption, below, DT_CENTER | DT_SINGLELINE);
             dc.SetTextColor(savedText);
         }

@@ -10,6 +10,9 @@
 
 namespace {
 
+// How far outside the viewport a ghost's caption may still reach into it.
+constexpr int kCaptionReach = 200;
+
 QColor ColourOf(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 }  // namespace
@@ -58,12 +61,16 @@ void CCompareOverlay::paintEvent(QPaintEvent*) {
             p.drawPolyline(route);
             continue;
         }
-        const QRect box = QRect(ToViewport(CPoint(m.rect.left, m.rect.top)),
-                                ToViewport(CPoint(m.rect.right, m.rect.bottom)) - QPoint(1, 1))
-                              .normalized();
+        // The rectangle's right and bottom are exclusive; QRect's inclusive.
+        const QPoint far = ToViewport(CPoint(CPoint::Sub(m.rect.right, 1), CPoint::Sub(m.rect.bottom, 1)));
+        const QRect box = QRect(ToViewport(CPoint(m.rect.left, m.rect.top)), far).normalized();
         if (m.shape == Mark::kGhost) p.fillRect(box, ColourOf(CWfRouteDiffMarks::kGhostFill));
         p.drawRect(box);
-        if (m.shape == Mark::kGhost && !m.caption.empty()) {
+        // A caption far outside the viewport is not placed (its box would
+        // pass the ends of the pixel range).
+        if (m.shape == Mark::kGhost && !m.caption.empty() &&
+            box.intersects(rect().adjusted(-kCaptionReach, -kCaptionReach, kCaptionReach,
+                                           kCaptionReach))) {
             const QRect below(box.left() - 40, box.bottom() + 3, box.width() + 80,
                               p.fontMetrics().height());
             p.drawText(below, Qt::AlignHCenter | Qt::AlignTop,

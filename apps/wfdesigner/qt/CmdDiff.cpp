@@ -114,8 +114,8 @@ int WritePicture(const DiffOptions& options, const CWfRouteDiff& diff, CDrawProc
     const CQtDC probe(CSize(1, 1));
     CSize size = CWfCanvasPainter::MeasureExtent(probe, route, CSize(0, 0));
     const CRect reach = CWfRouteDiffMarks::Bounds(marks);
-    size.cx = std::max(size.cx, reach.right + CWfCanvasPainter::kCanvasMargin);
-    size.cy = std::max(size.cy, reach.bottom + CWfCanvasPainter::kCanvasMargin);
+    size.cx = std::max(size.cx, CPoint::Add(reach.right, CWfCanvasPainter::kCanvasMargin));
+    size.cy = std::max(size.cy, CPoint::Add(reach.bottom, CWfCanvasPainter::kCanvasMargin));
     if (size.cx > CDC::kMaxSurfaceSide || size.cy > CDC::kMaxSurfaceSide ||
         static_cast<long long>(size.cx) * size.cy > CDC::kMaxSurfacePixels) {
         std::fprintf(stderr, "the picture is too large to draw (%d x %d)\n", size.cx, size.cy);
