@@ -34,8 +34,8 @@ class CPropertiesDock;
 class CQtBinding;
 class CRouteFileWatch;
 class CStudioActions;
-class CStudioHistory;
 class CStudioCompare;
+class CStudioHistory;
 class CStudioNudge;
 class CStudioStatusBar;
 
