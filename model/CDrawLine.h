@@ -65,6 +65,8 @@ public:
     void SetStartPoint(CPoint p) { wfmodel::NoteDrawChange(this), m_ptStart = p; }
     void SetEndPoint(CPoint p) { wfmodel::NoteDrawChange(this), m_ptEnd = p; }
     CPointList* GetListPoint() { return wfmodel::NoteDrawChange(this), &m_listPoint; }
+    // The route points for a reader, which changes nothing (and counts no change).
+    const CPointList& GetRoutePoints() const { return m_listPoint; }
     std::vector<int>* GetListMovePoint() { return wfmodel::NoteDrawChange(this), &m_listMovePoint; }
     CPoint& GetStartDrag() { return wfmodel::NoteDrawChange(this), m_ptStartDrag; }
     CPoint& GetEndDrag() { return wfmodel::NoteDrawChange(this), m_ptEndDrag; }

@@ -40,6 +40,11 @@ public:
     static std::string_view IdOf(const CDrawWorkNode& node);
     static std::string_view IdOf(const GenericValue2* id);
 
+    // The number an identifier in plain decimal form spells (below 10^9), or
+    // kNotNumbered.
+    static std::uint32_t NumberOf(std::string_view id);
+    static constexpr std::uint32_t kNotNumbered = ~std::uint32_t(0);
+
 private:
     struct Slot {
         std::uint64_t hash = 0;
@@ -51,10 +56,6 @@ private:
         return std::string_view(m_text).substr(s.offset, s.length);
     }
     static std::uint64_t Hash(std::string_view id);
-    // The number an identifier in plain decimal form spells (below 10^9), or
-    // kNotNumbered.
-    static std::uint32_t NumberOf(std::string_view id);
-    static constexpr std::uint32_t kNotNumbered = ~std::uint32_t(0);
     // Whether number is filed by number: not beyond a few times the nodes.
     bool FilesByNumber(std::uint32_t number) const {
         return number < 4 * std::max(m_size, m_reserved) + 1024;

@@ -56,7 +56,7 @@ TEST(CliTool, UsageVersionAndHelp) {
     // (or a name) and none ends with a full stop.
     const std::regex described(R"(^  ([-A-Za-z,]+)( [A-Z]+( REQUIRED)?)? {2,}(.*)$)");
     for (const char* command :
-         {"", "list", "check", "save", "order", "stations", "station", "render", "run"}) {
+         {"", "list", "check", "save", "order", "stations", "station", "render", "run", "diff"}) {
         o = Tool(std::string(command) + " --help");
         ASSERT_EQ(o.status, 0) << command;
         std::istringstream lines(o.output);

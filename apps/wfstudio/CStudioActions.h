@@ -51,6 +51,7 @@ public:
         InsertOperation,
         InsertStep,
         InsertLine,
+        Compare,
     };
 
     explicit CStudioActions(CStudioWindow& window);

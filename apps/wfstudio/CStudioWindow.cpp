@@ -12,6 +12,7 @@
 
 #include "CAutosaveCapture.h"
 #include "CCanvasHost.h"
+#include "CCompareDock.h"
 #include "CFlashMarker.h"
 #include "COrderBadges.h"
 #include "CPaletteDock.h"
@@ -19,6 +20,7 @@
 #include "CPropertiesDock.h"
 #include "CRouteFileWatch.h"
 #include "CStudioActions.h"
+#include "CStudioCompare.h"
 #include "CStudioHistory.h"
 #include "CStudioNudge.h"
 #include "CStudioStatusBar.h"
@@ -153,6 +155,11 @@ void CStudioWindow::ConnectCanvas() {
     m_previousErrors = IErrorServices::Install(&m_errors);
     m_canvas->onRouteReady = [this](const CJsonObject& document) { OnRouteReady(document); };
     m_flash = new CFlashMarker(m_canvas->Viewport());
+    auto* compareDock = new CCompareDock(this);
+    addDockWidget(Qt::BottomDockWidgetArea, compareDock);
+    tabifyDockWidget(m_problems, compareDock);
+    compareDock->hide();
+    m_compare = new CStudioCompare(*this, *compareDock);
     m_canvas->onSelectionChanged = [this] {
         m_properties->ShowSelection(m_canvas->View()->GetSelection());
     };
@@ -218,6 +225,8 @@ CStudioWindow::~CStudioWindow() {
 }
 
 void CStudioWindow::OnDesignerEdit(CWfEditChange&& change) {
+    // The marks of a compare are about the route as it was compared.
+    m_compare->End();
     // A replaced route starts its history where its caller says.
     if (change.kind == CWfDesignerView::EditKind::Replace) return;
     QString text = EditName(change.kind);
@@ -256,6 +265,7 @@ bool CStudioWindow::ApplyStep(const CWfEditChange& change, bool undo) {
 }
 
 void CStudioWindow::AfterRestore() {
+    m_compare->End();
     m_canvas->Redraw();
     RefreshStatus();
     m_canvas->Badges()->update();

@@ -34,6 +34,7 @@ class CPropertiesDock;
 class CQtBinding;
 class CRouteFileWatch;
 class CStudioActions;
+class CStudioCompare;
 class CStudioHistory;
 class CStudioNudge;
 class CStudioStatusBar;
@@ -60,6 +61,7 @@ public:
     CStudioActions* Actions() const { return m_actions; }
     CStudioHistory* History() const { return m_history; }
     CFlashMarker* Flash() const { return m_flash; }
+    CStudioCompare* Compare() const { return m_compare; }
     const QString& FilePath() const { return m_path; }
     bool IsModified() const { return isWindowModified(); }
     QStringList RecentFiles() const;
@@ -113,6 +115,8 @@ public:
     void OnExport(int format, bool selectionOnly = false);
     void OnOpenRecent(const QString& path);
     void OnCut();
+    // 文件 > 与…比较: a route file chosen, compared with the canvas's route.
+    void OnCompare();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -181,6 +185,7 @@ private:
     bool m_validationDue = false;
     CStudioHistory* m_history = nullptr;
     CFlashMarker* m_flash = nullptr;
+    CStudioCompare* m_compare = nullptr;
     CStudioNudge* m_nudge = nullptr;
     bool m_readOnly = false;
     // A save under way: where the document goes, and what writing it gave.

@@ -19,6 +19,7 @@
 #include "CRouteFileWatch.h"
 #include "CRouteProblems.h"
 #include "CStudioActions.h"
+#include "CStudioCompare.h"
 #include "CStudioHistory.h"
 #include "CStudioStatusBar.h"
 #include "adapters/C3DWfDataAdapter.h"
@@ -281,6 +282,13 @@ QString CStudioWindow::SuggestedPath(const char* ending) const {
 void CStudioWindow::OnOpen() {
     const QString path = m_prompts.askPath(false, tr(kRouteFilter), SuggestedPath(nullptr));
     if (!path.isEmpty()) OpenFile(path);
+}
+
+void CStudioWindow::OnCompare() {
+    const QString path = m_prompts.askPath(false, tr(kRouteFilter), SuggestedPath(nullptr));
+    if (path.isEmpty()) return;
+    QString why;
+    if (!m_compare->Start(path, &why)) m_prompts.warn(tr("比较"), why);
 }
 
 void CStudioWindow::OnSaveAs() {
