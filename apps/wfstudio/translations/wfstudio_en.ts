@@ -2,6 +2,69 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CCompareDock</name>
+    <message>
+        <source>比较</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>变化</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>标识</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>详情</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>连线</source>
+        <translation>line</translation>
+    </message>
+    <message>
+        <source>节点</source>
+        <translation>node</translation>
+    </message>
+    <message>
+        <source>新增%1</source>
+        <translation>Added %1</translation>
+    </message>
+    <message>
+        <source>删除%1</source>
+        <translation>Removed %1</translation>
+    </message>
+    <message>
+        <source>修改%1</source>
+        <translation>Changed %1</translation>
+    </message>
+    <message>
+        <source>移动%1</source>
+        <translation>Moved %1</translation>
+    </message>
+    <message>
+        <source>重新连接%1</source>
+        <translation>Reconnected %1</translation>
+    </message>
+    <message>
+        <source>与 %1 相同：%2 个节点，%3 条连线（按 Esc 结束比较）</source>
+        <translation>Same as %1: %2 nodes, %3 lines (press Esc to end the compare)</translation>
+    </message>
+    <message>
+        <source>与 %1 有 %2 处不同（按 Esc 结束比较）</source>
+        <translation>%2 differences from %1 (press Esc to end the compare)</translation>
+    </message>
+    <message>
+        <source>(无)</source>
+        <translation>(none)</translation>
+    </message>
+</context>
+<context>
     <name>CDraftDialog</name>
     <message>
         <source>路线未通过检查</source>
@@ -440,6 +503,10 @@ You can save it as it stands as a draft, and open the draft later to finish it.<
         <source>重做 %1</source>
         <translation>Redo %1</translation>
     </message>
+    <message>
+        <source>与…比较(&amp;D)...</source>
+        <translation>Compare &amp;With...</translation>
+    </message>
 </context>
 <context>
     <name>CStudioPrompts</name>
@@ -718,6 +785,10 @@ Reloading discards the unsaved changes here. Reload it?</translation>
 %1</source>
         <translation>The file no longer exists and has been removed from the recent files:
 %1</translation>
+    </message>
+    <message>
+        <source>比较</source>
+        <translation>Compare</translation>
     </message>
 </context>
 </TS>
