@@ -41,7 +41,8 @@ public:
     Result WriteDraft(const std::string& path, CDrawProcess& process);
     // Whether the route was opened from, or last written as, a draft.
     bool IsDraft() const { return m_isDraft; }
-    // The validation save runs, writing nothing: 0 or the first rule failed.
+    // The code the validation save would report, found by the route's rules
+    // alone (nothing ordered or written): 0 or the first rule failed.
     static LONG Validate(CDrawProcess& process);
 
     // The container's elements as they stand, valid or not, as a document
