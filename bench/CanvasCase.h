@@ -21,6 +21,7 @@ constexpr int kClientWidth = 1920, kClientHeight = 1080;
 struct CanvasCase {
     std::unique_ptr<CanvasFrame> frame;
     std::unique_ptr<QGraphicsScene> scene;
+    SceneItems items;  // the scene's items of each element
 };
 
 inline CanvasCase& CanvasCaseOf(int elements) {
@@ -31,7 +32,7 @@ inline CanvasCase& CanvasCaseOf(int elements) {
         BuildCanvasRoute(c.frame->Process(), elements, ColumnsFor(elements));
         c.frame->Settle();
         c.scene = std::make_unique<QGraphicsScene>();
-        BuildScene(c.frame->Process(), *c.scene, c.frame->Total());
+        BuildScene(c.frame->Process(), *c.scene, c.frame->Total(), &c.items);
     }
     return c;
 }
