@@ -114,6 +114,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     QGraphicsScene scene;
+    // For one frame an index costs more than it saves: with Qt's default
+    // BSP index this program took 879 instead of 645 ms and 543 instead of
+    // 498 MB at 100,000 elements, and 21 s and 12 GB at 1,000,000.
+    scene.setItemIndexMethod(QGraphicsScene::NoIndex);
     Scene items(scene);
     if (const auto nodes = document.FindMember("WorkNodes");
         nodes != document.MemberEnd() && nodes->value.IsArray()) {
