@@ -29,9 +29,9 @@ public:
 
     // Loads path into trial, an empty container, reading and parsing the
     // file once: the route and the root members a save keeps come from the
-    // same bytes. On failure the message
-    // says what is wrong with the file (missing, a folder, not a route) and
-    // the opened document stays the one before.
+    // same bytes. On failure the message says what is wrong with the file
+    // (missing, a folder, not a route) and the opened document stays the
+    // one before.
     Result Open(const std::string& path, CDrawProcess& trial);
 
     // Writes the ordered document a save produced ("WorkNodes" and
