@@ -25,7 +25,9 @@ struct CanvasCase {
 };
 
 inline CanvasCase& CanvasCaseOf(int elements) {
-    static std::map<int, CanvasCase> cases;
+    // Left to the end of the process: taking the scenes apart
+    // (QGraphicsScene::clear) took a third to a half of a short run.
+    static auto& cases = *new std::map<int, CanvasCase>;
     CanvasCase& c = cases[elements];
     if (!c.frame) {
         c.frame = std::make_unique<CanvasFrame>(CSize(kClientWidth, kClientHeight));
