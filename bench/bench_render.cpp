@@ -107,6 +107,7 @@ void BM_RenderRoute(benchmark::State& state) {
     const CSize client = PictureOf(c, scale);
     CHeadlessWindowSystem system(&MakeQtSurface);
     CScopedWindowSystem scope(system);
+    const int surfacesBefore = system.SurfaceUpdates();
     for (auto _ : state) {
         state.PauseTiming();
         auto view = std::make_unique<CWfDesignerView>();
@@ -129,6 +130,9 @@ void BM_RenderRoute(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["Mpx"] = static_cast<double>(client.cx) * client.cy / 1e6;
+    // The surface changes the window told the window system, a render.
+    state.counters["surfaces"] =
+        static_cast<double>(system.SurfaceUpdates() - surfacesBefore) / state.iterations();
 }
 
 void BM_QPainterRoute(benchmark::State& state) {
