@@ -96,6 +96,20 @@ LONG C3DWfDataAdapter::LoadWFTakingFrom(CJsonObject& document) {
     });
 }
 
+LONG C3DWfDataAdapter::LoadWFTaking(CJsonObject& document) {
+    if (!m_pProcess) return wf::kNoContainer;
+    return wf::CodeOf([&] {
+        m_bLoadedForSaving = false;
+        if (document.IsView()) {
+            LoadWFFromObject(document);
+        } else {
+            m_pProcess->RemoveAllElement();
+            LoadTaking(document);
+        }
+        return wf::kOk;
+    });
+}
+
 // A caller's document is left as it was: its two arrays are copied once into
 // a document of the load's own, whose values the records then take.
 void C3DWfDataAdapter::LoadWFFromObject(const CJsonObject& document) {

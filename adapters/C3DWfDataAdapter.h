@@ -63,6 +63,13 @@ public:
     // of any other node, which a save keeps, stays whole). The nodes'
     // pictures are not loaded (GetBitmap is empty). A view is copied.
     LONG LoadWFTakingFrom(CJsonObject& document);
+    // Loads document's workflow as LoadWFFromFile does (the work steps of
+    // "Next" copied, the nodes' pictures loaded), the records taking the
+    // values of its "WorkNodes" and "WorkLines" over and sharing its
+    // storage: both members are left null and the document holds only its
+    // other root members. For a caller that parsed a file once and keeps
+    // those members (wfstudio's open). A view is copied.
+    LONG LoadWFTaking(CJsonObject& document);
     // The members of the records that LoadWFTakingFrom and CheckWF read or
     // write. A route read keeping only these (JsonRouteReading) checks with
     // the code of the route read whole, in a fraction of its memory; it

@@ -21,17 +21,20 @@ constexpr int kClientWidth = 1920, kClientHeight = 1080;
 struct CanvasCase {
     std::unique_ptr<CanvasFrame> frame;
     std::unique_ptr<QGraphicsScene> scene;
+    SceneItems items;  // the scene's items of each element
 };
 
 inline CanvasCase& CanvasCaseOf(int elements) {
-    static std::map<int, CanvasCase> cases;
+    // Left to the end of the process: taking the scenes apart
+    // (QGraphicsScene::clear) took a third to a half of a short run.
+    static auto& cases = *new std::map<int, CanvasCase>;
     CanvasCase& c = cases[elements];
     if (!c.frame) {
         c.frame = std::make_unique<CanvasFrame>(CSize(kClientWidth, kClientHeight));
         BuildCanvasRoute(c.frame->Process(), elements, ColumnsFor(elements));
         c.frame->Settle();
         c.scene = std::make_unique<QGraphicsScene>();
-        BuildScene(c.frame->Process(), *c.scene, c.frame->Total());
+        BuildScene(c.frame->Process(), *c.scene, c.frame->Total(), &c.items);
     }
     return c;
 }

@@ -73,6 +73,11 @@ public:
         m_view->Invalidate(false);
         m_view->UpdateWindow();
     }
+    // Lets the window paint what the last change left invalid, and only that.
+    void Update() {
+        CScopedWindowSystem scope(m_system);
+        m_view->UpdateWindow();
+    }
     CSize Client() const {
         CRect r;
         m_view->GetClientRect(&r);

@@ -17,8 +17,11 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "model/CDrawLine.h"
 #include "model/CDrawProcess.h"
+#include "model/CDrawWorkNode.h"
 #include "model/ElementKind.h"
 #include "platform/qt/CQtDC.h"
 
@@ -36,9 +39,42 @@ inline QString ToQ(const std::u16string& s) {
 
 inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
+// The items that show one element of the route, so that a benchmark can
+// move a node as the designer does: a node's picture and caption, a line's
+// path (with its route, to be drawn again with a moved end) and caption.
+struct SceneNode {
+    QGraphicsItem* picture = nullptr;
+    QGraphicsItem* caption = nullptr;
+};
+struct SceneLine {
+    QGraphicsPathItem* path = nullptr;
+    QGraphicsItem* caption = nullptr;
+    const CDrawObject* start = nullptr;
+    const CDrawObject* end = nullptr;
+    std::vector<QPointF> route;
+};
+struct SceneItems {
+    std::map<const CDrawObject*, SceneNode> nodes;
+    std::vector<SceneLine> lines;
+};
+
+// A line's route with its open arrow head at the last point.
+inline QPainterPath RoutePath(const std::vector<QPointF>& route) {
+    QPainterPath path(route[0]);
+    for (std::size_t i = 1; i < route.size(); ++i) path.lineTo(route[i]);
+    const QPointF tip = route.back(), prev = route[route.size() - 2];
+    const double a = std::atan2(tip.y() - prev.y(), tip.x() - prev.x());
+    for (double side : {0.3, -0.3}) {
+        path.moveTo(tip);
+        path.lineTo(tip.x() - 10 * std::cos(a + side), tip.y() - 10 * std::sin(a + side));
+    }
+    return path;
+}
+
 // The same items as a scene: each node's picture and caption, each line's
 // route with its open arrow head and its caption, as the canvas draws them.
-inline void BuildScene(CDrawProcess& process, QGraphicsScene& scene, CSize total) {
+inline void BuildScene(CDrawProcess& process, QGraphicsScene& scene, CSize total,
+                       SceneItems* items = nullptr) {
     scene.setSceneRect(0, 0, total.cx, total.cy);
     QFont font(QString::fromLatin1(CQtDC::FallbackFace()));
     font.setPixelSize(13);
@@ -61,23 +97,21 @@ inline void BuildScene(CDrawProcess& process, QGraphicsScene& scene, CSize total
             const qreal w = caption->boundingRect().width();
             caption->setPos(r.CenterPoint().x - w / 2,
                             node->GetTextPosition() ? r.bottom : r.top - 20);
+            if (items) items->nodes[node] = {picture, caption};
         } else if (auto* line = AsLine(element)) {
-            const CPointList& route = *line->GetListPoint();
-            if (route.size() < 2) continue;
-            QPainterPath path(QPointF(route[0].x, route[0].y));
-            for (std::size_t i = 1; i < route.size(); ++i) path.lineTo(route[i].x, route[i].y);
-            const QPointF tip(route.back().x, route.back().y);
-            const QPointF prev(route[route.size() - 2].x, route[route.size() - 2].y);
-            const double a = std::atan2(tip.y() - prev.y(), tip.x() - prev.x());
-            for (double side : {0.3, -0.3}) {
-                path.moveTo(tip);
-                path.lineTo(tip.x() - 10 * std::cos(a + side), tip.y() - 10 * std::sin(a + side));
-            }
+            const CPointList& points = *line->GetListPoint();
+            if (points.size() < 2) continue;
+            std::vector<QPointF> route;
+            for (const CPoint& p : points) route.emplace_back(p.x, p.y);
             QPen pen(ToQColor(static_cast<COLORREF>(line->GetLineColor())), 0);
             pen.setCosmetic(true);
-            scene.addPath(path, pen);
-            const CPoint& mid = route[route.size() / 2];
-            scene.addSimpleText(ToQ(line->GetName()), font)->setPos(mid.x, mid.y - 6);
+            auto* path = scene.addPath(RoutePath(route), pen);
+            const CPoint& mid = points[points.size() / 2];
+            auto* caption = scene.addSimpleText(ToQ(line->GetName()), font);
+            caption->setPos(mid.x, mid.y - 6);
+            if (items)
+                items->lines.push_back(
+                    {path, caption, line->GetStartObj(), line->GetEndObj(), std::move(route)});
         }
     }
 }

@@ -12,11 +12,15 @@
 
 #include <fstream>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include "CCanvasHost.h"
 #include "CFlashMarker.h"
 #include "CProblemsDock.h"
 #include "CPropertiesDock.h"
 #include "CRouteFile.h"
+#include "CRouteProblems.h"
 #include "CStudioActions.h"
 #include "CStudioStatusBar.h"
 #include "adapters/C3DWfDataAdapter.h"
@@ -164,6 +168,71 @@ TEST(StudioFiles, FilesThatAreNotRoutesAreRefusedAndTheOpenRouteStays) {
     EXPECT_EQ(w.FilePath(), Q(kSample));
     // Still usable: the route is saved as before.
     EXPECT_TRUE(w.SaveAs(Q(f / "still.json")));
+}
+
+// The canvas and the document a save keeps come from one reading of the
+// file: a file that changes while it opens cannot give them two routes.
+TEST(StudioFiles, OpeningReadsTheRouteFileOnce) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    const fs::path route = f / "route.json";
+    wftest::WriteFile(route, ReadFile(kSample));
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    // Each open is followed by its close, so that two opens are not merged
+    // into one event.
+    ASSERT_GE(inotify_add_watch(watch, route.c_str(), IN_OPEN | IN_CLOSE), 0);
+    ASSERT_TRUE(w.OpenFile(Q(route)));
+    int opens = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+        for (char* at = events; at < events + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(at);
+            opens += (e->mask & IN_OPEN) != 0;
+            at += sizeof(inotify_event) + e->len;
+        }
+    close(watch);
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(ElementCount(w), 43u);
+}
+
+// What the window shows after opening a route, found by the rules alone,
+// is what the library's full save of the same file reports: its code in the
+// status bar, and every failure the planner's check lists on a container
+// loaded afresh in the problems dock.
+TEST(StudioFiles, TheCheckAfterOpeningFindsWhatTheSaveWould) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {{"sample.json", ReadFile(kSample)},
+                 {"two-ends.json", wftest::RouteText("O1 O2 O3", "1>2")},
+                 {"ring.json", wftest::RouteText("O1 O2 O3 S4 O5", "1>2 2>3 3>2 4>5")},
+                 {"into-step.json", wftest::RouteText("O1 S2 O3", "1>2 2>3")},
+                 {"lone.json", wftest::RouteText("O1 O2 S3", "1>2")},
+                 {"unknown.json", wftest::RouteText("O1 X2 O3", "1>2 2>3")},
+                 {"empty.json", wftest::RouteText("", "")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(f.OpenRoute(c.name, c.text).empty());
+        CDrawProcess fresh;
+        C3DWfDataAdapter adapter(&fresh);
+        CJsonObject unused, saved;
+        ASSERT_EQ(adapter.LoadWFFromString(platform::FromUtf8(c.text), unused), 0);
+        const LONG code = adapter.SaveWF(saved);
+        EXPECT_EQ(w.Status()->ValidationText().toStdString(),
+                  code == 0 ? std::string("路线有效")
+                            : "路线无效：" + CRouteFile::MessageOf(code));
+        const std::vector<CRouteProblem> expected = CRouteProblems::Describe(fresh);
+        QTreeWidget* rows = w.Problems()->Tree();
+        ASSERT_EQ(rows->topLevelItemCount(), static_cast<int>(expected.size()));
+        for (int i = 0; i < rows->topLevelItemCount(); ++i) {
+            EXPECT_EQ(rows->topLevelItem(i)->text(0).toStdString(), expected[i].CodeText()) << i;
+            EXPECT_EQ(rows->topLevelItem(i)->text(2).toStdU16String(), expected[i].ElementText())
+                << i;
+        }
+    }
 }
 
 TEST(StudioFiles, DocksAndGeometryComeBackInTheNextWindow) {

@@ -192,3 +192,22 @@ TEST(StudioRecovery, AChangeOnDiskWhileTheWindowIsIdleOffersToLoadTheFileAgain) 
     EXPECT_FALSE(w.Save()) << "the changed file is not overwritten unasked";
     EXPECT_EQ(f.questions.size(), 2u);
 }
+
+// The window knows a route file as it was before reading it: a change made
+// while it opens, after the read and before the watch begins, is told too.
+TEST(StudioRecovery, AChangeBetweenReadingARouteAndWatchingItIsTold) {
+    StudioFixture f;
+    const fs::path route = f / "route.json";
+    wftest::WriteFile(route, wftest::RouteText("O1 O2", "1>2"));
+    const CRouteFileWatch::Identity read = CRouteFileWatch::Of(Q(route));
+    wftest::WriteFile(route, wftest::RouteText("O1 O2 O3", "1>2 2>3"));
+    CRouteFileWatch watch;
+    int told = 0;
+    QObject::connect(&watch, &CRouteFileWatch::changed, [&] { ++told; });
+    watch.Watch(Q(route), read);
+    EXPECT_TRUE(watch.ChangedOnDisk());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told == 1; }, 10000));
+    // Known as it is now, nothing is told.
+    watch.Watch(Q(route), CRouteFileWatch::Of(Q(route)));
+    EXPECT_FALSE(watch.ChangedOnDisk());
+}

@@ -10,6 +10,7 @@
 #include "foundation/CErrorInfoReporter.h"
 #include "foundation/CVantorException.h"
 #include "foundation/ErrorCodes.h"
+#include "foundation/FailureCode.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
 #include "platform/CString.h"
@@ -60,20 +61,18 @@ CRouteFile::Result CRouteFile::CheckPath(const std::string& path) {
 
 CRouteFile::Result CRouteFile::Open(const std::string& path, CDrawProcess& trial) {
     if (Result checked = CheckPath(path); !checked.ok()) return checked;
-    const std::u16string wide = platform::FromUtf8(path);
-    {
-        C3DWfDataAdapter adapter(&trial);
-        CJsonObject unused;
-        if (const LONG code = adapter.LoadWFFromFile(wide, unused); code != 0)
-            return {code,
-                    tr("不是路线文件（%1）：%2").arg(Q(MessageOf(code)), Q(path)).toStdString()};
-    }
+    // The file is read and parsed once: the records take the route's values
+    // out of the parsed document, whose other root members are what a save
+    // keeps. The canvas and the kept members come from the same bytes, so a
+    // file changed while it opens cannot give them two different routes.
     CJsonObject document;
-    try {
-        document.CreateFromFile(wide);
-    } catch (const CVantorException& e) {
-        return {e.GetCode(), MessageOf(e.GetCode(), e.what())};
-    }
+    LONG code = wf::CodeOf([&] {
+        document.CreateFromFile(platform::FromUtf8(path));
+        return wf::kOk;
+    });
+    if (code == wf::kOk) code = C3DWfDataAdapter(&trial).LoadWFTaking(document);
+    if (code != wf::kOk)
+        return {code, tr("不是路线文件（%1）：%2").arg(Q(MessageOf(code)), Q(path)).toStdString()};
     KeepMembersOf(document);
     m_document.RemoveMember(kSourceMember);
     return {};
@@ -90,9 +89,9 @@ void CRouteFile::KeepMembersOf(const CJsonObject& document) {
 }
 
 LONG CRouteFile::Validate(CDrawProcess& process) {
-    C3DWfDataAdapter adapter(&process);
-    CJsonObject scratch;
-    return adapter.SaveWF(scratch);
+    // The rules alone find the code a save would report; nothing is ordered
+    // or written.
+    return C3DWfDataAdapter(&process).CheckWF();
 }
 
 CRouteFile::Result CRouteFile::Write(const std::string& path, const CJsonObject& document) {

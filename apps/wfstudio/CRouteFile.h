@@ -31,9 +31,11 @@ public:
         bool ok() const { return code == 0; }
     };
 
-    // Loads path into trial, an empty container. On failure the message
-    // says what is wrong with the file (missing, a folder, not a route) and
-    // the opened document stays the one before.
+    // Loads path into trial, an empty container, reading and parsing the
+    // file once: the route and the root members a save keeps come from the
+    // same bytes. On failure the message says what is wrong with the file
+    // (missing, a folder, not a route) and the opened document stays the
+    // one before.
     Result Open(const std::string& path, CDrawProcess& trial);
 
     // Writes the ordered document a save produced ("WorkNodes" and
@@ -45,7 +47,8 @@ public:
     Result WriteDraft(const std::string& path, CDrawProcess& process);
     // Whether the route was opened from, or last written as, a draft.
     bool IsDraft() const { return m_isDraft; }
-    // The validation save runs, writing nothing: 0 or the first rule failed.
+    // The code the validation save would report, found by the route's rules
+    // alone (nothing ordered or written): 0 or the first rule failed.
     static LONG Validate(CDrawProcess& process);
 
     // The container's elements as they stand, valid or not, as a document

@@ -68,6 +68,13 @@ void CRouteFileWatch::Watch(const QString& path) {
     if (m_known.exists) m_watcher.addPath(path);
 }
 
+void CRouteFileWatch::Watch(const QString& path, const Identity& known) {
+    Watch(path);
+    if (path.isEmpty() || m_known == known) return;
+    m_known = m_told = known;
+    m_settle.start();
+}
+
 bool CRouteFileWatch::ChangedOnDisk() const { return !m_path.isEmpty() && Of(m_path) != m_known; }
 
 void CRouteFileWatch::Check() {

@@ -35,6 +35,10 @@ public:
 
     // Watches path, taking what it is now as known; "" watches nothing.
     void Watch(const QString& path);
+    // Watches path, taking known (what the file was when the window read
+    // it) as known: a change made since is told a moment later, as one made
+    // while watching would be.
+    void Watch(const QString& path, const Identity& known);
     const QString& Path() const { return m_path; }
     // The file is no longer the one known (changed, replaced or removed).
     bool ChangedOnDisk() const;

@@ -63,6 +63,8 @@ bool CStudioWindow::NewRoute() {
 bool CStudioWindow::OpenFile(const QString& path) {
     if (!MaybeSave()) return false;
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    // Known as it was before the read: a change while it opens is told.
+    const CRouteFileWatch::Identity read = CRouteFileWatch::Of(absolute);
     const CRouteFile::Result r = OpenInto(m_file, U8(absolute));
     if (!r.ok()) {
         m_prompts.warn(
@@ -74,6 +76,7 @@ bool CStudioWindow::OpenFile(const QString& path) {
     // the route shows and saves the same however often it was painted.
     CWfCanvasPainter::SettleRoutes(*m_canvas->View()->GetProcess());
     SetFile(absolute);
+    m_watch->Watch(absolute, read);
     AddRecent(absolute);
     m_canvas->ShowFromOrigin();
     // Taken once painted: painting measures the elements into their records,

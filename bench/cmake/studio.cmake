@@ -8,3 +8,16 @@ if(TARGET wfstudio_core)
   target_include_directories(bench_studio PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(bench_studio PRIVATE wfstudio_core benchmark::benchmark)
 endif()
+# The first frame of a route file, wfstudio's and a minimal Qt program's,
+# each a process of its own (scripts/measure-studio-open.sh).
+if(TARGET wfstudio_core)
+  add_executable(studio_first_frame ${CMAKE_CURRENT_SOURCE_DIR}/studio/FirstFrame.cpp)
+  target_compile_definitions(studio_first_frame PRIVATE WF_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_include_directories(studio_first_frame PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(studio_first_frame PRIVATE wfstudio_core)
+  add_executable(studio_anchor ${CMAKE_CURRENT_SOURCE_DIR}/studio/ViewerAnchor.cpp)
+  target_compile_definitions(studio_anchor PRIVATE WF_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_include_directories(studio_anchor PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+                                                   ${RAPIDJSON_INCLUDE_DIRS})
+  target_link_libraries(studio_anchor PRIVATE Qt6::Widgets)
+endif()
