@@ -11,6 +11,7 @@
 #include "editor/CWFItemPropertyForWorkNode.h"
 #include "foundation/CErrorInfoReporter.h"
 #include "foundation/CVantorException.h"
+#include "foundation/JsonMemberAccess.h"
 #include "items/CWFStationItemHelper.h"
 #include "model/CDrawLine.h"
 #include "model/CDrawProcess.h"
@@ -58,24 +59,72 @@ public:
                 if (found->second.item) item = found->second.item.get();
             }
         }
-        // The page's own rows, so that the sheet shows what the planner sees:
-        // the extended groups follow the basic group at index 0.
-        CWFItemPropertyForWorkNode page(*node, *item);
-        page.CreateFrom();
-        for (int g = 1; g < page.GetPropertyCount(); ++g) {
-            const CPropertyRow* group = page.GetProperty(g);
-            for (int r = 0; r < group->GetSubItemsCount(); ++r) {
-                const CPropertyRow* row = group->GetSubItem(r);
-                entry.properties.push_back({group->GetName(), row->GetName(), row->FormatValue()});
-            }
-        }
+        entry.properties = Properties(*node, *item);
         return entry;
     }
 
 private:
+    using Rows = std::vector<CWfSheetProperty>;
+
+    // The rows of an item's page: opened once, on a node without extended
+    // values, for the groups and captions in the page's order and the
+    // descriptors behind them.
+    struct Template {
+        std::unique_ptr<CWFItemPropertyForWorkNode> page;
+        std::vector<std::pair<const CPropertyRow*, const CPropertyRow*>> rows;  // group, row
+        Rows defaults;
+    };
+
+    const Template& TemplateOf(CWFItemObject& item) {
+        std::unique_ptr<Template>& known = m_templates[&item];
+        if (known) return *known;
+        known = std::make_unique<Template>();
+        known->page = std::make_unique<CWFItemPropertyForWorkNode>(m_blank, item);
+        known->page->CreateFrom();
+        // The extended groups follow the basic group at index 0.
+        for (int g = 1; g < known->page->GetPropertyCount(); ++g) {
+            const CPropertyRow* group = known->page->GetProperty(g);
+            for (int r = 0; r < group->GetSubItemsCount(); ++r) {
+                const CPropertyRow* row = group->GetSubItem(r);
+                known->rows.emplace_back(group, row);
+                known->defaults.push_back({group->GetName(), row->GetName(), row->FormatValue()});
+            }
+        }
+        return *known;
+    }
+
+    // The node's extended rows as its page shows them: each row's value read
+    // from the node's "MasterObject" as the page reads it, and shown as the
+    // row shows it. A "MasterObject" that is not an object, which the page
+    // refuses to show, gives no rows.
+    Rows Properties(CDrawObject& node, CWFItemObject& item) {
+        const Template& shown = TemplateOf(item);
+        if (!node.IsExist(u"MasterObject")) return shown.defaults;
+        Rows rows;
+        try {
+            const std::unique_ptr<CJsonObject> master(
+                GetObjectValue<CJsonObject>(node, u"MasterObject"));
+            rows.reserve(shown.rows.size());
+            for (const auto& [group, row] : shown.rows) {
+                const auto* descriptor = static_cast<const CWFItemProperty*>(row->GetData());
+                const CPropertyRow value(row->GetName(),
+                                         descriptor ? CWFItemPropertyBase::ExtendValue(*master,
+                                                                                       *descriptor)
+                                                    : row->GetValue());
+                rows.push_back({group->GetName(), row->GetName(), value.FormatValue()});
+            }
+        } catch (const CVantorException&) {
+            rows.clear();
+        }
+        return rows;
+    }
+
     const CWfSheetCatalogue& m_catalogue;
     CWFItemObject m_operationItem;
     CWFItemObject m_stepItem;
+    // The node the templates' pages show; it outlives them.
+    CDrawWorkNode m_blank;
+    std::unordered_map<const CWFItemObject*, std::unique_ptr<Template>> m_templates;
 };
 
 // The order in which the product line passes the operations: the
