@@ -111,6 +111,9 @@ public:
     void OnOpen();
     void OnSaveAs();
     void OnExport(int format, bool selectionOnly = false);
+    // File > 导出工艺卡 (CStudioWindowSheet.cpp): the route sheet written where
+    // the planner chooses; a PDF is then shown in a print preview.
+    void OnExportSheet();
     void OnOpenRecent(const QString& path);
     void OnCut();
 
