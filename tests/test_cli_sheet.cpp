@@ -28,7 +28,8 @@ namespace {
 // product line's order, O2 O1 O3, is neither the stored nor the serial
 // order); into O3 lead the step chain 定位 -> 夹紧 and the step 清理 (stored
 // in the reverse of the order the save nests them). Station S1 has two groups of
-// extended rows. O2's name holds markup, O3's value a comma and quotes.
+// extended rows, both with a row captioned 说明. O2's name holds markup, O3's
+// value a comma and quotes.
 const char* const kJoin = R"({"WorkNodes":[
   {"id":"3","name":"总装","__objecttype__":0,"SerialNo":3,"station_id":"S1","description":"最后一道",
    "MasterObject":{"r":"注意, \"防护\""}},
@@ -45,7 +46,8 @@ const char* const kJoin = R"({"WorkNodes":[
 const char* const kCatalogue = R"({"ToolbarButtons":[{"ID":"S1","LineType":"装配线","Caption":"站一"}],
  "ToolbarButtonConfig":{"S1":{"element_type":0,"__objecttype__":0,"properties":{
   "参数":[{"property_name":"p","property_display_name":"节拍","type":"数值"},
-          {"property_name":"q","property_display_name":"程序","type":"字符串"}],
+          {"property_name":"q","property_display_name":"程序","type":"字符串"},
+          {"property_name":"s","property_display_name":"说明","type":"字符串"}],
   "记录":[{"property_name":"r","property_display_name":"说明","type":"字符串"}]}}}})";
 
 std::vector<std::string> Split(const std::string& text, const std::string& by) {
@@ -170,17 +172,20 @@ struct TableCase {
     const char* catalogueDir;
     // Markdown rows: 工序号|工步号|名称|工位|工位名称|属性 (properties joined by <br>).
     std::vector<std::string> rows;
+    // The CSV's property columns, when checked.
+    const char* csvColumns;
 };
 
 const TableCase kTableCases[] = {
     {"join.json",
      "cat",
      {"2||焊接&lt;b&gt;&amp;|||",
-      "1||下料|S1|站一|节拍：12.5<br>程序：O100<br>说明：",
-      "3||总装|S1|站一|节拍：0<br>程序：<br>说明：注意, \"防护\"",
+      "1||下料|S1|站一|节拍：12.5<br>程序：O100<br>说明：<br>说明：",
+      "3||总装|S1|站一|节拍：0<br>程序：<br>说明：<br>说明：注意, \"防护\"",
       "|1|清理|||",
-      "|2|定位|S1|站一|节拍：3<br>程序：<br>说明：",
-      "|3|夹紧|||"}},
+      "|2|定位|S1|站一|节拍：3<br>程序：<br>说明：<br>说明：",
+      "|3|夹紧|||"},
+     "节拍,程序,参数/说明,记录/说明"},
     {"sample.json",
      "config",
      {"1||毛坯检验|ST-QC-02|视觉检测工位|相机数量：0<br>检测程序：<br>节拍：0<br>检测项目：",
@@ -194,7 +199,8 @@ const TableCase kTableCases[] = {
       "9||压装轴承|ST-AS-01|压装工位|*", "|4|涂油|||", "|5|压入|||",
       "10||涂胶封合|ST-AS-03|涂胶工位|*", "11||拧紧端盖|ST-AS-02|拧紧工位|*", "|6|预拧|||",
       "|7|终拧|||", "12||气密检测|ST-QC-01|气密检测工位|*", "|8|充气|||", "|9|保压|||",
-      "|10|检漏|||"}},
+      "|10|检漏|||"},
+     nullptr},
 };
 
 }  // namespace
@@ -227,6 +233,9 @@ TEST_F(SheetCommand, ListsOperationsStepsAndPageRowsInOrder) {
         ASSERT_GE(head.size(), 8u);
         EXPECT_EQ(Join({head.begin(), head.begin() + 8}, ","),
                   "工序号,工序名称,工步号,工步名称,工位,工位名称,描述,状态");
+        if (c.csvColumns) {
+            EXPECT_EQ(Join({head.begin() + 8, head.end()}, ","), c.csvColumns);
+        }
         std::string operation;
         for (size_t i = 0; i < rows.size(); ++i) {
             const auto& r = records[i + 1];
