@@ -9,7 +9,7 @@ constexpr const char* kStyle = R"(body { font-family: "WenQuanYi Micro Hei", san
 h1 { font-size: 16pt; margin: 0 0 0.3em 0; }
 h2 { font-size: 13pt; margin: 1em 0 0.3em 0; }
 ul.header { list-style: none; padding: 0; margin: 0 0 0.8em 0; }
-img.route { display: block; max-width: 100%; height: auto; border: 1px solid #ccc; }
+img.route { display: block; width: 100%; height: auto; border: 1px solid #ccc; }
 table { border-collapse: collapse; width: 100%; margin-top: 0.8em; }
 th, td { border: 1px solid #888; padding: 2px 4px; vertical-align: top; text-align: left; }
 th { background: #eee; }
