@@ -58,8 +58,8 @@ class CWfRouteSheet {
 public:
     // Builds the sheet of the process's route. Nodes whose station the
     // catalogue lacks get the built-in operation or work step item, as the
-    // property page does. Records are brought up to date as a check does,
-    // and pages may add an empty "MasterObject" to a node's record.
+    // property page does. Records are brought up to date only as far as a
+    // check brings them; nothing else of the route changes.
     static CWfRouteSheet Build(CDrawProcess& process, const CWfSheetCatalogue& catalogue);
     // The stations of a loaded catalogue.
     static CWfSheetCatalogue ReadCatalogue(CWFStationItemHelper& catalogue);
