@@ -101,6 +101,13 @@ void CWFItemPropertyBase::CheckMasterObject() const {
     if (master && !master->IsObject() && !m_pItem->IsEmpty()) wfjson::RaiseNotObject(kMasterObject);
 }
 
+CPropertyRow::Value CWFItemPropertyBase::ExtendValue(const CJsonObject& master,
+                                                     const CWFItemProperty& descriptor) {
+    const std::u16string name = descriptor.GetPropertyName();
+    if (descriptor.GetType() == kStringType) return master.GetPropertyStringValue(name).second;
+    return master.GetPropertyDoubleValue(name).second;
+}
+
 void CWFItemPropertyBase::CreateExtendProperties() {
     if (!HasExtendProperties()) return;
     // The groups are read before "MasterObject" is touched, so that an item
@@ -134,15 +141,8 @@ void CWFItemPropertyBase::CreateExtendProperties() {
     for (auto& [name, descriptors] : m_groups) {
         auto* group = new CPropertyRow(name);
         for (CWFItemProperty* descriptor : descriptors) {
-            const std::u16string propertyName = descriptor->GetPropertyName();
-            CPropertyRow::Value value;
-            if (descriptor->GetType() == kStringType) {
-                value = master->GetPropertyStringValue(propertyName).second;
-            } else {
-                value = master->GetPropertyDoubleValue(propertyName).second;
-            }
             group->AddSubItem(new CPropertyRow(descriptor->GetPropertyDisplayName(),
-                                               std::move(value),
+                                               ExtendValue(*master, *descriptor),
                                                descriptor->GetPropertyDescription(), descriptor));
         }
         AddProperty(group, true, true);

@@ -24,6 +24,11 @@ public:
     virtual void Save();
     // The element the page edits.
     CGeneralObject* GetObject() const { return m_pObject; }
+    // The value an extended row shows for the descriptor, read from the
+    // element's "MasterObject" (master): a text for "字符串" descriptors, a
+    // number for all others; absent members give "" and 0.
+    static CPropertyRow::Value ExtendValue(const CJsonObject& master,
+                                           const CWFItemProperty& descriptor);
 
 protected:
     virtual bool IsValid();

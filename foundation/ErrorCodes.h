@@ -81,6 +81,10 @@ constexpr HRESULT kScriptTooManyEvents =
 constexpr HRESULT kEditRefused =
     MakeResult(0x850A0001u);  // the canvas is locked or browsed: its route is not edited
 
+// Route sheets (`wfdesigner sheet`).
+constexpr HRESULT kSheetUnknownFormat =
+    MakeResult(0x850B0001u);  // a sheet format other than pdf, html, csv or md
+
 // Nesting depth accepted when parsing JSON text: the parser (which does not
 // recurse) stops at the first level deeper, so the writer and the copies
 // (which do) never meet deeper values and cannot exhaust the stack.

@@ -16,6 +16,9 @@ public:
     bool m_bPreview = false;
     CRect m_rectDraw;  // the page area being drawn, device pixels
     UINT m_nCurPage = 1;
+    // The pages of the job: a paint of page 1 that has more sets it, and is
+    // then asked for each further page in turn.
+    UINT m_nMaxPage = 1;
 };
 
 class CView : public CWnd {

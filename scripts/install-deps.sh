@@ -9,7 +9,7 @@ PACKAGES=(
   rapidjson-dev libcli11-dev libstb-dev
   libunwind-dev libdw-dev elfutils gdb
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev fonts-wqy-microhei
-  xvfb xdotool poppler-utils
+  xvfb xdotool poppler-utils libxml2-dev
   qt6-l10n-tools qt6-tools-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-graph-dev
   clang libclang-rt-14-dev

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CatalogueFolder.h"
 #include "Command.h"
 #include "FailureText.h"
 #include "PrintableText.h"
@@ -114,49 +115,25 @@ std::unique_ptr<CWFItemObject> ItemFor(const CDrawObject& element, bool line,
                                        const std::string& catalogueDir, std::string& source) {
     const std::u16string station = element.GetRefStationID();
     if (!station.empty()) {
-        // Only read: a catalogue the folder does not have is not created.
-        const fs::path file = fs::path(catalogueDir.empty() ? "." : catalogueDir) /
-                              ToUtf8(CWFStationItemHelper::FilePath());
-        std::error_code ec;
-        if (!fs::is_regular_file(file, ec)) {
-            std::fprintf(stderr,
-                         "wfdesigner: no station catalogue at %s; using the built-in item\n",
-                         file.c_str());
-        } else {
-            const fs::path previous = fs::current_path(ec);
-            if (!catalogueDir.empty()) fs::current_path(catalogueDir, ec);
-            if (ec)
-                throw Failure(wf::kJsonFileOpen,
-                              "cannot change into the catalogue folder " + catalogueDir);
-            CWFStationItemHelper catalogue;
-            catalogue.CreateFromFile();
-            // The catalogue hands out views of its own document; the page gets a copy that outlives
-            // it.
-            std::unique_ptr<CWFItemObject> item;
-            if (catalogue.GetLastResult() == S_OK) {
+        // The catalogue hands out views of its own document; the page gets a
+        // copy that outlives it.
+        std::unique_ptr<CWFItemObject> item;
+        const wfcli::CatalogueRead read =
+            wfcli::WithCatalogue(catalogueDir, "using the built-in item", [&](auto& catalogue) {
                 const std::unique_ptr<CWFItemObject> view(catalogue.GetObjectConfigByID(station));
-                if (view) {
-                    item = std::make_unique<CWFItemObject>();
-                    item->CreateFromValue(*view->GetValue());
-                }
-            }
-            if (!catalogueDir.empty()) fs::current_path(previous, ec);
-            if (catalogue.GetLastResult() != S_OK) {
-                std::fprintf(stderr,
-                             "wfdesigner: the station catalogue cannot be read (0x%08x %s); using "
-                             "the built-in item\n",
-                             static_cast<unsigned>(catalogue.GetLastResult()),
-                             ToUtf8(catalogue.GetLastMessage()).c_str());
-            } else if (item) {
-                source = "station " + ToUtf8(station);
-                return item;
-            } else {
-                std::fprintf(
-                    stderr,
-                    "wfdesigner: station %s is not in the catalogue; using the built-in item\n",
-                    ToUtf8(station).c_str());
-            }
+                if (!view) return;
+                item = std::make_unique<CWFItemObject>();
+                item->CreateFromValue(*view->GetValue());
+            });
+        if (read.failure != S_OK) throw Failure(read.failure, read.detail);
+        if (item) {
+            source = "station " + ToUtf8(station);
+            return item;
         }
+        if (read.used)
+            std::fprintf(stderr,
+                         "wfdesigner: station %s is not in the catalogue; using the built-in item\n",
+                         ToUtf8(station).c_str());
     }
     auto item = std::make_unique<CWFItemObject>();
     if (line) {

@@ -108,6 +108,7 @@ void CStudioActions::BuildFileMenu(QMenuBar& bar) {
     exports->addAction(Make(ExportPdf, tr("PDF 文档..."), {}));
     exports->addAction(Make(ExportSelection, tr("选中部分为 PNG 图片..."), {}));
     file->addAction(Make(Compare, tr("与…比较(&D)..."), {}));
+    file->addAction(Make(ExportSheet, tr("导出工艺卡(&K)..."), {}));
     file->addAction(Make(Print, tr("打印(&P)..."), QKeySequence::Print, "document-print"));
     file->addAction(Make(PrintPreview, tr("打印预览(&V)..."), {}, "document-print-preview"));
     file->addSeparator();
@@ -188,6 +189,7 @@ void CStudioActions::ConnectFileActions(CWfDesignerView* view) {
     On(ExportPdf, [this] { m_window.OnExport(2); });
     On(ExportSelection, [this] { m_window.OnExport(0, true); });
     On(Compare, [this] { m_window.OnCompare(); });
+    On(ExportSheet, [this] { m_window.OnExportSheet(); });
     // Printing goes through the canvas's own print commands.
     On(Print, [view] { view->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0); });
     On(PrintPreview, [view] { view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0); });

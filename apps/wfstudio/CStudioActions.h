@@ -27,6 +27,7 @@ public:
         ExportSvg,
         ExportPdf,
         ExportSelection,
+        ExportSheet,
         Print,
         PrintPreview,
         Quit,

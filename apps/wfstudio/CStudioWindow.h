@@ -113,6 +113,9 @@ public:
     void OnOpen();
     void OnSaveAs();
     void OnExport(int format, bool selectionOnly = false);
+    // File > 导出工艺卡 (CStudioWindowSheet.cpp): the route sheet written where
+    // the planner chooses; a PDF is then shown in a print preview.
+    void OnExportSheet();
     void OnOpenRecent(const QString& path);
     void OnCut();
     // 文件 > 与…比较: a route file chosen, compared with the canvas's route.

@@ -22,7 +22,7 @@ bool PaintOn(QPrinter& printer, const PrintJob& job, const IPrintService::PaintP
         if (error) *error = "the printer cannot be drawn on";
         return false;
     }
-    PaintJobPage(dc, job, paint);
+    PaintJobPage(dc, printer, job, paint);
     return true;
 }
 

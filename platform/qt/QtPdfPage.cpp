@@ -19,12 +19,16 @@ constexpr int kResolution = 96;
 
 }  // namespace
 
-void PaintJobPage(CQtDC& dc, const PrintJob& job, const IPrintService::PaintPage& paint) {
+void PaintJobPage(CQtDC& dc, QPagedPaintDevice& device, const PrintJob& job,
+                  const IPrintService::PaintPage& paint) {
     dc.m_bPrinting = true;
     CPrintInfo info;
     info.m_bPreview = job.mode == PrintMode::Preview;
     info.m_rectDraw = CRect(CPoint(), dc.GetSurfaceSize());
-    paint(dc, info);
+    for (;; ++info.m_nCurPage) {
+        paint(dc, info);
+        if (info.m_nCurPage >= info.m_nMaxPage || !device.newPage()) break;
+    }
 }
 
 PrintOutcome WritePdfPage(const std::string& path, const PrintJob& job,
@@ -49,7 +53,7 @@ PrintOutcome WritePdfPage(const std::string& path, const PrintJob& job,
             if (error) *error = "the PDF page cannot be drawn on";
             return PrintOutcome::Failed;
         }
-        PaintJobPage(dc, job, paint);
+        PaintJobPage(dc, pdf, job, paint);
     }
     std::string why;
     if (!wf::WriteFileAtomically(
