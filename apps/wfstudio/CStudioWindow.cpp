@@ -18,6 +18,7 @@
 #include "CProblemsDock.h"
 #include "CPropertiesDock.h"
 #include "CRouteFileWatch.h"
+#include "CSearchBar.h"
 #include "CStudioActions.h"
 #include "CStudioHistory.h"
 #include "CStudioNudge.h"
@@ -162,6 +163,15 @@ void CStudioWindow::ConnectCanvas() {
     m_nudge = new CStudioNudge(*m_canvas->View(), this);
     m_canvas->onArrow = [this](int dx, int dy) { return m_nudge->Nudge(dx, dy); };
     m_canvas->onViewChanged = [this] { m_status->ShowScale(m_canvas->View()->GetZoomScale()); };
+    m_search = new CSearchBar(
+        *m_canvas->View(), [this] { return CRouteSearchIndex::CaptionsOf(m_catalogue); }, m_canvas);
+    m_search->goTo = [this](const QString& id) { return GoToElement(id); };
+    m_search->toCanvas = [this] { m_canvas->Viewport()->setFocus(Qt::OtherFocusReason); };
+    for (QAction* a : {m_search->FindAction(), m_search->NextAction(), m_search->PreviousAction()})
+        addAction(a);
+    // Find goes at the end of the edit menu.
+    for (QObject* menu : m_actions->Get(CStudioActions::SelectAll)->associatedObjects())
+        if (auto* edit = qobject_cast<QMenu*>(menu)) edit->addAction(m_search->FindAction());
 }
 
 // The recovery copy every minute and the check after edits.
@@ -218,6 +228,7 @@ CStudioWindow::~CStudioWindow() {
 }
 
 void CStudioWindow::OnDesignerEdit(CWfEditChange&& change) {
+    if (m_search) m_search->Noted(change, false);
     // A replaced route starts its history where its caller says.
     if (change.kind == CWfDesignerView::EditKind::Replace) return;
     QString text = EditName(change.kind);
@@ -247,6 +258,7 @@ bool CStudioWindow::ApplyStep(const CWfEditChange& change, bool undo) {
     // The page may show an element the step frees.
     m_properties->Clear();
     const bool ok = view->ApplyChange(change, undo);
+    m_search->Noted(change, undo, ok);
     if (!ok)
         m_prompts.warn(undo ? tr("撤销") : tr("重做"),
                        tr("路线已不是这一步所改的路线，历史记录已清空。"));

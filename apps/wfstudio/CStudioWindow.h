@@ -33,6 +33,7 @@ class CProblemsDock;
 class CPropertiesDock;
 class CQtBinding;
 class CRouteFileWatch;
+class CSearchBar;
 class CStudioActions;
 class CStudioHistory;
 class CStudioNudge;
@@ -60,6 +61,7 @@ public:
     CStudioActions* Actions() const { return m_actions; }
     CStudioHistory* History() const { return m_history; }
     CFlashMarker* Flash() const { return m_flash; }
+    CSearchBar* Search() const { return m_search; }
     const QString& FilePath() const { return m_path; }
     bool IsModified() const { return isWindowModified(); }
     QStringList RecentFiles() const;
@@ -181,6 +183,7 @@ private:
     bool m_validationDue = false;
     CStudioHistory* m_history = nullptr;
     CFlashMarker* m_flash = nullptr;
+    CSearchBar* m_search = nullptr;
     CStudioNudge* m_nudge = nullptr;
     bool m_readOnly = false;
     // A save under way: where the document goes, and what writing it gave.
