@@ -12,6 +12,7 @@
 
 #include "CAutosaveCapture.h"
 #include "CCanvasHost.h"
+#include "CCanvasKeyNav.h"
 #include "CFlashMarker.h"
 #include "COrderBadges.h"
 #include "CPaletteDock.h"
@@ -154,8 +155,11 @@ void CStudioWindow::ConnectCanvas() {
     m_previousErrors = IErrorServices::Install(&m_errors);
     m_canvas->onRouteReady = [this](const CJsonObject& document) { OnRouteReady(document); };
     m_flash = new CFlashMarker(m_canvas->Viewport());
+    auto captions = [this] { return CRouteSearchIndex::CaptionsOf(m_catalogue); };
+    m_keyNav = new CCanvasKeyNav(*m_canvas, captions, this);
     m_canvas->onSelectionChanged = [this] {
         m_properties->ShowSelection(m_canvas->View()->GetSelection());
+        m_keyNav->SelectionChanged();
     };
     m_canvas->onPointerMoved = [this](CPoint p) { m_status->ShowPointer(p); };
     m_canvas->onItemDropped = [this] { m_palette->ClearChoice(); };
@@ -163,8 +167,7 @@ void CStudioWindow::ConnectCanvas() {
     m_nudge = new CStudioNudge(*m_canvas->View(), this);
     m_canvas->onArrow = [this](int dx, int dy) { return m_nudge->Nudge(dx, dy); };
     m_canvas->onViewChanged = [this] { m_status->ShowScale(m_canvas->View()->GetZoomScale()); };
-    m_search = new CSearchBar(
-        *m_canvas->View(), [this] { return CRouteSearchIndex::CaptionsOf(m_catalogue); }, m_canvas);
+    m_search = new CSearchBar(*m_canvas->View(), captions, m_canvas);
     m_search->goTo = [this](const QString& id) { return GoToElement(id); };
     m_search->toCanvas = [this] { m_canvas->Viewport()->setFocus(Qt::OtherFocusReason); };
     for (QAction* a : {m_search->FindAction(), m_search->NextAction(), m_search->PreviousAction()})

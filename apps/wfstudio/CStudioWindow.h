@@ -25,6 +25,7 @@
 class QSettings;
 class CAutosaveCapture;
 class CCanvasHost;
+class CCanvasKeyNav;
 class CDrawObject;
 class CDrawProcess;
 class CFlashMarker;
@@ -62,6 +63,7 @@ public:
     CStudioHistory* History() const { return m_history; }
     CFlashMarker* Flash() const { return m_flash; }
     CSearchBar* Search() const { return m_search; }
+    CCanvasKeyNav* KeyNav() const { return m_keyNav; }
     const QString& FilePath() const { return m_path; }
     bool IsModified() const { return isWindowModified(); }
     QStringList RecentFiles() const;
@@ -184,6 +186,7 @@ private:
     CStudioHistory* m_history = nullptr;
     CFlashMarker* m_flash = nullptr;
     CSearchBar* m_search = nullptr;
+    CCanvasKeyNav* m_keyNav = nullptr;
     CStudioNudge* m_nudge = nullptr;
     bool m_readOnly = false;
     // A save under way: where the document goes, and what writing it gave.
