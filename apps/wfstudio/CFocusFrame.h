@@ -20,7 +20,7 @@ public:
     // Where the frame shows in the viewport now; empty when it does not.
     QRect Frame() const;
 
-    static constexpr int kMargin = 4;  // pixels between the element and the frame
+    static constexpr int kMargin = 8;  // pixels between the element and the frame, clear of the handles
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,7 @@
 #include "CSearchBar.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -20,7 +22,7 @@ namespace {
 
 constexpr int kWidth = 440;
 constexpr int kMargin = 8;       // from the canvas's top and right edges
-constexpr int kListHeight = 220;  // the results list at most
+constexpr int kListRows = 8;     // rows the results list shows at most
 
 QToolButton* Button(QWidget* parent, const QString& text, const QString& tip) {
     auto* b = new QToolButton(parent);
@@ -34,8 +36,9 @@ QToolButton* Button(QWidget* parent, const QString& text, const QString& tip) {
 }  // namespace
 
 CSearchBar::CSearchBar(CWfDesignerView& view,
-                       std::function<CRouteSearchIndex::Captions()> captions, QWidget* canvas)
-    : QFrame(canvas), m_view(view), m_captions(std::move(captions)) {
+                       std::function<CRouteSearchIndex::Captions()> captions, QWidget* canvas,
+                       QWidget* viewport)
+    : QFrame(canvas), m_view(view), m_captions(std::move(captions)), m_viewport(viewport) {
     setObjectName(QStringLiteral("searchBar"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
@@ -60,7 +63,6 @@ CSearchBar::CSearchBar(CWfDesignerView& view,
     m_list->header()->resizeSection(CSearchResults::KindColumn, 50);
     m_list->header()->resizeSection(CSearchResults::NameColumn, 200);
     m_list->header()->resizeSection(CSearchResults::SerialColumn, 60);
-    m_list->setMaximumHeight(kListHeight);
     m_list->hide();
 
     auto* row = new QHBoxLayout;
@@ -93,6 +95,7 @@ CSearchBar::CSearchBar(CWfDesignerView& view,
     m_query->installEventFilter(this);
     m_list->installEventFilter(this);
     canvas->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     hide();
 }
 
@@ -141,7 +144,14 @@ void CSearchBar::Search(bool keepCurrent) {
                 break;
             }
     }
-    m_list->setVisible(!m_query->text().isEmpty() && !m_results->Matches().empty());
+    const int rows = std::min(m_results->rowCount(), kListRows);
+    m_list->setVisible(!m_query->text().isEmpty() && rows > 0);
+    if (rows > 0) {
+        // As high as its rows, so that the bar covers no more of the canvas.
+        const int rowHeight = std::max(m_list->sizeHintForRow(0), fontMetrics().height() + 4);
+        m_list->setFixedHeight(m_list->header()->sizeHint().height() + rows * rowHeight +
+                               2 * m_list->frameWidth());
+    }
     adjustSize();
     Place();
     ShowCount();
@@ -182,14 +192,15 @@ QString CSearchBar::CountText() const {
 void CSearchBar::ShowCount() { m_count->setText(CountText()); }
 
 void CSearchBar::Place() {
-    QWidget* canvas = parentWidget();
-    const int width = std::min(kWidth, canvas->width() - 2 * kMargin);
+    // Inside the viewport's corner, clear of the scroll bars.
+    const QRect shown(m_viewport->mapTo(parentWidget(), QPoint(0, 0)), m_viewport->size());
+    const int width = std::max(0, std::min(kWidth, shown.width() - 2 * kMargin));
     resize(width, sizeHint().height());
-    move(canvas->width() - width - kMargin, kMargin);
+    move(shown.right() + 1 - width - kMargin, shown.top() + kMargin);
 }
 
 bool CSearchBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget()) {
+    if (watched == parentWidget() || watched == m_viewport) {
         if (event->type() == QEvent::Resize && isVisible()) Place();
         return QFrame::eventFilter(watched, event);
     }

@@ -28,10 +28,11 @@ class CWfDesignerView;
 class CSearchBar : public QFrame {
     Q_OBJECT
 public:
-    // canvas: the widget the bar floats over; captions: the catalogue's
-    // captions of stations, asked for whenever the index is built.
+    // canvas: the widget the bar floats over, in the top right corner of
+    // its viewport; captions: the catalogue's captions of stations, asked
+    // for whenever the index is built.
     CSearchBar(CWfDesignerView& view, std::function<CRouteSearchIndex::Captions()> captions,
-               QWidget* canvas);
+               QWidget* canvas, QWidget* viewport);
 
     // Goes to an element by its identifier (true when it was found).
     std::function<bool(const QString& id)> goTo;
@@ -74,6 +75,7 @@ private:
 
     CWfDesignerView& m_view;
     std::function<CRouteSearchIndex::Captions()> m_captions;
+    QWidget* m_viewport;
     CRouteSearchIndex m_index;
     CSearchResults* m_results = nullptr;
     QLineEdit* m_query = nullptr;

@@ -167,7 +167,7 @@ void CStudioWindow::ConnectCanvas() {
     m_nudge = new CStudioNudge(*m_canvas->View(), this);
     m_canvas->onArrow = [this](int dx, int dy) { return m_nudge->Nudge(dx, dy); };
     m_canvas->onViewChanged = [this] { m_status->ShowScale(m_canvas->View()->GetZoomScale()); };
-    m_search = new CSearchBar(*m_canvas->View(), captions, m_canvas);
+    m_search = new CSearchBar(*m_canvas->View(), captions, m_canvas, m_canvas->Viewport());
     m_search->goTo = [this](const QString& id) { return GoToElement(id); };
     m_search->toCanvas = [this] { m_canvas->Viewport()->setFocus(Qt::OtherFocusReason); };
     for (QAction* a : {m_search->FindAction(), m_search->NextAction(), m_search->PreviousAction()})
