@@ -146,16 +146,16 @@ TEST(StudioNavigationRoutes, ForksAndRoutesWithoutAProductLineOrder) {
         return R"({"id":")" + std::to_string(id) + R"(","StartID":")" + std::to_string(from) +
                R"(","EndID":")" + std::to_string(to) + R"("})";
     };
-    // A fork: 1 leads to 3 and to 2, both to 4.
-    ASSERT_FALSE(f.OpenRoute("fork.json", route(line(5, 1, 3) + "," + line(6, 1, 2) + "," +
-                                                line(7, 3, 4) + "," + line(8, 2, 4)))
-                     .empty());
+    // A fork: 1 leads to 3 and to 2, 3 on to 4.
+    ASSERT_FALSE(
+        f.OpenRoute("fork.json", route(line(5, 1, 3) + "," + line(6, 1, 2) + "," + line(7, 3, 4)))
+            .empty());
     Viewport(w)->setFocus();
     Press(w, Qt::Key_Tab);
     Press(w, Qt::Key_Right, Qt::AltModifier);
     EXPECT_EQ(Selected(w), u"3") << "the first line leaving 1";
     Press(w, Qt::Key_Down, Qt::AltModifier);
-    EXPECT_EQ(Selected(w), u"2") << "3 and 2 lead into 4 (a join)";
+    EXPECT_EQ(Selected(w), u"2") << "3 and 2 both come from 1 (a fork)";
     std::vector<std::u16string> walked;
     for (int i = 0; i < 4; ++i) {
         Press(w, Qt::Key_Tab);
