@@ -96,6 +96,13 @@ TEST_F(StudioNavigation, TabWalksTheSampleInProductLineOrderAndKeepsTheKeyboard)
     // A click elsewhere on the canvas: the frame goes with the selection.
     Click(Viewport(*w), QPoint(5, 5));
     EXPECT_TRUE(w->KeyNav()->Frame()->Frame().isEmpty());
+
+    // The same route opened again holds new elements, as many as before:
+    // Tab walks those.
+    ASSERT_TRUE(w->OpenFile(wftest::Q(wftest::kSample)));
+    Viewport(*w)->setFocus();
+    Press(*w, Qt::Key_Tab);
+    EXPECT_EQ(w->Canvas()->View()->GetFocusOne(), Find(*w, u"1"));
 }
 
 TEST_F(StudioNavigation, AltArrowsFollowLinesAndGoAmongSiblings) {

@@ -28,6 +28,10 @@ CCanvasKeyNav::CCanvasKeyNav(CCanvasHost& canvas,
     CCanvasAccessible::Install(*this);
 }
 
+CCanvasKeyNav::~CCanvasKeyNav() = default;
+
+void CCanvasKeyNav::RouteChanged() { m_route.reset(); }
+
 CWfDesignerView& CCanvasKeyNav::View() const { return *m_canvas.View(); }
 QWidget* CCanvasKeyNav::Viewport() const { return m_canvas.Viewport(); }
 CDrawObject* CCanvasKeyNav::Current() const { return View().GetFocusOne(); }
@@ -90,7 +94,12 @@ bool CCanvasKeyNav::Key(int key, Qt::KeyboardModifiers modifiers) {
                        (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
                         key == Qt::Key_Down);
     if (!tab && !backtab && !along) return false;
-    const CRouteNavigator route(*View().GetProcess());
+    const CDrawProcess& process = *View().GetProcess();
+    if (!m_route || m_routeElements != process.GetAllElements().size()) {
+        m_route = std::make_unique<CRouteNavigator>(process);
+        m_routeElements = process.GetAllElements().size();
+    }
+    const CRouteNavigator& route = *m_route;
     CDrawObject* from = Current();
     if (tab || backtab) {
         Go(route.Step(from, backtab));

@@ -13,7 +13,9 @@
 // change of the selection is told to them as a change of focus.
 #include <QObject>
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "CRouteSearchIndex.h"
@@ -23,6 +25,7 @@ class CCanvasHost;
 class CDrawObject;
 class CDrawWorkNode;
 class CFocusFrame;
+class CRouteNavigator;
 class CWfDesignerView;
 
 class CCanvasKeyNav : public QObject {
@@ -31,6 +34,7 @@ public:
     // captions: the catalogue's captions of stations, asked for by names.
     CCanvasKeyNav(CCanvasHost& canvas, std::function<CRouteSearchIndex::Captions()> captions,
                   QObject* parent = nullptr);
+    ~CCanvasKeyNav() override;
 
     CWfDesignerView& View() const;
     QWidget* Viewport() const;
@@ -42,6 +46,9 @@ public:
     // The selection changed (by any means): the frame and the screen
     // readers are told.
     void SelectionChanged();
+    // The route changed (an edit, its undo or redo, another route): the
+    // order kept for the keys is read again at the next key.
+    void RouteChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +61,11 @@ private:
     CCanvasHost& m_canvas;
     std::function<CRouteSearchIndex::Captions()> m_captions;
     CFocusFrame* m_frame = nullptr;
+    // The order and the lines of the route as the last key found them
+    // (ordering a large route takes longer than a frame), with the number
+    // of elements then, in case a change went unreported.
+    std::unique_ptr<CRouteNavigator> m_route;
+    std::size_t m_routeElements = 0;
     // The last step along a line, so that going back along it returns to
     // the node it came from rather than to the first of a join's lines.
     std::u16string m_cameFrom, m_cameTo;

@@ -232,6 +232,7 @@ CStudioWindow::~CStudioWindow() {
 
 void CStudioWindow::OnDesignerEdit(CWfEditChange&& change) {
     if (m_search) m_search->Noted(change, false);
+    if (m_keyNav) m_keyNav->RouteChanged();
     // A replaced route starts its history where its caller says.
     if (change.kind == CWfDesignerView::EditKind::Replace) return;
     QString text = EditName(change.kind);
@@ -262,6 +263,7 @@ bool CStudioWindow::ApplyStep(const CWfEditChange& change, bool undo) {
     m_properties->Clear();
     const bool ok = view->ApplyChange(change, undo);
     m_search->Noted(change, undo, ok);
+    m_keyNav->RouteChanged();
     if (!ok)
         m_prompts.warn(undo ? tr("撤销") : tr("重做"),
                        tr("路线已不是这一步所改的路线，历史记录已清空。"));
