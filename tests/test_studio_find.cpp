@@ -232,4 +232,15 @@ TEST(StudioFind, IndexFollowsRenameDeleteAndTheirUndoAndRedo) {
     EXPECT_EQ(MatchedIds(w), none);
     Search(w, QStringLiteral("毛坯"));
     EXPECT_EQ(MatchedIds(w), first);
+
+    // The route's last element found, the bar closed, elements before it
+    // deleted: F3 on the canvas goes to the match where it is now.
+    Search(w, QStringLiteral("43"));
+    ASSERT_EQ(MatchedIds(w), std::vector<std::u16string>{u"43"});
+    QTest::keyClick(Bar(w)->QueryField(), Qt::Key_Escape);
+    ASSERT_TRUE(w.GoToElement(QStringLiteral("1")));
+    Trigger(w, CStudioActions::Delete);
+    QTest::keyClick(Viewport(w), Qt::Key_F3);
+    EXPECT_EQ(SelectedId(w), u"43");
+    EXPECT_EQ(Bar(w)->CountText(), QStringLiteral("1 / 1"));
 }

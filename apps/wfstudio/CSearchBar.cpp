@@ -124,18 +124,30 @@ void CSearchBar::Close() {
 void CSearchBar::Noted(const CWfEditChange& change, bool undo, bool applied) {
     if (!applied) m_index.MarkStale();
     else if (!m_index.Apply(change, undo)) m_index.MarkStale();
-    // A closed bar builds its index again when it opens.
-    if (!isVisible()) return;
+    if (isVisible()) {
+        EnsureIndex();
+        Search(true);
+        return;
+    }
+    // The matches are places of entries that may have moved: a closed bar
+    // drops them, and searches again (after reading a replaced route)
+    // when it opens or F3 asks for a match.
+    m_results->SetMatches({});
+    m_resultsDue = true;
+}
+
+void CSearchBar::SearchIfDue() {
+    if (!m_resultsDue) return;
     EnsureIndex();
     Search(true);
 }
 
 void CSearchBar::Search(bool keepCurrent) {
-    const QString kept = keepCurrent ? m_results->IdAt(m_current - 1) : QString();
+    m_resultsDue = false;
     m_results->SetMatches(m_index.Find(m_query->text().toStdU16String()));
     m_current = 0;
-    if (!kept.isEmpty()) {
-        const std::u16string id = kept.toStdU16String();
+    if (keepCurrent && !m_currentId.empty()) {
+        const std::u16string& id = m_currentId;
         const auto& matches = m_results->Matches();
         for (std::size_t i = 0; i < matches.size(); ++i)
             if (m_index.At(matches[i]).id == id) {
@@ -158,12 +170,14 @@ void CSearchBar::Search(bool keepCurrent) {
 }
 
 void CSearchBar::Next() {
+    SearchIfDue();
     const int n = m_results->rowCount();
     if (n == 0) return;
     GoTo(m_current % n);
 }
 
 void CSearchBar::Previous() {
+    SearchIfDue();
     const int n = m_results->rowCount();
     if (n == 0) return;
     GoTo(m_current <= 1 ? n - 1 : m_current - 2);
@@ -173,6 +187,7 @@ void CSearchBar::GoTo(int row) {
     const QString id = m_results->IdAt(row);
     if (id.isEmpty()) return;
     m_current = row + 1;
+    m_currentId = id.toStdU16String();
     const QModelIndex at = m_results->index(row, 0);
     m_list->setCurrentIndex(at);
     m_list->scrollTo(at);

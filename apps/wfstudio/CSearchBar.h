@@ -13,6 +13,7 @@
 #include <QFrame>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "CRouteSearchIndex.h"
@@ -66,6 +67,7 @@ protected:
 
 private:
     void EnsureIndex();
+    void SearchIfDue();
     // Searches the index for the query; keepCurrent keeps the match gone to
     // when it still matches (after an edit), else the count starts at 0.
     void Search(bool keepCurrent);
@@ -88,4 +90,7 @@ private:
     QAction* m_next = nullptr;
     QAction* m_previous = nullptr;
     int m_current = 0;
+    std::u16string m_currentId;  // the element of the match gone to last
+    // The route changed while the bar was closed: the matches were dropped.
+    bool m_resultsDue = false;
 };
