@@ -13,12 +13,14 @@
 #include "CAutosaveCapture.h"
 #include "CCanvasHost.h"
 #include "CCompareDock.h"
+#include "CCanvasKeyNav.h"
 #include "CFlashMarker.h"
 #include "COrderBadges.h"
 #include "CPaletteDock.h"
 #include "CProblemsDock.h"
 #include "CPropertiesDock.h"
 #include "CRouteFileWatch.h"
+#include "CSearchBar.h"
 #include "CStudioActions.h"
 #include "CStudioCompare.h"
 #include "CStudioHistory.h"
@@ -160,8 +162,11 @@ void CStudioWindow::ConnectCanvas() {
     tabifyDockWidget(m_problems, compareDock);
     compareDock->hide();
     m_compare = new CStudioCompare(*this, *compareDock);
+    auto captions = [this] { return CRouteSearchIndex::CaptionsOf(m_catalogue); };
+    m_keyNav = new CCanvasKeyNav(*m_canvas, captions, this);
     m_canvas->onSelectionChanged = [this] {
         m_properties->ShowSelection(m_canvas->View()->GetSelection());
+        m_keyNav->SelectionChanged();
     };
     m_canvas->onPointerMoved = [this](CPoint p) { m_status->ShowPointer(p); };
     m_canvas->onItemDropped = [this] { m_palette->ClearChoice(); };
@@ -169,6 +174,14 @@ void CStudioWindow::ConnectCanvas() {
     m_nudge = new CStudioNudge(*m_canvas->View(), this);
     m_canvas->onArrow = [this](int dx, int dy) { return m_nudge->Nudge(dx, dy); };
     m_canvas->onViewChanged = [this] { m_status->ShowScale(m_canvas->View()->GetZoomScale()); };
+    m_search = new CSearchBar(*m_canvas->View(), captions, m_canvas, m_canvas->Viewport());
+    m_search->goTo = [this](const QString& id) { return GoToElement(id); };
+    m_search->toCanvas = [this] { m_canvas->Viewport()->setFocus(Qt::OtherFocusReason); };
+    for (QAction* a : {m_search->FindAction(), m_search->NextAction(), m_search->PreviousAction()})
+        addAction(a);
+    // Find goes at the end of the edit menu.
+    for (QObject* menu : m_actions->Get(CStudioActions::SelectAll)->associatedObjects())
+        if (auto* edit = qobject_cast<QMenu*>(menu)) edit->addAction(m_search->FindAction());
 }
 
 // The recovery copy every minute and the check after edits.
@@ -227,6 +240,8 @@ CStudioWindow::~CStudioWindow() {
 void CStudioWindow::OnDesignerEdit(CWfEditChange&& change) {
     // The marks of a compare are about the route as it was compared.
     m_compare->End();
+    if (m_search) m_search->Noted(change, false);
+    if (m_keyNav) m_keyNav->RouteChanged();
     // A replaced route starts its history where its caller says.
     if (change.kind == CWfDesignerView::EditKind::Replace) return;
     QString text = EditName(change.kind);
@@ -256,6 +271,8 @@ bool CStudioWindow::ApplyStep(const CWfEditChange& change, bool undo) {
     // The page may show an element the step frees.
     m_properties->Clear();
     const bool ok = view->ApplyChange(change, undo);
+    m_search->Noted(change, undo, ok);
+    m_keyNav->RouteChanged();
     if (!ok)
         m_prompts.warn(undo ? tr("撤销") : tr("重做"),
                        tr("路线已不是这一步所改的路线，历史记录已清空。"));

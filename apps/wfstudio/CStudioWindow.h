@@ -25,6 +25,7 @@
 class QSettings;
 class CAutosaveCapture;
 class CCanvasHost;
+class CCanvasKeyNav;
 class CDrawObject;
 class CDrawProcess;
 class CFlashMarker;
@@ -33,6 +34,7 @@ class CProblemsDock;
 class CPropertiesDock;
 class CQtBinding;
 class CRouteFileWatch;
+class CSearchBar;
 class CStudioActions;
 class CStudioCompare;
 class CStudioHistory;
@@ -62,6 +64,8 @@ public:
     CStudioHistory* History() const { return m_history; }
     CFlashMarker* Flash() const { return m_flash; }
     CStudioCompare* Compare() const { return m_compare; }
+    CSearchBar* Search() const { return m_search; }
+    CCanvasKeyNav* KeyNav() const { return m_keyNav; }
     const QString& FilePath() const { return m_path; }
     bool IsModified() const { return isWindowModified(); }
     QStringList RecentFiles() const;
@@ -189,6 +193,8 @@ private:
     CStudioHistory* m_history = nullptr;
     CFlashMarker* m_flash = nullptr;
     CStudioCompare* m_compare = nullptr;
+    CSearchBar* m_search = nullptr;
+    CCanvasKeyNav* m_keyNav = nullptr;
     CStudioNudge* m_nudge = nullptr;
     bool m_readOnly = false;
     // A save under way: where the document goes, and what writing it gave.
