@@ -2,6 +2,32 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CCanvasAccessible</name>
+    <message>
+        <source>工艺路线画布</source>
+        <translation>Process route canvas</translation>
+    </message>
+</context>
+<context>
+    <name>CCanvasKeyNav</name>
+    <message>
+        <source>从 %1 到 %2</source>
+        <translation>from %1 to %2</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>序号 %1</source>
+        <translation>serial %1</translation>
+    </message>
+    <message>
+        <source>工位 %1</source>
+        <translation>station %1</translation>
+    </message>
+</context>
+<context>
     <name>CCompareDock</name>
     <message>
         <source>比较</source>
@@ -322,6 +348,72 @@ You can save it as it stands as a draft, and open the draft later to finish it.<
     </message>
 </context>
 <context>
+    <name>CSearchBar</name>
+    <message>
+        <source>查找标识、名称、工位...</source>
+        <translation>Find ID, name, station...</translation>
+    </message>
+    <message>
+        <source>查找</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>上一个 (Shift+F3)</source>
+        <translation>Previous (Shift+F3)</translation>
+    </message>
+    <message>
+        <source>下一个 (F3)</source>
+        <translation>Next (F3)</translation>
+    </message>
+    <message>
+        <source>关闭 (Esc)</source>
+        <translation>Close (Esc)</translation>
+    </message>
+    <message>
+        <source>查找(&amp;F)...</source>
+        <translation>&amp;Find...</translation>
+    </message>
+    <message>
+        <source>查找下一个</source>
+        <translation>Find Next</translation>
+    </message>
+    <message>
+        <source>查找上一个</source>
+        <translation>Find Previous</translation>
+    </message>
+</context>
+<context>
+    <name>CSearchResults</name>
+    <message>
+        <source>工序</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source>工步</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>连线</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>Serial</translation>
+    </message>
+    <message>
+        <source>标识</source>
+        <translation>ID</translation>
+    </message>
+</context>
+<context>
     <name>CStudioActions</name>
     <message>
         <source>撤销</source>
@@ -506,6 +598,10 @@ You can save it as it stands as a draft, and open the draft later to finish it.<
     <message>
         <source>与…比较(&amp;D)...</source>
         <translation>Compare &amp;With...</translation>
+    </message>
+    <message>
+        <source>导出工艺卡(&amp;K)...</source>
+        <translation>Export Route &amp;Sheet...</translation>
     </message>
 </context>
 <context>
@@ -789,6 +885,28 @@ Reloading discards the unsaved changes here. Reload it?</translation>
     <message>
         <source>比较</source>
         <translation>Compare</translation>
+    </message>
+    <message>
+        <source>工艺卡 (*.pdf *.html *.csv *.md)</source>
+        <translation>Route sheets (*.pdf *.html *.csv *.md)</translation>
+    </message>
+    <message>
+        <source>导出工艺卡</source>
+        <translation>Export Route Sheet</translation>
+    </message>
+    <message>
+        <source>无法写入工艺卡。
+%1</source>
+        <translation>Could not write the route sheet.
+%1</translation>
+    </message>
+    <message>
+        <source>已导出工艺卡 %1</source>
+        <translation>Exported the route sheet %1</translation>
+    </message>
+    <message>
+        <source>工艺卡预览</source>
+        <translation>Route Sheet Preview</translation>
     </message>
 </context>
 </TS>
