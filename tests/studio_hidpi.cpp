@@ -168,12 +168,16 @@ TEST(StudioHiDpi, CanvasAtRatioTwoIsTheDoubleScalePicture) {
     }
 }
 
-// A screenshot of the window has the window's size at any ratio.
-TEST(StudioHiDpi, ScreenshotKeepsTheWindowSize) {
+// A screenshot of the window has the window's size at any ratio, and an
+// exported picture one pixel per unit of the drawing at scale 1.
+TEST(StudioHiDpi, ScreenshotAndExportKeepTheirSizes) {
     StudioFixture f;
     CStudioWindow& w = f.Open();
     ASSERT_TRUE(w.OpenFile(wftest::Q(wftest::kSample)));
     StudioFixture::Settle();
+    ASSERT_TRUE(w.Export(wftest::Q(f / "route.png")));
+    const CSize drawing = w.Canvas()->View()->GetDrawingBounds(false).Size();
+    EXPECT_EQ(QImage(wftest::Q(f / "route.png")).size(), QSize(drawing.cx, drawing.cy));
     const std::string shot = (f / "shot.png").string();
     const std::string command = std::string(WF_STUDIO_FILE) + " --settings " +
                                 (f / "s.ini").string() + " --recovery " + (f / "r").string() +

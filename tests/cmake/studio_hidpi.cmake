@@ -10,7 +10,7 @@ if(TARGET wfstudio_core AND TARGET wfdesigner_cli AND TARGET wfstudio)
     WF_STUDIO_FILE="$<TARGET_FILE:wfstudio>")
   target_link_libraries(studio_hidpi PRIVATE wfstudio_core GTest::gtest GTest::gtest_main)
   add_dependencies(studio_hidpi wfdesigner_cli wfstudio)
-  foreach(case CanvasAtRatioTwoIsTheDoubleScalePicture ScreenshotKeepsTheWindowSize)
+  foreach(case CanvasAtRatioTwoIsTheDoubleScalePicture ScreenshotAndExportKeepTheirSizes)
     add_test(NAME StudioHiDpi.${case} COMMAND studio_hidpi --gtest_filter=StudioHiDpi.${case})
     set_tests_properties(StudioHiDpi.${case} PROPERTIES
       ENVIRONMENT "${WF_TEST_ENV};QT_SCALE_FACTOR=2")
