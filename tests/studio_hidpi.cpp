@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "CCanvasHost.h"
+#include "COverviewDock.h"
+#include "COverviewView.h"
 #include "designer/CWfDesignerView.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
@@ -91,6 +93,10 @@ TEST(StudioHiDpi, CanvasAtRatioTwoIsTheDoubleScalePicture) {
     CWfDesignerView* view = w.Canvas()->View();
     std::size_t lines = 0;
     for (CDrawObject* e : view->GetProcess()->GetAllElements()) lines += AsLine(e) ? 1 : 0;
+    // The overview's picture has the screen's pixels too.
+    const COverviewPicture& overview = w.Overview()->View()->Picture();
+    EXPECT_EQ(overview.Image().devicePixelRatio(), 2.0);
+    EXPECT_NEAR(overview.Image().width(), 2 * view->GetTotalSize().cx * overview.Scale(), 1);
 
     for (const float zoom : {1.0f, 2.0f, 0.5f}) {
         SCOPED_TRACE(zoom);

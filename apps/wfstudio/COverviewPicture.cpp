@@ -24,19 +24,24 @@ bool Meets(const CRect& a, const CRect& b) {
 
 }  // namespace
 
-bool COverviewPicture::Fit(CSize total, QSize room) {
-    if (total == m_total && room == m_room) return false;
+bool COverviewPicture::Fit(CSize total, QSize room, double ratio) {
+    if (!(ratio >= 1.0 && ratio <= 8.0)) ratio = 1.0;
+    if (total == m_total && room == m_room && ratio == m_ratio) return false;
     m_total = total;
     m_room = room;
+    m_ratio = ratio;
     const int w = std::max(1, room.width() - 2 * kMargin);
     const int h = std::max(1, room.height() - 2 * kMargin);
     m_scale = total.cx > 0 && total.cy > 0
                   ? std::min(double(w) / total.cx, double(h) / total.cy)
                   : 0.0;
-    const QSize size(std::max(1, int(std::ceil(total.cx * m_scale))),
-                     std::max(1, int(std::ceil(total.cy * m_scale))));
-    m_offset = QPoint((room.width() - size.width()) / 2, (room.height() - size.height()) / 2);
+    m_pixels = m_scale * ratio;
+    const QSize size(std::max(1, int(std::ceil(total.cx * m_pixels))),
+                     std::max(1, int(std::ceil(total.cy * m_pixels))));
+    const QSize shown(int(std::ceil(size.width() / ratio)), int(std::ceil(size.height() / ratio)));
+    m_offset = QPoint((room.width() - shown.width()) / 2, (room.height() - shown.height()) / 2);
     if (m_image.size() != size) m_image = QImage(size, QImage::Format_RGB32);
+    m_image.setDevicePixelRatio(ratio);
     m_full = true;
     return true;
 }
@@ -66,9 +71,9 @@ CPoint COverviewPicture::ToLogical(QPointF room) const {
 
 QRect COverviewPicture::PixelsOf(const CRect& box) const {
     // At least one pixel, so that no element drops out of the picture.
-    const int x0 = int(std::floor(box.left * m_scale)), y0 = int(std::floor(box.top * m_scale));
-    const int x1 = std::max(x0 + 1, int(std::ceil(box.right * m_scale)));
-    const int y1 = std::max(y0 + 1, int(std::ceil(box.bottom * m_scale)));
+    const int x0 = int(std::floor(box.left * m_pixels)), y0 = int(std::floor(box.top * m_pixels));
+    const int x1 = std::max(x0 + 1, int(std::ceil(box.right * m_pixels)));
+    const int y1 = std::max(y0 + 1, int(std::ceil(box.bottom * m_pixels)));
     return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
@@ -83,7 +88,7 @@ bool COverviewPicture::Update(const CWfVisiblePainter& painter) {
     m_lastDrawn = 0;
     m_lastWhole = false;
     m_lastArea = QRect();
-    if (m_image.isNull() || m_scale <= 0) return false;
+    if (m_image.isNull() || m_pixels <= 0) return false;
     if (m_full) {
         DrawWhole(painter);
         return true;
@@ -169,10 +174,11 @@ void COverviewPicture::DrawWhole(const CWfVisiblePainter& painter) {
     m_settling = kSettlePaints;
     m_image.fill(Qt::white);
     QPainter p(&m_image);
+    p.scale(1 / m_ratio, 1 / m_ratio);
     int drawn = 0;
     painter.VisitKept([&](const CWfVisiblePainter::Kept& k) {
         if (k.box.IsRectEmpty()) return;
-        DrawKept(p, m_scale, k, PixelsOf(k.box));
+        DrawKept(p, m_pixels, k, PixelsOf(k.box));
         ++drawn;
     });
     Collect(painter, m_drawn);
@@ -184,22 +190,24 @@ void COverviewPicture::DrawWhole(const CWfVisiblePainter& painter) {
 void COverviewPicture::DrawAgain(const CWfVisiblePainter& painter,
                                  const std::vector<CRect>& dirty) {
     QPainter p(&m_image);
+    // In the picture's own pixels, whatever its ratio.
+    p.scale(1 / m_ratio, 1 / m_ratio);
     // Each box's pixels made white and every element meeting them drawn
     // again, clipped to them; a unit of margin for the strokes' width.
-    const double unit = m_scale > 0 ? std::ceil(1.0 / m_scale) : 1.0;
+    const double unit = std::ceil(1.0 / m_pixels);
     for (const CRect& box : dirty) {
         if (box.IsRectEmpty()) continue;
         const QRect pixels = PixelsOf(box).adjusted(-1, -1, 1, 1) & m_image.rect();
         if (pixels.isEmpty()) continue;
-        const CRect area(int(std::floor(pixels.left() / m_scale - unit)),
-                         int(std::floor(pixels.top() / m_scale - unit)),
-                         int(std::ceil((pixels.right() + 1) / m_scale + unit)),
-                         int(std::ceil((pixels.bottom() + 1) / m_scale + unit)));
+        const CRect area(int(std::floor(pixels.left() / m_pixels - unit)),
+                         int(std::floor(pixels.top() / m_pixels - unit)),
+                         int(std::ceil((pixels.right() + 1) / m_pixels + unit)),
+                         int(std::ceil((pixels.bottom() + 1) / m_pixels + unit)));
         p.setClipRect(pixels);
         p.fillRect(pixels, Qt::white);
         painter.VisitKept([&](const CWfVisiblePainter::Kept& k) {
             if (!Meets(k.box, area)) return;
-            DrawKept(p, m_scale, k, PixelsOf(k.box));
+            DrawKept(p, m_pixels, k, PixelsOf(k.box));
             ++m_lastDrawn;
         });
         m_lastArea |= pixels;

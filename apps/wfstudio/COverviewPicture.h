@@ -22,9 +22,10 @@
 class COverviewPicture {
 public:
     // Fits a canvas of total logical units into room pixels (leaving a
-    // margin); true when the scale or the picture's size changed, after
-    // which the picture is made anew at the next Update.
-    bool Fit(CSize total, QSize room);
+    // margin), the picture holding ratio pixels per room pixel (the
+    // screen's device-pixel ratio); true when the scale or the picture's
+    // size changed, after which the picture is made anew at the next Update.
+    bool Fit(CSize total, QSize room, double ratio = 1.0);
     // The canvas's route was replaced: everything is drawn anew.
     void Reset() { m_full = true; }
     // An edit removed the elements at these places (as they were before
@@ -35,8 +36,9 @@ public:
     // whether any pixel may have changed.
     bool Update(const CWfVisiblePainter& painter);
 
+    // The picture, with the ratio as its device-pixel ratio.
     const QImage& Image() const { return m_image; }
-    // Pixels per logical unit.
+    // Room pixels per logical unit.
     double Scale() const { return m_scale; }
     // Where the picture's logical origin lies in the room.
     QPoint Offset() const { return m_offset; }
@@ -67,6 +69,8 @@ private:
     CSize m_total;
     QSize m_room;
     double m_scale = 0;
+    double m_ratio = 1.0;
+    double m_pixels = 0;  // the picture's pixels per logical unit
     QPoint m_offset;
     QImage m_image;
     bool m_full = true;

@@ -56,7 +56,7 @@ QRect COverviewView::ShownRect() const {
 void COverviewView::Sync() {
     CWfDesignerView* view = m_canvas.View();
     if (!view) return;
-    bool repaint = m_picture.Fit(view->GetTotalSize(), size());
+    bool repaint = m_picture.Fit(view->GetTotalSize(), size(), devicePixelRatioF());
     repaint |= m_picture.Update(view->GetPainter());
     const QRect shown = ShownRect();
     if (repaint) {
@@ -73,10 +73,8 @@ void COverviewView::Sync() {
 
 void COverviewView::PaintOn(QPainter& p, const QRect& area) const {
     p.fillRect(area, palette().window());
-    const QImage& image = m_picture.Image();
-    const QRect at(m_picture.Offset(), image.size());
-    const QRect part = area & at;
-    if (!part.isEmpty()) p.drawImage(part.topLeft(), image, part.translated(-at.topLeft()));
+    // The picture whole: it is small, and its ratio is the screen's.
+    p.drawImage(QPointF(m_picture.Offset()), m_picture.Image());
     if (!m_viewport.isEmpty()) {
         p.setPen(QPen(QColor(0xD0, 0x30, 0x30), 0));
         p.setBrush(Qt::NoBrush);
