@@ -148,7 +148,7 @@ void DenseHairline(QPainter& p, const QPolygon& polygon, const QColor& color, bo
     // half a unit across each segment to cover the same. Solid lines go
     // segment by segment, each moved across itself only, so that their ends
     // stay where the one-pixel line ends (its last pixel left out); styled
-    // ones in one stroke, so that the dashes run on round corners.
+    // ones in one stroke, so that the dashes run on over the corners.
     auto pen = [&](const QColor& c, bool dashed) {
         QPen q(c, 1.0);
         q.setCosmetic(false);
@@ -168,10 +168,6 @@ void DenseHairline(QPainter& p, const QPolygon& polygon, const QColor& color, bo
         return;
     }
     p.setPen(pen(color, false));
-    if (polygon.size() == 1) {
-        p.fillRect(QRectF(polygon[0], QSizeF(1, 1)), color);
-        return;
-    }
     for (int i = 0; i + 1 < polygon.size(); ++i) {
         const QPointF a = polygon[i], b = polygon[i + 1];
         const QPointF across(a.x() == b.x() || a.y() != b.y() ? 0.5 : 0.0,
