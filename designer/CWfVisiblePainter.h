@@ -81,6 +81,19 @@ public:
     std::size_t SpriteBytes() const { return m_sprites.Bytes(); }
     void SetSpriteBudget(std::size_t bytes) { m_sprites.SetBudget(bytes); }
 
+    // What the last paint kept of one element, for a reader that shows the
+    // drawing another way (a small overview): the box of what it drew and,
+    // for a line, the route it drew. Valid during the visit only.
+    struct Kept {
+        const CDrawObject* element;
+        CRect box;
+        const CPointList* route;  // null for a node
+        std::uint64_t stamp;      // changes whenever the painter records it anew
+    };
+    // Every element kept, in container order; an element that raised while
+    // drawing has an empty box.
+    void VisitKept(const std::function<void(const Kept&)>& visit) const;
+
 private:
     struct Entry {
         CDrawObject* element = nullptr;

@@ -80,6 +80,7 @@ QStringList MenuTitles(QMainWindow& w) {
 QStringList DockTitles(QMainWindow& w) {
     QStringList titles;
     for (QDockWidget* d : w.findChildren<QDockWidget*>()) titles << d->windowTitle();
+    titles.sort();
     return titles;
 }
 
@@ -138,7 +139,7 @@ TEST(StudioLanguageChoice, LangNamesAndLocales) {
 TEST_F(StudioLanguage, EnglishWindowHasNoChineseOfItsOwn) {
     CStudioWindow& w = Open(Lang::English);
     EXPECT_EQ(MenuTitles(w), QStringList({"&File", "&Edit", "&Insert", "&View"}));
-    EXPECT_EQ(DockTitles(w), QStringList({"Palette", "Properties", "Problems", "Compare"}));
+    EXPECT_EQ(DockTitles(w), QStringList({"Compare", "Overview", "Palette", "Problems", "Properties"}));
     EXPECT_EQ(w.Status()->ValidationText(), "Route valid");
     EXPECT_TRUE(
         QRegularExpression("^\\d+ nodes, \\d+ lines$").match(w.Status()->CountsText()).hasMatch())
@@ -203,7 +204,9 @@ TEST_F(StudioLanguage, EnglishWindowHasNoChineseOfItsOwn) {
 TEST_F(StudioLanguage, ChineseWindowKeepsItsTexts) {
     CStudioWindow& w = Open(Lang::Chinese);
     EXPECT_EQ(MenuTitles(w), QStringList({"文件(&F)", "编辑(&E)", "插入(&I)", "视图(&V)"}));
-    EXPECT_EQ(DockTitles(w), QStringList({"图元", "属性", "问题", "比较"}));
+    QStringList chinese({"图元", "属性", "问题", "比较", "概览"});
+    chinese.sort();
+    EXPECT_EQ(DockTitles(w), chinese);
     EXPECT_EQ(w.Status()->ValidationText(), "路线有效");
     EXPECT_EQ(CStudioStatusBar::Counting(1, 2), "1 个节点，2 条连线");
 }

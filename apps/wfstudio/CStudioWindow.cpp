@@ -16,6 +16,8 @@
 #include "CCanvasKeyNav.h"
 #include "CFlashMarker.h"
 #include "COrderBadges.h"
+#include "COverviewDock.h"
+#include "COverviewView.h"
 #include "CPaletteDock.h"
 #include "CProblemsDock.h"
 #include "CPropertiesDock.h"
@@ -111,6 +113,8 @@ void CStudioWindow::BuildDocks() {
     addDockWidget(Qt::LeftDockWidgetArea, m_palette);
     addDockWidget(Qt::RightDockWidgetArea, m_properties);
     addDockWidget(Qt::BottomDockWidgetArea, m_problems);
+    m_overview = new COverviewDock(*m_canvas, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_overview);
     m_status = new CStudioStatusBar(this);
     setStatusBar(m_status);
 }
@@ -126,7 +130,7 @@ void CStudioWindow::SetUpHistoryAndActions() {
     m_actions = new CStudioActions(*this);
     for (QDockWidget* d :
          {static_cast<QDockWidget*>(m_palette), static_cast<QDockWidget*>(m_properties),
-          static_cast<QDockWidget*>(m_problems)})
+          static_cast<QDockWidget*>(m_problems), static_cast<QDockWidget*>(m_overview)})
         m_actions->ViewMenu()->addAction(d->toggleViewAction());
 }
 
@@ -205,7 +209,7 @@ void CStudioWindow::SetUpTimers() {
 // The window's size, docks and recent files as the settings left them.
 void CStudioWindow::RestoreLayout() {
     resize(1200, 800);
-    resizeDocks({m_problems}, {140}, Qt::Vertical);
+    resizeDocks({m_problems, m_overview}, {140, 200}, Qt::Vertical);
     resizeDocks({m_palette, m_properties}, {220, 280}, Qt::Horizontal);
     restoreGeometry(m_settings->value(QStringLiteral("window/geometry")).toByteArray());
     restoreState(m_settings->value(QStringLiteral("window/state")).toByteArray());
@@ -242,6 +246,7 @@ void CStudioWindow::OnDesignerEdit(CWfEditChange&& change) {
     m_compare->End();
     if (m_search) m_search->Noted(change, false);
     if (m_keyNav) m_keyNav->RouteChanged();
+    m_overview->View()->Edited(change);
     // A replaced route starts its history where its caller says.
     if (change.kind == CWfDesignerView::EditKind::Replace) return;
     QString text = EditName(change.kind);
@@ -273,6 +278,8 @@ bool CStudioWindow::ApplyStep(const CWfEditChange& change, bool undo) {
     const bool ok = view->ApplyChange(change, undo);
     m_search->Noted(change, undo, ok);
     m_keyNav->RouteChanged();
+    if (ok) m_overview->View()->Edited(change, undo);
+    else m_overview->View()->DrawAnew();
     if (!ok)
         m_prompts.warn(undo ? tr("撤销") : tr("重做"),
                        tr("路线已不是这一步所改的路线，历史记录已清空。"));

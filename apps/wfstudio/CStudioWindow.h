@@ -29,6 +29,7 @@ class CCanvasKeyNav;
 class CDrawObject;
 class CDrawProcess;
 class CFlashMarker;
+class COverviewDock;
 class CPaletteDock;
 class CProblemsDock;
 class CPropertiesDock;
@@ -59,6 +60,7 @@ public:
     CPaletteDock* Palette() const { return m_palette; }
     CPropertiesDock* Properties() const { return m_properties; }
     CProblemsDock* Problems() const { return m_problems; }
+    COverviewDock* Overview() const { return m_overview; }
     CStudioStatusBar* Status() const { return m_status; }
     CStudioActions* Actions() const { return m_actions; }
     CStudioHistory* History() const { return m_history; }
@@ -185,6 +187,7 @@ private:
     CPaletteDock* m_palette = nullptr;
     CPropertiesDock* m_properties = nullptr;
     CProblemsDock* m_problems = nullptr;
+    COverviewDock* m_overview = nullptr;
     CStudioStatusBar* m_status = nullptr;
     CStudioActions* m_actions = nullptr;
     QTimer m_autosave;

@@ -1,6 +1,7 @@
 // wfstudio [ROUTE]: the desktop program a planner draws, checks and saves
 // process routes in.
 #include <QApplication>
+#include <QImage>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -132,7 +133,12 @@ int main(int argc, char** argv) {
     if (!shot.isEmpty()) {
         // Once the window and the canvas are painted.
         QTimer::singleShot(300, &window, [&window, shot] {
-            const bool ok = window.grab().save(shot, "PNG");
+            // One pixel per unit whatever the screen's density, so that a
+            // picture of the window has the window's size.
+            QImage picture(window.size(), QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            window.render(&picture);
+            const bool ok = picture.save(shot, "PNG");
             std::fprintf(ok ? stdout : stderr,
                          ok ? "wfstudio: wrote %s\n" : "wfstudio: cannot write %s\n",
                          qPrintable(shot));

@@ -139,6 +139,43 @@ std::string FontKey(const LOGFONTW& lf) {
 // to whatever the system substitutes.
 QFont MakeFont(const LOGFONTW& lf) { return wfqt::ToQFont(lf, QString::fromLatin1(kFallbackFace)); }
 
+void DenseHairline(QPainter& p, const QPolygon& polygon, const QColor& color, bool styled,
+                   const QColor& gaps, const QList<qreal>& dashes) {
+    // A one-unit pen on an image of several pixels per unit: a pen one unit
+    // wide (not one pixel) over the units' pixels, so that the line has the
+    // weight and place of the one-pixel line magnified. A one-pixel line
+    // covers the pixels right of and below its points; the stroke is moved
+    // half a unit across each segment to cover the same. Solid lines go
+    // segment by segment, each moved across itself only, so that their ends
+    // stay where the one-pixel line ends (its last pixel left out); styled
+    // ones in one stroke, so that the dashes run on over the corners.
+    auto pen = [&](const QColor& c, bool dashed) {
+        QPen q(c, 1.0);
+        q.setCosmetic(false);
+        q.setCapStyle(Qt::FlatCap);
+        q.setJoinStyle(Qt::MiterJoin);
+        if (dashed) q.setDashPattern(dashes);
+        return q;
+    };
+    if (styled) {
+        const QPolygonF moved = QPolygonF(polygon).translated(0.5, 0.5);
+        if (gaps.isValid()) {
+            p.setPen(pen(gaps, false));
+            p.drawPolyline(moved);
+        }
+        p.setPen(pen(color, true));
+        p.drawPolyline(moved);
+        return;
+    }
+    p.setPen(pen(color, false));
+    for (int i = 0; i + 1 < polygon.size(); ++i) {
+        const QPointF a = polygon[i], b = polygon[i + 1];
+        const QPointF across(a.x() == b.x() || a.y() != b.y() ? 0.5 : 0.0,
+                             a.y() == b.y() || a.x() != b.x() ? 0.5 : 0.0);
+        p.drawLine(QLineF(a + across, b + across));
+    }
+}
+
 }  // namespace
 
 struct CQtDC::Impl {
@@ -198,12 +235,24 @@ void CQtDC::EnsureGuiApplication() {
 
 const char* CQtDC::FallbackFace() { return kFallbackFace; }
 
-CQtDC::CQtDC(CSize size) : m_impl(std::make_unique<Impl>()) {
+CQtDC::CQtDC(CSize size) : CQtDC(size, 1.0) {}
+
+CQtDC::CQtDC(CSize size, double ratio) : m_impl(std::make_unique<Impl>()) {
     EnsureGuiApplication();
-    if (size.cx > 0 && size.cy > 0 && size.cx <= kMaxSurfaceSide && size.cy <= kMaxSurfaceSide &&
-        static_cast<long long>(size.cx) * size.cy <= kMaxSurfacePixels) {
-        m_impl->owned = QImage(size.cx, size.cy, QImage::Format_RGB32);
-        if (!m_impl->owned.isNull()) m_impl->owned.fill(Qt::white);
+    if (!(ratio >= 1.0 && ratio <= 8.0)) ratio = 1.0;
+    // The limits hold for the pixels the image takes, not for the units.
+    const auto pixels = [ratio](int side) {
+        return static_cast<long long>(std::ceil(side * ratio - 1e-9));
+    };
+    if (size.cx > 0 && size.cy > 0) {
+        const long long w = pixels(size.cx), h = pixels(size.cy);
+        if (w <= kMaxSurfaceSide && h <= kMaxSurfaceSide && w * h <= kMaxSurfacePixels) {
+            m_impl->owned = QImage(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
+            if (!m_impl->owned.isNull()) {
+                m_impl->owned.setDevicePixelRatio(ratio);
+                m_impl->owned.fill(Qt::white);
+            }
+        }
     }
     m_impl->image = &m_impl->owned;
     m_impl->device = m_impl->image;
@@ -229,6 +278,8 @@ CQtDC::~CQtDC() {
 
 bool CQtDC::IsValid() const { return m_impl->painter.isActive(); }
 
+double CQtDC::GetRatio() const { return m_impl->device ? m_impl->device->devicePixelRatio() : 1.0; }
+
 const QImage& CQtDC::GetImage() const {
     static const QImage none;
     return m_impl->image ? *m_impl->image : none;
@@ -248,13 +299,17 @@ wf::WriteStatus CQtDC::SavePng(const std::string& path, std::string* error) cons
 }
 
 std::unique_ptr<CDC> CQtDC::CreateCompatibleDC(CSize size) const {
-    auto dc = std::make_unique<CQtDC>(size);
+    auto dc = std::make_unique<CQtDC>(size, GetRatio());
     if (!dc->IsValid()) return nullptr;
     return dc;
 }
 
 CSize CQtDC::GetSurfaceSize() const {
-    return CSize(m_impl->device->width(), m_impl->device->height());
+    // In units: an image at a ratio has more pixels than that.
+    const QPaintDevice& d = *m_impl->device;
+    const double r = d.devicePixelRatio();
+    return CSize(static_cast<int>(std::lround(d.width() / r)),
+                 static_cast<int>(std::lround(d.height() / r)));
 }
 
 void CQtDC::DevicePolyline(const CPoint* points, int count, const DevicePen& pen, int rop2,
@@ -282,6 +337,12 @@ void CQtDC::DevicePolyline(const CPoint* points, int count, const DevicePen& pen
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setCompositionMode(Rop2Mode(rop2));
     const bool styled = pen.style != PS_SOLID;
+    if (pen.width == 1 && GetRatio() != 1.0) {
+        DenseHairline(p, polygon, color, styled, bkMode == OPAQUE ? ToQColor(bkColor) : QColor(),
+                      DashPattern(pen.style));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return;
+    }
     if (styled && bkMode == OPAQUE) {
         // The gaps of a styled pen show the background colour.
         p.setPen(makePen(ToQColor(bkColor), false));
@@ -371,23 +432,29 @@ bool CQtDC::DeviceBlt(const CRect& dest, CDC& src, const CRect& srcRect, DWORD r
     default: return false;
     }
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(ToQRect(dest), source, ToQRect(srcRect));
+    // The source rectangle is in the source's pixels, the destination in units.
+    const double r = source.devicePixelRatio();
+    const QRectF pixels(srcRect.left * r, srcRect.top * r, srcRect.Width() * r,
+                        srcRect.Height() * r);
+    p.drawImage(QRectF(ToQRect(dest)), source, pixels);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     return true;
 }
 
 COLORREF CQtDC::DevicePixel(CPoint pt) const {
     const QImage& image = GetImage();
-    if (image.isNull() || pt.x < 0 || pt.y < 0 || pt.x >= image.width() || pt.y >= image.height())
-        return CLR_INVALID;
-    return wfqt::FromQRgb(image.pixel(pt.x, pt.y));
+    if (image.isNull() || pt.x < 0 || pt.y < 0) return CLR_INVALID;
+    const double r = image.devicePixelRatio();
+    const QPoint at(static_cast<int>(pt.x * r), static_cast<int>(pt.y * r));
+    if (at.x() >= image.width() || at.y() >= image.height()) return CLR_INVALID;
+    return wfqt::FromQRgb(image.pixel(at));
 }
 
 std::uint32_t* CQtDC::DeviceBits(std::ptrdiff_t& stride) {
     stride = 0;
     if (!m_impl->image) return nullptr;
     QImage& image = *m_impl->image;
-    if (!IsValid() || image.height() <= 0) return nullptr;
+    if (!IsValid() || image.height() <= 0 || image.devicePixelRatio() != 1.0) return nullptr;
     if (image.format() != QImage::Format_RGB32 &&
         image.format() != QImage::Format_ARGB32_Premultiplied)
         return nullptr;

@@ -20,6 +20,12 @@ public:
     // A memory context over a new opaque image of that size, filled white.
     // IsValid is false when the image could not be allocated.
     explicit CQtDC(CSize size);
+    // The same at a device-pixel ratio: the image holds ratio x size pixels
+    // (rounded up) and every drawing call stays in the size's units, so a
+    // high-density screen shows text and lines at its own resolution. Pixel
+    // words are not handed out at a ratio other than 1 (a word would not be
+    // a unit); GetPixel reads the first pixel of the unit.
+    CQtDC(CSize size, double ratio);
     // Paints on the caller's image (32-bit formats; raster operations need
     // QImage::Format_RGB32 or Format_ARGB32_Premultiplied).
     explicit CQtDC(QImage& target);
@@ -31,6 +37,9 @@ public:
     bool IsValid() const;
     // The image painted on; a null image for a context over another device.
     const QImage& GetImage() const;
+    // Pixels per unit of the image painted on (1 but for a context made at
+    // a ratio, or over an image that has one).
+    double GetRatio() const;
 
     // Writes the surface as a PNG file with the library's file writer
     // (platform/AtomicFile.h): a failed write leaves no partial file, and a

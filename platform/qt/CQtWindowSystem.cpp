@@ -1,6 +1,7 @@
 #include "platform/qt/CQtWindowSystem.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QPixmap>
 
@@ -57,7 +58,12 @@ CQtWindowSystem::~CQtWindowSystem() {
     for (auto& [hwnd, widget] : m_widgets) delete widget.data();
 }
 
-std::unique_ptr<CDC> CQtWindowSystem::CreateSurface(CSize size) { return MakeQtSurface(size); }
+std::unique_ptr<CDC> CQtWindowSystem::CreateSurface(CSize size) {
+    // Windows are shown on the screens of the application: their surfaces
+    // have the pixels of the densest one, so that nothing is magnified.
+    const double ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    return MakeQtSurfaceAt(size, ratio);
+}
 
 QWidget* CQtWindowSystem::GetWidget(HWND hwnd) const {
     const auto it = m_widgets.find(hwnd);

@@ -153,7 +153,12 @@ void PaintSurface(HWND hwnd, QWidget* target, QPaintEvent* event) {
         painter.fillRect(event->rect(), Qt::white);
         return;
     }
-    painter.drawImage(event->rect().topLeft(), surface->GetImage(), event->rect());
+    // The event's rectangle is in units; the surface may hold more pixels
+    // per unit (a high-density screen), and its own are copied one to one.
+    const QRect units = event->rect();
+    const double r = surface->GetRatio();
+    painter.drawImage(QRectF(units), surface->GetImage(),
+                      QRectF(units.x() * r, units.y() * r, units.width() * r, units.height() * r));
 }
 
 }  // namespace wfqtwin

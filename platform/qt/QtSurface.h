@@ -8,3 +8,6 @@
 
 // A white QImage context of that size, null when it is empty or too large.
 std::unique_ptr<CDC> MakeQtSurface(CSize size);
+// The same with ratio pixels per unit in its image (CQtDC), for a screen of
+// that device-pixel ratio.
+std::unique_ptr<CDC> MakeQtSurfaceAt(CSize size, double ratio);

@@ -1,8 +1,9 @@
 // Writes what an X server's screen shows to a PNG file and, when asked,
-// counts the pixels of one colour in it: the real X server test reads
-// wfstudio's window with it.
+// counts the pixels of one colour in it (and, with "box", prints after the
+// count the left, top, right and bottom pixel of that colour, or four -1):
+// the real X server tests read wfstudio's window with it.
 //
-//   wfstudio_screen_grab OUT.png [RRGGBB]
+//   wfstudio_screen_grab OUT.png [RRGGBB [box]]
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -24,10 +25,20 @@ int main(int argc, char** argv) {
     if (argc > 2) {
         const QRgb wanted = QString::fromLatin1(argv[2]).toUInt(nullptr, 16) & 0xFFFFFFu;
         long count = 0;
+        int left = -1, top = -1, right = -1, bottom = -1;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                count += (image.pixel(x, y) & 0xFFFFFFu) == wanted;
-        std::printf("%ld\n", count);
+            for (int x = 0; x < image.width(); ++x) {
+                if ((image.pixel(x, y) & 0xFFFFFFu) != wanted) continue;
+                ++count;
+                if (left < 0 || x < left) left = x;
+                if (x > right) right = x;
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        if (argc > 3 && QLatin1String(argv[3]) == QLatin1String("box"))
+            std::printf("%ld %d %d %d %d\n", count, left, top, right, bottom);
+        else
+            std::printf("%ld\n", count);
     }
     return 0;
 }
