@@ -127,6 +127,13 @@ You can save it as it stands as a draft, and open the draft later to finish it.<
     </message>
 </context>
 <context>
+    <name>COverviewDock</name>
+    <message>
+        <source>概览</source>
+        <translation>Overview</translation>
+    </message>
+</context>
+<context>
     <name>CPaletteDock</name>
     <message>
         <source>图元</source>
