@@ -9,6 +9,7 @@
 #include "platform/CCursor.h"
 #include "platform/CDC.h"
 #include "platform/CString.h"
+#include "platform/CWindowDC.h"
 #include "platform/WindowMessages.h"
 
 namespace zoom_math = wfdesigner::zoom_math;
@@ -147,17 +148,45 @@ void CWfDesignerView::DrawGestures(CDC& dc) {
     dc.SelectPen(first);
 }
 
+CPoint CWfDesignerView::VisibleCorner() {
+    CRect client;
+    GetClientRect(&client);
+    return zoom_math::VisibleCorner(client.Size(), m_fZoomScale,
+                                    CPoint(m_nScrollPosX, m_nScrollPosY));
+}
+
+void CWfDesignerView::InvalidateDrawn() {
+    if (!GetSafeHwnd()) return;
+    CRect client, device;
+    GetClientRect(&client);
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    if (!m_pProcess || !m_painter.Damage(
+                           dc, *m_pProcess, client.Size(), VisibleCorner(),
+                           [this](CDC& memory) { DrawGestures(memory); }, device)) {
+        Invalidate(false);
+        return;
+    }
+    if (!device.IsRectEmpty()) InvalidateRect(&device, false);
+}
+
 void CWfDesignerView::OnDraw(CDC* dc) {
     if (!m_pProcess || !dc) return;
     CRect client;
     GetClientRect(&client);
-    const CPoint corner =
-        zoom_math::VisibleCorner(client.Size(), m_fZoomScale, CPoint(m_nScrollPosX, m_nScrollPosY));
+    const CPoint corner = VisibleCorner();
     // A printed page shows what the context's whole surface maps to.
     const CSize shown = dc->IsPrinting() ? dc->GetSurfaceSize() : client.Size();
     CSize extent;
-    if (!m_painter.Paint(*dc, *m_pProcess, shown, corner, m_totalLog, extent,
-                         [this](CDC& memory) { DrawGestures(memory); }))
+    const auto overlay = [this](CDC& memory) { DrawGestures(memory); };
+    // The window's own paint draws the part it was asked for; any other
+    // context gets the whole picture.
+    auto* paint = dynamic_cast<CPaintDC*>(dc);
+    const bool window = paint && !dc->IsPrinting() && paint->GetWindowHandle() == GetSafeHwnd();
+    const CRect clip = window && !paint->m_ps.rcPaint.IsRectEmpty() ? paint->m_ps.rcPaint : client;
+    if (!(window ? m_painter.PaintWindow(*dc, *m_pProcess, shown, corner, m_totalLog, extent,
+                                         overlay, clip)
+                 : m_painter.Paint(*dc, *m_pProcess, shown, corner, m_totalLog, extent, overlay)))
         return;
     m_ptDrawExtent = CPoint(extent.cx, extent.cy);
     // The extent is never smaller than the canvas: the canvas only grows,

@@ -20,9 +20,9 @@
 #include "designer/CWFContextMenuConfig.h"
 #include "designer/CWfEditChange.h"
 #include "designer/CWfVisiblePainter.h"
-#include "designer/DesignerMessages.h"
 #include "designer/CZoomView.h"
 #include "designer/DesignerGesture.h"
+#include "designer/DesignerMessages.h"
 #include "items/CWFItemObject.h"
 #include "items/CWFStationItemHelper.h"
 #include "platform/IPrintService.h"
@@ -494,6 +494,12 @@ private:
     // white erasing strokes of a line being bent, then the selection
     // rectangle or the rubber line.
     void DrawGestures(CDC& dc);
+    // After a mouse step: invalidates the pixels the next paint draws
+    // otherwise (the moved elements' old and new boxes with their lines,
+    // the gesture's strokes), or the whole client when that is not known.
+    void InvalidateDrawn();
+    // The visible logical corner at the current scale and scroll position.
+    CPoint VisibleCorner();
 
     CWfVisiblePainter m_painter;
 };

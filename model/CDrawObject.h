@@ -75,6 +75,9 @@ public:
         m_nCurSelected = selected;
     }
     const CSize& GetSize() const { return m_size; }
+    // Puts back the size a drawing reported, after a drawing made only to
+    // measure the element.
+    void RestoreSize(const CSize& size) { m_size = size; }
     // Whether the record, as CreateFromObject last read it, holds what the
     // library's PrevSave writes from the fields read: its geometry as arrays
     // of that length of 32-bit integers, a line's ends as strings. Until a
