@@ -500,6 +500,12 @@ private:
     void InvalidateDrawn();
     // The visible logical corner at the current scale and scroll position.
     CPoint VisibleCorner();
+    // The client pixel before which the picture is painted, on both axes
+    // (a few pixels short of where it ends).
+    CPoint PictureEdge();
+    // After a scroll from device position before, when the picture ended
+    // at edge: invalidates the pixels moved in from past that end.
+    void InvalidateUnpainted(CPoint edge, CPoint before);
 
     CWfVisiblePainter m_painter;
 };

@@ -532,6 +532,7 @@ void CWfDesignerView::OnSize(UINT type, int cx, int cy) {
 
 bool CWfDesignerView::OnMouseWheel(UINT flags, short delta, CPoint screenPoint) {
     const CPoint before = GetDeviceScrollPosition();
+    const CPoint edge = PictureEdge();
     if (flags & MK_CONTROL) {
         // Zoom a step of 1.25 a notch around the point under the mouse;
         // fractions of a notch add up until they make one.
@@ -563,7 +564,8 @@ bool CWfDesignerView::OnMouseWheel(UINT flags, short delta, CPoint screenPoint) 
     RecordScrollPosition();
     const bool scrolled = GetDeviceScrollPosition() != before;
     if (scrolled) {
-        Invalidate(false);
+        // The kept pixels moved; the strip they uncovered is painted at once.
+        InvalidateUnpainted(edge, before);
         UpdateWindow();
     }
     return scrolled;

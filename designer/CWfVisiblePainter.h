@@ -73,10 +73,6 @@ public:
     // forgotten or refreshed): the whole window is due.
     bool Damage(CDC& dc, CDrawProcess& process, CSize client, CPoint corner, const Overlay& overlay,
                 CRect& device);
-    // The window's pixels were moved by (dx, dy) device pixels as its
-    // viewport origin moved by the same amount (corner: the visible corner
-    // there): what the window shows is still known, at the new mapping.
-    void Scrolled(int dx, int dy, CPoint corner);
 
     // What is kept of the element is dropped, in time independent of the
     // route's size; the painter keeps no pointer to it afterwards, so it

@@ -143,9 +143,3 @@ bool CWfVisiblePainter::Damage(CDC& dc, CDrawProcess& process, CSize client, CPo
     if (device.IsRectEmpty()) device = CRect();
     return true;
 }
-
-void CWfVisiblePainter::Scrolled(int dx, int dy, CPoint corner) {
-    if (!m_shown.known) return;
-    m_shown.viewportOrg.Offset(dx, dy);
-    m_shown.corner = corner;
-}

@@ -282,6 +282,40 @@ TEST_P(PartialPaint, DragStepsGroupStepsAndBandStepsLeaveTheWholePicture) {
     system.Pump();
 }
 
+// A pan moves the kept pixels and paints the strip they uncover (with, at a
+// scale whose picture ends short of the window, the pixels moved in from
+// past that end): the window is the whole picture at the new position.
+TEST_P(PartialPaint, APanShiftsTheKeptPixelsAndPaintsTheStrip) {
+    const struct {
+        CPoint by;
+        const char* what;
+    } pans[] = {{{40, 0}, "right"}, {{-25, 0}, "left"}, {{0, 33}, "down"}, {{-7, -19}, "up left"}};
+    for (const auto& pan : pans) {
+        SCOPED_TRACE(pan.what);
+        const CPoint from = view->GetDeviceScrollPosition();
+        const std::uint64_t paints = view->GetPainter().Paints();
+        view->ScrollToDevice(from + pan.by);
+        ASSERT_EQ(view->GetDeviceScrollPosition(), from + pan.by);
+        CRect asked;
+        ASSERT_TRUE(view->GetUpdateRect(&asked));
+        EXPECT_NE(asked, CRect(CPoint(0, 0), kClient));
+        // A pan on both axes paints the first strip before the second one
+        // is uncovered; where the picture ends short of the window, the
+        // strip is painted before the pixels moved in from past the end.
+        const bool stripPainted = view->GetPainter().Paints() != paints;
+        if (pan.by.y == 0 && !stripPainted) {
+            // The strip, and the few columns moved in from past the end.
+            EXPECT_GE(asked.Width(), std::abs(pan.by.x)) << "the strip uncovered";
+            EXPECT_LE(asked.Width(), std::abs(pan.by.x) + static_cast<int>(2 * GetParam()) + 2);
+            EXPECT_EQ(asked.Height(), kClient.cy);
+        }
+        m_before = Snapshot();
+        system.Pump();
+        EXPECT_LE(view->GetPainter().Paints(), paints + 4);
+        ExpectAsReference(pan.what);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, PartialPaint, testing::Values(0.25f, 1.0f, 2.5f),
                          [](const testing::TestParamInfo<float>& info) {
                              return "Scale" + std::to_string(static_cast<int>(info.param * 100));
