@@ -170,6 +170,11 @@ bool CWfVisiblePainter::DrawOnce(Entry& entry, CDrawObject* element, CDC& dc) {
 void CWfVisiblePainter::Measure(Entry& entry, CDrawObject* element, CDC& like) {
     // What a kept entry drew, and what it draws now, is composed again.
     if (entry.stamp != 0 && Keeps(entry)) m_changedBoxes.push_back(entry.box);
+    // What the entry was, for telling a move from a change (the copy
+    // reuses the storage of the one before).
+    const bool had = entry.valid && !entry.failed && entry.stamp != 0;
+    if (had) m_was = entry;
+    const std::uint64_t stampWas = entry.stamp;
     CBoundsDC bounds(like);
     m_parts.clear();
     bounds.KeepParts(&m_parts);
@@ -184,8 +189,45 @@ void CWfVisiblePainter::Measure(Entry& entry, CDrawObject* element, CDC& like) {
     if (sparse) entry.parts.assign(m_parts.begin(), m_parts.end());
     else entry.parts.clear();
     Record(entry, element);
+    CPoint d;
+    if (had && !entry.failed && OnlyMoved(m_was, entry, d)) {
+        // A settled route moved whole with both its ends is where routing
+        // leaves it (were it not, the next paint finds it changed).
+        if (entry.line && m_was.settled) entry.settled = true;
+        if (entry.inkBase == 0) {
+            entry.inkBase = stampWas;
+            entry.inkShift = CPoint(0, 0);
+        }
+        entry.inkShift += d;
+    } else {
+        entry.inkBase = 0;
+    }
     if (Keeps(entry)) m_changedBoxes.push_back(entry.box);
     ++m_lastMeasured;
+}
+
+bool CWfVisiblePainter::OnlyMoved(const Entry& was, const Entry& now, CPoint& d) {
+    if (was.selected != now.selected || was.node != now.node || was.line != now.line ||
+        was.box.Size() != now.box.Size() || now.box.IsRectEmpty())
+        return false;
+    d = now.box.TopLeft() - was.box.TopLeft();
+    auto movedRect = [&](const CRect& a, const CRect& b) {
+        return CRect(a.left + d.x, a.top + d.y, a.right + d.x, a.bottom + d.y) == b;
+    };
+    // A drag point of (0, 0) is none and stays none.
+    auto movedDrag = [&](CPoint a, CPoint b) {
+        return (a == CPoint(0, 0) && b == a) || a + d == b;
+    };
+    if (now.node)
+        return was.picture == now.picture && movedRect(was.rect, now.rect) &&
+               was.location + d == now.location;
+    if (!now.line || was.route.size() != now.route.size() ||
+        !movedRect(was.startRect, now.startRect) || !movedRect(was.endRect, now.endRect) ||
+        !movedDrag(was.startDrag, now.startDrag) || !movedDrag(was.endDrag, now.endDrag))
+        return false;
+    for (std::size_t i = 0; i < now.route.size(); ++i)
+        if (was.route[i] + d != now.route[i]) return false;
+    return true;
 }
 
 void CWfVisiblePainter::Index(std::uint32_t i) {

@@ -144,6 +144,10 @@ private:
         std::uint64_t shown = 0;          // paint whose visible set holds it
         std::uint64_t stamp = 0;          // changes whenever the state above is recorded
         std::uint32_t slot = UINT32_MAX;  // where its folded sprite is kept
+        // Since the state of stamp inkBase (0: none) the element only moved
+        // by inkShift, drawing the same units: its kept ink is moved along.
+        std::uint64_t inkBase = 0;
+        CPoint inkShift;
     };
 
     // into becomes the box of into and r (an empty one adds nothing).
@@ -161,6 +165,9 @@ private:
     // advances a route once.
     bool DrawOnce(Entry& entry, CDrawObject* element, CDC& dc);
     void Measure(Entry& entry, CDrawObject* element, CDC& like);
+    // Whether the entry as recorded now is the one recorded before (was)
+    // moved by d, drawing the same units moved; d receives the move.
+    static bool OnlyMoved(const Entry& was, const Entry& now, CPoint& d);
     // The box the element would draw now, on bounds, the element left as
     // it was; empty when it raises.
     static CRect MeasureAside(const Entry& entry, CBoundsDC& bounds);
@@ -287,6 +294,7 @@ private:
     std::uint64_t m_frame = 0;
     std::uint64_t m_paints = 0;
     std::vector<std::uint32_t> m_damaged;  // entries Damage looks at
+    Entry m_was;                           // what Measure changes of an entry, before
     Shown m_shown;
     // Kept overall maxima of the drawn sizes, and whether a size that
     // reached one of them went down since (then they are counted again).

@@ -11,6 +11,13 @@
 
 using platform::Clamp32;
 
+namespace {
+
+// Changed elements past which the whole window is painted again.
+constexpr std::size_t kMaxDamaged = 512;
+
+}  // namespace
+
 CWfVisiblePainter::Shown CWfVisiblePainter::MappingOf(const CDC& dc, CSize client, CPoint corner) {
     Shown s;
     s.known = true;
@@ -114,6 +121,9 @@ bool CWfVisiblePainter::Damage(CDC& dc, CDrawProcess& process, CSize client, CPo
     m_damaged.insert(m_damaged.end(), m_unsettled.begin(), m_unsettled.end());
     std::sort(m_damaged.begin(), m_damaged.end());
     m_damaged.erase(std::unique(m_damaged.begin(), m_damaged.end()), m_damaged.end());
+    // The boxes of that many elements cover about the window; measuring
+    // them aside would only double what the paint measures.
+    if (m_damaged.size() > kMaxDamaged) return false;
 
     CRect logical;
     CBoundsDC bounds(dc);
