@@ -211,6 +211,20 @@ CPoint CWfDesignerView::VisibleCorner() {
                                     CPoint(m_nScrollPosX, m_nScrollPosY));
 }
 
+void CWfDesignerView::RevalidateShown() {
+    if (!GetSafeHwnd() || !m_pProcess) return;
+    CRect client, device;
+    GetClientRect(&client);
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    if (!m_painter.Damage(
+            dc, *m_pProcess, client.Size(), VisibleCorner(),
+            [this](CDC& memory) { DrawGestures(memory); }, device))
+        return;
+    ValidateRect(nullptr);
+    if (!device.IsRectEmpty()) InvalidateRect(&device, false);
+}
+
 void CWfDesignerView::InvalidateDrawn() {
     if (!GetSafeHwnd()) return;
     CRect client, device;

@@ -498,6 +498,10 @@ private:
     // otherwise (the moved elements' old and new boxes with their lines,
     // the gesture's strokes), or the whole client when that is not known.
     void InvalidateDrawn();
+    // The window shows the last paint, at the mapping it has now: what is
+    // invalid is narrowed to what changed since (nothing, after a zoom
+    // that painted at once).
+    void RevalidateShown();
     // The visible logical corner at the current scale and scroll position.
     CPoint VisibleCorner();
     // The client pixel before which the picture is painted, on both axes

@@ -550,7 +550,10 @@ bool CWfDesignerView::OnMouseWheel(UINT flags, short delta, CPoint screenPoint) 
         }
         RecordScrollPosition();
         if (zoomed) {
+            // The zoom painted the new scale at once where it scrolled; a
+            // second whole paint would draw the same pixels.
             Invalidate(false);
+            RevalidateShown();
             UpdateWindow();
         }
         return zoomed;

@@ -316,6 +316,24 @@ TEST_P(PartialPaint, APanShiftsTheKeptPixelsAndPaintsTheStrip) {
     }
 }
 
+// A wheel step of zoom changes the scale around the pointer and paints the
+// window once, whole, as the new scale shows it.
+TEST_P(PartialPaint, AZoomStepPaintsOnce) {
+    for (const short delta : {WHEEL_DELTA, -WHEEL_DELTA}) {
+        SCOPED_TRACE(delta);
+        const float scale = view->GetZoomScale();
+        const std::uint64_t paints = view->GetPainter().Paints();
+        CPoint at(300, 200);
+        view->ClientToScreen(&at);
+        system.Wheel(*view, CPoint(300, 200), delta, MK_CONTROL);
+        m_before = Snapshot();
+        system.Pump();
+        if (view->GetZoomScale() == scale) continue;  // at a limit
+        EXPECT_EQ(view->GetPainter().Paints(), paints + 1);
+        ExpectAsReference("zoomed");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, PartialPaint, testing::Values(0.25f, 1.0f, 2.5f),
                          [](const testing::TestParamInfo<float>& info) {
                              return "Scale" + std::to_string(static_cast<int>(info.param * 100));
