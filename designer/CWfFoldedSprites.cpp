@@ -176,6 +176,13 @@ CWfFoldedSprites::Record* CWfFoldedSprites::Moved(std::uint32_t slot, const void
 
 bool CWfFoldedSprites::BlocksMove(const Axis& axis, std::int64_t low, std::int64_t high,
                                   std::int64_t shift, std::int64_t& blocks) {
+    // Blocks of a whole number of units each: a move by whole blocks keeps
+    // every unit's place, any other move none.
+    if (axis.window % axis.viewport == 0) {
+        const std::int64_t units = axis.window / axis.viewport;
+        blocks = shift / units;
+        return shift % units == 0;
+    }
     const std::int64_t first = axis.BlockOf(low), last = axis.BlockOf(high - 1);
     blocks = axis.BlockOf(low + shift) - first;
     if (axis.BlockOf(high - 1 + shift) != last + blocks) return false;
