@@ -302,7 +302,8 @@ void CWfVisiblePainter::Realign(const CDrawProcess& process) {
         if (it != m_index.end() && it->second < m_entries.size() &&
             m_entries[it->second].element == element)
             entry = std::move(m_entries[it->second]);
-        else entry = Entry{};
+        else
+            entry = Entry{};
         Classify(entry, element);
     }
     m_entries = std::move(entries);

@@ -138,11 +138,11 @@ private:
         CPoint location, startDrag, endDrag;
         const void* picture = nullptr;
         int selected = 0;
-        CPointList route;                 // route after the last drawing
-        CPointList before;                // route before the first drawing of this paint
-        std::uint64_t frame = 0;          // paint that last drew or measured it
-        std::uint64_t shown = 0;          // paint whose visible set holds it
-        std::uint64_t stamp = 0;          // changes whenever the state above is recorded
+        CPointList route;         // route after the last drawing
+        CPointList before;        // route before the first drawing of this paint
+        std::uint64_t frame = 0;  // paint that last drew or measured it
+        std::uint64_t shown = 0;  // paint whose visible set holds it
+        std::uint64_t stamp = 0;  // changes whenever the state above is recorded
         std::uint32_t slot = UINT32_MAX;  // where its folded sprite is kept
         // Since the state of stamp inkBase (0: none) the element only moved
         // by inkShift, drawing the same units: its kept ink is moved along.

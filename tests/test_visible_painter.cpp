@@ -157,8 +157,7 @@ Difference Compare(const QImage& expected, const QImage& actual) {
     Difference d;
     for (int y = 0; y < expected.height(); ++y)
         for (int x = 0; x < expected.width(); ++x)
-            if (expected.pixel(x, y) != actual.pixel(x, y) && d.count++ == 0)
-                d.first = CPoint(x, y);
+            if (expected.pixel(x, y) != actual.pixel(x, y) && d.count++ == 0) d.first = CPoint(x, y);
     return d;
 }
 
@@ -494,8 +493,9 @@ TEST_F(FoldedFrames, RandomRoutesShowAsTheWholePicture) {
             for (int i = 0; i < 9; ++i) {
                 const int x = 10 + pick(300), y = 10 + pick(220);
                 const std::u16string name(1, static_cast<char16_t>(u'A' + i));
-                nodes.push_back(AddNode(process, name.c_str(), pick(2) ? u"a.bmp" : u"b.bmp",
-                                        CRect(x, y, x + 36, y + 36)));
+                nodes.push_back(
+                    AddNode(process, name.c_str(), pick(2) ? u"a.bmp" : u"b.bmp",
+                            CRect(x, y, x + 36, y + 36)));
                 nodes.back()->SetTextPosition(pick(2));
                 if (pick(4) == 0) nodes.back()->SetCurSelected(1);
             }
@@ -520,9 +520,9 @@ TEST_F(FoldedFrames, RandomRoutesShowAsTheWholePicture) {
             ASSERT_TRUE(PaintWhole(expected, whole, corner, total, expectedExtent));
             ASSERT_TRUE(painter.Paint(*actual.dc, folded, client, corner, total, actualExtent));
             const Difference differ = Compare(expected.image, actual.image);
-            ASSERT_EQ(differ.count, 0)
-                << "scale " << scale << " scroll " << scroll.x << "," << scroll.y << ", first at "
-                << differ.first.x << "," << differ.first.y;
+            ASSERT_EQ(differ.count, 0) << "scale " << scale << " scroll " << scroll.x << ","
+                                       << scroll.y << ", first at " << differ.first.x << ","
+                                       << differ.first.y;
         }
     }
 }
