@@ -9,6 +9,7 @@
 #include "platform/CCursor.h"
 #include "platform/CDC.h"
 #include "platform/CString.h"
+#include "platform/CWindowDC.h"
 #include "platform/WindowMessages.h"
 
 namespace zoom_math = wfdesigner::zoom_math;
@@ -55,11 +56,67 @@ CWfDesignerView::~CWfDesignerView() {
 bool CWfDesignerView::OnEraseBkgnd(CDC*) { return true; }
 
 bool CWfDesignerView::OnScroll(UINT scrollCode, UINT pos, bool doScroll) {
+    const CPoint edge = PictureEdge();
+    const CPoint before = GetDeviceScrollPosition();
     const bool scrolled = CZoomView::OnScroll(scrollCode, pos, doScroll);
     m_nScrollPosX = GetScrollPos(SB_HORZ);
     m_nScrollPosY = GetScrollPos(SB_VERT);
-    if (scrolled && doScroll) Invalidate(false);
+    // The scroll view moved the kept pixels and asked for the strip they
+    // uncovered.
+    if (scrolled && doScroll) InvalidateUnpainted(edge, before);
     return scrolled;
+}
+
+CPoint CWfDesignerView::PictureEdge() {
+    // The picture ends at the visible corner, each quotient truncated:
+    // the client may show a few pixels past it, which no paint draws.
+    const CPoint corner = VisibleCorner();
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    CPoint near = corner;
+    dc.LPtoDP(&near);
+    // The first pixel whose centre shows a unit at or past the corner,
+    // found next to where the corner maps.
+    CPoint edge(near.x + 3, near.y + 3);
+    for (int x = near.x + 2; x >= near.x - 3; --x)
+        if (dc.PixelCentreToLP(CPoint(x, 0)).x >= corner.x) edge.x = x;
+    for (int y = near.y + 2; y >= near.y - 3; --y)
+        if (dc.PixelCentreToLP(CPoint(0, y)).y >= corner.y) edge.y = y;
+    return edge;
+}
+
+void CWfDesignerView::InvalidateUnpainted(CPoint edge, CPoint before) {
+    // Pixels past the picture's end before the scroll were not painted
+    // then; where the scroll moved them into the picture they are painted
+    // now. The invalid region is one rectangle: a band apart from the
+    // strip waits for the strip to be painted first.
+    CRect client;
+    GetClientRect(&client);
+    const CPoint moved = before - GetDeviceScrollPosition();
+    const CPoint now = PictureEdge();
+    // Only the part that lands inside the picture as it is now: past its
+    // end nothing is painted anyway.
+    const CRect bands[2] = {
+        edge.x < client.right ? CRect(std::max(0, edge.x + moved.x), 0,
+                                      std::min<int>(client.right, now.x), client.bottom)
+                              : CRect(),
+        edge.y < client.bottom ? CRect(0, std::max(0, edge.y + moved.y), client.right,
+                                       std::min<int>(client.bottom, now.y))
+                               : CRect()};
+    for (const CRect& band : bands) {
+        if (band.IsRectEmpty()) continue;
+        CRect invalid;
+        if (GetUpdateRect(&invalid)) {
+            // Joined to the strip only when the two make about one
+            // rectangle; else the strip is painted first.
+            const auto area = [](const CRect& r) { return std::int64_t{r.Width()} * r.Height(); };
+            const CRect joined(std::min(invalid.left, band.left), std::min(invalid.top, band.top),
+                               std::max(invalid.right, band.right),
+                               std::max(invalid.bottom, band.bottom));
+            if (area(joined) > area(invalid) + area(band)) UpdateWindow();
+        }
+        InvalidateRect(&band, false);
+    }
 }
 
 void CWfDesignerView::ZoomFromOriginal(float scale) {
@@ -147,17 +204,59 @@ void CWfDesignerView::DrawGestures(CDC& dc) {
     dc.SelectPen(first);
 }
 
+CPoint CWfDesignerView::VisibleCorner() {
+    CRect client;
+    GetClientRect(&client);
+    return zoom_math::VisibleCorner(client.Size(), m_fZoomScale,
+                                    CPoint(m_nScrollPosX, m_nScrollPosY));
+}
+
+void CWfDesignerView::RevalidateShown() {
+    if (!GetSafeHwnd() || !m_pProcess) return;
+    CRect client, device;
+    GetClientRect(&client);
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    if (!m_painter.Damage(
+            dc, *m_pProcess, client.Size(), VisibleCorner(),
+            [this](CDC& memory) { DrawGestures(memory); }, device))
+        return;
+    ValidateRect(nullptr);
+    if (!device.IsRectEmpty()) InvalidateRect(&device, false);
+}
+
+void CWfDesignerView::InvalidateDrawn() {
+    if (!GetSafeHwnd()) return;
+    CRect client, device;
+    GetClientRect(&client);
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    if (!m_pProcess || !m_painter.Damage(
+                           dc, *m_pProcess, client.Size(), VisibleCorner(),
+                           [this](CDC& memory) { DrawGestures(memory); }, device)) {
+        Invalidate(false);
+        return;
+    }
+    if (!device.IsRectEmpty()) InvalidateRect(&device, false);
+}
+
 void CWfDesignerView::OnDraw(CDC* dc) {
     if (!m_pProcess || !dc) return;
     CRect client;
     GetClientRect(&client);
-    const CPoint corner =
-        zoom_math::VisibleCorner(client.Size(), m_fZoomScale, CPoint(m_nScrollPosX, m_nScrollPosY));
+    const CPoint corner = VisibleCorner();
     // A printed page shows what the context's whole surface maps to.
     const CSize shown = dc->IsPrinting() ? dc->GetSurfaceSize() : client.Size();
     CSize extent;
-    if (!m_painter.Paint(*dc, *m_pProcess, shown, corner, m_totalLog, extent,
-                         [this](CDC& memory) { DrawGestures(memory); }))
+    const auto overlay = [this](CDC& memory) { DrawGestures(memory); };
+    // The window's own paint draws the part it was asked for; any other
+    // context gets the whole picture.
+    auto* paint = dynamic_cast<CPaintDC*>(dc);
+    const bool window = paint && !dc->IsPrinting() && paint->GetWindowHandle() == GetSafeHwnd();
+    const CRect clip = window && !paint->m_ps.rcPaint.IsRectEmpty() ? paint->m_ps.rcPaint : client;
+    if (!(window ? m_painter.PaintWindow(*dc, *m_pProcess, shown, corner, m_totalLog, extent,
+                                         overlay, clip)
+                 : m_painter.Paint(*dc, *m_pProcess, shown, corner, m_totalLog, extent, overlay)))
         return;
     m_ptDrawExtent = CPoint(extent.cx, extent.cy);
     // The extent is never smaller than the canvas: the canvas only grows,

@@ -494,6 +494,22 @@ private:
     // white erasing strokes of a line being bent, then the selection
     // rectangle or the rubber line.
     void DrawGestures(CDC& dc);
+    // After a mouse step: invalidates the pixels the next paint draws
+    // otherwise (the moved elements' old and new boxes with their lines,
+    // the gesture's strokes), or the whole client when that is not known.
+    void InvalidateDrawn();
+    // The window shows the last paint, at the mapping it has now: what is
+    // invalid is narrowed to what changed since (nothing, after a zoom
+    // that painted at once).
+    void RevalidateShown();
+    // The visible logical corner at the current scale and scroll position.
+    CPoint VisibleCorner();
+    // The client pixel before which the picture is painted, on both axes
+    // (a few pixels short of where it ends).
+    CPoint PictureEdge();
+    // After a scroll from device position before, when the picture ended
+    // at edge: invalidates the pixels moved in from past that end.
+    void InvalidateUnpainted(CPoint edge, CPoint before);
 
     CWfVisiblePainter m_painter;
 };

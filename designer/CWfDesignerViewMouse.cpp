@@ -200,7 +200,7 @@ void CWfDesignerView::PreviewLineDrag(CPoint p, CPoint client) {
         g.m_ptRubberStart = points[at - 1];
     }
     g.m_ptRubberMid = p;
-    Invalidate();
+    InvalidateDrawn();
 }
 
 void CWfDesignerView::PreviewLinePoint(CPoint p) {
@@ -216,7 +216,7 @@ void CWfDesignerView::PreviewLinePoint(CPoint p) {
             m_gesture.m_ptRubberEnd = points[static_cast<size_t>(at + 1)];
         }
     }
-    Invalidate();
+    InvalidateDrawn();
 }
 
 void CWfDesignerView::MoveOneNode(CPoint p) {
@@ -239,7 +239,7 @@ void CWfDesignerView::MoveOneNode(CPoint p) {
         if (p != g_ptLastPos) node->Move(g_ptLastPos, p);
     });
     g_ptLastPos = p;
-    Invalidate();
+    InvalidateDrawn();
 }
 
 void CWfDesignerView::MoveGroup(CPoint p) {
@@ -265,7 +265,7 @@ void CWfDesignerView::MoveGroup(CPoint p) {
         }
     });
     g_ptLastPos = p;
-    Invalidate();
+    InvalidateDrawn();
 }
 
 void CWfDesignerView::OnMouseMove(UINT flags, CPoint point) {
@@ -279,7 +279,7 @@ void CWfDesignerView::OnMouseMove(UINT flags, CPoint point) {
     case Gesture::LineRubber:  // 1. The rubber line runs from the node's centre.
         m_gesture.m_ptRubberStart = m_gesture.m_rcPressNode.CenterPoint();
         m_gesture.m_ptRubberEnd = p;
-        Invalidate();
+        InvalidateDrawn();
         break;
     case Gesture::LineDragPreview:  // 2. The dragged line's preview, past a threshold.
         PreviewLineDrag(p, point);
@@ -292,7 +292,7 @@ void CWfDesignerView::OnMouseMove(UINT flags, CPoint point) {
         break;
     case Gesture::Band:  // 5. The band's corner follows.
         m_gesture.m_ptBandEnd = p;
-        Invalidate();
+        InvalidateDrawn();
         break;
     case Gesture::GroupMove:  // 6. The selection follows, when all of it may.
         MoveGroup(p);
@@ -532,6 +532,7 @@ void CWfDesignerView::OnSize(UINT type, int cx, int cy) {
 
 bool CWfDesignerView::OnMouseWheel(UINT flags, short delta, CPoint screenPoint) {
     const CPoint before = GetDeviceScrollPosition();
+    const CPoint edge = PictureEdge();
     if (flags & MK_CONTROL) {
         // Zoom a step of 1.25 a notch around the point under the mouse;
         // fractions of a notch add up until they make one.
@@ -549,7 +550,10 @@ bool CWfDesignerView::OnMouseWheel(UINT flags, short delta, CPoint screenPoint) 
         }
         RecordScrollPosition();
         if (zoomed) {
+            // The zoom painted the new scale at once where it scrolled; a
+            // second whole paint would draw the same pixels.
             Invalidate(false);
+            RevalidateShown();
             UpdateWindow();
         }
         return zoomed;
@@ -563,7 +567,8 @@ bool CWfDesignerView::OnMouseWheel(UINT flags, short delta, CPoint screenPoint) 
     RecordScrollPosition();
     const bool scrolled = GetDeviceScrollPosition() != before;
     if (scrolled) {
-        Invalidate(false);
+        // The kept pixels moved; the strip they uncovered is painted at once.
+        InvalidateUnpainted(edge, before);
         UpdateWindow();
     }
     return scrolled;

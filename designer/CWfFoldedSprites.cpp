@@ -140,11 +140,65 @@ CWfFoldedSprites::Record* CWfFoldedSprites::Find(std::uint32_t& slot, std::uint6
     return nullptr;
 }
 
+CWfFoldedSprites::Record* CWfFoldedSprites::Moved(std::uint32_t slot, const void* owner,
+                                                  std::uint64_t base, CPoint shift,
+                                                  std::uint64_t stamp, const CRect& box) {
+    if (base == 0 || slot >= m_records.size() || !m_records[slot]) return nullptr;
+    Record& record = *m_records[slot];
+    CRect moved = record.box;
+    moved.OffsetRect(shift);
+    if (record.owner != owner || record.stamp != base || !record.inked || !record.drawable ||
+        moved != box)
+        return nullptr;
+    Account(record, false);
+    for (CWfFoldedRun& run : record.ink) {
+        run.x += shift.x;
+        run.y += shift.y;
+    }
+    // Where the move takes every unit of the box to the block the same
+    // number of blocks on, the sprite moves too; else it is folded again.
+    std::int64_t kx = 0, ky = 0;
+    if (record.generation == m_generation &&
+        BlocksMove(m_x, record.box.left, record.box.right, shift.x, kx) &&
+        BlocksMove(m_y, record.box.top, record.box.bottom, shift.y, ky)) {
+        for (CWfFoldedRun& run : record.blocks) {
+            run.x = static_cast<std::int32_t>(run.x + kx);
+            run.y = static_cast<std::int32_t>(run.y + ky);
+        }
+    } else {
+        record.DropSprite();
+    }
+    record.box = box;
+    record.stamp = stamp;
+    Account(record, true);
+    return &record;
+}
+
+bool CWfFoldedSprites::BlocksMove(const Axis& axis, std::int64_t low, std::int64_t high,
+                                  std::int64_t shift, std::int64_t& blocks) {
+    // Blocks of a whole number of units each: a move by whole blocks keeps
+    // every unit's place, any other move none.
+    if (axis.window % axis.viewport == 0) {
+        const std::int64_t units = axis.window / axis.viewport;
+        blocks = shift / units;
+        return shift % units == 0;
+    }
+    const std::int64_t first = axis.BlockOf(low), last = axis.BlockOf(high - 1);
+    blocks = axis.BlockOf(low + shift) - first;
+    if (axis.BlockOf(high - 1 + shift) != last + blocks) return false;
+    // Each edge of the blocks the span meets moves by the shift exactly, so
+    // that a unit keeps its place in its block (the masks tell units by it).
+    for (std::int64_t b = first; b <= last + 1; ++b)
+        if (axis.FirstUnit(b + blocks) != axis.FirstUnit(b) + shift) return false;
+    return true;
+}
+
 bool CWfFoldedSprites::Compose(std::uint32_t& slot, const void* owner, std::uint64_t stamp,
                                const CRect& box, const std::vector<CRect>& parts, CDC& like,
-                               const Draw& draw) {
+                               const Draw& draw, std::uint64_t base, CPoint shift) {
     if (box.IsRectEmpty()) return true;
     Record* record = Find(slot, stamp);
+    if (!record) record = Moved(slot, owner, base, shift, stamp, box);
     if (!record) {
         if (m_bytes > m_budget) {
             m_keep = false;

@@ -87,8 +87,12 @@ public:
     // other elements. False when the element cannot be composed (it raised
     // while drawing, or the memory budget is spent): the caller draws it as
     // before, and the tile is not kept.
+    // base, when not 0, names an older state of the element whose drawing
+    // this one is, moved by shift: its ink is moved along instead of the
+    // element being drawn again.
     bool Compose(std::uint32_t& slot, const void* owner, std::uint64_t stamp, const CRect& box,
-                 const std::vector<CRect>& parts, CDC& like, const Draw& draw);
+                 const std::vector<CRect>& parts, CDC& like, const Draw& draw,
+                 std::uint64_t base = 0, CPoint shift = CPoint());
     // Settles the blocks where inks meet and keeps the tile (unless an
     // element could not be composed into it).
     const Tile& EndTile();
@@ -132,6 +136,14 @@ private:
     };
 
     Record* Find(std::uint32_t& slot, std::uint64_t stamp);
+    // The element's record of state base moved by shift to be the one of
+    // stamp (box), its ink with it; null when there is none to move.
+    Record* Moved(std::uint32_t slot, const void* owner, std::uint64_t base, CPoint shift,
+                  std::uint64_t stamp, const CRect& box);
+    // Whether units low .. high - 1 moved by shift fall each into the block
+    // a fixed number of blocks (blocks) on from the one they were in.
+    static bool BlocksMove(const Axis& axis, std::int64_t low, std::int64_t high,
+                           std::int64_t shift, std::int64_t& blocks);
     // The two scratch contexts, made at the first ink; false when they
     // cannot be made.
     bool MakeScratch(CDC& like);

@@ -35,6 +35,16 @@ bool Overlap(const CRect& a, const CRect& b, CRect& out) {
 
 }  // namespace
 
+void CWfVisiblePainter::Grow(CRect& into, const CRect& r) {
+    if (r.IsRectEmpty()) return;
+    if (into.IsRectEmpty()) {
+        into = r;
+        return;
+    }
+    into = CRect(std::min(into.left, r.left), std::min(into.top, r.top),
+                 std::max(into.right, r.right), std::max(into.bottom, r.bottom));
+}
+
 bool CWfVisiblePainter::Meets(const CRect& a, const CRect& b) {
     return !a.IsRectEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom &&
            b.top < a.bottom;
@@ -93,6 +103,8 @@ void CWfVisiblePainter::Refresh(const CDrawObject* element) {
 void CWfVisiblePainter::ForgetAll() {
     m_entries.clear();
     m_sizes.clear();
+    m_maxStale = true;
+    m_shown.known = false;
     m_unsettled.clear();
     m_grid.Clear();
     m_index.clear();
@@ -158,6 +170,11 @@ bool CWfVisiblePainter::DrawOnce(Entry& entry, CDrawObject* element, CDC& dc) {
 void CWfVisiblePainter::Measure(Entry& entry, CDrawObject* element, CDC& like) {
     // What a kept entry drew, and what it draws now, is composed again.
     if (entry.stamp != 0 && Keeps(entry)) m_changedBoxes.push_back(entry.box);
+    // What the entry was, for telling a move from a change (the copy
+    // reuses the storage of the one before).
+    const bool had = entry.valid && !entry.failed && entry.stamp != 0;
+    if (had) m_was = entry;
+    const std::uint64_t stampWas = entry.stamp;
     CBoundsDC bounds(like);
     m_parts.clear();
     bounds.KeepParts(&m_parts);
@@ -172,8 +189,45 @@ void CWfVisiblePainter::Measure(Entry& entry, CDrawObject* element, CDC& like) {
     if (sparse) entry.parts.assign(m_parts.begin(), m_parts.end());
     else entry.parts.clear();
     Record(entry, element);
+    CPoint d;
+    if (had && !entry.failed && OnlyMoved(m_was, entry, d)) {
+        // A settled route moved whole with both its ends is where routing
+        // leaves it (were it not, the next paint finds it changed).
+        if (entry.line && m_was.settled) entry.settled = true;
+        if (entry.inkBase == 0) {
+            entry.inkBase = stampWas;
+            entry.inkShift = CPoint(0, 0);
+        }
+        entry.inkShift += d;
+    } else {
+        entry.inkBase = 0;
+    }
     if (Keeps(entry)) m_changedBoxes.push_back(entry.box);
     ++m_lastMeasured;
+}
+
+bool CWfVisiblePainter::OnlyMoved(const Entry& was, const Entry& now, CPoint& d) {
+    if (was.selected != now.selected || was.node != now.node || was.line != now.line ||
+        was.box.Size() != now.box.Size() || now.box.IsRectEmpty())
+        return false;
+    d = now.box.TopLeft() - was.box.TopLeft();
+    auto movedRect = [&](const CRect& a, const CRect& b) {
+        return CRect(a.left + d.x, a.top + d.y, a.right + d.x, a.bottom + d.y) == b;
+    };
+    // A drag point of (0, 0) is none and stays none.
+    auto movedDrag = [&](CPoint a, CPoint b) {
+        return (a == CPoint(0, 0) && b == a) || a + d == b;
+    };
+    if (now.node)
+        return was.picture == now.picture && movedRect(was.rect, now.rect) &&
+               was.location + d == now.location;
+    if (!now.line || was.route.size() != now.route.size() ||
+        !movedRect(was.startRect, now.startRect) || !movedRect(was.endRect, now.endRect) ||
+        !movedDrag(was.startDrag, now.startDrag) || !movedDrag(was.endDrag, now.endDrag))
+        return false;
+    for (std::size_t i = 0; i < now.route.size(); ++i)
+        if (was.route[i] + d != now.route[i]) return false;
+    return true;
 }
 
 void CWfVisiblePainter::Index(std::uint32_t i) {
@@ -183,7 +237,16 @@ void CWfVisiblePainter::Index(std::uint32_t i) {
         m_grid.Add(i, entry.box);
         entry.indexed = entry.box;
     }
-    m_sizes[i] = entry.failed ? CSize(0, 0) : entry.element->GetSize();
+    const CSize size = entry.failed ? CSize(0, 0) : entry.element->GetSize();
+    const CSize was = m_sizes[i];
+    m_sizes[i] = size;
+    // The maxima follow a size that grows; one that shrank from a maximum
+    // has them counted again.
+    if ((was.cx == m_maxSize.cx && size.cx < was.cx) ||
+        (was.cy == m_maxSize.cy && size.cy < was.cy))
+        m_maxStale = true;
+    m_maxSize.cx = std::max(m_maxSize.cx, size.cx);
+    m_maxSize.cy = std::max(m_maxSize.cy, size.cy);
 }
 
 void CWfVisiblePainter::Classify(Entry& entry, CDrawObject* element) {
@@ -197,7 +260,10 @@ void CWfVisiblePainter::CheckAll(const CDrawProcess& process, CDC& metrics) {
     // found again by element and the grid is made anew. The common case,
     // an unchanged container, is checked in the same pass that measures,
     // so a frame walks the container's list once.
-    if (m_sizes.size() != m_entries.size()) m_sizes.assign(m_entries.size(), CSize(0, 0));
+    if (m_sizes.size() != m_entries.size()) {
+        m_sizes.assign(m_entries.size(), CSize(0, 0));
+        m_maxStale = true;
+    }
     const std::size_t kept = m_entries.size();
     bool moved = false;
     while (!CheckInOrder(process, kept, moved, metrics)) {
@@ -242,6 +308,7 @@ void CWfVisiblePainter::Realign(const CDrawProcess& process) {
     }
     m_entries = std::move(entries);
     m_sizes.assign(m_entries.size(), CSize(0, 0));
+    m_maxStale = true;
 }
 
 bool CWfVisiblePainter::CheckInOrder(const CDrawProcess& process, std::size_t kept, bool moved,
@@ -301,10 +368,9 @@ void CWfVisiblePainter::Link(std::uint32_t i) {
     if (entry.endNode && entry.endNode != entry.startNode) m_linesOf[entry.endNode].push_back(i);
 }
 
-bool CWfVisiblePainter::CheckChanged(CDC& metrics) {
+bool CWfVisiblePainter::ChangedSince(std::vector<std::uint32_t>& changed) const {
     const std::uint64_t now = wfmodel::DrawChanges();
     if (m_linksChanged || now - m_seenChanges > wfmodel::kChangeLog) return false;
-    std::vector<std::uint32_t> changed;
     for (std::uint64_t change = m_seenChanges; change != now; ++change) {
         const CDrawObject* element = wfmodel::ChangedElement(change);
         auto it = element ? m_index.find(element) : m_index.end();
@@ -319,6 +385,12 @@ bool CWfVisiblePainter::CheckChanged(CDC& metrics) {
     }
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    return true;
+}
+
+bool CWfVisiblePainter::CheckChanged(CDC& metrics) {
+    std::vector<std::uint32_t> changed;
+    if (!ChangedSince(changed)) return false;
     for (std::uint32_t i : changed) {
         Entry& entry = m_entries[i];
         if (!IsCurrent(entry, entry.element)) Measure(entry, entry.element, metrics);
@@ -346,7 +418,15 @@ void CWfVisiblePainter::CheckUnsettled(CDC& metrics) {
 
 bool CWfVisiblePainter::Paint(CDC& dc, CDrawProcess& process, CSize client, CPoint corner,
                               CSize total, CSize& extent, const Overlay& overlay) {
+    // What this paint measures is not what the window shows.
+    m_shown.known = false;
+    return PaintOn(dc, process, client, corner, total, extent, overlay);
+}
+
+bool CWfVisiblePainter::PaintOn(CDC& dc, CDrawProcess& process, CSize client, CPoint corner,
+                                CSize total, CSize& extent, const Overlay& overlay) {
     ++m_frame;
+    ++m_paints;
     m_lastDrawn = 0;
     m_lastMeasured = 0;
     m_lastBlank = 0;
@@ -442,13 +522,17 @@ void CWfVisiblePainter::CollectMeeting(const CRect& r) {
     });
 }
 
-CSize CWfVisiblePainter::MeasuredExtent(CSize total) const {
+CSize CWfVisiblePainter::MeasuredExtent(CSize total) {
     // The largest drawn size with the margin, never below the canvas.
-    std::int32_t maxX = 0, maxY = 0;
-    for (const CSize& size : m_sizes) {
-        maxX = std::max(maxX, size.cx);
-        maxY = std::max(maxY, size.cy);
+    if (m_maxStale) {
+        m_maxSize = CSize(0, 0);
+        for (const CSize& size : m_sizes) {
+            m_maxSize.cx = std::max(m_maxSize.cx, size.cx);
+            m_maxSize.cy = std::max(m_maxSize.cy, size.cy);
+        }
+        m_maxStale = false;
     }
+    const std::int32_t maxX = m_maxSize.cx, maxY = m_maxSize.cy;
     return CSize(std::max(Clamp32(std::int64_t{maxX} + CWfCanvasPainter::kCanvasMargin), total.cx),
                  std::max(Clamp32(std::int64_t{maxY} + CWfCanvasPainter::kCanvasMargin), total.cy));
 }

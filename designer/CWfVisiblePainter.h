@@ -32,6 +32,7 @@
 #include "platform/CDC.h"
 #include "platform/Geometry.h"
 
+class CBoundsDC;
 class CDrawObject;
 class CDrawProcess;
 
@@ -52,6 +53,27 @@ public:
     bool Paint(CDC& dc, CDrawProcess& process, CSize client, CPoint corner, CSize total,
                CSize& extent, const Overlay& overlay = {});
 
+    // Paints the window itself, as Paint does, but only the client pixels
+    // of clip (device pixels of the client): they become what a whole
+    // paint would show there, and no other pixel of dc changes. What the
+    // window shows afterwards is remembered for Damage. Other contexts (a
+    // picture, a printed page) go through Paint, after which Damage cannot
+    // tell what the window shows until the window is painted whole again.
+    bool PaintWindow(CDC& dc, CDrawProcess& process, CSize client, CPoint corner, CSize total,
+                     CSize& extent, const Overlay& overlay, const CRect& clip);
+    // The device pixels of the window that the next paint would draw
+    // otherwise than the window shows them: the old and new boxes of every
+    // element that changed since (a moved node's lines, arrowheads,
+    // captions and selection marks among them) and of the overlay. dc is
+    // the window's context prepared with its mapping. The elements are
+    // measured aside: each is drawn on a context that only measures and
+    // left as it was (its route, its drawn size), so painting still
+    // advances routes as before. False when that cannot be told (no window paint yet, another
+    // mapping or client, a container changed, too many changes, elements
+    // forgotten or refreshed): the whole window is due.
+    bool Damage(CDC& dc, CDrawProcess& process, CSize client, CPoint corner, const Overlay& overlay,
+                CRect& device);
+
     // What is kept of the element is dropped, in time independent of the
     // route's size; the painter keeps no pointer to it afterwards, so it
     // may be freed. Call it before an element leaves the container.
@@ -64,7 +86,7 @@ public:
     void ForgetAll();
 
     // Paints run since the painter was made.
-    std::uint64_t Paints() const { return m_frame; }
+    std::uint64_t Paints() const { return m_paints; }
     // Elements drawn into pieces, and elements measured, by the last paint.
     int LastDrawn() const { return m_lastDrawn; }
     int LastMeasured() const { return m_lastMeasured; }
@@ -95,6 +117,24 @@ public:
     void VisitKept(const std::function<void(const Kept&)>& visit) const;
 
 private:
+    // The mapping and bounds of the picture the window shows.
+    struct Shown {
+        bool known = false;
+        int mapMode = 0;
+        CPoint windowOrg, viewportOrg;
+        CSize windowExt, viewportExt, client;
+        CPoint corner;
+        CRect overlay;  // logical box of the overlay drawn (empty: none)
+        bool operator==(const Shown&) const = default;
+    };
+    static Shown MappingOf(const CDC& dc, CSize client, CPoint corner);
+    // The overlay's bounds in logical units, measured on a context that
+    // only measures.
+    static CRect OverlayBounds(const Overlay& overlay, CDC& metrics);
+    // Paint's work on dc, whichever context it is.
+    bool PaintOn(CDC& dc, CDrawProcess& process, CSize client, CPoint corner, CSize total,
+                 CSize& extent, const Overlay& overlay);
+
     struct Entry {
         CDrawObject* element = nullptr;
         CDrawWorkNode* node = nullptr;  // the element as what it is
@@ -117,8 +157,14 @@ private:
         std::uint64_t shown = 0;  // paint whose visible set holds it
         std::uint64_t stamp = 0;  // changes whenever the state above is recorded
         std::uint32_t slot = UINT32_MAX;  // where its folded sprite is kept
+        // Since the state of stamp inkBase (0: none) the element only moved
+        // by inkShift, drawing the same units: its kept ink is moved along.
+        std::uint64_t inkBase = 0;
+        CPoint inkShift;
     };
 
+    // into becomes the box of into and r (an empty one adds nothing).
+    static void Grow(CRect& into, const CRect& r);
     // a is not empty and shares a unit with b.
     static bool Meets(const CRect& a, const CRect& b);
     bool IsCurrent(const Entry& entry, CDrawObject* element) const;
@@ -132,6 +178,12 @@ private:
     // advances a route once.
     bool DrawOnce(Entry& entry, CDrawObject* element, CDC& dc);
     void Measure(Entry& entry, CDrawObject* element, CDC& like);
+    // Whether the entry as recorded now is the one recorded before (was)
+    // moved by d, drawing the same units moved; d receives the move.
+    static bool OnlyMoved(const Entry& was, const Entry& now, CPoint& d);
+    // The box the element would draw now, on bounds, the element left as
+    // it was; empty when it raises.
+    static CRect MeasureAside(const Entry& entry, CBoundsDC& bounds);
     // Brings the grid and the kept size of entry i up to date.
     void Index(std::uint32_t i);
     // Walks every element: measures those that changed, finds the container
@@ -148,6 +200,10 @@ private:
     // the last paint; false, with nothing done, when the model's change
     // log cannot tell which changed.
     bool CheckChanged(CDC& metrics);
+    // Appends the entries the model's change log names since the last
+    // paint, with the lines of a changed node, sorted and once each;
+    // false when the log cannot tell.
+    bool ChangedSince(std::vector<std::uint32_t>& changed) const;
     void CheckUnsettled(CDC& metrics);
     // Finds entries by element, and a node's lines; Link adds entry i.
     void BuildLinks();
@@ -162,7 +218,7 @@ private:
     // m_band := the visible entries whose box meets r, in container order,
     // asked of the grid rather than scanned from every visible entry.
     void CollectMeeting(const CRect& r);
-    CSize MeasuredExtent(CSize total) const;
+    CSize MeasuredExtent(CSize total);
     // Draws the visible elements and the overlay on dc itself.
     void PaintDirect(CDC& dc, const CRect& area, const Overlay& overlay);
     // Draws the visible elements of area piece by piece into the memory
@@ -249,6 +305,14 @@ private:
     std::vector<CRect> m_changedBoxes;
     bool m_dirtyAll = false;
     std::uint64_t m_frame = 0;
+    std::uint64_t m_paints = 0;
+    std::vector<std::uint32_t> m_damaged;  // entries Damage looks at
+    Entry m_was;                           // what Measure changes of an entry, before
+    Shown m_shown;
+    // Kept overall maxima of the drawn sizes, and whether a size that
+    // reached one of them went down since (then they are counted again).
+    CSize m_maxSize;
+    bool m_maxStale = true;
     int m_lastDrawn = 0;
     int m_lastMeasured = 0;
     int m_lastBlank = 0;

@@ -107,8 +107,10 @@ const CWfFoldedSprites::Tile& CWfVisiblePainter::ComposeTile(std::int64_t tx, st
         if (!Keeps(entry) || !Meets(entry.box, span)) continue;
         if (!m_sprites.Compose(
                 entry.slot, entry.element, entry.stamp, entry.box, entry.parts, *m_memory,
-                [&](CDC& scratch) { return DrawOnce(entry, entry.element, scratch); }))
+                [&](CDC& scratch) { return DrawOnce(entry, entry.element, scratch); },
+                entry.inkBase, entry.inkShift))
             NoteExact(entry);
+        else entry.inkBase = 0;  // the sprite kept is the one of this state
     }
     return m_sprites.EndTile();
 }

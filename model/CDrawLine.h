@@ -110,6 +110,32 @@ public:
     bool IsRouteHeld() const { return m_bRouteHeld; }
 
     void Draw(CDC* pDC) override;
+    // What drawing changes in a line (its route and what routing keeps of
+    // it, its drawn size), so that a drawing made only to measure it can be
+    // taken back.
+    struct DrawnState {
+        CPointList route;
+        CPoint start, end;
+        int hitPoint = -1;
+        CRect routedStart, routedEnd;
+        bool routed = false, held = false;
+        CSize size;
+    };
+    DrawnState GetDrawnState() const {
+        return {m_listPoint,   m_ptStart, m_ptEnd,      m_posHitPoint, m_rcRoutedStart,
+                m_rcRoutedEnd, m_bRouted, m_bRouteHeld, m_size};
+    }
+    void SetDrawnState(const DrawnState& s) {
+        m_listPoint = s.route;
+        m_ptStart = s.start;
+        m_ptEnd = s.end;
+        m_posHitPoint = s.hitPoint;
+        m_rcRoutedStart = s.routedStart;
+        m_rcRoutedEnd = s.routedEnd;
+        m_bRouted = s.routed;
+        m_bRouteHeld = s.held;
+        m_size = s.size;
+    }
     void DrawLineSelected(CDC* pDC);
     void DrawPointRect(CDC* pDC, CPoint& p);
 

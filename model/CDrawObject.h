@@ -27,7 +27,9 @@ std::uint64_t NextCreationSeq();
 // The last kChangeLog changes also keep the element they changed (null for
 // a change of a container), so a painter a few changes behind looks at
 // those elements only.
-inline constexpr std::uint64_t kChangeLog = 1024;
+// Enough for a group of a few thousand elements dragged between two paints
+// (each step notes every moved element and its lines a few times).
+inline constexpr std::uint64_t kChangeLog = std::uint64_t{1} << 14;
 inline std::uint64_t g_drawChanges = 0;
 inline const CDrawObject* g_changedElements[kChangeLog] = {};
 inline void NoteDrawChange(const CDrawObject* element = nullptr) {
@@ -75,6 +77,9 @@ public:
         m_nCurSelected = selected;
     }
     const CSize& GetSize() const { return m_size; }
+    // Puts back the size a drawing reported, after a drawing made only to
+    // measure the element.
+    void RestoreSize(const CSize& size) { m_size = size; }
     // Whether the record, as CreateFromObject last read it, holds what the
     // library's PrevSave writes from the fields read: its geometry as arrays
     // of that length of 32-bit integers, a line's ends as strings. Until a

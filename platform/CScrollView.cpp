@@ -117,9 +117,19 @@ void CScrollView::ScrollToDevicePosition(CPoint device) {
     const CPoint before = GetDeviceScrollPosition();
     const CPoint p = ClampScrollPosition(device);
     if (p == before) return;
+    // The invalid region is one rectangle: a part still waiting is painted
+    // at the position it was asked for before the pixels move, so that it
+    // and the strip uncovered do not join into the whole window.
+    CRect waiting, client;
+    GetClientRect(&client);
+    if (!m_bCenter && GetUpdateRect(&waiting) && waiting != client) UpdateWindow();
     SetScrollPos(SB_HORZ, p.x);
     SetScrollPos(SB_VERT, p.y);
-    Invalidate(true);
+    // The content moves against the scroll position: the pixels kept move
+    // with it and only what they uncover is painted. A centred view may
+    // not move at all on an axis, and is painted again whole.
+    if (m_bCenter) Invalidate(true);
+    else ScrollWindow(before.x - p.x, before.y - p.y);
 }
 
 void CScrollView::CenterOnPoint(CPoint devicePoint) {

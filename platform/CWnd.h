@@ -142,6 +142,10 @@ public:
     void InvalidateRect(const CRect* rect, bool erase = true);
     void ValidateRect(const CRect* rect);
     bool GetUpdateRect(CRect* rect) const;
+    // Moves the client's pixels by (dx, dy) device pixels in place and
+    // invalidates what they uncover (with erasing); the invalid region moves
+    // with them. Without pixels to move the whole client is invalidated.
+    void ScrollWindow(int dx, int dy);
     // Paints now when something is invalid.
     void UpdateWindow();
     void RedrawWindow() {

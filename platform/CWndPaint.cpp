@@ -2,6 +2,8 @@
 #include "platform/CWnd.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/CDC.h"
 #include "platform/IWindowSystem.h"
@@ -63,6 +65,43 @@ CRect CWnd::BeginPaintRegion(bool* erase) {
     m_rcInvalid = CRect();
     m_erasePending = false;
     return r;
+}
+
+void CWnd::ScrollWindow(int dx, int dy) {
+    if (!m_hWnd || (dx == 0 && dy == 0)) return;
+    const CRect client(0, 0, m_client.cx, m_client.cy);
+    CDC* surface = GetBackingSurface();
+    std::ptrdiff_t stride = 0;
+    std::uint32_t* words = surface ? surface->PixelWords(stride) : nullptr;
+    const bool moves = words && std::abs(dx) < m_client.cx && std::abs(dy) < m_client.cy &&
+                       surface->GetSurfaceSize() == m_client;
+    if (!moves) {
+        InvalidateRect(nullptr, true);
+        return;
+    }
+    // Rows are copied in the order that reads each before it is written.
+    const int width = m_client.cx - std::abs(dx);
+    const int fromX = std::max(0, -dx), toX = std::max(0, dx);
+    const int rows = m_client.cy - std::abs(dy);
+    for (int i = 0; i < rows; ++i) {
+        const int y = dy > 0 ? rows - 1 - i : i;
+        std::memmove(words + static_cast<std::ptrdiff_t>(y + std::max(0, dy)) * stride + toX,
+                     words + static_cast<std::ptrdiff_t>(y + std::max(0, -dy)) * stride + fromX,
+                     static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+    }
+    // What was invalid moved with the pixels.
+    CRect moved = m_rcInvalid;
+    if (!moved.IsRectEmpty()) {
+        moved.OffsetRect(dx, dy);
+        m_rcInvalid = Intersect(moved, client);
+    }
+    IWindowSystem::Current().SurfaceChanged(*this, client);
+    const CRect strips[2] = {dx > 0 ? CRect(0, 0, dx, m_client.cy)
+                                    : CRect(m_client.cx + dx, 0, m_client.cx, m_client.cy),
+                             dy > 0 ? CRect(0, 0, m_client.cx, dy)
+                                    : CRect(0, m_client.cy + dy, m_client.cx, m_client.cy)};
+    for (const CRect& strip : strips)
+        if (!strip.IsRectEmpty()) InvalidateRect(&strip, true);
 }
 
 void CWnd::UpdateWindow() {

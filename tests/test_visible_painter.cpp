@@ -397,8 +397,14 @@ TEST_P(FoldedFrames, ElementsWhoseInksMeetShowAsTheWholePicture) {
             EXPECT_EQ(painter.LastSpritesMade(), 0);
             EXPECT_EQ(painter.LastTilesComposed(), 0);
         }
-        // After an edit only the edited elements are drawn again.
-        if (paint == 4 || paint == 5) {
+        // A moved node is not drawn again: its ink moves with it and only
+        // the tiles under it are composed again. After another edit only
+        // the edited elements are drawn again.
+        if (paint == 4) {
+            EXPECT_EQ(painter.LastSpritesMade(), 0);
+            EXPECT_GT(painter.LastTilesComposed(), 0);
+        }
+        if (paint == 5) {
             EXPECT_GT(painter.LastSpritesMade(), 0);
             EXPECT_LT(painter.LastSpritesMade(), 4);
         }

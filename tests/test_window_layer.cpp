@@ -243,6 +243,43 @@ TEST_F(WindowLayer, ScreenCoordinatesAddEveryParentsClientOrigin) {
     EXPECT_EQ(r.TopLeft(), CPoint(expected.x - 1, expected.y - 2));
 }
 
+// Scrolling moves the pixels and what is still invalid with them, and asks
+// only for the strip they uncover; with nothing to move it asks for all.
+TEST_F(WindowLayer, ScrollWindowMovesThePixelsAndTheInvalidRegion) {
+    CProbeWnd w;
+    ASSERT_TRUE(w.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 40, 30), nullptr, 0));
+    m_system.Pump();
+    ASSERT_EQ(w.GetClientPixel(CPoint(2, 2)), RGB(255, 0, 0));
+    const CRect pending(10, 10, 14, 12);
+    w.InvalidateRect(&pending, false);
+    w.ScrollWindow(3, -2);
+    // The square (2,2)-(6,6) is now at (5,0)-(9,4).
+    EXPECT_EQ(w.GetClientPixel(CPoint(5, 0)), RGB(255, 0, 0));
+    EXPECT_EQ(w.GetClientPixel(CPoint(8, 3)), RGB(255, 0, 0));
+    EXPECT_EQ(w.GetClientPixel(CPoint(9, 3)), RGB(255, 255, 255));
+    CRect invalid;
+    ASSERT_TRUE(w.GetUpdateRect(&invalid));
+    // The pending part moved to (13,8)-(17,10), joined to the strips at the
+    // left (x < 3) and at the bottom (y >= 28).
+    EXPECT_EQ(invalid, CRect(0, 0, 40, 30));
+    m_system.Pump();
+    w.InvalidateRect(&pending, false);
+    w.ScrollWindow(0, -2);
+    ASSERT_TRUE(w.GetUpdateRect(&invalid));
+    EXPECT_EQ(invalid, CRect(0, 8, 40, 30)) << "moved up with the pixels";
+    m_system.Pump();
+
+    w.ScrollWindow(-5, 0);
+    ASSERT_TRUE(w.GetUpdateRect(&invalid));
+    EXPECT_EQ(invalid, CRect(35, 0, 40, 30)) << "only the strip uncovered";
+    m_system.Pump();
+    EXPECT_EQ(w.lastPaint, CRect(35, 0, 40, 30));
+
+    w.ScrollWindow(0, 30);  // nothing of the client stays: all of it is asked for
+    ASSERT_TRUE(w.GetUpdateRect(&invalid));
+    EXPECT_EQ(invalid, CRect(0, 0, 40, 30));
+}
+
 TEST_F(WindowLayer, PaintingTakesTheInvalidRegionOnceAndShowsPixels) {
     CProbeWnd w;
     ASSERT_TRUE(w.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 40, 30), nullptr, 0));

@@ -148,7 +148,11 @@ void CQtWindowSystem::WindowChanged(CWnd& wnd) {
 }
 
 void CQtWindowSystem::WindowInvalidated(CWnd& wnd) {
-    if (QWidget* w = GetClientWidget(wnd.GetSafeHwnd())) w->update();
+    // Only the invalid part is asked for: the paint event then paints and
+    // shows that part, and the rest of the widget keeps its pixels.
+    CRect invalid;
+    if (!wnd.GetUpdateRect(&invalid)) return;
+    if (QWidget* w = GetClientWidget(wnd.GetSafeHwnd())) w->update(wfqtwin::ToQt(invalid));
 }
 
 void CQtWindowSystem::SurfaceChanged(CWnd& wnd, const CRect& client) {
