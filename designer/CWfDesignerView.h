@@ -94,6 +94,8 @@ public:
     // lines, at the next paint (the caller repaints when it wants it now).
     // A pointer the route does not hold is ignored.
     void RedrawElement(const void* element);
+    // The same for several elements, their lines found in one walk.
+    void RedrawElements(const std::vector<const CDrawObject*>& elements);
     // What the last paint drew, for measurements.
     const CWfVisiblePainter& GetPainter() const { return m_painter; }
 
@@ -192,6 +194,9 @@ public:
     // A property page's save as one edit: kEditRefused unless editing, the
     // page's coded failure with the element as it was, else 0.
     LONG SavePage(CWFItemPropertyBase& page);
+    // Several pages saved as one edit (one description, one undo step);
+    // a page that fails leaves every element as it was.
+    LONG SavePages(const std::vector<CWFItemPropertyBase*>& pages);
 
     // ---- A desktop host's gestures (CWfDesignerViewSelectionOps.cpp) ----
     // Off by default, so that the designer's own press, move and release

@@ -1,6 +1,7 @@
 # The desktop program's tests drive its main window (a library of its own)
 # offscreen; the real X server test runs the program under Xvfb.
 foreach(t test_studio_window test_studio_files test_studio_edit test_studio_drafts test_studio_day
+          test_studio_common_rows test_studio_palette_drop
           test_studio_recovery)
   if(TARGET ${t})
     target_sources(${t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/StudioFixture.cpp
