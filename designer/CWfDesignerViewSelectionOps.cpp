@@ -15,7 +15,12 @@ void CWfDesignerView::NotifyZoom() {
 void CWfDesignerView::SelectAll() {
     if (!m_pProcess) return;
     ClearSelection();
-    for (CDrawObject* element : m_pProcess->GetAllElements()) AddToSelection(element);
+    // Each element once, added as AddToSelection adds it: without asking
+    // the list for each, which would take the square of the route's size.
+    for (CDrawObject* element : m_pProcess->GetAllElements()) {
+        element->SetCurSelected(1);
+        m_selection.push_front(element);
+    }
     Invalidate(false);
     SelectionChanged(m_selection);
 }
