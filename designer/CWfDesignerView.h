@@ -213,6 +213,11 @@ public:
     // The next paste puts the fragment's top-left corner at this logical
     // point instead of the repeated offset (a paste at the pointer).
     void PasteAt(CPoint logical);
+    // A palette item dropped at a logical point: its node placed centred
+    // there as a press with the item would, one edit, and selected; no item
+    // is armed afterwards. False (nothing placed) for an item that places
+    // no node, or outside the editing mode.
+    bool DropItemAt(const CWFItemObject& item, CPoint logical);
 
     // The box the elements (or the selected ones with the lines between
     // them) cover plus kDrawingMargin, never left of or above the origin;
