@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QDrag>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QHeaderView>
@@ -67,7 +68,19 @@ protected:
             if (const CWFItemObject* item = m_itemOf(entry)) return palette_mime::Pack(*item);
         return nullptr;
     }
-    void startDrag(Qt::DropActions) override { QTreeWidget::startDrag(Qt::CopyAction); }
+    // The entry's picture under the pointer, its centre where the node's
+    // centre will be.
+    void startDrag(Qt::DropActions) override {
+        QTreeWidgetItem* entry = currentItem();
+        const CWFItemObject* item = m_itemOf(entry);
+        if (!item) return;
+        auto* drag = new QDrag(this);
+        drag->setMimeData(palette_mime::Pack(*item));
+        const QPixmap picture = entry->icon(0).pixmap(iconSize());
+        drag->setPixmap(picture);
+        drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
+        drag->exec(Qt::CopyAction, Qt::CopyAction);
+    }
 
 private:
     ItemOf m_itemOf;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "CCommonPropertyRows.h"
@@ -89,6 +90,10 @@ void CPropertiesDock::ShowGrid(CPropertyList* list) {
     m_grid = new CQtPropertyListWidget(list, m_stack);
     m_stack->addWidget(m_grid);
     m_stack->setCurrentWidget(m_grid);
+    // Made after the buttons, the grid would come last in the window's tab
+    // chain: Tab goes from its rows to 还原 and 应用.
+    setTabOrder(m_grid->View(), m_revert);
+    setTabOrder(m_revert, m_apply);
 }
 
 void CPropertiesDock::ShowElement(CDrawObject* element) {

@@ -32,6 +32,11 @@ if(WF_SANITIZE)
 endif()
 set_tests_properties(StudioX11.RenameSelectCopyPasteAndZoomBoxThenSave PROPERTIES TIMEOUT 400
   ENVIRONMENT "${studio_day_env}")
+add_test(NAME StudioX11.PaletteDragAndCommonRowEditThenSave
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11/studio-drop-x11.sh $<TARGET_FILE:wfstudio>
+          $<TARGET_FILE:wfstudio_screen_grab> ${CMAKE_SOURCE_DIR})
+set_tests_properties(StudioX11.PaletteDragAndCommonRowEditThenSave PROPERTIES TIMEOUT 200
+  ENVIRONMENT "${studio_day_env}")
 
 # --help and --version answer without a display (the toolkit used to abort
 # looking for one): exit 0 and the text on standard output.

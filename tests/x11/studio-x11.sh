@@ -11,42 +11,18 @@ STUDIO="$1"; GRAB="$2"; SRC="$3"
 FIRST_DISPLAY=90
 # shellcheck source=xvfb-session.sh
 source "$(dirname "$0")/xvfb-session.sh"
+# shellcheck source=studio-session.sh
+source "$(dirname "$0")/studio-session.sh"
 
-# wfstudio on ROUTE, its output in LOG; sets SPID and the window's geometry
-# (X, Y, WIDTH, HEIGHT) once the window shows and has the keyboard.
-start_studio() {
-  local route="$1" log="$2" name
-  name="$(basename "$route")"
-  QT_QPA_PLATFORM=xcb WFDESIGNER_CONFIG_ROOT="$SRC/config" "$STUDIO" --catalogue-dir "$WORK" \
-    --settings "$WORK/settings.ini" --recovery "$WORK/recovery" "$route" >"$log" 2>&1 &
-  SPID=$!
-  WID="$(timeout 30 xdotool search --sync --onlyvisible --name "$name" | head -n 1)"
-  [ -n "$WID" ] || { echo "no wfstudio window for $name"; cat "$log"; exit 1; }
-  sleep 1
-  xdotool windowfocus --sync "$WID"
-  eval "$(xdotool getwindowgeometry --shell "$WID")"
-}
 # Ctrl+S, then waits until FILE's stamp moves on from STAMP.
 save_and_wait() {
   local file="$1" stamp="$2"
   xdotool key --clearmodifiers ctrl+s
   for _ in $(seq 50); do [ "$(stat -c %Y.%s "$file")" != "$stamp" ] && break; sleep 0.1; done
 }
-# Ctrl+Q, and wfstudio must end by itself with status 0.
-quit_studio() {
-  local log="$1" status=0
-  xdotool key --clearmodifiers ctrl+q || true
-  for _ in $(seq 50); do kill -0 "$SPID" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$SPID" 2>/dev/null; then echo "Ctrl+Q did not end wfstudio"; exit 1; fi
-  wait "$SPID" || status=$?
-  SPID=""
-  [ "$status" -eq 0 ] || { echo "wfstudio ended with $status"; cat "$log"; exit 1; }
-}
 
 # Two operations and a work step leading into the second, stored flat: the
 # saved document nests the step under its operation.
-mkdir -p "$WORK/ProductLine"
-cp "$SRC/config/ProductLine/WFStationItem.json" "$WORK/ProductLine/"
 python3 - "$WORK/route.json" <<'PY'
 import json, sys
 def node(i, name, kind, x, y, image):
