@@ -224,8 +224,9 @@ public:
     // empty without elements (CWfDesignerViewExport.cpp).
     static constexpr int kDrawingMargin = 40;
     CRect GetDrawingBounds(bool selectionOnly) const;
-    // Fits the window to that box, within the zoom view's scales; an
-    // empty route fits the whole canvas.
+    // Fits the window to that box, at most at the largest scale and below
+    // the zoom steps' smallest when the box needs it (as fitting the whole
+    // canvas may); an empty route fits the whole canvas.
     void ZoomToDrawing();
     // Paints the logical area onto a printing context's page, keeping its
     // proportions: every element, or the selected ones.
@@ -249,6 +250,10 @@ public:
     static constexpr int kPasteOffset = 20;
     // The zoom step of one Ctrl+wheel notch.
     static constexpr float kWheelZoomFactor = 1.25f;
+    // A zoom-out step of a desktop host (the wheel, its menu): below the
+    // smallest step scale (a large drawing fitted) it is refused rather
+    // than taken up to that scale, which would zoom in.
+    int ZoomOutStep(CPoint* point, float factor);
 
     // Printing (CWfDesignerViewPrint.cpp): the print commands hand the
     // canvas to the installed print service; a page is the whole canvas,

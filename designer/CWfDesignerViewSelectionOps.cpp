@@ -8,6 +8,11 @@
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
 
+int CWfDesignerView::ZoomOutStep(CPoint* point, float factor) {
+    if (GetZoomScale() < wfdesigner::zoom_math::kMinScale) return 0;
+    return DoZoomOut(point, factor);
+}
+
 void CWfDesignerView::NotifyZoom() {
     if (m_zoomObserver) m_zoomObserver();
 }
