@@ -94,9 +94,10 @@ protected:
 };
 
 TEST_F(StudioDay, F2OpensTheNameBoxOverTheCaptionWithTheOldNameSelected) {
-    // Zoomed and scrolled, so that client and screen, logical and device differ.
+    // Zoomed and scrolled, so that client and screen, logical and device
+    // differ, and the node near the canvas's right edge.
     CPoint anchor(0, 0);
-    View(*w)->DoZoomIn(&anchor, 1.25f);
+    View(*w)->DoZoomIn(&anchor, 1.6f);
     View(*w)->ScrollToDevice(CPoint(30, 20));
     Click(viewport, At(u"2"));
     const int steps = w->History()->Stack().count();
@@ -118,6 +119,15 @@ TEST_F(StudioDay, F2OpensTheNameBoxOverTheCaptionWithTheOldNameSelected) {
     // The field's border lies between its text area and the picture.
     const int border = CWnd::CalcWindowSize(WS_BORDER, CSize()).cy / 2;
     EXPECT_EQ(above ? field.bottom() + 1 + border : field.top() - border, screen.y());
+    // The editor's window is its box alone, and the box ends over the canvas.
+    CRect boxRect, editor, canvas;
+    box->GetWindowRect(&boxRect);
+    box->GetParent()->GetWindowRect(&editor);
+    View(*w)->GetClientRect(&canvas);
+    View(*w)->ClientToScreen(&canvas);
+    EXPECT_EQ(editor, boxRect);
+    EXPECT_EQ(boxRect.right, canvas.right);
+    EXPECT_GT(boxRect.Width(), CClientDC(View(*w)).GetTextExtent(u"装配MMMM").cx);
 
     std::size_t from = 0, to = 0;
     box->GetSel(&from, &to);
