@@ -448,6 +448,8 @@ protected:
 
 private:
     bool InPicture(const CDrawObject* element, bool selectionOnly) const;
+    // White where the client area shows past the picture's corner.
+    void WhitenPastCorner(CDC& dc, CSize client, CPoint corner);
     // The host's gestures, each true when it took the event.
     bool ModifierPress(UINT flags, CPoint logical);
     bool ZoomPress(UINT flags, CPoint client);
