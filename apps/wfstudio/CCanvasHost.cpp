@@ -59,10 +59,6 @@ CCanvasHost::CCanvasHost(CQtBinding& binding, QWidget* parent)
         if (onViewChanged) onViewChanged();
     });
     m_viewport = m_binding.Windows().GetClientWidget(m_view->GetSafeHwnd());
-    m_viewport->installEventFilter(this);
-    if (QWidget* area = m_binding.Windows().GetWidget(m_view->GetSafeHwnd()))
-        area->installEventFilter(this);
-
     m_pan = std::make_unique<CCanvasPan>(*m_view);
     m_drop = std::make_unique<CCanvasDrop>(*m_view, *m_viewport, [this] {
         Redraw();
@@ -70,6 +66,10 @@ CCanvasHost::CCanvasHost(CQtBinding& binding, QWidget* parent)
     });
     m_badges = new COrderBadges(*m_view, m_viewport);
     m_badges->resize(m_viewport->size());
+    // The filter uses the pan, the drop and the badges from its first event on.
+    m_viewport->installEventFilter(this);
+    if (QWidget* area = m_binding.Windows().GetWidget(m_view->GetSafeHwnd()))
+        area->installEventFilter(this);
     setMinimumSize(200, 150);
 }
 
