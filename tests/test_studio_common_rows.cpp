@@ -270,3 +270,34 @@ TEST(StudioCommonRows, AnEditOfACommonRowAppliesToEverySelectedElementAsOneStep)
     EXPECT_FALSE(dock->Apply().isEmpty());
     EXPECT_EQ(descriptions(), (Texts{u"shared", u"shared"}));
 }
+
+TEST(StudioCommonRows, APageThatFailsToSaveLeavesEverySelectedElementAsItWas) {
+    // Two lathes: their station's item declares extended rows, so a
+    // "MasterObject" that is no object makes a page's save fail.
+    constexpr char kLathes[] = R"({"ProcessName":"lathes","WorkNodes":[
+     {"id":"1","name":"车1","element_type":0,"__objecttype__":0,"station_id":"ST-MC-01",
+      "image":{"image":"st_lathe.bmp"},"Location":[80,80],"RectShape":[80,80,128,128]},
+     {"id":"2","name":"车2","element_type":0,"__objecttype__":0,"station_id":"ST-MC-01",
+      "image":{"image":"st_lathe.bmp"},"Location":[320,80],"RectShape":[320,80,128,368]}],
+     "WorkLines":[]})";
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    ASSERT_FALSE(f.OpenRoute("lathes.json", kLathes).empty());
+    w.Canvas()->ShowFromOrigin();
+    QTest::keyClick(Viewport(w), Qt::Key_A, Qt::ControlModifier);
+    StudioFixture::Settle();
+    CCommonPropertyRows* common = w.Properties()->Common();
+    ASSERT_NE(common, nullptr);
+    ASSERT_NE(RowCalled(*common, u"节拍"), nullptr) << "the station's own rows are common";
+    RowCalled(*common, u"描述")->SetValueFromText(u"批量");
+    RowCalled(*common, u"节拍")->SetValueFromText(u"45");
+    Find(w, u"2")->SetLongValue(u"MasterObject", 5);
+    const std::string before = Find(w, u"1")->ToJsonUtf8();
+    const int steps = w.History()->Stack().count();
+
+    EXPECT_FALSE(w.Properties()->Apply().isEmpty()) << "the failure is told";
+    EXPECT_EQ(Find(w, u"1")->ToJsonUtf8(), before) << "the first page's save is taken back";
+    EXPECT_EQ(Find(w, u"2")->GetDescription(), u"");
+    EXPECT_EQ(w.History()->Stack().count(), steps) << "no step";
+    EXPECT_FALSE(f.warnings.empty());
+}
