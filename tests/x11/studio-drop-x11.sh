@@ -4,8 +4,9 @@
 # second one dragged from the palette onto the canvas (the button held,
 # the pointer moved in steps, released over the canvas), the two joined,
 # both selected and their common description edited once in the
-# properties dock, then the route saved with Ctrl+S and compared: the
-# dropped operation lies where it was dropped and both have the text.
+# properties dock (the line added to the selection afterwards shows it as
+# mixed), then the route saved with Ctrl+S and compared: the dropped
+# operation lies where it was dropped and both have the text.
 #
 #   studio-drop-x11.sh WFSTUDIO SCREEN_GRAB SOURCE_DIR
 set -euo pipefail
@@ -71,6 +72,9 @@ xdotool type --delay 40 x11; pause 0.2
 xdotool key --clearmodifiers Return; pause 0.3
 # From the grid to 还原, then to 应用, which the space bar presses.
 xdotool key --clearmodifiers Tab Tab space; pause 0.5
+# The line added to the selection: the description, now differing, shows
+# as mixed.
+at $(((AX + PX) / 2)) $(((AY + PY) / 2)); xdotool keydown ctrl click 1 keyup ctrl; pause 0.5
 "$GRAB" "$SRC/docs/wfstudio-x11-common-rows.png" >/dev/null
 
 xdotool key --clearmodifiers ctrl+s
