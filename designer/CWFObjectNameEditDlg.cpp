@@ -1,7 +1,10 @@
 #include "designer/CWFObjectNameEditDlg.h"
 
+#include <algorithm>
+
 #include "designer/CWfDesignerView.h"
 #include "model/CDrawProcess.h"
+#include "platform/CWindowDC.h"
 #include "platform/IInlineEdit.h"
 
 IMPLEMENT_DYNCREATE(CWFObjectNameEditDlg, CDialog)
@@ -41,8 +44,10 @@ CWFObjectNameEditDlg::CWFObjectNameEditDlg(CPoint* position, CDrawObject* object
     (void)g_registered;
 }
 
-bool CWFObjectNameEditDlg::Open(CDrawObject* object, CWnd* designer, CPoint screen, bool readonly) {
+bool CWFObjectNameEditDlg::Open(CDrawObject* object, CWnd* designer, CPoint screen, bool readonly,
+                                std::optional<int> boxRight) {
     auto* dialog = new CWFObjectNameEditDlg(&screen, object, designer, readonly);
+    dialog->m_nBoxRight = boxRight;
     if (!dialog->Create(IDD_WFOBJECT_NAME_EDIT, designer)) {
         // A window that was never made does not delete its object.
         delete dialog;
@@ -69,7 +74,22 @@ bool CWFObjectNameEditDlg::OnInitDialog() {
         MoveWindow(m_pPosition->x, m_pPosition->y, window.Width(), window.Height());
         Invalidate();
     }
+    if (m_nBoxRight) FitToBox(*m_nBoxRight);
     return true;
+}
+
+void CWFObjectNameEditDlg::FitToBox(int boxRight) {
+    CRect box;
+    m_edit.GetWindowRect(&box);
+    // Room for the name and four wide characters inside the border and margin.
+    CClientDC dc(&m_edit);
+    const int border = CalcWindowSize(WS_BORDER, CSize()).cx;
+    const int needed = dc.GetTextExtent(m_edit.GetWindowText() + u"MMMM").cx + border +
+                       2 * CEdit::kTextMargin;
+    box.right = std::max(std::min(box.right, boxRight), std::min(box.right, box.left + needed));
+    MoveWindow(box.left, box.top, box.Width(), box.Height());
+    m_edit.MoveWindow(0, 0, box.Width(), box.Height());
+    Invalidate();
 }
 
 bool CWFObjectNameEditDlg::ObjectStillThere() const {

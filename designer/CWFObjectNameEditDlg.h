@@ -10,6 +10,8 @@
 // handling without committing. A read-only editor shows the name and
 // cannot change it. An element that the designer's canvas no longer holds
 // when the edit ends (another route was loaded) is left alone.
+#include <optional>
+
 #include "designer/CReturnEdit.h"
 #include "designer/DesignerMessages.h"
 #include "platform/CDialog.h"
@@ -32,8 +34,12 @@ public:
     // Makes an editor with new, creates its window from the template, shows
     // it and hands its box to the in-place edit service. The editor may be
     // gone when this returns (a scripted answer ends it at once); the
-    // result only tells whether the window was made.
-    static bool Open(CDrawObject* object, CWnd* designer, CPoint screen, bool readonly);
+    // result only tells whether the window was made. With boxRight (a
+    // screen x) the window is its box alone, where the template would put
+    // the box, and the box ends at boxRight if it would reach further, yet
+    // keeps room for the name and a few characters more.
+    static bool Open(CDrawObject* object, CWnd* designer, CPoint screen, bool readonly,
+                     std::optional<int> boxRight = std::nullopt);
 
     static DialogTemplate MakeTemplate();
 
@@ -45,12 +51,15 @@ protected:
     void OnKillFocusEdit();
     // False once the owner's canvas no longer holds the element.
     bool ObjectStillThere() const;
+    // The window made the size of its box (see Open).
+    void FitToBox(int boxRight);
 
     CPoint* m_pPosition = nullptr;
     int m_bReadonly = 1;
     CDrawObject* m_pObject = nullptr;
     CReturnEdit m_edit;
     HWND m_hOwner = nullptr;
+    std::optional<int> m_nBoxRight;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,5 +1,6 @@
 #include "designer/CWfDesignerView.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "designer/DesignerCursors.h"
@@ -240,6 +241,24 @@ void CWfDesignerView::InvalidateDrawn() {
     if (!device.IsRectEmpty()) InvalidateRect(&device, false);
 }
 
+void CWfDesignerView::WhitenPastCorner(CDC& dc, CSize client, CPoint corner) {
+    // The corner's two quotients are truncated each on its own, so the
+    // picture can end a unit or two short of the client's edge; nothing is
+    // erased, and the device pixels past it would keep what an earlier
+    // paint left there. They are painted white.
+    CPoint edge = corner;
+    dc.LPtoDP(&edge);
+    if (edge.x >= client.cx && edge.y >= client.cy) return;
+    const int level = dc.SaveDC();
+    dc.SetMapMode(MM_TEXT);
+    dc.SetWindowOrg(CPoint(0, 0));
+    dc.SetViewportOrg(CPoint(0, 0));
+    const COLORREF white = RGB(255, 255, 255);
+    if (edge.x < client.cx) dc.FillSolidRect(CRect(std::max(0, edge.x), 0, client.cx, client.cy), white);
+    if (edge.y < client.cy) dc.FillSolidRect(CRect(0, std::max(0, edge.y), client.cx, client.cy), white);
+    dc.RestoreDC(level);
+}
+
 void CWfDesignerView::OnDraw(CDC* dc) {
     if (!m_pProcess || !dc) return;
     CRect client;
@@ -258,6 +277,7 @@ void CWfDesignerView::OnDraw(CDC* dc) {
                                          overlay, clip)
                  : m_painter.Paint(*dc, *m_pProcess, shown, corner, m_totalLog, extent, overlay)))
         return;
+    if (!dc->IsPrinting()) WhitenPastCorner(*dc, client.Size(), corner);
     m_ptDrawExtent = CPoint(extent.cx, extent.cy);
     // The extent is never smaller than the canvas: the canvas only grows,
     // and the new size shows from the next paint.

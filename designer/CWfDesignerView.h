@@ -94,6 +94,8 @@ public:
     // lines, at the next paint (the caller repaints when it wants it now).
     // A pointer the route does not hold is ignored.
     void RedrawElement(const void* element);
+    // The same for several elements, their lines found in one walk.
+    void RedrawElements(const std::vector<const CDrawObject*>& elements);
     // What the last paint drew, for measurements.
     const CWfVisiblePainter& GetPainter() const { return m_painter; }
 
@@ -192,6 +194,9 @@ public:
     // A property page's save as one edit: kEditRefused unless editing, the
     // page's coded failure with the element as it was, else 0.
     LONG SavePage(CWFItemPropertyBase& page);
+    // Several pages saved as one edit (one description, one undo step);
+    // a page that fails leaves every element as it was.
+    LONG SavePages(const std::vector<CWFItemPropertyBase*>& pages);
 
     // ---- A desktop host's gestures (CWfDesignerViewSelectionOps.cpp) ----
     // Off by default, so that the designer's own press, move and release
@@ -208,14 +213,20 @@ public:
     // The next paste puts the fragment's top-left corner at this logical
     // point instead of the repeated offset (a paste at the pointer).
     void PasteAt(CPoint logical);
+    // A palette item dropped at a logical point: its node placed centred
+    // there as a press with the item would, one edit, and selected; no item
+    // is armed afterwards. False (nothing placed) for an item that places
+    // no node, or outside the editing mode.
+    bool DropItemAt(const CWFItemObject& item, CPoint logical);
 
     // The box the elements (or the selected ones with the lines between
     // them) cover plus kDrawingMargin, never left of or above the origin;
     // empty without elements (CWfDesignerViewExport.cpp).
     static constexpr int kDrawingMargin = 40;
     CRect GetDrawingBounds(bool selectionOnly) const;
-    // Fits the window to that box, within the zoom view's scales; an
-    // empty route fits the whole canvas.
+    // Fits the window to that box, at most at the largest scale and below
+    // the zoom steps' smallest when the box needs it (as fitting the whole
+    // canvas may); an empty route fits the whole canvas.
     void ZoomToDrawing();
     // Paints the logical area onto a printing context's page, keeping its
     // proportions: every element, or the selected ones.
@@ -239,6 +250,10 @@ public:
     static constexpr int kPasteOffset = 20;
     // The zoom step of one Ctrl+wheel notch.
     static constexpr float kWheelZoomFactor = 1.25f;
+    // A zoom-out step of a desktop host (the wheel, its menu): below the
+    // smallest step scale (a large drawing fitted) it is refused rather
+    // than taken up to that scale, which would zoom in.
+    int ZoomOutStep(CPoint* point, float factor);
 
     // Printing (CWfDesignerViewPrint.cpp): the print commands hand the
     // canvas to the installed print service; a page is the whole canvas,
@@ -433,6 +448,8 @@ protected:
 
 private:
     bool InPicture(const CDrawObject* element, bool selectionOnly) const;
+    // White where the client area shows past the picture's corner.
+    void WhitenPastCorner(CDC& dc, CSize client, CPoint corner);
     // The host's gestures, each true when it took the event.
     bool ModifierPress(UINT flags, CPoint logical);
     bool ZoomPress(UINT flags, CPoint client);

@@ -294,6 +294,15 @@ LRESULT CWfDesignerView::OnShowPropDlg(WPARAM, LPARAM lParam) {
     m_pNameBoxElement = element;
     element->PrevSave();
     m_strNameBoxBefore = element->ToJsonUtf8();
-    CWFObjectNameEditDlg::Open(element, this, NameBoxPosition(*element), m_eViewMode != WFVM_EDIT);
+    // A desktop host's box is the whole editor and stays over the canvas.
+    std::optional<int> boxRight;
+    if (m_bEditorGestures) {
+        CRect client;
+        GetClientRect(&client);
+        ClientToScreen(&client);
+        boxRight = client.right;
+    }
+    CWFObjectNameEditDlg::Open(element, this, NameBoxPosition(*element), m_eViewMode != WFVM_EDIT,
+                               boxRight);
     return 0;
 }

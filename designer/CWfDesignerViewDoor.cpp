@@ -399,37 +399,62 @@ bool CWfDesignerView::ApplyChange(const CWfEditChange& change, bool undo) {
     return ok;
 }
 
-LONG CWfDesignerView::SavePage(CWFItemPropertyBase& page) {
-    auto* element = dynamic_cast<CDrawObject*>(page.GetObject());
-    if (!element || !m_pProcess || !m_pProcess->Contains(element)) {
-        return wf::CodeOf([&] {
-            page.Save();
-            return wf::kOk;
-        });
+LONG CWfDesignerView::SavePage(CWFItemPropertyBase& page) { return SavePages({&page}); }
+
+LONG CWfDesignerView::SavePages(const std::vector<CWFItemPropertyBase*>& pages) {
+    // A page of an element outside the route saves on its own, as no edit.
+    std::vector<std::pair<CWFItemPropertyBase*, CDrawObject*>> inRoute;
+    for (CWFItemPropertyBase* page : pages) {
+        auto* element = page ? dynamic_cast<CDrawObject*>(page->GetObject()) : nullptr;
+        if (element && m_pProcess && m_pProcess->Contains(element)) {
+            inRoute.emplace_back(page, element);
+        } else if (page) {
+            if (const LONG code = wf::CodeOf([&] {
+                    page->Save();
+                    return wf::kOk;
+                });
+                code < 0)
+                return code;
+        }
     }
+    if (inRoute.empty()) return wf::kOk;
     if (!EditAllowed(EditKind::Property)) return wf::kEditRefused;
+    // All pages in one edit: a page that fails takes every element back.
     const LONG code = wf::CodeOf([&] {
         DoEdit(EditKind::Property, [&] {
-            NoteChanging(element);
-            page.Save();
+            for (auto& [page, element] : inRoute) {
+                NoteChanging(element);
+                page->Save();
+            }
         });
         return wf::kOk;
     });
-    RedrawElement(element);
+    std::vector<const CDrawObject*> elements;
+    elements.reserve(inRoute.size());
+    for (auto& [page, element] : inRoute) elements.push_back(element);
+    RedrawElements(elements);
     if (m_hWnd) Invalidate(false);
     return code;
 }
 
-void CWfDesignerView::RedrawElement(const void* element) {
-    if (!m_pProcess || !element) return;
-    const auto* e = static_cast<const CDrawObject*>(element);
-    // A pointer the route does not hold is never read.
-    if (!m_pProcess->Contains(e)) return;
-    m_painter.Refresh(e);
-    // A node's lines are drawn from its box, which its name and font size.
-    if (AsWorkNode(e)) {
-        for (CDrawObject* other : m_pProcess->GetAllElements())
-            if (const CDrawLine* line = AsLine(other))
-                if (line->GetStartObj() == e || line->GetEndObj() == e) m_painter.Refresh(line);
+void CWfDesignerView::RedrawElements(const std::vector<const CDrawObject*>& elements) {
+    if (!m_pProcess) return;
+    // A node's lines are drawn from its box, which its name and font size:
+    // the lines of all the nodes are found in one walk of the route.
+    std::unordered_set<const CDrawObject*> nodes;
+    for (const CDrawObject* e : elements) {
+        if (!m_pProcess->Contains(e)) continue;
+        m_painter.Refresh(e);
+        if (AsWorkNode(e)) nodes.insert(e);
     }
+    if (nodes.empty()) return;
+    for (CDrawObject* other : m_pProcess->GetAllElements())
+        if (const CDrawLine* line = AsLine(other))
+            if (nodes.count(line->GetStartObj()) || nodes.count(line->GetEndObj()))
+                m_painter.Refresh(line);
+}
+
+void CWfDesignerView::RedrawElement(const void* element) {
+    // A pointer the route does not hold is never read.
+    if (element) RedrawElements({static_cast<const CDrawObject*>(element)});
 }

@@ -11,6 +11,8 @@
 #include "model/ElementKind.h"
 #include "platform/CDC.h"
 
+namespace zoom_math = wfdesigner::zoom_math;
+
 bool CWfDesignerView::InPicture(const CDrawObject* element, bool selectionOnly) const {
     if (!selectionOnly || IsInSelection(element)) return true;
     // A line between two selected nodes belongs to their picture.
@@ -51,11 +53,27 @@ void CWfDesignerView::ZoomToDrawing() {
         DoZoomFull(CPoint());
         return;
     }
-    // As a rectangle zoom, carried out at the largest scale too.
-    const ZoomMode_ mode = m_eZoomMode;
-    m_eZoomMode = ZM_RECT;
-    DoZoomIn(box);
-    m_eZoomMode = mode;
+    CRect client;
+    GetClientRect(&client);
+    const float fits = std::min(static_cast<float>(client.right + 1) / static_cast<float>(box.Width()),
+                                static_cast<float>(client.bottom + 1) / static_cast<float>(box.Height()));
+    if (fits > 0 && fits < zoom_math::kMinScale) {
+        // The zoom steps stop at a quarter, fitting does not (the whole
+        // canvas fits at any scale too): a drawing too large for a quarter
+        // is still shown whole. The box lies inside the canvas, so this is
+        // never below the scale that fits the whole canvas.
+        m_fZoomScale = fits;
+        m_totalDev = zoom_math::ScaleSize(m_sizeOrigTotalDev, fits);
+        CalcBars();
+        CenterOnLogicalPoint(box.CenterPoint());
+        NotifyZoom();
+    } else {
+        // As a rectangle zoom, carried out at the largest scale too.
+        const ZoomMode_ mode = m_eZoomMode;
+        m_eZoomMode = ZM_RECT;
+        DoZoomIn(box);
+        m_eZoomMode = mode;
+    }
     RecordScrollPosition();
     Invalidate(false);
 }

@@ -546,7 +546,7 @@ bool CWfDesignerView::OnMouseWheel(UINT flags, short delta, CPoint screenPoint) 
             CPoint anchor = ToLogical(client);
             m_ptClickDev = client;
             zoomed |= (in ? DoZoomIn(&anchor, kWheelZoomFactor)
-                          : DoZoomOut(&anchor, kWheelZoomFactor)) != 0;
+                          : ZoomOutStep(&anchor, kWheelZoomFactor)) != 0;
         }
         RecordScrollPosition();
         if (zoomed) {

@@ -1,12 +1,17 @@
 // The gestures a desktop host turns on beside the designer's own (see
 // SetEditorGestures): Ctrl+click and Shift+click on the selection, select
 // all, a group that stays selected after it was moved, the zoom box and
-// the zoom-out click handed to the zoom view, and a host hook after every
-// change of scale. With them off the press, move and release are the
+// the zoom-out click handed to the zoom view, a palette item dropped on
+// the canvas, and a host hook after every change of scale. With them off the press, move and release are the
 // designer's alone.
 #include "designer/CWfDesignerView.h"
 #include "model/CDrawProcess.h"
 #include "model/ElementKind.h"
+
+int CWfDesignerView::ZoomOutStep(CPoint* point, float factor) {
+    if (GetZoomScale() < wfdesigner::zoom_math::kMinScale) return 0;
+    return DoZoomOut(point, factor);
+}
 
 void CWfDesignerView::NotifyZoom() {
     if (m_zoomObserver) m_zoomObserver();
@@ -15,9 +20,32 @@ void CWfDesignerView::NotifyZoom() {
 void CWfDesignerView::SelectAll() {
     if (!m_pProcess) return;
     ClearSelection();
-    for (CDrawObject* element : m_pProcess->GetAllElements()) AddToSelection(element);
+    // Each element once, added as AddToSelection adds it: without asking
+    // the list for each, which would take the square of the route's size.
+    for (CDrawObject* element : m_pProcess->GetAllElements()) {
+        element->SetCurSelected(1);
+        m_selection.push_front(element);
+    }
     Invalidate(false);
     SelectionChanged(m_selection);
+}
+
+bool CWfDesignerView::DropItemAt(const CWFItemObject& item, CPoint logical) {
+    if (!m_pProcess || !EditAllowed(EditKind::Place) || !item.IsExist(u"element_type") ||
+        item.GetLongValue(u"element_type") != 0)
+        return false;
+    // A drop is a gesture of its own: the edit of the last one is complete.
+    EndEdit();
+    ++m_nGesture;
+    const unsigned before = m_nEditRevision;
+    m_activeItem.CreateFromValue(*item.GetValue());
+    PlaceNodeAt(logical);
+    // Dropped, not armed: the next click on the canvas places nothing.
+    m_activeItem.CreateFrom(u"{}");
+    m_activeItem.SetLongValue(u"element_type", kNoElement);
+    ResetCursor();
+    Invalidate(false);
+    return m_nEditRevision != before;
 }
 
 bool CWfDesignerView::ModifierPress(UINT flags, CPoint logical) {

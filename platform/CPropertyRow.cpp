@@ -120,5 +120,7 @@ bool CPropertyRow::SetValueFromText(const std::u16string& text) {
 }
 
 void CPropertyRow::NotifyValueChanged() {
+    m_mixed = false;
+    ++m_valueRevision;
     if (CPropertyList* list = GetList()) list->ValueChanged(this);
 }

@@ -62,6 +62,16 @@ public:
     int GetIndexInParent() const;
     CPropertyList* GetList() const;
 
+    // A row that stands for several values that differ (one row for many
+    // elements) shows none of them: an editor shows it blank until a value
+    // is set, and any change of the value ends it.
+    void SetMixed(bool mixed) { m_mixed = mixed; }
+    bool IsMixed() const { return m_mixed; }
+    // Counts the changes of the value since the row was made, so that its
+    // owner tells an edited row from one left alone, even one set to the
+    // value it had.
+    unsigned GetValueRevision() const { return m_valueRevision; }
+
     // The value as an editor shows it.
     virtual std::u16string FormatValue() const;
     // What an editor does with the text the user entered. A text row keeps
@@ -86,6 +96,8 @@ private:
     // A row made with a number takes numbers typed into it as numbers again,
     // even after it held a text that was not one.
     bool m_numeric = false;
+    bool m_mixed = false;
+    unsigned m_valueRevision = 0;
     std::vector<std::u16string> m_options;
     std::vector<std::unique_ptr<CPropertyRow>> m_subItems;
     CPropertyRow* m_pParent = nullptr;

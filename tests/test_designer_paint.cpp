@@ -67,7 +67,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DesignerPaint, ThePictureEndsAtTheVisibleCornerEachQuotientTruncated) {
+TEST_F(DesignerPaint, ThePictureEndsAtTheVisibleCornerAndWhatShowsPastItIsWhite) {
     struct Case {
         CSize client;
         CPoint scroll;
@@ -75,7 +75,9 @@ TEST_F(DesignerPaint, ThePictureEndsAtTheVisibleCornerEachQuotientTruncated) {
     };
     // At scale 2: 800 x 600 scrolled to (400, 200) shows logical up to
     // (600, 400), the whole client; 801 x 601 at (401, 201) also ends at
-    // (600, 400), so its last two columns and rows are not painted.
+    // (600, 400), each quotient truncated, so its last two columns and
+    // rows show no picture. They are painted white all the same: nothing
+    // else would paint over what was there before.
     const Case cases[] = {{{800, 600}, {400, 200}, 800, 600}, {{801, 601}, {401, 201}, 799, 599}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.client.cx << "x" << c.client.cy);
@@ -97,14 +99,13 @@ TEST_F(DesignerPaint, ThePictureEndsAtTheVisibleCornerEachQuotientTruncated) {
             CClientDC dc(&v);
             dc.FillSolidRect(client, kRed);
         }
-        v.Invalidate(true);  // erasing is refused: what is not painted stays red
+        v.Invalidate(true);  // erasing is refused: only painting covers the red
         system.Pump();
         EXPECT_EQ(v.GetClientPixel({c.paintedColumns - 1, 10}), kWhite);
         EXPECT_EQ(v.GetClientPixel({10, c.paintedRows - 1}), kWhite);
-        EXPECT_EQ(v.GetClientPixel({c.paintedColumns, 10}),
-                  c.paintedColumns == c.client.cx ? CLR_INVALID : kRed);
-        EXPECT_EQ(v.GetClientPixel({10, c.paintedRows}),
-                  c.paintedRows == c.client.cy ? CLR_INVALID : kRed);
+        EXPECT_EQ(v.GetClientPixel({c.client.cx - 1, 10}), kWhite);
+        EXPECT_EQ(v.GetClientPixel({10, c.client.cy - 1}), kWhite);
+        EXPECT_EQ(v.GetClientPixel({c.client.cx - 1, c.client.cy - 1}), kWhite);
     }
 }
 

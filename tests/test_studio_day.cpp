@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QUndoStack>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -93,9 +94,10 @@ protected:
 };
 
 TEST_F(StudioDay, F2OpensTheNameBoxOverTheCaptionWithTheOldNameSelected) {
-    // Zoomed and scrolled, so that client and screen, logical and device differ.
+    // Zoomed and scrolled, so that client and screen, logical and device
+    // differ, and the node near the canvas's right edge.
     CPoint anchor(0, 0);
-    View(*w)->DoZoomIn(&anchor, 1.25f);
+    View(*w)->DoZoomIn(&anchor, 1.6f);
     View(*w)->ScrollToDevice(CPoint(30, 20));
     Click(viewport, At(u"2"));
     const int steps = w->History()->Stack().count();
@@ -117,6 +119,15 @@ TEST_F(StudioDay, F2OpensTheNameBoxOverTheCaptionWithTheOldNameSelected) {
     // The field's border lies between its text area and the picture.
     const int border = CWnd::CalcWindowSize(WS_BORDER, CSize()).cy / 2;
     EXPECT_EQ(above ? field.bottom() + 1 + border : field.top() - border, screen.y());
+    // The editor's window is its box alone, and the box ends over the canvas.
+    CRect boxRect, editor, canvas;
+    box->GetWindowRect(&boxRect);
+    box->GetParent()->GetWindowRect(&editor);
+    View(*w)->GetClientRect(&canvas);
+    View(*w)->ClientToScreen(&canvas);
+    EXPECT_EQ(editor, boxRect);
+    EXPECT_EQ(boxRect.right, canvas.right);
+    EXPECT_GT(boxRect.Width(), CClientDC(View(*w)).GetTextExtent(u"装配MMMM").cx);
 
     std::size_t from = 0, to = 0;
     box->GetSel(&from, &to);
@@ -281,6 +292,42 @@ TEST_F(StudioDay, FitShowsTheDrawingsBoxAndDialogsOpenBesideTheRoute) {
     ASSERT_EQ(f.suggestions.size(), 2u);
     EXPECT_EQ(f.suggestions[0], folder + "/day.json");
     EXPECT_EQ(f.suggestions[1], folder + "/day.png");
+}
+
+// Two operations far apart: at a quarter their box is larger than the window.
+constexpr char kFar[] = R"({"ProcessName":"far","WorkNodes":[
+ {"id":"1","name":"A","element_type":0,"__objecttype__":0,"image":{"image":"node_l.bmp"},
+  "Location":[40,40],"RectShape":[40,40,88,88]},
+ {"id":"2","name":"B","element_type":0,"__objecttype__":0,"image":{"image":"node_l.bmp"},
+  "Location":[9000,7000],"RectShape":[9000,7000,7048,9048]}],
+ "WorkLines":[{"id":"3","StartID":"1","EndID":"2"}]})";
+
+TEST(StudioFit, ADrawingTooLargeForAQuarterFitsWholeAndAZoomOutStepKeepsIt) {
+    StudioFixture f;
+    CStudioWindow& w = f.Open();
+    ASSERT_FALSE(f.OpenRoute("far.json", kFar).empty());
+    QWidget* viewport = Viewport(w);
+    Trigger(w, CStudioActions::ZoomFit);
+    const float fitted = View(w)->GetZoomScale();
+    EXPECT_LT(fitted, 0.25f);
+    for (const std::u16string id : {u"1", u"2"}) {
+        CPoint corners[2] = {Find(w, id)->GetRect().TopLeft(), Find(w, id)->GetRect().BottomRight()};
+        View(w)->ViewLPtoDP(corners, 2);
+        EXPECT_TRUE(viewport->rect().contains(QRect(QPoint(corners[0].x, corners[0].y),
+                                                    QPoint(corners[1].x, corners[1].y))))
+            << "node " << platform::ToUtf8(id) << " shows";
+    }
+    // A step out from there would be a step in to a quarter: it is refused,
+    // by the key and by the wheel.
+    viewport->setFocus();
+    QTest::keyClick(viewport, Qt::Key_Minus, Qt::ControlModifier);
+    QWheelEvent wheel(QPointF(100, 100), viewport->mapToGlobal(QPointF(100, 100)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    StudioFixture::Settle();
+    EXPECT_FLOAT_EQ(View(w)->GetZoomScale(), fitted);
+    Trigger(w, CStudioActions::ZoomIn);
+    EXPECT_FLOAT_EQ(View(w)->GetZoomScale(), fitted * 1.25f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QTimer>
 
+#include "CCanvasDrop.h"
 #include "CCanvasOwnerWnd.h"
 #include "CCanvasPan.h"
 #include "COrderBadges.h"
@@ -58,13 +59,17 @@ CCanvasHost::CCanvasHost(CQtBinding& binding, QWidget* parent)
         if (onViewChanged) onViewChanged();
     });
     m_viewport = m_binding.Windows().GetClientWidget(m_view->GetSafeHwnd());
+    m_pan = std::make_unique<CCanvasPan>(*m_view);
+    m_drop = std::make_unique<CCanvasDrop>(*m_view, *m_viewport, [this] {
+        Redraw();
+        if (onItemDropped) onItemDropped();
+    });
+    m_badges = new COrderBadges(*m_view, m_viewport);
+    m_badges->resize(m_viewport->size());
+    // The filter uses the pan, the drop and the badges from its first event on.
     m_viewport->installEventFilter(this);
     if (QWidget* area = m_binding.Windows().GetWidget(m_view->GetSafeHwnd()))
         area->installEventFilter(this);
-
-    m_pan = std::make_unique<CCanvasPan>(*m_view);
-    m_badges = new COrderBadges(*m_view, m_viewport);
-    m_badges->resize(m_viewport->size());
     setMinimumSize(200, 150);
 }
 
@@ -142,6 +147,7 @@ void CCanvasHost::CheckItemDroppedLater() {
 
 bool CCanvasHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_viewport) {
+        if (m_drop->Filter(event)) return true;
         bool moved = false;
         if (m_pan->Filter(event, &moved)) {
             if (moved) Redraw();

@@ -15,6 +15,7 @@
 
 #include "platform/Geometry.h"
 
+class CCanvasDrop;
 class CCanvasOwnerWnd;
 class CDrawObject;
 class CCanvasPan;
@@ -59,7 +60,8 @@ public:
     // draw: the element under the pointer (or the group it is part of) is
     // selected, and the host shows its menu at the global point.
     std::function<void(QPoint global)> onEditMenu;
-    // Escape or a right press left the designer without an active item.
+    // Escape, a right press or a palette entry dropped on the canvas left
+    // the designer without an active item.
     std::function<void()> onItemDropped;
 
 protected:
@@ -77,6 +79,7 @@ private:
     QWidget* m_viewport = nullptr;
     COrderBadges* m_badges = nullptr;
     std::unique_ptr<CCanvasPan> m_pan;
+    std::unique_ptr<CCanvasDrop> m_drop;
     // At the right press, before the designer empties it: the selection,
     // and whether the release shows the editing menu.
     std::list<CDrawObject*> m_menuSelection;

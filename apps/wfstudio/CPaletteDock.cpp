@@ -1,11 +1,16 @@
 #include "CPaletteDock.h"
 
+#include <functional>
+
+#include <QDrag>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
 #include <QTreeWidget>
 
+#include "PaletteMime.h"
 #include "foundation/JsonMemberAccess.h"
 #include "items/CWFStationItemHelper.h"
 #include "platform/AutoClean.h"
@@ -44,11 +49,49 @@ QIcon LineIcon() {
     return QIcon(arrow);
 }
 
+// The palette's tree, whose node entries can be dragged onto the canvas:
+// the drag carries the entry's item. Always a copy, so that no target can
+// take an entry out of the palette.
+class CPaletteTree : public QTreeWidget {
+public:
+    using ItemOf = std::function<const CWFItemObject*(const QTreeWidgetItem*)>;
+    CPaletteTree(ItemOf itemOf, QWidget* parent) : QTreeWidget(parent), m_itemOf(std::move(itemOf)) {
+        setDragEnabled(true);
+        setDragDropMode(QAbstractItemView::DragOnly);
+        setDefaultDropAction(Qt::CopyAction);
+    }
+
+protected:
+    QStringList mimeTypes() const override { return {palette_mime::ItemType()}; }
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& entries) const override {
+        for (const QTreeWidgetItem* entry : entries)
+            if (const CWFItemObject* item = m_itemOf(entry)) return palette_mime::Pack(*item);
+        return nullptr;
+    }
+    // The entry's picture under the pointer, its centre where the node's
+    // centre will be.
+    void startDrag(Qt::DropActions) override {
+        QTreeWidgetItem* entry = currentItem();
+        const CWFItemObject* item = m_itemOf(entry);
+        if (!item) return;
+        auto* drag = new QDrag(this);
+        drag->setMimeData(palette_mime::Pack(*item));
+        const QPixmap picture = entry->icon(0).pixmap(iconSize());
+        drag->setPixmap(picture);
+        drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
+        drag->exec(Qt::CopyAction, Qt::CopyAction);
+    }
+
+private:
+    ItemOf m_itemOf;
+};
+
 }  // namespace
 
 CPaletteDock::CPaletteDock(CWFStationItemHelper& catalogue, const QString& pictures,
                            QWidget* parent)
-    : QDockWidget(tr("图元"), parent), m_tree(new QTreeWidget(this)) {
+    : QDockWidget(tr("图元"), parent),
+      m_tree(new CPaletteTree([this](const QTreeWidgetItem* e) { return DraggedItem(e); }, this)) {
     setObjectName(QStringLiteral("palette"));
     m_tree->setHeaderHidden(true);
     m_tree->setIconSize(QSize(kIconSide, kIconSide));
@@ -56,6 +99,7 @@ CPaletteDock::CPaletteDock(CWFStationItemHelper& catalogue, const QString& pictu
     setWidget(m_tree);
 
     auto* basic = new QTreeWidgetItem(m_tree, {tr("基本图元")});
+    basic->setFlags(basic->flags() & ~Qt::ItemIsDragEnabled);
     const struct {
         void (*fill)(CWFItemObject&);
         const char* tip;
@@ -79,6 +123,7 @@ CPaletteDock::CPaletteDock(CWFStationItemHelper& catalogue, const QString& pictu
     for (auto& [group, stations] : catalogue.GetAllGroupStations()) {
         CListAutoClean<CJsonObject> guard(stations);
         auto* node = new QTreeWidgetItem(m_tree, {group.empty() ? tr("（未分产线）") : Q(group)});
+        node->setFlags(node->flags() & ~Qt::ItemIsDragEnabled);
         for (CJsonObject* s : stations) {
             const std::u16string id = s->GetStringValue(u"ID");
             std::unique_ptr<CWFItemObject> view(catalogue.GetObjectConfigByID(id));
@@ -112,6 +157,9 @@ void CPaletteDock::AddEntry(QTreeWidgetItem* group, const QString& caption, cons
     entry->setIcon(0, icon);
     entry->setToolTip(0, tooltip);
     entry->setData(0, kItemRole, QVariant::fromValue(static_cast<qulonglong>(m_items.size())));
+    // Only what places a node is dragged; a line is drawn between nodes.
+    if (item->GetObjectType() == CWFItemObject::WFOT_WORKLINE)
+        entry->setFlags(entry->flags() & ~Qt::ItemIsDragEnabled);
     m_items.push_back(std::move(item));
     m_commands.push_back(command);
 }
@@ -121,6 +169,13 @@ QTreeWidgetItem* CPaletteDock::FindEntry(const QString& caption) const {
     for (QTreeWidgetItem* f : found)
         if (f->data(0, kItemRole).isValid()) return f;
     return nullptr;
+}
+
+const CWFItemObject* CPaletteDock::DraggedItem(const QTreeWidgetItem* entry) const {
+    if (!entry || !(entry->flags() & Qt::ItemIsDragEnabled)) return nullptr;
+    const QVariant index = entry->data(0, kItemRole);
+    if (!index.isValid()) return nullptr;
+    return m_items.at(static_cast<size_t>(index.toULongLong())).get();
 }
 
 void CPaletteDock::OnActivated(QTreeWidgetItem* entry) {

@@ -3,7 +3,8 @@
 // the catalogue's stations grouped by production-line type, each with its
 // picture. Choosing an entry hands its item to the host, which makes it the
 // designer's active item; a built-in entry also names the edit view's
-// command that makes it active.
+// command that makes it active. A node's entry can also be dragged onto
+// the canvas (PaletteMime.h), which places it where it is dropped.
 #include <QDockWidget>
 
 #include <memory>
@@ -40,6 +41,8 @@ private:
                   const QIcon& icon, std::unique_ptr<CWFItemObject> item,
                   const QString& command = {});
     void OnActivated(QTreeWidgetItem* entry);
+    // The item a drag of the entry carries; null for groups and the line.
+    const CWFItemObject* DraggedItem(const QTreeWidgetItem* entry) const;
 
     QTreeWidget* m_tree;
     std::vector<std::unique_ptr<CWFItemObject>> m_items;

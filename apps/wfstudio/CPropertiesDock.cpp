@@ -4,8 +4,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
+#include "CCommonPropertyRows.h"
 #include "CRouteFile.h"
 #include "CStudioStatusBar.h"
 #include "editor/CWFItemPropertyForWorkLine.h"
@@ -28,6 +30,10 @@ CPropertiesDock::CPropertiesDock(ItemFor itemFor, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     m_title = new QLabel(body);
     layout->addWidget(m_title);
+    m_summary = new QLabel(body);
+    m_summary->setWordWrap(true);
+    m_summary->hide();
+    layout->addWidget(m_summary);
     m_stack = new QStackedWidget(body);
     m_none = new QLabel(NoneText(), m_stack);
     m_none->setWordWrap(true);
@@ -48,40 +54,64 @@ CPropertiesDock::CPropertiesDock(ItemFor itemFor, QWidget* parent)
 }
 
 CPropertiesDock::~CPropertiesDock() {
-    // The grid shows the page's rows: it goes first.
+    // The grid shows the pages' rows: it goes first.
     delete m_grid;
 }
 
-void CPropertiesDock::ShowElement(CDrawObject* element) {
+std::unique_ptr<CWFItemPropertyBase> CPropertiesDock::MakePage(CDrawObject& element,
+                                                               CWFItemObject& item) {
+    std::unique_ptr<CWFItemPropertyBase> page;
+    if (AsLine(&element)) page = std::make_unique<CWFItemPropertyForWorkLine>(element, item);
+    else page = std::make_unique<CWFItemPropertyForWorkNode>(element, item);
+    try {
+        page->CreateFrom();
+    } catch (const CVantorException& e) {
+        emit failed(QString::fromStdString(CRouteFile::MessageOf(e.GetCode(), e.what())));
+        return nullptr;
+    }
+    return page;
+}
+
+void CPropertiesDock::DropPages() {
     delete m_grid;
     m_grid = nullptr;
+    m_common.reset();
+    m_several.clear();
     m_page.reset();
     m_item.reset();
     m_element = nullptr;
+    m_summary->hide();
+}
+
+void CPropertiesDock::ShowGrid(CPropertyList* list) {
+    if (!list) {
+        m_stack->setCurrentWidget(m_none);
+        return;
+    }
+    m_grid = new CQtPropertyListWidget(list, m_stack);
+    m_stack->addWidget(m_grid);
+    m_stack->setCurrentWidget(m_grid);
+    // Made after the buttons, the grid would come last in the window's tab
+    // chain: Tab goes from its rows to 还原 and 应用.
+    setTabOrder(m_grid->View(), m_revert);
+    setTabOrder(m_revert, m_apply);
+}
+
+void CPropertiesDock::ShowElement(CDrawObject* element) {
+    DropPages();
     if (element && (AsWorkNode(element) || AsLine(element))) {
         m_item = m_itemFor(*element);
-        if (AsLine(element))
-            m_page = std::make_unique<CWFItemPropertyForWorkLine>(*element, *m_item);
-        else m_page = std::make_unique<CWFItemPropertyForWorkNode>(*element, *m_item);
-        try {
-            m_page->CreateFrom();
-            m_element = element;
-        } catch (const CVantorException& e) {
-            m_page.reset();
-            m_item.reset();
-            emit failed(QString::fromStdString(CRouteFile::MessageOf(e.GetCode(), e.what())));
-        }
+        m_page = MakePage(*element, *m_item);
+        if (m_page) m_element = element;
+        else m_item.reset();
     }
+    ShowGrid(m_page.get());
     if (m_element) {
-        m_grid = new CQtPropertyListWidget(m_page.get(), m_stack);
-        m_stack->addWidget(m_grid);
-        m_stack->setCurrentWidget(m_grid);
         const QString kind = AsLine(m_element) ? tr("连线") : tr("节点");
         m_title->setText(QStringLiteral("%1 %2  %3")
                              .arg(kind, QString::fromStdU16String(m_element->GetID()),
                                   QString::fromStdU16String(m_element->GetName())));
     } else {
-        m_stack->setCurrentWidget(m_none);
         m_none->setText(NoneText());
         m_title->setText(tr("未选中元素"));
     }
@@ -93,19 +123,58 @@ void CPropertiesDock::ShowSelection(const std::list<CDrawObject*>& selection) {
         ShowElement(selection.empty() ? nullptr : selection.front());
         return;
     }
-    ShowElement(nullptr);
+    ShowSeveral(selection);
+}
+
+void CPropertiesDock::ShowSeveral(const std::list<CDrawObject*>& selection) {
+    DropPages();
     int nodes = 0, lines = 0;
-    for (CDrawObject* element : selection) {
+    bool readable = true;
+    // In the order they were selected, the first selected first.
+    for (auto it = selection.rbegin(); it != selection.rend(); ++it) {
+        CDrawObject* element = *it;
         if (AsLine(element)) ++lines;
         else if (AsWorkNode(element)) ++nodes;
+        else continue;
+        Shown shown{element, m_itemFor(*element), nullptr};
+        shown.page = MakePage(*element, *shown.item);
+        readable = readable && shown.page;
+        if (shown.page) m_several.push_back(std::move(shown));
     }
     m_title->setText(tr("已选中 %n 个元素", nullptr, static_cast<int>(selection.size())));
-    m_none->setText(CStudioStatusBar::Counting(nodes, lines));
+    const QString counts = CStudioStatusBar::Counting(nodes, lines);
+    if (readable && m_several.size() >= 2) {
+        std::vector<CPropertyList*> pages(m_several.size());
+        for (std::size_t i = 0; i < m_several.size(); ++i) pages[i] = m_several[i].page.get();
+        m_common = std::make_unique<CCommonPropertyRows>();
+        m_common->Build(pages);
+    }
+    if (m_common && m_common->CommonCount() > 0) {
+        m_summary->setText(tr("%1；下面是它们共有的属性，应用后一起修改。").arg(counts));
+        m_summary->show();
+        ShowGrid(m_common.get());
+    } else {
+        // Without a page for each, an edit could not reach them all.
+        m_common.reset();
+        m_several.clear();
+        m_none->setText(readable ? tr("%1；它们没有共有的属性。").arg(counts) : counts);
+        ShowGrid(nullptr);
+    }
+    EnableButtons();
+}
+
+std::vector<CWFItemPropertyBase*> CPropertiesDock::Pages() const {
+    std::vector<CWFItemPropertyBase*> pages;
+    if (m_page) pages.push_back(m_page.get());
+    if (m_common)
+        for (const Shown& shown : m_several) pages.push_back(shown.page.get());
+    return pages;
 }
 
 void CPropertiesDock::EnableButtons() {
-    m_apply->setEnabled(m_element != nullptr && !m_readOnly);
-    m_revert->setEnabled(m_element != nullptr);
+    const bool shown = m_element != nullptr || m_common != nullptr;
+    m_apply->setEnabled(shown && !m_readOnly);
+    m_revert->setEnabled(shown);
 }
 
 void CPropertiesDock::SetReadOnly(bool readOnly) {
@@ -114,19 +183,26 @@ void CPropertiesDock::SetReadOnly(bool readOnly) {
 }
 
 QString CPropertiesDock::Apply() {
-    if (!m_element || !m_page) return tr("未选中元素");
+    const std::vector<CWFItemPropertyBase*> pages = Pages();
+    if (pages.empty()) return tr("未选中元素");
     if (m_readOnly) return tr("只读：不能修改属性");
+    // Several elements change only in the rows edited here: a row left
+    // alone keeps each element's own value.
+    if (m_common && m_common->Distribute() == 0) return {};
     QString message;
     if (m_saver) {
-        if (const long code = m_saver(*m_page); code < 0)
+        if (const long code = m_saver(pages); code < 0)
             message = QString::fromStdString(CRouteFile::MessageOf(code));
     } else {
         try {
-            m_page->Save();
+            for (CWFItemPropertyBase* page : pages) page->Save();
         } catch (const CVantorException& e) {
             message = QString::fromStdString(CRouteFile::MessageOf(e.GetCode(), e.what()));
         }
     }
+    // The common rows show what the elements hold now (the same values, or
+    // as they were after a failure).
+    if (m_common) Revert();
     if (!message.isEmpty()) {
         emit failed(message);
         return message;
@@ -136,6 +212,13 @@ QString CPropertiesDock::Apply() {
 }
 
 void CPropertiesDock::Revert() {
+    if (m_common) {
+        std::list<CDrawObject*> selection;
+        for (auto it = m_several.rbegin(); it != m_several.rend(); ++it)
+            selection.push_back(it->element);
+        ShowSeveral(selection);
+        return;
+    }
     if (!m_page) return;
     try {
         m_page->CreateFrom();

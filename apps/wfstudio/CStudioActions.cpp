@@ -225,7 +225,7 @@ void CStudioActions::ConnectViewActions(CWfDesignerView* view) {
         m_window.Canvas()->Redraw();
     });
     On(ZoomOut, [this, view] {
-        view->DoZoomOut(nullptr, 1.25f);
+        view->ZoomOutStep(nullptr, 1.25f);
         m_window.Canvas()->Redraw();
     });
     On(ZoomFit, [this, view] {

@@ -145,8 +145,9 @@ void CStudioWindow::ConnectDocks() {
                     3000);
             });
     // The page saves through the designer's door: the step comes from its description.
-    m_properties->SetSaver(
-        [this](CWFItemPropertyBase& page) { return m_canvas->View()->SavePage(page); });
+    m_properties->SetSaver([this](const std::vector<CWFItemPropertyBase*>& pages) {
+        return m_canvas->View()->SavePages(pages);
+    });
     connect(m_properties, &CPropertiesDock::applied, this,
             [this](CDrawObject*) { m_canvas->Redraw(); });
     connect(m_properties, &CPropertiesDock::failed, this,
@@ -283,7 +284,7 @@ bool CStudioWindow::ApplyStep(const CWfEditChange& change, bool undo) {
     if (!ok)
         m_prompts.warn(undo ? tr("撤销") : tr("重做"),
                        tr("路线已不是这一步所改的路线，历史记录已清空。"));
-    m_properties->ShowElement(view->GetFocusOne());
+    m_properties->ShowSelection(view->GetSelection());
     AfterRestore();
     return ok;
 }
@@ -297,11 +298,10 @@ void CStudioWindow::AfterRestore() {
 }
 
 LONG CStudioWindow::ReplaceRoute(const std::function<LONG(CDrawProcess&)>& load) {
-    // The element the page shows may be freed with the route it belongs to.
-    CDrawObject* shown = m_properties->Element();
+    // The elements the dock shows may be freed with the route they belong to.
     m_properties->Clear();
     const LONG code = m_canvas->View()->ReplaceRoute(load);
-    if (code < 0) m_properties->ShowElement(shown);
+    if (code < 0) m_properties->ShowSelection(m_canvas->View()->GetSelection());
     return code;
 }
 

@@ -6,7 +6,8 @@ if(TARGET wfstudio_core)
                               ${CMAKE_CURRENT_SOURCE_DIR}/studio/AutosaveBench.cpp
                               ${CMAKE_CURRENT_SOURCE_DIR}/studio/SearchBench.cpp
                               ${CMAKE_CURRENT_SOURCE_DIR}/studio/NavigationBench.cpp
-                              ${CMAKE_CURRENT_SOURCE_DIR}/studio/OverviewBench.cpp)
+                              ${CMAKE_CURRENT_SOURCE_DIR}/studio/OverviewBench.cpp
+                              ${CMAKE_CURRENT_SOURCE_DIR}/studio/CommonRowsBench.cpp)
   target_compile_definitions(bench_studio PRIVATE WF_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_include_directories(bench_studio PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(bench_studio PRIVATE wfstudio_core benchmark::benchmark)

@@ -62,9 +62,14 @@ void CQtLineStyleRowDelegate::setModelData(QWidget* editor, QAbstractItemModel* 
 
 void CQtLineStyleRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
+    const QVariant style = index.data(CQtPropertyModel::StyleRole);
+    if (!style.isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
-    item.icon = QIcon(SampleLine(index.data(CQtPropertyModel::StyleRole).toInt(), kSampleSize));
+    item.icon = QIcon(SampleLine(style.toInt(), kSampleSize));
     item.decorationSize = kSampleSize;
     item.features |= QStyleOptionViewItem::HasDecoration;
     QStyledItemDelegate::paint(painter, item, index);

@@ -53,15 +53,18 @@ QVariant CQtPropertyModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         if (index.column() == 0) return ToQString(row->GetName());
+        if (row->IsMixed()) return MixedText();
         return row->IsGroup() ? QVariant() : QVariant(ToQString(row->FormatValue()));
     case Qt::EditRole:
-        return index.column() == 1 ? QVariant(ToQString(row->FormatValue())) : QVariant();
+        if (index.column() != 1) return {};
+        // A row of differing values opens blank: what is typed is the one value.
+        return row->IsMixed() ? QString() : ToQString(row->FormatValue());
     case Qt::ToolTipRole:
         return row->GetDescription().empty() ? QVariant()
                                              : QVariant(ToQString(row->GetDescription()));
     case Qt::DecorationRole:
         if (const auto* color = dynamic_cast<const CColorPropertyRow*>(row);
-            color && index.column() == 1)
+            color && index.column() == 1 && !row->IsMixed())
             return wfqt::ToQColor(color->GetColor());
         return {};
     case Qt::FontRole:
@@ -70,6 +73,11 @@ QVariant CQtPropertyModel::data(const QModelIndex& index, int role) const {
             bold.setBold(true);
             return bold;
         }
+        if (row->IsMixed() && index.column() == 1) {
+            QFont italic;
+            italic.setItalic(true);
+            return italic;
+        }
         return {};
     case RowRole: return QVariant::fromValue(reinterpret_cast<quintptr>(row));
     case ColorRole:
@@ -77,7 +85,9 @@ QVariant CQtPropertyModel::data(const QModelIndex& index, int role) const {
             return QVariant(uint(color->GetColor()));
         return {};
     case StyleRole:
-        if (const auto* style = dynamic_cast<const CLineStylePropertyRow*>(row))
+        // Differing styles have none to show or to preselect.
+        if (const auto* style = dynamic_cast<const CLineStylePropertyRow*>(row);
+            style && !row->IsMixed())
             return style->GetStyle();
         return {};
     default: return {};
@@ -89,7 +99,10 @@ bool CQtPropertyModel::setData(const QModelIndex& index, const QVariant& value, 
     if (!row || row->IsGroup() || index.column() != 1) return false;
     // The rows report their change; OnValueChanged emits dataChanged.
     switch (role) {
-    case Qt::EditRole: return row->SetValueFromText(FromQString(value.toString()));
+    case Qt::EditRole:
+        // An editor closed blank on a row of differing values leaves them as they are.
+        if (row->IsMixed() && value.toString().isEmpty()) return false;
+        return row->SetValueFromText(FromQString(value.toString()));
     case ColorRole:
         if (auto* color = dynamic_cast<CColorPropertyRow*>(row)) {
             color->SetColor(static_cast<COLORREF>(value.toUInt()));
@@ -113,6 +126,8 @@ Qt::ItemFlags CQtPropertyModel::flags(const QModelIndex& index) const {
     if (!row->IsGroup() && index.column() == 1) flags |= Qt::ItemIsEditable;
     return flags;
 }
+
+QString CQtPropertyModel::MixedText() { return tr("（多个值）"); }
 
 QVariant CQtPropertyModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};

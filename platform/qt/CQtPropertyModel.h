@@ -21,6 +21,8 @@ public:
     ~CQtPropertyModel() override;
 
     static CPropertyRow* RowOf(const QModelIndex& index);
+    // What a row of differing values shows in place of a value.
+    static QString MixedText();
     QModelIndex IndexOf(const CPropertyRow* row, int column = 0) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;

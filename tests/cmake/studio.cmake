@@ -2,7 +2,8 @@
 # offscreen; the real X server test runs the program under Xvfb.
 foreach(t test_studio_window test_studio_files test_studio_edit test_studio_drafts test_studio_day
           test_studio_recovery test_studio_compare test_studio_find
-          test_studio_navigation test_studio_overview)
+          test_studio_navigation test_studio_overview test_studio_common_rows
+          test_studio_palette_drop)
   if(TARGET ${t})
     target_sources(${t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/StudioFixture.cpp
                                 ${CMAKE_CURRENT_SOURCE_DIR}/support/RouteFixture.cpp)
@@ -41,6 +42,11 @@ add_test(NAME StudioX11.OverviewClickAndDragMoveTheView
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11/studio-overview-x11.sh $<TARGET_FILE:wfstudio>
           $<TARGET_FILE:wfstudio_screen_grab> ${CMAKE_SOURCE_DIR})
 set_tests_properties(StudioX11.OverviewClickAndDragMoveTheView PROPERTIES TIMEOUT 120
+  ENVIRONMENT "${studio_day_env}")
+add_test(NAME StudioX11.PaletteDragAndCommonRowEditThenSave
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11/studio-drop-x11.sh $<TARGET_FILE:wfstudio>
+          $<TARGET_FILE:wfstudio_screen_grab> ${CMAKE_SOURCE_DIR})
+set_tests_properties(StudioX11.PaletteDragAndCommonRowEditThenSave PROPERTIES TIMEOUT 200
   ENVIRONMENT "${studio_day_env}")
 
 # --help and --version answer without a display (the toolkit used to abort

@@ -13,25 +13,12 @@ STUDIO="$1"; GRAB="$2"; SRC="$3"
 FIRST_DISPLAY=120
 # shellcheck source=xvfb-session.sh
 source "$(dirname "$0")/xvfb-session.sh"
+# shellcheck source=studio-session.sh
+source "$(dirname "$0")/studio-session.sh"
 
-mkdir -p "$WORK/ProductLine"
-cp "$SRC/config/ProductLine/WFStationItem.json" "$WORK/ProductLine/"
 printf '{"ProcessName":"day","WorkNodes":[],"WorkLines":[]}' >"$WORK/day.json"
 before="$(stat -c %Y.%s "$WORK/day.json")"
-QT_QPA_PLATFORM=xcb WFDESIGNER_CONFIG_ROOT="$SRC/config" "$STUDIO" --catalogue-dir "$WORK" \
-  --settings "$WORK/settings.ini" --recovery "$WORK/recovery" "$WORK/day.json" >"$WORK/studio.log" 2>&1 &
-SPID=$!
-WID="$(timeout 30 xdotool search --sync --onlyvisible --name day.json | head -n 1)"
-[ -n "$WID" ] || { echo "no wfstudio window"; cat "$WORK/studio.log"; exit 1; }
-sleep 1
-xdotool windowfocus --sync "$WID"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-
-# Each step waits for the program to take it; a slower build (the
-# sanitizers) waits longer.
-SLOW="${WF_X11_SLOW:-1}"
-pause() { sleep "$(python3 -c "print(${1:-0.3} * $SLOW)")"; }
-at() { xdotool mousemove --sync "$1" "$2"; }
+start_studio "$WORK/day.json" "$WORK/studio.log"
 drag() {  # x1 y1 x2 y2, in six steps
   at "$1" "$2"; xdotool mousedown 1
   for step in 1 2 3 4 5 6; do at $(($1 + ($3 - $1) * step / 6)) $(($2 + ($4 - $2) * step / 6)); pause 0.05; done
@@ -142,9 +129,5 @@ echo "exported: $(python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(2
 
 # Without a window manager the keyboard stays where the dialogs were.
 xdotool windowfocus --sync "$WID"
-xdotool key --clearmodifiers ctrl+q || true
-for _ in $(seq 50); do kill -0 "$SPID" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$SPID" 2>/dev/null; then echo "Ctrl+Q did not end wfstudio"; exit 1; fi
-status=0; wait "$SPID" || status=$?; SPID=""
-[ "$status" -eq 0 ] || { echo "wfstudio ended with $status"; cat "$WORK/studio.log"; exit 1; }
+quit_studio "$WORK/studio.log"
 echo "1 passed, 0 failed"

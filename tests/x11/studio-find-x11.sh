@@ -17,13 +17,9 @@ source "$(dirname "$0")/xvfb-session.sh"
 # shellcheck source=studio-session.sh
 source "$(dirname "$0")/studio-session.sh"
 
-mkdir -p "$WORK/ProductLine"
-cp "$SRC/config/ProductLine/WFStationItem.json" "$WORK/ProductLine/"
 cp "$SRC/examples/sample-route.json" "$WORK/find.json"
 before="$(stat -c %Y.%s "$WORK/find.json")"
 start_studio "$WORK/find.json" "$WORK/studio.log"
-SLOW="${WF_X11_SLOW:-1}"
-pause() { sleep "$(python3 -c "print(${1:-0.3} * $SLOW)")"; }
 
 # The canvas has the keyboard after a click on its empty top-left corner.
 xdotool mousemove --sync $((X + 260)) $((Y + 120)) click 1; pause

@@ -15,11 +15,6 @@ source "$(dirname "$0")/xvfb-session.sh"
 
 # shellcheck source=studio-session.sh
 source "$(dirname "$0")/studio-session.sh"
-SLOW="${WF_X11_SLOW:-1}"
-pause() { sleep "$(python3 -c "print(${1:-0.3} * $SLOW)")"; }
-at() { xdotool mousemove --sync "$1" "$2"; }
-mkdir -p "$WORK/ProductLine"
-cp "$SRC/config/ProductLine/WFStationItem.json" "$WORK/ProductLine/"
 cp "$SRC/examples/sample-route.json" "$WORK/route.json"
 start_studio "$WORK/route.json" "$WORK/studio.log"
 

@@ -1,9 +1,16 @@
-# Sourced by the real X server tests after xvfb-session.sh, with STUDIO,
-# SRC and WORK set: wfstudio started on a route and ended, and a save
-# waited for.
+# Sourced by the real X server tests after xvfb-session.sh: the catalogue
+# copied into WORK, wfstudio started on a route and ended by Ctrl+Q, and
+# the pointer's small steps. Each step waits for the program to take it; a
+# slower build (the sanitizers) sets WF_X11_SLOW to wait longer.
+mkdir -p "$WORK/ProductLine"
+cp "$SRC/config/ProductLine/WFStationItem.json" "$WORK/ProductLine/"
 
-# wfstudio on ROUTE, its output in LOG; sets SPID and the window's geometry
-# (X, Y, WIDTH, HEIGHT) once the window shows and has the keyboard.
+SLOW="${WF_X11_SLOW:-1}"
+pause() { sleep "$(python3 -c "print(${1:-0.3} * $SLOW)")"; }
+at() { xdotool mousemove --sync "$1" "$2"; }
+
+# wfstudio on ROUTE, its output in LOG; sets SPID, WID and the window's
+# geometry (X, Y, WIDTH, HEIGHT) once the window shows and has the keyboard.
 start_studio() {
   local route="$1" log="$2" name
   name="$(basename "$route")"

@@ -11,14 +11,12 @@ STUDIO="$1"; GRAB="$2"; SRC="$3"
 FIRST_DISPLAY=90
 # shellcheck source=xvfb-session.sh
 source "$(dirname "$0")/xvfb-session.sh"
-
 # shellcheck source=studio-session.sh
 source "$(dirname "$0")/studio-session.sh"
 
+
 # Two operations and a work step leading into the second, stored flat: the
 # saved document nests the step under its operation.
-mkdir -p "$WORK/ProductLine"
-cp "$SRC/config/ProductLine/WFStationItem.json" "$WORK/ProductLine/"
 python3 - "$WORK/route.json" <<'PY'
 import json, sys
 def node(i, name, kind, x, y, image):
