@@ -8,7 +8,7 @@
 #   studio-lang-x11.sh WFSTUDIO SCREEN_GRAB SOURCE_DIR
 set -euo pipefail
 STUDIO="$1"; GRAB="$2"; SRC="$3"
-FIRST_DISPLAY=140
+FIRST_DISPLAY=160
 # shellcheck source=xvfb-session.sh
 source "$(dirname "$0")/xvfb-session.sh"
 

@@ -16,10 +16,24 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Two scripts can find one number free at once: the one whose server
+# does not own the display's lock goes on to the next number, so that no two
+# tests ever share a screen and steal each other's keyboard.
 N="${FIRST_DISPLAY:-90}"
-while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
-Xvfb ":$N" -screen 0 1280x900x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XPID=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$N" ] && break; sleep 0.1; done
-[ -e "/tmp/.X11-unix/X$N" ] || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
+for _ in $(seq 20); do
+  while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
+  Xvfb ":$N" -screen 0 1280x900x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  XPID=$!
+  for _ in $(seq 100); do
+    kill -0 "$XPID" 2>/dev/null || break
+    [ -e "/tmp/.X11-unix/X$N" ] && break
+    sleep 0.1
+  done
+  # The display is ours when the server's lock file names our server.
+  owner="$(tr -d ' \n' <"/tmp/.X$N-lock" 2>/dev/null || true)"
+  kill -0 "$XPID" 2>/dev/null && [ "$owner" = "$XPID" ] && break
+  kill "$XPID" 2>/dev/null || true
+  XPID=""; N=$((N + 1))
+done
+[ -n "$XPID" ] || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
 export DISPLAY=":$N"

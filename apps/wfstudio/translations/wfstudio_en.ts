@@ -232,6 +232,14 @@ You can save it as it stands as a draft, and open the draft later to finish it.<
             <numerusform>%n elements selected</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1；下面是它们共有的属性，应用后一起修改。</source>
+        <translation>%1; below are the properties they share, applied to all of them together.</translation>
+    </message>
+    <message>
+        <source>%1；它们没有共有的属性。</source>
+        <translation>%1; they share no properties.</translation>
+    </message>
 </context>
 <context>
     <name>CQtPrintService</name>
@@ -253,6 +261,10 @@ You can save it as it stands as a draft, and open the draft later to finish it.<
     <message>
         <source>值</source>
         <translation>Value</translation>
+    </message>
+    <message>
+        <source>（多个值）</source>
+        <translation>(several values)</translation>
     </message>
 </context>
 <context>
