@@ -60,8 +60,8 @@ CSearchBar::CSearchBar(CWfDesignerView& view,
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->header()->setStretchLastSection(true);
-    m_list->header()->resizeSection(CSearchResults::KindColumn, 50);
-    m_list->header()->resizeSection(CSearchResults::NameColumn, 200);
+    m_list->header()->resizeSection(CSearchResults::KindColumn, 80);
+    m_list->header()->resizeSection(CSearchResults::NameColumn, 170);
     m_list->header()->resizeSection(CSearchResults::SerialColumn, 60);
     m_list->hide();
 

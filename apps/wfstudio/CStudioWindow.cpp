@@ -210,7 +210,9 @@ void CStudioWindow::SetUpTimers() {
 // The window's size, docks and recent files as the settings left them.
 void CStudioWindow::RestoreLayout() {
     resize(1200, 800);
-    resizeDocks({m_problems, m_overview}, {140, 200}, Qt::Vertical);
+    resizeDocks({m_problems}, {140}, Qt::Vertical);
+    // The property grid gets the right column's room; the overview needs little.
+    resizeDocks({m_properties, m_overview}, {420, 160}, Qt::Vertical);
     resizeDocks({m_palette, m_properties}, {220, 280}, Qt::Horizontal);
     restoreGeometry(m_settings->value(QStringLiteral("window/geometry")).toByteArray());
     restoreState(m_settings->value(QStringLiteral("window/state")).toByteArray());

@@ -2,8 +2,8 @@
 # wfstudio in English in a real X server (Xvfb started here, the keyboard
 # through xdotool): started with --lang en on the sample route, its View
 # menu opened with Alt+V and the screen taken into docs/, the menu's
-# window checked to be there; Ctrl+N then gives the English title of a new
-# route.
+# window checked to be there; the search bar finds a station and the
+# screen is taken again; Ctrl+N then gives the English title of a new route.
 #
 #   studio-lang-x11.sh WFSTUDIO SCREEN_GRAB SOURCE_DIR
 set -euo pipefail
@@ -36,7 +36,31 @@ echo "visible windows of wfstudio before Alt+V: $windows_before, with the menu o
 xdotool key --clearmodifiers Escape; pause 0.3
 xdotool key --clearmodifiers Escape; pause 0.3
 
-# A new route (the sample is unchanged: nothing to ask) is titled in English.
+# The search bar in English: Ctrl+F, the press-fit station's identifier and
+# Enter locate node 9 (压装轴承), the only node at it; the screen is kept in
+# docs/, and a rename by F2 then saved shows the located node was selected.
+before="$(stat -c %Y.%s "$WORK/route.json")"
+xdotool mousemove --sync $((X + 260)) $((Y + 120)) click 1; pause
+xdotool key --clearmodifiers ctrl+f; pause
+xdotool type --delay 60 ST-AS-01; pause
+xdotool key --clearmodifiers Return; pause 0.6
+"$GRAB" "$SRC/docs/wfstudio-x11-english-search.png" >/dev/null
+xdotool key --clearmodifiers Escape; pause
+xdotool key --clearmodifiers F2; pause 0.5
+xdotool type --delay 40 FOUND; pause 0.2
+xdotool key --clearmodifiers Return; pause
+xdotool key --clearmodifiers ctrl+s
+for _ in $(seq 50); do [ "$(stat -c %Y.%s "$WORK/route.json")" != "$before" ] && break; sleep 0.1; done
+found="$(python3 - "$WORK/route.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+nodes = {n["id"]: n["name"] for op in doc["WorkNodes"] for n in [op] + op.get("Next", [])}
+print(nodes.get("9"))
+PY
+)"
+[ "$found" = "FOUND" ] || { echo "the English search did not select node 9: $found"; exit 1; }
+
+# A new route (the route is saved: nothing to ask) is titled in English.
 xdotool key --clearmodifiers ctrl+n
 timeout 10 xdotool search --sync --onlyvisible --name "Untitled route" >/dev/null ||
   { echo "no English title after Ctrl+N: $(xdotool getwindowname "$WID")"; exit 1; }
