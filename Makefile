@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build demo test bench sanitize fuzz clean
+.PHONY: all deps configure build demo test screenshots bench sanitize fuzz clean
 
 all: build
 
@@ -21,6 +21,12 @@ demo: build
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The tests keep their screenshots in $(BUILD_DIR)/screenshots; this runs the
+# ones that take the documentation's pictures with docs/ as their folder.
+screenshots: build
+	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen WF_SCREENSHOT_DIR=$(CURDIR)/docs \
+	  ctest --output-on-failure -j $(JOBS) -L screenshots
 
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

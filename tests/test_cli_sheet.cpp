@@ -297,7 +297,7 @@ TEST_F(SheetCommand, TellsTheFailureAndListsUnreachedNodes) {
 }
 
 // The PDF lists the operations in the table's order, numbers its pages, and
-// page 1 is kept as the picture of a sheet in the documentation.
+// page 1 is kept as a picture of a sheet (the documentation's, by make screenshots).
 TEST_F(SheetCommand, PdfTextListsTheOperationsInOrder) {
     const auto run = Tool("sheet sample.json -o sheet.pdf --catalogue-dir config");
     ASSERT_EQ(run.status, 0) << run.output;
@@ -319,7 +319,7 @@ TEST_F(SheetCommand, PdfTextListsTheOperationsInOrder) {
     EXPECT_NE(text.output.find("第 2 页，共 2 页"), std::string::npos);
     const auto shot = RunCommand("pdftoppm -png -r 96 -singlefile -f 1 -l 1 '" +
                                  (m_dir / "sheet.pdf").string() + "' '" +
-                                 (wftest::SourceDir() / "docs/route-sheet-page").string() + "'");
+                                 (wftest::ScreenshotDir() / "route-sheet-page").string() + "'");
     EXPECT_EQ(shot.status, 0);
 }
 

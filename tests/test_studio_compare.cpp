@@ -152,8 +152,7 @@ TEST(StudioCompare, MarksDockLocateAndEscapeLeaveTheRouteAsItWas) {
         oldPlace = ShowsNear(w, CPoint(two.left - 40, y), M::kOldPlace);
     EXPECT_TRUE(oldPlace);
 
-    if (const char* source = WF_SOURCE_DIR; source)
-        w.grab().save(QString::fromStdString(std::string(source) + "/docs/wfstudio-compare.png"));
+    w.grab().save(Q(wftest::ScreenshotDir() / "wfstudio-compare.png"));
 
     // A double click on a row goes to its element; on a removed one, to where it was.
     DoubleClick(tree, RowOf(tree, "2"));

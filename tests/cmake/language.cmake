@@ -23,7 +23,7 @@ endif()
 if(TARGET wfstudio)
   add_test(NAME StudioX11.EnglishMenusFromTheKeyboard
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11/studio-lang-x11.sh $<TARGET_FILE:wfstudio>
-            $<TARGET_FILE:wfstudio_screen_grab> ${CMAKE_SOURCE_DIR})
+            $<TARGET_FILE:wfstudio_screen_grab> ${CMAKE_SOURCE_DIR} ${WF_TEST_SCREENSHOTS})
   set(studio_lang_env "QT_QPA_PLATFORM=xcb")
   if(WF_SANITIZE)
     list(APPEND studio_lang_env
@@ -31,7 +31,7 @@ if(TARGET wfstudio)
       "WF_X11_SLOW=3")
   endif()
   set_tests_properties(StudioX11.EnglishMenusFromTheKeyboard PROPERTIES TIMEOUT 120
-    ENVIRONMENT "${studio_lang_env}")
+    ENVIRONMENT "${studio_lang_env}" LABELS screenshots)
 endif()
 
 # The .ts holds every text of the sources, each with its English, and

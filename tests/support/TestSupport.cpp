@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <fstream>
 #include <random>
@@ -72,6 +73,13 @@ CommandResult RunCommand(const std::string& commandLine, bool mergeStderr) {
 
 std::filesystem::path SourceDir() { return WF_SOURCE_DIR; }
 std::filesystem::path BinaryDir() { return WF_BINARY_DIR; }
+std::filesystem::path ScreenshotDir() {
+    const char* chosen = std::getenv("WF_SCREENSHOT_DIR");
+    const std::filesystem::path dir =
+        chosen && *chosen ? std::filesystem::path(chosen) : BinaryDir() / "screenshots";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
 
 }  // namespace wftest
 

@@ -44,5 +44,9 @@ CommandResult RunCommand(const std::string& commandLine, bool mergeStderr = fals
 // The source tree and the build tree of the project.
 std::filesystem::path SourceDir();
 std::filesystem::path BinaryDir();
+// The folder, made on first use, a test keeps its screenshots in:
+// WF_SCREENSHOT_DIR when set (make screenshots points it at docs/), else
+// screenshots/ in the build tree.
+std::filesystem::path ScreenshotDir();
 
 }  // namespace wftest

@@ -7,9 +7,9 @@
 # view zoomed with the zoom box, and the route saved with Ctrl+S and
 # compared with what was done.
 #
-#   studio-day-x11.sh WFSTUDIO SCREEN_GRAB SOURCE_DIR
+#   studio-day-x11.sh WFSTUDIO SCREEN_GRAB SOURCE_DIR SCREENSHOT_DIR
 set -euo pipefail
-STUDIO="$1"; GRAB="$2"; SRC="$3"
+STUDIO="$1"; GRAB="$2"; SRC="$3"; SHOTS="${WF_SCREENSHOT_DIR:-$4}"
 FIRST_DISPLAY=120
 # shellcheck source=xvfb-session.sh
 source "$(dirname "$0")/xvfb-session.sh"
@@ -44,9 +44,9 @@ at $((AX + 60)) $((CY + 150)); xdotool click 3; pause
 # F2 renames the selected operation: the old name is selected, typing replaces it.
 at $((BX + 12)) $((BY + 12)); xdotool click 1; pause
 xdotool key --clearmodifiers F2; pause 0.5
-"$GRAB" "$SRC/docs/wfstudio-x11-rename.png" >/dev/null
+"$GRAB" "$SHOTS/wfstudio-x11-rename.png" >/dev/null
 xdotool type --delay 40 OP20; pause 0.2
-"$GRAB" "$SRC/docs/wfstudio-x11-renaming.png" >/dev/null
+"$GRAB" "$SHOTS/wfstudio-x11-renaming.png" >/dev/null
 xdotool key --clearmodifiers Return; pause
 
 # A click and a Ctrl+click select the operation and its step; Ctrl+C, then
@@ -69,9 +69,9 @@ xdotool key --clearmodifiers ctrl+shift+b; pause 0.2
 at $((AX - 40)) $((AY - 40)); xdotool mousedown 1
 for step in 1 2 3 4 5 6; do at $((AX - 40 + 120 * step / 6)) $((AY - 40 + 240 * step / 6)); pause 0.05; done
 pause 0.3
-"$GRAB" "$SRC/docs/wfstudio-x11-zoom-box.png" >/dev/null
+"$GRAB" "$SHOTS/wfstudio-x11-zoom-box.png" >/dev/null
 xdotool mouseup 1; pause 0.5
-nodes_after="$("$GRAB" "$SRC/docs/wfstudio-x11-zoomed.png" 46648c)"
+nodes_after="$("$GRAB" "$SHOTS/wfstudio-x11-zoomed.png" 46648c)"
 echo "node picture pixels before the zoom box: $nodes_before, after: $nodes_after"
 [ "$nodes_after" -gt $((nodes_before * 5 / 4)) ] || { echo "the zoom box did not zoom"; exit 1; }
 at $((AX + 200)) $((CY + 200)); xdotool click 3; pause
@@ -117,14 +117,14 @@ echo "saved: $saved"
 # Fit (Ctrl+0) shows the drawing's box; the PNG export's dialog opens
 # beside the route with its name, Return takes it and the scale 1.
 xdotool key --clearmodifiers ctrl+0; pause 0.5
-"$GRAB" "$SRC/docs/wfstudio-x11-fitted.png" >/dev/null
+"$GRAB" "$SHOTS/wfstudio-x11-fitted.png" >/dev/null
 xdotool key --clearmodifiers ctrl+shift+e
 pause 1
 xdotool key --clearmodifiers Return; pause 1
 xdotool key --clearmodifiers Return
 for _ in $(seq 50); do [ -s "$WORK/day.png" ] && break; sleep 0.1; done
 [ -s "$WORK/day.png" ] || { echo "the export did not write day.png beside the route"; cat "$WORK/studio.log"; exit 1; }
-cp "$WORK/day.png" "$SRC/docs/wfstudio-export-fitted.png"
+cp "$WORK/day.png" "$SHOTS/wfstudio-export-fitted.png"
 echo "exported: $(python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print('%dx%d' % struct.unpack('>II', d[16:24]))" "$WORK/day.png")"
 
 # Without a window manager the keyboard stays where the dialogs were.

@@ -8,9 +8,9 @@
 # mixed), then the route saved with Ctrl+S and compared: the dropped
 # operation lies where it was dropped and both have the text.
 #
-#   studio-drop-x11.sh WFSTUDIO SCREEN_GRAB SOURCE_DIR
+#   studio-drop-x11.sh WFSTUDIO SCREEN_GRAB SOURCE_DIR SCREENSHOT_DIR
 set -euo pipefail
-STUDIO="$1"; GRAB="$2"; SRC="$3"
+STUDIO="$1"; GRAB="$2"; SRC="$3"; SHOTS="${WF_SCREENSHOT_DIR:-$4}"
 FIRST_DISPLAY=140
 # shellcheck source=xvfb-session.sh
 source "$(dirname "$0")/xvfb-session.sh"
@@ -38,7 +38,7 @@ for step in $(seq 1 12); do
   at $((EX + (PX - EX) * step / 12)) $((EY + (PY - EY) * step / 12)); pause 0.05
 done
 pause 0.3
-"$GRAB" "$SRC/docs/wfstudio-x11-palette-drag.png" >/dev/null
+"$GRAB" "$SHOTS/wfstudio-x11-palette-drag.png" >/dev/null
 xdotool mouseup 1; pause 0.5
 
 # A line joins them, so that the route saves as a route.
@@ -75,7 +75,7 @@ xdotool key --clearmodifiers Tab Tab space; pause 0.5
 # The line added to the selection: the description, now differing, shows
 # as mixed.
 at $(((AX + PX) / 2)) $(((AY + PY) / 2)); xdotool keydown ctrl click 1 keyup ctrl; pause 0.5
-"$GRAB" "$SRC/docs/wfstudio-x11-common-rows.png" >/dev/null
+"$GRAB" "$SHOTS/wfstudio-x11-common-rows.png" >/dev/null
 
 xdotool key --clearmodifiers ctrl+s
 for _ in $(seq 50); do [ "$(stat -c %Y.%s "$WORK/drop.json")" != "$before" ] && break; sleep 0.1; done

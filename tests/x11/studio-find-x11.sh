@@ -6,11 +6,11 @@
 # the node found, Tab goes on to the next node in product-line order and F2
 # renames that one too. Ctrl+S saves, and the saved route must show both
 # names on the nodes expected. The window with the search bar open, and
-# with the node Tab went to framed, is written to docs/.
+# with the node Tab went to framed, is written to the screenshot folder.
 #
-#   studio-find-x11.sh WFSTUDIO SCREEN_GRAB SOURCE_DIR
+#   studio-find-x11.sh WFSTUDIO SCREEN_GRAB SOURCE_DIR SCREENSHOT_DIR
 set -euo pipefail
-STUDIO="$1"; GRAB="$2"; SRC="$3"
+STUDIO="$1"; GRAB="$2"; SRC="$3"; SHOTS="${WF_SCREENSHOT_DIR:-$4}"
 FIRST_DISPLAY=150
 # shellcheck source=xvfb-session.sh
 source "$(dirname "$0")/xvfb-session.sh"
@@ -29,7 +29,7 @@ xdotool mousemove --sync $((X + 260)) $((Y + 120)) click 1; pause
 xdotool key --clearmodifiers ctrl+f; pause
 xdotool type --delay 60 st-as-01; pause
 xdotool key --clearmodifiers Return; pause 0.6
-"$GRAB" "$SRC/docs/wfstudio-x11-search.png" >/dev/null
+"$GRAB" "$SHOTS/wfstudio-x11-search.png" >/dev/null
 xdotool key --clearmodifiers Escape; pause
 
 xdotool key --clearmodifiers F2; pause 0.5
@@ -37,7 +37,7 @@ xdotool type --delay 40 FOUND; pause 0.2
 xdotool key --clearmodifiers Return; pause
 # In product-line order 11 (拧紧端盖) follows 9.
 xdotool key --clearmodifiers Tab; pause
-"$GRAB" "$SRC/docs/wfstudio-x11-tab.png" >/dev/null
+"$GRAB" "$SHOTS/wfstudio-x11-tab.png" >/dev/null
 xdotool key --clearmodifiers F2; pause 0.5
 xdotool type --delay 40 NEXT; pause 0.2
 xdotool key --clearmodifiers Return; pause

@@ -4,11 +4,11 @@
 # in the overview away from its rectangle moves the canvas there (the
 # rectangle, placed from the canvas's scroll position, comes to the click),
 # and a drag takes it on to where the button is let go. The window with the
-# dock is left in docs/wfstudio-x11-overview.png.
+# dock is left in wfstudio-x11-overview.png.
 #
-#   studio-overview-x11.sh WFSTUDIO SCREEN_GRAB SOURCE_DIR
+#   studio-overview-x11.sh WFSTUDIO SCREEN_GRAB SOURCE_DIR SCREENSHOT_DIR
 set -euo pipefail
-STUDIO="$1"; GRAB="$2"; SRC="$3"
+STUDIO="$1"; GRAB="$2"; SRC="$3"; SHOTS="${WF_SCREENSHOT_DIR:-$4}"
 FIRST_DISPLAY=170
 # shellcheck source=xvfb-session.sh
 source "$(dirname "$0")/xvfb-session.sh"
@@ -55,7 +55,7 @@ read -r c2x c2y <<<"$(centre "$(box $RECT)")"
 echo "dragged to $mx,$my: the rectangle's centre went to $c2x,$c2y"
 [ $((c2x > mx ? c2x - mx : mx - c2x)) -le 3 ] && [ $((c2y > my ? c2y - my : my - c2y)) -le 3 ] ||
   { echo "the drag did not take the view along"; exit 1; }
-"$GRAB" "$SRC/docs/wfstudio-x11-overview.png" >/dev/null
+"$GRAB" "$SHOTS/wfstudio-x11-overview.png" >/dev/null
 
 quit_studio "$WORK/studio.log"
 echo "1 passed, 0 failed"

@@ -5,9 +5,9 @@
 # the route in the library's order, Ctrl+Q ends the program. Then, on an
 # empty route, two operations are placed and connected by mouse and saved.
 #
-#   studio-x11.sh WFSTUDIO SCREEN_GRAB SOURCE_DIR
+#   studio-x11.sh WFSTUDIO SCREEN_GRAB SOURCE_DIR SCREENSHOT_DIR
 set -euo pipefail
-STUDIO="$1"; GRAB="$2"; SRC="$3"
+STUDIO="$1"; GRAB="$2"; SRC="$3"; SHOTS="${WF_SCREENSHOT_DIR:-$4}"
 FIRST_DISPLAY=90
 # shellcheck source=xvfb-session.sh
 source "$(dirname "$0")/xvfb-session.sh"
@@ -41,8 +41,7 @@ sleep 0.5
 badges_after="$("$GRAB" "$WORK/shot.png" 1e6ec8)"
 echo "badge pixels before Ctrl+B: $badges_before, after: $badges_after"
 [ "$badges_before" -eq 0 ] && [ "$badges_after" -gt 50 ] || { echo "Ctrl+B did not show the order badges"; exit 1; }
-mkdir -p "$SRC/docs"
-cp "$WORK/shot.png" "$SRC/docs/wfstudio-x11.png"
+cp "$WORK/shot.png" "$SHOTS/wfstudio-x11.png"
 
 save_and_wait "$WORK/route.json" "$before"
 order="$(python3 - "$WORK/route.json" <<'PY'
@@ -80,7 +79,7 @@ xdotool mouseup 1
 sleep 0.3
 xdotool mousemove --sync "$AX" $((RY + 200)) click 3
 sleep 0.3
-"$GRAB" "$SRC/docs/wfstudio-x11-drawn.png" 000000 >/dev/null
+"$GRAB" "$SHOTS/wfstudio-x11-drawn.png" 000000 >/dev/null
 save_and_wait "$WORK/drawn.json" "$before"
 drawn="$(python3 - "$WORK/drawn.json" <<'PY'
 import json, sys
@@ -106,7 +105,7 @@ xdotool key --clearmodifiers ctrl+s
 DID="$(timeout 10 xdotool search --sync --onlyvisible --name "路线未通过检查" | head -n 1)"
 [ -n "$DID" ] || { echo "Ctrl+S on a refused route showed no draft dialog"; cat "$WORK/studio3.log"; exit 1; }
 sleep 0.5
-"$GRAB" "$SRC/docs/wfstudio-x11-draft.png" >/dev/null
+"$GRAB" "$SHOTS/wfstudio-x11-draft.png" >/dev/null
 xdotool windowfocus --sync "$DID" key --clearmodifiers Return
 for _ in $(seq 50); do [ "$(stat -c %Y.%s "$WORK/half.json")" != "$before" ] && break; sleep 0.1; done
 draft="$(python3 - "$WORK/half.json" <<'PY'

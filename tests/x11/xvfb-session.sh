@@ -2,11 +2,14 @@
 # at exit with the programs started), and starts Xvfb on the first free
 # display from FIRST_DISPLAY up (each script starts at a number of its own,
 # so that tests run side by side do not race for one), exporting DISPLAY.
-# The script sets SPID to the program it starts.
+# The script sets SPID to the program it starts, and SHOTS to the folder its
+# screenshots go to: the one CMake names in the build tree, or docs/ when
+# WF_SCREENSHOT_DIR says so (make screenshots).
 for tool in Xvfb xdotool python3; do
   command -v "$tool" >/dev/null || { echo "missing $tool (make deps installs it)"; exit 1; }
 done
 
+mkdir -p "$SHOTS"
 WORK="$(mktemp -d)"
 XPID=""; SPID=""
 cleanup() {
