@@ -27,6 +27,9 @@ test: build
 screenshots: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen WF_SCREENSHOT_DIR=$(CURDIR)/docs \
 	  ctest --output-on-failure -j $(JOBS) -L screenshots
+	@scratch="$$(mktemp -d)" && QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/apps/wfstudio/wfstudio \
+	  --catalogue-dir config --settings "$$scratch/settings.ini" --recovery "$$scratch/recovery" \
+	  examples/sample-route.json --screenshot docs/wfstudio.png 2>/dev/null; rm -rf "$$scratch"
 
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -3,10 +3,10 @@
 # start it on a display.
 set -euo pipefail
 STUDIO="$WF_ROOT/$BUILD_DIR/apps/wfstudio/wfstudio"
-OUT="$WF_ROOT/docs/wfstudio.png"
+OUT="${TMPDIR:-/tmp}/wfstudio-sample-route.png"
 SCRATCH="$(mktemp -d)"
 trap 'rm -rf "$SCRATCH"' EXIT
-echo "== wfstudio examples/sample-route.json --screenshot docs/wfstudio.png (offscreen)"
+echo "== wfstudio examples/sample-route.json --screenshot $OUT (offscreen)"
 # Settings and recovery files of its own, so the demo leaves the user's alone.
 QT_QPA_PLATFORM=offscreen "$STUDIO" --catalogue-dir "$WF_ROOT/config" --settings "$SCRATCH/settings.ini" \
   --recovery "$SCRATCH/recovery" "$WF_ROOT/examples/sample-route.json" --screenshot "$OUT" 2>/dev/null
