@@ -89,11 +89,14 @@ public:
     static constexpr std::size_t kMaxTexts = std::size_t{1} << 17;
 
     // The table of font key (the LOGFONTW's bytes and the device's
-    // resolution), made on first use.
-    static AdvanceTable& Of(const std::string& key) {
-        static thread_local std::unordered_map<std::string, AdvanceTable> tables;
+    // resolution), made on first use. Past 64 fonts the thread lets go of
+    // the tables, which live on while a context's fonts hold them.
+    static std::shared_ptr<AdvanceTable> Of(const std::string& key) {
+        static thread_local std::unordered_map<std::string, std::shared_ptr<AdvanceTable>> tables;
         if (tables.size() >= 64 && !tables.contains(key)) tables.clear();
-        return tables[key];
+        std::shared_ptr<AdvanceTable>& table = tables[key];
+        if (!table) table = std::make_shared<AdvanceTable>();
+        return table;
     }
     // The advance of text, asking measure only for a text not kept.
     template <class Measure>
@@ -133,7 +136,7 @@ struct FontEntry {
     };
     QFont font;
     QFontMetrics metrics;
-    AdvanceTable* advances;  // shared with the other contexts of the thread
+    std::shared_ptr<AdvanceTable> advances;  // shared with the other contexts of the thread
     std::unordered_map<std::u16string, Text> texts;
     // The text last looked up: a caption is measured and then drawn, and
     // comparing it with the last one costs less than finding it again.
@@ -247,9 +250,10 @@ struct CQtDC::Impl {
             // out at, not on the context.
             const int dpi[2] = {device ? device->logicalDpiX() : 0,
                                 device ? device->logicalDpiY() : 0};
-            AdvanceTable& advances =
+            std::shared_ptr<AdvanceTable> advances =
                 AdvanceTable::Of(key + std::string(reinterpret_cast<const char*>(dpi), sizeof dpi));
-            it = fonts.emplace(key, FontEntry{font, metrics, &advances, {}, nullptr, -1}).first;
+            it = fonts.emplace(key, FontEntry{font, metrics, std::move(advances), {}, nullptr, -1})
+                     .first;
         }
         lastFont = &it->second;
         lastLogFont = lf;
