@@ -526,3 +526,65 @@ TEST_F(FoldedFrames, RandomRoutesShowAsTheWholePicture) {
         }
     }
 }
+
+// A painter that kept nothing (a new view, every element forgotten) still
+// measures every element for the canvas extent, but a caption's width is
+// asked of the text engine once per text and font, not on every such
+// frame; more captions than one context keeps must not push each other out.
+// A caption renamed afterwards is measured anew: the extent and the pixels
+// stay those of the whole picture painted afresh.
+TEST(VisiblePainterCold, CaptionsAreMeasuredOnceAcrossColdFrames) {
+    wftest::ScratchConfig config;
+    WritePictures(config);
+    // Images made before the application takes their resolution from no
+    // screen: every window below is made after it.
+    CQtDC::EnsureGuiApplication();
+    auto digits = [](int n) {
+        const std::string text = std::to_string(n);
+        return std::u16string(text.begin(), text.end());
+    };
+    CDrawProcess route;
+    constexpr int kNodes = 12000;  // distinct captions, more than a context's layouts
+    for (int n = 0; n < kNodes; ++n) {
+        auto* node = new CDrawWorkNode();
+        node->SetID(u"c" + digits(n));
+        node->SetName(u"工序 " + digits(n));
+        {
+            std::unique_ptr<CJsonObject> image(node->GetImage());
+            image->SetStringValue(u"image", u"a.bmp");
+        }
+        const int x = 40 + (n % 120) * 90, y = 60 + (n / 120) * 80;
+        node->SetRect(CRect(x, y, x + 36, y + 36));
+        route.AddElement(node);
+    }
+    const CSize client(500, 300), total(1000, 800);
+    const CPoint corner = zoom_math::VisibleCorner(client, 1.0f, CPoint(0, 0));
+    CWfVisiblePainter painter;
+    CSize extent;
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(testing::Message() << "cold frame " << frame);
+        painter.ForgetAll();
+        const std::uint64_t before = CQtDC::TextsMeasured();
+        Window window(client, total, 1.0f, CPoint(0, 0));
+        ASSERT_TRUE(painter.Paint(*window.dc, route, client, corner, total, extent));
+        EXPECT_EQ(painter.LastMeasured(), kNodes);
+        if (frame > 0) {
+            EXPECT_EQ(CQtDC::TextsMeasured() - before, 0u);
+        }
+    }
+    // A node in the window gets a caption much wider than its picture: only
+    // that text is new, and the window shows it as a fresh picture does.
+    CDrawWorkNode* renamed = NthNode(route, 1);
+    renamed->SetName(u"一个很长的新名称 " + std::u16string(12, u'宽'));
+    painter.Refresh(renamed);
+    const std::uint64_t before = CQtDC::TextsMeasured();
+    Window actual(client, total, 1.0f, CPoint(0, 0)), expected(client, total, 1.0f, CPoint(0, 0));
+    ASSERT_TRUE(painter.Paint(*actual.dc, route, client, corner, total, extent));
+    EXPECT_LE(CQtDC::TextsMeasured() - before, 1u);
+    CSize expectedExtent;
+    ASSERT_TRUE(PaintWhole(expected, route, corner, total, expectedExtent));
+    EXPECT_EQ(extent, expectedExtent);
+    const Difference differ = Compare(expected.image, actual.image);
+    EXPECT_EQ(differ.count, 0) << "first at " << differ.first.x << "," << differ.first.y;
+    EXPECT_GT(wftest::InkOf(*actual.dc, CRect(0, 0, client.cx, client.cy)).count, 500);
+}

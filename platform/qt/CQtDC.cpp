@@ -77,17 +77,66 @@ QList<qreal> DashPattern(int style) {
     }
 }
 
-// A font with its metrics and, per text, its laid-out glyphs and advance:
+// Advances of texts in one font on devices of one resolution, shared by
+// every context in the thread: a canvas measures each caption on every
+// frame that has dropped its kept boxes (a new view, a replaced route), and
+// a caption's width does not change between contexts or frames. Two
+// generations bound the memory: when the newer one is full it becomes the
+// older and a text found only in the older moves back, so a working set up
+// to kMaxTexts never misses twice, whatever its order.
+class AdvanceTable {
+public:
+    static constexpr std::size_t kMaxTexts = std::size_t{1} << 17;
+
+    // The table of font key (the LOGFONTW's bytes and the device's
+    // resolution), made on first use. Past 64 fonts the thread lets go of
+    // the tables, which live on while a context's fonts hold them.
+    static std::shared_ptr<AdvanceTable> Of(const std::string& key) {
+        static thread_local std::unordered_map<std::string, std::shared_ptr<AdvanceTable>> tables;
+        if (tables.size() >= 64 && !tables.contains(key)) tables.clear();
+        std::shared_ptr<AdvanceTable>& table = tables[key];
+        if (!table) table = std::make_shared<AdvanceTable>();
+        return table;
+    }
+    // The advance of text, asking measure only for a text not kept.
+    template <class Measure>
+    int Advance(const CString& text, Measure measure) {
+        if (auto it = m_newer.find(text); it != m_newer.end()) return it->second;
+        int advance;
+        if (auto it = m_older.find(text); it != m_older.end()) {
+            advance = it->second;
+        } else {
+            advance = measure();
+            ++s_measured;
+        }
+        if (m_newer.size() >= kMaxTexts) {
+            m_older = std::move(m_newer);
+            m_newer.clear();
+        }
+        m_newer.emplace(text, advance);
+        return advance;
+    }
+    static std::uint64_t Measured() { return s_measured; }
+
+private:
+    std::unordered_map<std::u16string, int> m_newer, m_older;
+    static thread_local std::uint64_t s_measured;
+};
+
+thread_local std::uint64_t AdvanceTable::s_measured = 0;
+
+// A font with its metrics and, per text, its laid-out glyphs (advances go
+// to the thread's shared table):
 // the captions of a route are drawn and measured on every paint, and
 // shaping them again each time would cost more than drawing them.
 struct FontEntry {
     static constexpr std::size_t kMaxTexts = 8192;
     struct Text {
-        int advance = -1;  // not measured yet
         std::optional<QStaticText> layout;
     };
     QFont font;
     QFontMetrics metrics;
+    std::shared_ptr<AdvanceTable> advances;  // shared with the other contexts of the thread
     std::unordered_map<std::u16string, Text> texts;
     // The text last looked up: a caption is measured and then drawn, and
     // comparing it with the last one costs less than finding it again.
@@ -125,9 +174,7 @@ struct FontEntry {
             if (spaceAdvance < 0) spaceAdvance = measure();
             return spaceAdvance;
         }
-        Text& entry = Find(text);
-        if (entry.advance < 0) entry.advance = measure();
-        return entry.advance;
+        return advances->Advance(text, measure);
     }
 };
 
@@ -199,7 +246,14 @@ struct CQtDC::Impl {
             if (fonts.size() >= 64) fonts.clear();
             QFont font = MakeFont(lf);
             QFontMetrics metrics(font, device);
-            it = fonts.emplace(key, FontEntry{font, metrics, {}, nullptr, -1}).first;
+            // Advances depend on the font and on the resolution it is laid
+            // out at, not on the context.
+            const int dpi[2] = {device ? device->logicalDpiX() : 0,
+                                device ? device->logicalDpiY() : 0};
+            std::shared_ptr<AdvanceTable> advances =
+                AdvanceTable::Of(key + std::string(reinterpret_cast<const char*>(dpi), sizeof dpi));
+            it = fonts.emplace(key, FontEntry{font, metrics, std::move(advances), {}, nullptr, -1})
+                     .first;
         }
         lastFont = &it->second;
         lastLogFont = lf;
@@ -373,6 +427,8 @@ void CQtDC::DeviceText(CPoint pt, const CString& text, const LOGFONTW& font, COL
     p.drawStaticText(QPoint(pt.x, pt.y), entry.Layout(text));
     if (clip) p.setClipping(false);
 }
+
+std::uint64_t CQtDC::TextsMeasured() { return AdvanceTable::Measured(); }
 
 CSize CQtDC::DeviceTextExtent(const CString& text, const LOGFONTW& font) const {
     EnsureGuiApplication();

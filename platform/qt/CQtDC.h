@@ -4,6 +4,7 @@
 // that the caller keeps alive for the context's lifetime. It can also paint
 // on any other paint device (an SVG or PDF generator): such a context has
 // no pixels to read back, and its raster operations are the device's.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,10 @@ public:
     // the process when none exists (on the offscreen platform unless
     // QT_QPA_PLATFORM says otherwise); every context calls it.
     static void EnsureGuiApplication();
+
+    // Texts this thread's contexts have given the text engine to measure
+    // their width; a text measured once in a font is not measured again.
+    static std::uint64_t TextsMeasured();
 
     // Face used for every face name that is not installed, "宋体" included;
     // it has Chinese glyphs.
