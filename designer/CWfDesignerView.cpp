@@ -205,6 +205,30 @@ void CWfDesignerView::DrawGestures(CDC& dc) {
     dc.SelectPen(first);
 }
 
+CWfDesignerView::GestureKey CWfDesignerView::KeyOfGestures() const {
+    const DesignerGesture& g = m_gesture;
+    const bool line = g.m_bLineDrag && g.m_bLButtonDown;
+    return {g.m_bLineDrag,
+            g.m_bLinePointDrag,
+            g.m_bRubberBand,
+            g.m_bLButtonDown,
+            g.m_nRubberPenStyle,
+            g.m_nRubberPenWidth,
+            static_cast<std::intptr_t>(g.m_crRubberPen),
+            g.m_ptRubberStart.x,
+            g.m_ptRubberStart.y,
+            g.m_ptRubberMid.x,
+            g.m_ptRubberMid.y,
+            g.m_ptRubberEnd.x,
+            g.m_ptRubberEnd.y,
+            g.m_ptBandStart.x,
+            g.m_ptBandStart.y,
+            g.m_ptBandEnd.x,
+            g.m_ptBandEnd.y,
+            g_ptLastPos.x * 65536 + g_ptLastPos.y,
+            line ? reinterpret_cast<std::intptr_t>(GetFocusOne()) : 0};
+}
+
 CPoint CWfDesignerView::VisibleCorner() {
     CRect client;
     GetClientRect(&client);
@@ -273,11 +297,22 @@ void CWfDesignerView::OnDraw(CDC* dc) {
     auto* paint = dynamic_cast<CPaintDC*>(dc);
     const bool window = paint && !dc->IsPrinting() && paint->GetWindowHandle() == GetSafeHwnd();
     const CRect clip = window && !paint->m_ps.rcPaint.IsRectEmpty() ? paint->m_ps.rcPaint : client;
+    // A window whose pixels nothing wrote since its last paint, showing a
+    // canvas that did not change, keeps them: they are what painting would
+    // draw.
+    if (window && SurfaceWrites() == m_keptWrites && KeyOfGestures() == m_keptGestures &&
+        m_painter.KeepsFrame(*dc, *m_pProcess, shown, corner, overlay))
+        return;
     if (!(window ? m_painter.PaintWindow(*dc, *m_pProcess, shown, corner, m_totalLog, extent,
                                          overlay, clip)
                  : m_painter.Paint(*dc, *m_pProcess, shown, corner, m_totalLog, extent, overlay)))
         return;
     if (!dc->IsPrinting()) WhitenPastCorner(*dc, client.Size(), corner);
+    // This paint's own writes are counted by now (once for its context).
+    if (window) {
+        m_keptWrites = SurfaceWrites();
+        m_keptGestures = KeyOfGestures();
+    }
     m_ptDrawExtent = CPoint(extent.cx, extent.cy);
     // The extent is never smaller than the canvas: the canvas only grows,
     // and the new size shows from the next paint.

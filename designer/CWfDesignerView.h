@@ -5,6 +5,7 @@
 // selection and one DesignerGesture (the flags, the rubber line and band,
 // what the press found); this file pair holds the painting, the state and
 // the selection queries painting needs.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -511,6 +512,10 @@ private:
     // white erasing strokes of a line being bent, then the selection
     // rectangle or the rubber line.
     void DrawGestures(CDC& dc);
+    // Everything DrawGestures reads: while it stays, the strokes are drawn
+    // the same (the focus line's end nodes draw as the route says).
+    using GestureKey = std::array<std::intptr_t, 19>;
+    GestureKey KeyOfGestures() const;
     // After a mouse step: invalidates the pixels the next paint draws
     // otherwise (the moved elements' old and new boxes with their lines,
     // the gesture's strokes), or the whole client when that is not known.
@@ -529,4 +534,7 @@ private:
     void InvalidateUnpainted(CPoint edge, CPoint before);
 
     CWfVisiblePainter m_painter;
+    // The window's surface write count after its last paint (SurfaceWrites).
+    std::uint64_t m_keptWrites = 0;
+    GestureKey m_keptGestures{};  // the strokes the last window paint drew
 };

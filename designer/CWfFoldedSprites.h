@@ -115,6 +115,9 @@ public:
     std::size_t TileCount() const { return m_tiles.size(); }
     // Starts counting a frame.
     void BeginFrame();
+    // The counts of the last frame made 0: a frame that kept the window's
+    // pixels composed nothing.
+    void ClearCounts() { m_composed = m_made = m_sharedBlocks = m_tilesComposed = 0; }
 
     static constexpr std::int64_t kMaxBlockUnits = 64;
     // Side of the scratch contexts; larger elements are drawn in tiles.

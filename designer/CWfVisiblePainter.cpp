@@ -427,12 +427,7 @@ bool CWfVisiblePainter::PaintOn(CDC& dc, CDrawProcess& process, CSize client, CP
                                 CSize total, CSize& extent, const Overlay& overlay) {
     ++m_frame;
     ++m_paints;
-    m_lastDrawn = 0;
-    m_lastMeasured = 0;
-    m_lastBlank = 0;
-    m_lastFolded = false;
-    m_lastComposed = 0;
-    m_lastMade = 0;
+    ClearLastCounts();
     if (client.cx <= 0 || client.cy <= 0 || corner.x <= 0 || corner.y <= 0) return false;
     const CRect area = AreaShown(dc, client, corner);
 

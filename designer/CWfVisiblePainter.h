@@ -61,6 +61,19 @@ public:
     // tell what the window shows until the window is painted whole again.
     bool PaintWindow(CDC& dc, CDrawProcess& process, CSize client, CPoint corner, CSize total,
                      CSize& extent, const Overlay& overlay, const CRect& clip);
+    // Whether the window still shows what a paint now would draw, so that a
+    // paint asked for can keep the window's pixels: the last window paint
+    // had this mapping, client and corner, no element changed, was
+    // forgotten or refreshed since, no route is still settling, and the
+    // overlay covers the same box. The caller answers for the pixels
+    // themselves (nothing else wrote them since) and for the overlay
+    // drawing the same strokes. A kept frame is counted and leaves the
+    // last paint's counters at 0.
+    bool KeepsFrame(CDC& dc, const CDrawProcess& process, CSize client, CPoint corner,
+                    const Overlay& overlay);
+    // Paints whose window kept its pixels, since the painter was made.
+    std::uint64_t KeptFrames() const { return m_keptFrames; }
+
     // The device pixels of the window that the next paint would draw
     // otherwise than the window shows them: the old and new boxes of every
     // element that changed since (a moved node's lines, arrowheads,
@@ -131,6 +144,8 @@ private:
     // The overlay's bounds in logical units, measured on a context that
     // only measures.
     static CRect OverlayBounds(const Overlay& overlay, CDC& metrics);
+    // The last paint's counters made 0, as a paint starts them.
+    void ClearLastCounts();
     // Paint's work on dc, whichever context it is.
     bool PaintOn(CDC& dc, CDrawProcess& process, CSize client, CPoint corner, CSize total,
                  CSize& extent, const Overlay& overlay);
@@ -306,6 +321,7 @@ private:
     bool m_dirtyAll = false;
     std::uint64_t m_frame = 0;
     std::uint64_t m_paints = 0;
+    std::uint64_t m_keptFrames = 0;
     std::vector<std::uint32_t> m_damaged;  // entries Damage looks at
     Entry m_was;                           // what Measure changes of an entry, before
     Shown m_shown;

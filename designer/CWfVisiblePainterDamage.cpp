@@ -86,6 +86,33 @@ bool CWfVisiblePainter::PaintWindow(CDC& dc, CDrawProcess& process, CSize client
     return true;
 }
 
+bool CWfVisiblePainter::KeepsFrame(CDC& dc, const CDrawProcess& process, CSize client,
+                                   CPoint corner, const Overlay& overlay) {
+    // Any change the model counted since the last paint, even one that
+    // draws the same, has the window painted: telling them apart would
+    // measure what the paint measures.
+    if (!m_shown.known || m_stale || m_process != &process ||
+        process.GetAllElements().size() != m_entries.size() || m_linksChanged ||
+        !m_unsettled.empty() || wfmodel::DrawChanges() != m_seenChanges)
+        return false;
+    Shown now = MappingOf(dc, client, corner);
+    now.overlay = OverlayBounds(overlay, dc);
+    if (now != m_shown) return false;
+    ++m_keptFrames;
+    ClearLastCounts();
+    m_sprites.ClearCounts();
+    return true;
+}
+
+void CWfVisiblePainter::ClearLastCounts() {
+    m_lastDrawn = 0;
+    m_lastMeasured = 0;
+    m_lastBlank = 0;
+    m_lastFolded = false;
+    m_lastComposed = 0;
+    m_lastMade = 0;
+}
+
 CRect CWfVisiblePainter::MeasureAside(const Entry& entry, CBoundsDC& bounds) {
     CDrawObject* element = entry.element;
     const CSize size = element->GetSize();

@@ -14,6 +14,13 @@ CSurfaceDC::~CSurfaceDC() {
     }
 }
 
+void CSurfaceDC::Wrote() {
+    m_drawn = true;
+    if (m_wrote) return;
+    m_wrote = true;
+    if (CWnd* wnd = CWnd::FromHandle(m_hwnd)) wnd->NoteSurfaceWritten();
+}
+
 CDC* CSurfaceDC::Target() const {
     CWnd* wnd = CWnd::FromHandle(m_hwnd);
     return wnd ? wnd->GetBackingSurface() : nullptr;
@@ -33,14 +40,14 @@ void CSurfaceDC::DevicePolyline(const CPoint* points, int count, const DevicePen
                                 int bkMode, COLORREF bkColor) {
     if (CDC* t = Target()) {
         t->DevicePolyline(points, count, pen, rop2, bkMode, bkColor);
-        m_drawn = true;
+        Wrote();
     }
 }
 
 void CSurfaceDC::DeviceFill(const CRect& rect, COLORREF color) {
     if (CDC* t = Target()) {
         t->DeviceFill(rect, color);
-        m_drawn = true;
+        Wrote();
     }
 }
 
@@ -48,7 +55,7 @@ void CSurfaceDC::DeviceText(CPoint p, const CString& text, const LOGFONTW& font,
                             const CRect* clip) {
     if (CDC* t = Target()) {
         t->DeviceText(p, text, font, color, clip);
-        m_drawn = true;
+        Wrote();
     }
 }
 
@@ -62,14 +69,14 @@ CSize CSurfaceDC::DeviceTextExtent(const CString& text, const LOGFONTW& font) co
 void CSurfaceDC::DeviceBitmap(const CRect& dest, const CBitmap& bitmap) {
     if (CDC* t = Target()) {
         t->DeviceBitmap(dest, bitmap);
-        m_drawn = true;
+        Wrote();
     }
 }
 
 bool CSurfaceDC::DeviceBlt(const CRect& dest, CDC& src, const CRect& srcRect, DWORD rop) {
     CDC* t = Target();
     if (!t) return false;
-    m_drawn = true;
+    Wrote();
     return t->DeviceBlt(dest, src, srcRect, rop);
 }
 
@@ -84,7 +91,7 @@ std::uint32_t* CSurfaceDC::DeviceBits(std::ptrdiff_t& stride) {
     if (!t) return nullptr;
     // The caller writes through the pointer it gets.
     std::uint32_t* bits = t->DeviceBits(stride);
-    if (bits) m_drawn = true;
+    if (bits) Wrote();
     return bits;
 }
 

@@ -39,7 +39,11 @@ protected:
     std::uint32_t* DeviceBits(std::ptrdiff_t& stride) override;
 
     HWND m_hwnd = nullptr;
+    // Pixels were written: the window counts it once for this context.
+    void Wrote();
+
     bool m_drawn = false;  // pixels changed: the binding is told at the end
+    bool m_wrote = false;  // the window has counted this context's writes
 };
 
 class CClientDC : public CSurfaceDC {

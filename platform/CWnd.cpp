@@ -297,6 +297,7 @@ void CWnd::UpdateClientSize(bool sendSize) {
     // its bars settle make none (the whole client is invalid either way).
     if (m_surface) m_surfaceDue = true;
     else m_surface = IWindowSystem::Current().CreateSurface(client);
+    ++m_surfaceWrites;
     m_rcInvalid = CRect();
     InvalidateRect(nullptr, true);
     if (sendSize) SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.cx, client.cy));
@@ -309,6 +310,7 @@ CDC* CWnd::GetBackingSurface() const {
         if (!m_surface || m_surface->GetSurfaceSize() != m_client) {
             m_surface.reset();  // the old pixels go before the new ones are made
             if (m_hWnd) m_surface = IWindowSystem::Current().CreateSurface(m_client);
+            ++m_surfaceWrites;
         }
     }
     return m_surface.get();

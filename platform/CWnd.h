@@ -23,6 +23,7 @@
 // Window handles are numbers that are never reused: once a window is
 // destroyed, IsWindow of its handle is false for good and messages to it
 // are dropped.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -210,6 +211,13 @@ public:
     // context, a read of pixels), so a client that resizes several times
     // while its scroll bars settle makes one surface, at the settled size.
     CDC* GetBackingSurface() const;
+    // Counts the times the backing surface's pixels were written other
+    // than by the last paint: a surface made anew, pixels moved by a
+    // scroll, and each context that wrote into them (once per context).
+    // A painter that remembers the count after its paint knows the window
+    // still shows what it drew while the count stays.
+    std::uint64_t SurfaceWrites() const { return m_surfaceWrites; }
+    void NoteSurfaceWritten() { ++m_surfaceWrites; }
     // Pixel of the client area, CLR_INVALID outside it or without pixels.
     COLORREF GetClientPixel(CPoint client) const;
 
@@ -287,4 +295,5 @@ private:
     SCROLLINFO m_bars[2];
     mutable std::unique_ptr<CDC> m_surface;
     mutable bool m_surfaceDue = false;  // the client changed; the next use sizes the surface
+    mutable std::uint64_t m_surfaceWrites = 0;
 };

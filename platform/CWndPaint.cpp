@@ -89,6 +89,7 @@ void CWnd::ScrollWindow(int dx, int dy) {
                      words + static_cast<std::ptrdiff_t>(y + std::max(0, -dy)) * stride + fromX,
                      static_cast<std::size_t>(width) * sizeof(std::uint32_t));
     }
+    ++m_surfaceWrites;
     // What was invalid moved with the pixels.
     CRect moved = m_rcInvalid;
     if (!moved.IsRectEmpty()) {

@@ -338,9 +338,11 @@ TEST_F(DesignerPaint, AWindowShownAtAScaleMakesOneSurfaceAndPaintsOnce) {
                 if (first.back() != kWhite) ++ink;
             }
         EXPECT_GT(ink, 200);
+        // Asked again with nothing changed, the window keeps its pixels.
         v.Invalidate(true);
         system.Pump();
-        EXPECT_EQ(v.GetPainter().Paints(), 2u);
+        EXPECT_EQ(v.GetPainter().Paints(), 1u);
+        EXPECT_EQ(v.GetPainter().KeptFrames(), 1u);
         int differing = 0;
         for (int y = 0, i = 0; y < client.cy; ++y)
             for (int x = 0; x < client.cx; ++x, ++i)

@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -331,6 +332,104 @@ TEST_P(PartialPaint, AZoomStepPaintsOnce) {
         if (view->GetZoomScale() == scale) continue;  // at a limit
         EXPECT_EQ(view->GetPainter().Paints(), paints + 1);
         ExpectAsReference("zoomed");
+    }
+}
+
+// A window asked to paint with nothing changed keeps its pixels: no
+// element is drawn and no pixel of the window is written.
+TEST_P(PartialPaint, ARepeatedPaintWithNothingChangedWritesNoPixel) {
+    const QImage before = Window().copy();
+    const std::uint64_t paints = view->GetPainter().Paints();
+    const std::uint64_t writes = view->SurfaceWrites();
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        view->Invalidate(false);
+        system.Pump();
+    }
+    EXPECT_EQ(view->GetPainter().Paints(), paints);
+    EXPECT_EQ(view->GetPainter().LastDrawn(), 0);
+    EXPECT_EQ(view->SurfaceWrites(), writes);
+    EXPECT_EQ(view->GetPainter().KeptFrames(), 3u);
+    EXPECT_EQ(Differences(before, Window()), 0);
+}
+
+// After each kind of change a paint of the whole window shows the whole
+// picture afresh, and the paint asked for after that keeps it.
+TEST_P(PartialPaint, AKeptFrameFollowsEveryChange) {
+    CDrawWorkNode* node = nodes[7];
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"node moved through the door",
+         [&] {
+             view->DoEdit(CWfDesignerView::EditKind::Move, [&] {
+                 view->NoteWithLines({node});
+                 CRect r = node->GetRect();
+                 r.OffsetRect(23, 11);
+                 node->SetRect(r);
+             });
+             // A route still settling is drawn again by every paint.
+             CWfCanvasPainter::SettleRoutes(*view->GetProcess());
+         }},
+        {"node renamed through the door",
+         [&] {
+             view->DoEdit(CWfDesignerView::EditKind::Rename, [&] {
+                 view->NoteChanging(node);
+                 node->SetName(u"改名的工序");
+             });
+         }},
+        {"selection", [&] { view->AddToSelection(nodes[8]); }},
+        {"selection cleared", [&] { view->ClearSelection(); }},
+        {"zoom", [&] { view->ZoomFromOriginal(GetParam() * 1.2f); }},
+        {"zoom back", [&] { view->ZoomFromOriginal(GetParam()); }},
+        {"scroll", [&] { view->ScrollToDevice(view->GetDeviceScrollPosition() + CPoint(13, 7)); }},
+        {"resize",
+         [&] {
+             view->SetClientSize(CSize(kClient.cx - 90, kClient.cy - 60));
+             system.Pump();
+             view->SetClientSize(kClient);
+         }},
+        {"pixels written outside painting",
+         [&] {
+             CClientDC dc(view);
+             dc.FillSolidRect(CRect(40, 30, 400, 300), RGB(250, 0, 250));
+         }},
+        {"band drawn",
+         [&] {
+             system.LButtonDown(*view, CPoint(3, 3));
+             system.MouseMove(*view, CPoint(150, 120));
+         }},
+        {"band released", [&] { system.LButtonUp(*view, CPoint(150, 120)); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        view->Invalidate(false);
+        m_before = Snapshot();
+        system.Pump();
+        if (view->CurrentGesture() == CWfDesignerView::Gesture::Band) {
+            // The band is drawn over the picture, which the reference does
+            // not show: the band standing still keeps the frame with it.
+            const QImage banded = Window().copy();
+            const std::uint64_t kept = view->GetPainter().KeptFrames();
+            view->Invalidate(false);
+            system.Pump();
+            EXPECT_EQ(view->GetPainter().KeptFrames(), kept + 1);
+            EXPECT_EQ(Differences(banded, Window()), 0);
+            continue;
+        }
+        // The reference is made last: it puts routes back, which counts as
+        // a change.
+        const std::uint64_t kept = view->GetPainter().KeptFrames();
+        view->Invalidate(false);
+        system.Pump();
+        EXPECT_EQ(view->GetPainter().KeptFrames(), kept + 1) << "the next paint keeps the frame";
+        ExpectAsReference(c.what);
+        // The reference's putting back counted as a change: a paint takes
+        // it in, so that the next case starts from a kept frame.
+        view->Invalidate(false);
+        system.Pump();
+        ASSERT_EQ(view->GetPainter().KeptFrames(), kept + 1);
     }
 }
 
