@@ -244,12 +244,19 @@ CStudioWindow::~CStudioWindow() {
     IErrorServices::Install(m_previousErrors);
 }
 
-void CStudioWindow::OnDesignerEdit(CWfEditChange&& change) {
+void CStudioWindow::FollowRouteChange(const CWfEditChange& change, bool undo, bool applied) {
     // The marks of a compare are about the route as it was compared.
     m_compare->End();
-    if (m_search) m_search->Noted(change, false);
+    if (m_search) m_search->Noted(change, undo, applied);
     if (m_keyNav) m_keyNav->RouteChanged();
-    m_overview->View()->Edited(change);
+    if (applied)
+        m_overview->View()->Edited(change, undo);
+    else
+        m_overview->View()->DrawAnew();
+}
+
+void CStudioWindow::OnDesignerEdit(CWfEditChange&& change) {
+    FollowRouteChange(change, false, true);
     // A replaced route starts its history where its caller says.
     if (change.kind == CWfDesignerView::EditKind::Replace) return;
     QString text = EditName(change.kind);
@@ -279,10 +286,7 @@ bool CStudioWindow::ApplyStep(const CWfEditChange& change, bool undo) {
     // The page may show an element the step frees.
     m_properties->Clear();
     const bool ok = view->ApplyChange(change, undo);
-    m_search->Noted(change, undo, ok);
-    m_keyNav->RouteChanged();
-    if (ok) m_overview->View()->Edited(change, undo);
-    else m_overview->View()->DrawAnew();
+    FollowRouteChange(change, undo, ok);
     if (!ok)
         m_prompts.warn(undo ? tr("撤销") : tr("重做"),
                        tr("路线已不是这一步所改的路线，历史记录已清空。"));

@@ -162,6 +162,10 @@ private:
     void Saved(const QString& absolute, const QString& message);
     std::unique_ptr<CWFItemObject> ItemFor(CDrawObject& element);
     // The designer described a complete edit: one step of the history.
+    // What follows the route besides the history (compare, search, keyboard
+    // walk, overview) learns of a change here; applied is false when an
+    // undo or redo step no longer fitted the route.
+    void FollowRouteChange(const CWfEditChange& change, bool undo, bool applied);
     void OnDesignerEdit(CWfEditChange&& change);
     // A menu procedure's answer: its "message" in the status bar, and in
     // the problems dock when "__result__" is false.

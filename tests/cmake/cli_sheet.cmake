@@ -9,9 +9,9 @@ wf_screenshot_test(test_cli_sheet SheetCommand.PdfTextListsTheOperationsInOrder)
 # The sanitizer's leak check of the tool, which loads its drawing module and
 # Qt's PDF engine, misreads the dynamic thread-local storage of the loaded
 # libraries and stops with a fault of its own; TLS scanning is turned off for
-# these tests as for the desktop program's (support/lsan-studio.supp).
+# these tests as for the desktop program's.
 if(WF_SANITIZE)
   set(sheet_env_script ${CMAKE_CURRENT_BINARY_DIR}/test_cli_sheet_lsan.cmake)
-  file(WRITE ${sheet_env_script} "if(test_cli_sheet_TESTS)\n  set_tests_properties(\${test_cli_sheet_TESTS} PROPERTIES ENVIRONMENT \"${WF_TEST_ENV};LSAN_OPTIONS=use_tls=0:suppressions=${CMAKE_CURRENT_SOURCE_DIR}/support/lsan-studio.supp\")\nendif()\n")
+  file(WRITE ${sheet_env_script} "if(test_cli_sheet_TESTS)\n  set_tests_properties(\${test_cli_sheet_TESTS} PROPERTIES ENVIRONMENT \"${WF_TEST_ENV};${WF_LSAN_WITHOUT_TLS}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${sheet_env_script})
 endif()

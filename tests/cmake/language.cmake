@@ -21,17 +21,7 @@ endif()
 # The program in English in a real X server, beside the other X server
 # tests (tests/cmake/studio.cmake makes the screen grabber).
 if(TARGET wfstudio)
-  add_test(NAME StudioX11.EnglishMenusFromTheKeyboard
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11/studio-lang-x11.sh $<TARGET_FILE:wfstudio>
-            $<TARGET_FILE:wfstudio_screen_grab> ${CMAKE_SOURCE_DIR} ${WF_TEST_SCREENSHOTS})
-  set(studio_lang_env "QT_QPA_PLATFORM=xcb")
-  if(WF_SANITIZE)
-    list(APPEND studio_lang_env
-      "LSAN_OPTIONS=use_tls=0:suppressions=${CMAKE_CURRENT_SOURCE_DIR}/support/lsan-studio.supp"
-      "WF_X11_SLOW=3")
-  endif()
-  set_tests_properties(StudioX11.EnglishMenusFromTheKeyboard PROPERTIES TIMEOUT 120
-    ENVIRONMENT "${studio_lang_env}" LABELS screenshots)
+  wf_studio_x11_test(StudioX11.EnglishMenusFromTheKeyboard studio-lang-x11.sh 120 SLOW)
 endif()
 
 # The .ts holds every text of the sources, each with its English, and

@@ -15,41 +15,13 @@ wf_screenshot_test(test_studio_compare StudioCompare.MarksDockLocateAndEscapeLea
 
 add_executable(wfstudio_screen_grab ${CMAKE_CURRENT_SOURCE_DIR}/x11/ScreenGrab.cpp)
 target_link_libraries(wfstudio_screen_grab PRIVATE Qt6::Gui)
-add_test(NAME StudioX11.RealPointerAndKeyboardDrawBadgesAndSave
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11/studio-x11.sh $<TARGET_FILE:wfstudio>
-          $<TARGET_FILE:wfstudio_screen_grab> ${CMAKE_SOURCE_DIR} ${WF_TEST_SCREENSHOTS})
 # The program itself is checked for leaks as the studio tests are (see
 # support/StudioFixture.cpp), the xcb plug-in's TLS being misread too.
-set(studio_env "QT_QPA_PLATFORM=xcb")
-if(WF_SANITIZE)
-  list(APPEND studio_env "LSAN_OPTIONS=use_tls=0:suppressions=${CMAKE_CURRENT_SOURCE_DIR}/support/lsan-studio.supp")
-endif()
-set_tests_properties(StudioX11.RealPointerAndKeyboardDrawBadgesAndSave PROPERTIES TIMEOUT 120
-  ENVIRONMENT "${studio_env}" LABELS screenshots)
-add_test(NAME StudioX11.RenameSelectCopyPasteAndZoomBoxThenSave
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11/studio-day-x11.sh $<TARGET_FILE:wfstudio>
-          $<TARGET_FILE:wfstudio_screen_grab> ${CMAKE_SOURCE_DIR} ${WF_TEST_SCREENSHOTS})
-set(studio_day_env ${studio_env})
-if(WF_SANITIZE)
-  list(APPEND studio_day_env "WF_X11_SLOW=3")
-endif()
-set_tests_properties(StudioX11.RenameSelectCopyPasteAndZoomBoxThenSave PROPERTIES TIMEOUT 400
-  ENVIRONMENT "${studio_day_env}" LABELS screenshots)
-add_test(NAME StudioX11.SearchLocatesTabGoesOnThenSave
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11/studio-find-x11.sh $<TARGET_FILE:wfstudio>
-          $<TARGET_FILE:wfstudio_screen_grab> ${CMAKE_SOURCE_DIR} ${WF_TEST_SCREENSHOTS})
-set_tests_properties(StudioX11.SearchLocatesTabGoesOnThenSave PROPERTIES TIMEOUT 200
-  ENVIRONMENT "${studio_day_env}" LABELS screenshots)
-add_test(NAME StudioX11.OverviewClickAndDragMoveTheView
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11/studio-overview-x11.sh $<TARGET_FILE:wfstudio>
-          $<TARGET_FILE:wfstudio_screen_grab> ${CMAKE_SOURCE_DIR} ${WF_TEST_SCREENSHOTS})
-set_tests_properties(StudioX11.OverviewClickAndDragMoveTheView PROPERTIES TIMEOUT 120
-  ENVIRONMENT "${studio_day_env}" LABELS screenshots)
-add_test(NAME StudioX11.PaletteDragAndCommonRowEditThenSave
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11/studio-drop-x11.sh $<TARGET_FILE:wfstudio>
-          $<TARGET_FILE:wfstudio_screen_grab> ${CMAKE_SOURCE_DIR} ${WF_TEST_SCREENSHOTS})
-set_tests_properties(StudioX11.PaletteDragAndCommonRowEditThenSave PROPERTIES TIMEOUT 200
-  ENVIRONMENT "${studio_day_env}" LABELS screenshots)
+wf_studio_x11_test(StudioX11.RealPointerAndKeyboardDrawBadgesAndSave studio-x11.sh 120)
+wf_studio_x11_test(StudioX11.RenameSelectCopyPasteAndZoomBoxThenSave studio-day-x11.sh 400 SLOW)
+wf_studio_x11_test(StudioX11.SearchLocatesTabGoesOnThenSave studio-find-x11.sh 200 SLOW)
+wf_studio_x11_test(StudioX11.OverviewClickAndDragMoveTheView studio-overview-x11.sh 120 SLOW)
+wf_studio_x11_test(StudioX11.PaletteDragAndCommonRowEditThenSave studio-drop-x11.sh 200 SLOW)
 
 # --help and --version answer without a display (the toolkit used to abort
 # looking for one): exit 0 and the text on standard output.

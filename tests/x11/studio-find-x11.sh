@@ -43,13 +43,7 @@ xdotool type --delay 40 NEXT; pause 0.2
 xdotool key --clearmodifiers Return; pause
 
 save_and_wait "$WORK/find.json" "$before"
-names="$(python3 - "$WORK/find.json" <<'PY'
-import json, sys
-doc = json.load(open(sys.argv[1]))
-nodes = {n["id"]: n["name"] for op in doc["WorkNodes"] for n in [op] + op.get("Next", [])}
-print(nodes.get("9"), nodes.get("11"))
-PY
-)"
+names="$(saved_names "$WORK/find.json" 9 11)"
 echo "saved names of 9 and 11: $names"
 [ "$names" = "FOUND NEXT" ] || {
   echo "the search or Tab did not select the nodes expected"; cat "$WORK/studio.log"; exit 1; }

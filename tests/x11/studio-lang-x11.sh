@@ -11,20 +11,11 @@ STUDIO="$1"; GRAB="$2"; SRC="$3"; SHOTS="${WF_SCREENSHOT_DIR:-$4}"
 FIRST_DISPLAY=160
 # shellcheck source=xvfb-session.sh
 source "$(dirname "$0")/xvfb-session.sh"
+# shellcheck source=studio-session.sh
+source "$(dirname "$0")/studio-session.sh"
 
-mkdir -p "$WORK/ProductLine"
-cp "$SRC/config/ProductLine/WFStationItem.json" "$WORK/ProductLine/"
 cp "$SRC/examples/sample-route.json" "$WORK/route.json"
-QT_QPA_PLATFORM=xcb WFDESIGNER_CONFIG_ROOT="$SRC/config" "$STUDIO" --lang en --catalogue-dir "$WORK" \
-  --settings "$WORK/settings.ini" --recovery "$WORK/recovery" "$WORK/route.json" >"$WORK/studio.log" 2>&1 &
-SPID=$!
-WID="$(timeout 30 xdotool search --sync --onlyvisible --name route.json | head -n 1)"
-[ -n "$WID" ] || { echo "no wfstudio window"; cat "$WORK/studio.log"; exit 1; }
-SLOW="${WF_X11_SLOW:-1}"
-pause() { sleep "$(python3 -c "print(${1:-0.3} * $SLOW)")"; }
-pause 1
-xdotool windowfocus --sync "$WID"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
+start_studio "$WORK/route.json" "$WORK/studio.log" --lang en
 # Fit the route to the window, then open the View menu from the keyboard.
 xdotool key --clearmodifiers ctrl+0; pause 0.5
 windows_before="$(xdotool search --onlyvisible --pid "$SPID" | wc -l)"
@@ -49,15 +40,8 @@ xdotool key --clearmodifiers Escape; pause
 xdotool key --clearmodifiers F2; pause 0.5
 xdotool type --delay 40 FOUND; pause 0.2
 xdotool key --clearmodifiers Return; pause
-xdotool key --clearmodifiers ctrl+s
-for _ in $(seq 50); do [ "$(stat -c %Y.%s "$WORK/route.json")" != "$before" ] && break; sleep 0.1; done
-found="$(python3 - "$WORK/route.json" <<'PY'
-import json, sys
-doc = json.load(open(sys.argv[1]))
-nodes = {n["id"]: n["name"] for op in doc["WorkNodes"] for n in [op] + op.get("Next", [])}
-print(nodes.get("9"))
-PY
-)"
+save_and_wait "$WORK/route.json" "$before"
+found="$(saved_names "$WORK/route.json" 9)"
 [ "$found" = "FOUND" ] || { echo "the English search did not select node 9: $found"; exit 1; }
 
 # A new route (the route is saved: nothing to ask) is titled in English.
@@ -66,9 +50,5 @@ timeout 10 xdotool search --sync --onlyvisible --name "Untitled route" >/dev/nul
   { echo "no English title after Ctrl+N: $(xdotool getwindowname "$WID")"; exit 1; }
 echo "title: $(xdotool getwindowname "$WID")"
 
-xdotool key --clearmodifiers ctrl+q || true
-for _ in $(seq 50); do kill -0 "$SPID" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$SPID" 2>/dev/null; then echo "Ctrl+Q did not end wfstudio"; exit 1; fi
-status=0; wait "$SPID" || status=$?; SPID=""
-[ "$status" -eq 0 ] || { echo "wfstudio ended with $status"; cat "$WORK/studio.log"; exit 1; }
+quit_studio "$WORK/studio.log"
 echo "1 passed, 0 failed"

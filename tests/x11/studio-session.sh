@@ -9,12 +9,14 @@ SLOW="${WF_X11_SLOW:-1}"
 pause() { sleep "$(python3 -c "print(${1:-0.3} * $SLOW)")"; }
 at() { xdotool mousemove --sync "$1" "$2"; }
 
-# wfstudio on ROUTE, its output in LOG; sets SPID, WID and the window's
-# geometry (X, Y, WIDTH, HEIGHT) once the window shows and has the keyboard.
+# wfstudio on ROUTE with any further OPTIONs, its output in LOG; sets SPID,
+# WID and the window's geometry (X, Y, WIDTH, HEIGHT) once the window shows
+# and has the keyboard.
 start_studio() {
   local route="$1" log="$2" name
+  shift 2
   name="$(basename "$route")"
-  QT_QPA_PLATFORM=xcb WFDESIGNER_CONFIG_ROOT="$SRC/config" "$STUDIO" --catalogue-dir "$WORK" \
+  QT_QPA_PLATFORM=xcb WFDESIGNER_CONFIG_ROOT="$SRC/config" "$STUDIO" "$@" --catalogue-dir "$WORK" \
     --settings "$WORK/settings.ini" --recovery "$WORK/recovery" "$route" >"$log" 2>&1 &
   SPID=$!
   WID="$(timeout 30 xdotool search --sync --onlyvisible --name "$name" | head -n 1)"
@@ -28,6 +30,16 @@ save_and_wait() {
   local file="$1" stamp="$2"
   xdotool key --clearmodifiers ctrl+s
   for _ in $(seq 50); do [ "$(stat -c %Y.%s "$file")" != "$stamp" ] && break; sleep 0.1; done
+}
+# The saved names of the nodes with the IDs given, operations and their
+# nested steps alike, on one line.
+saved_names() {
+  python3 - "$@" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+nodes = {n["id"]: n["name"] for op in doc["WorkNodes"] for n in [op] + op.get("Next", [])}
+print(*(nodes.get(i) for i in sys.argv[2:]))
+PY
 }
 # Ctrl+Q, and wfstudio must end by itself with status 0.
 quit_studio() {
